@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build}
+BUILD_DIR=$build bash "$here/tools/build.sh"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)"
