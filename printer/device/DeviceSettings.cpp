@@ -1,0 +1,77 @@
+#include "DeviceSettings.h"
+
+#include <QFileInfo>
+
+#include "DeviceKey.h"
+#include "TextNumber.h"
+
+namespace quorvix::printer {
+
+std::unique_ptr<QSettings> OpenDeviceKey(QSettings::Scope scope)
+{
+    auto key = std::make_unique<QSettings>(QSettings::NativeFormat, scope, kOrganization, kApplication);
+    // Each scope stands alone: the user scope must not show machine values.
+    key->setFallbacksEnabled(false);
+#ifndef Q_OS_WIN
+    // A settings file that is missing or unreadable is a key that cannot be opened.
+    const QFileInfo file(key->fileName());
+    if (!file.exists() || !file.isReadable())
+        return nullptr;
+#endif
+    if (key->status() != QSettings::NoError)
+        return nullptr;
+    return key;
+}
+
+std::string ReadText(const QSettings& key, const char* name, int bufferBytes)
+{
+    const QVariant value = key.value(name);
+    if (!value.isValid())
+        return {};
+    const QByteArray bytes = value.toString().toUtf8();
+    if (bytes.size() >= bufferBytes)
+        return {};
+    return bytes.toStdString();
+}
+
+uint32_t ReadFormat(const QSettings& key)
+{
+    const QVariant value = key.value(kFormat);
+    if (!value.isValid())
+        return FormatPng;
+    const QByteArray text = value.toString().trimmed().toUtf8();
+    const auto parsed = quorvix::ParseNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (parsed.consumed == 0 || parsed.consumed != static_cast<std::size_t>(text.size()) || parsed.value < 0 ||
+        parsed.value > static_cast<int32_t>(FormatPostScript))
+        return FormatPng;
+    return static_cast<uint32_t>(parsed.value);
+}
+
+DeviceSettings ReadDeviceSettings()
+{
+    DeviceSettings settings;
+    auto key = OpenDeviceKey(QSettings::SystemScope);
+    if (!key)
+        key = OpenDeviceKey(QSettings::UserScope);
+    if (!key)
+        return settings;
+    settings.PrintHandler = ReadText(*key, kPrintHandler, kHandlerBufferBytes);
+    settings.WorkingFolder = ReadText(*key, kWorkingFolder, kHandlerBufferBytes);
+    settings.Format = ReadFormat(*key);
+    return settings;
+}
+
+std::string StoredDorvelFolder()
+{
+    const auto key = OpenDeviceKey(QSettings::UserScope);
+    if (!key)
+        return {};
+    std::string folder = ReadText(*key, kDorvel, kFolderBufferBytes);
+    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir())
+        return {};
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+}  // namespace quorvix::printer

@@ -1,0 +1,30 @@
+#pragma once
+// The files of one print job: names, exclusive reservation, the job copy and
+// the test of the output.
+#include <optional>
+#include <string>
+
+namespace quorvix::printer {
+
+// Milliseconds since the system started, cut to 32 bits as the names use them.
+uint32_t TickCount();
+
+// folder (when not empty), else the user's `Dorvel` folder, else the default
+// temporary folder followed by "tmp"; then the tick count as "%08X", ".",
+// extension. Empty when no folder can be had.
+std::string MakeTempName(const std::string& folder, const std::string& extension);
+
+// Creates a new empty file under a name from MakeTempName, never replacing an
+// existing file; a name already taken is retried once the tick count has moved
+// on, a bounded number of times. Nothing when no file could be made.
+std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const std::string& extension);
+
+// Copies everything readable from inputFd into the file, byte for byte, in
+// constant memory. When the file can't be written the input is still read to
+// its end. False when the copy is incomplete.
+bool CopyJob(int inputFd, const std::string& path);
+
+// True when the file opens for reading and is not empty.
+bool IsFileNotEmpty(const std::string& path);
+
+}  // namespace quorvix::printer

@@ -1,0 +1,63 @@
+#include "PrintJob.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "DeviceSettings.h"
+#include "Ghostscript.h"
+#include "JobFiles.h"
+
+namespace quorvix::printer {
+
+namespace {
+
+void ShowError(const JobContext& context, const std::string& text)
+{
+    if (context.showError)
+        context.showError(kErrorCaption, text);
+}
+
+}  // namespace
+
+int RunJob(const JobContext& context)
+{
+    const auto job = CreateUniqueTempFile({}, "tmp");
+    if (!job)
+        return kJobFailed;
+    CopyJob(context.inputFd, *job);
+
+    const DeviceSettings settings = ReadDeviceSettings();
+    const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format));
+    if (!output) {
+        unlink(job->c_str());
+        return kJobFailed;
+    }
+
+    if (settings.Format == FormatPostScript) {
+        // A job that could not be moved would hand off an empty file.
+        if (std::rename(job->c_str(), output->c_str()) != 0) {
+            const std::string reason = std::strerror(errno);
+            unlink(job->c_str());
+            ShowError(context, "Can not keep the printing job: " + reason);
+            return kJobFailed;
+        }
+    } else {
+        const bool converted =
+            context.convert && context.convert(GhostscriptArguments(settings.Format, *output, *job));
+        unlink(job->c_str());
+        if (!converted)
+            return kJobFailed;
+        if (!IsFileNotEmpty(*output)) {
+            ShowError(context, kErrorText);
+            return kJobFailed;
+        }
+    }
+
+    HandOff(settings.PrintHandler, *output, context.start);
+    return kJobSucceeded;
+}
+
+}  // namespace quorvix::printer

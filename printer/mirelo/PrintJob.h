@@ -1,0 +1,32 @@
+#pragma once
+// One print job from start to exit code.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HandOff.h"
+
+namespace quorvix::printer {
+
+inline constexpr int kJobSucceeded = 1;
+inline constexpr int kJobFailed = 0;
+
+inline constexpr const char* kErrorCaption = "Printing";
+inline constexpr const char* kErrorText =
+    "Can not handle printing job. Please check if printers driver is a PostScript driver.";
+
+struct JobContext {
+    int inputFd = 0;
+    // Converts with an argument vector; false when no interpreter could be had.
+    std::function<bool(const std::vector<std::string>&)> convert;
+    // Starts the hand-off command.
+    ProgramStarter start;
+    // Shows an error (caption, text) without waiting for anyone.
+    std::function<void(const std::string&, const std::string&)> showError;
+};
+
+// Copies the job, reads the settings, converts or keeps it, tests the output
+// and hands it off. Returns kJobSucceeded or kJobFailed.
+int RunJob(const JobContext& context);
+
+}  // namespace quorvix::printer

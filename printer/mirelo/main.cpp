@@ -1,0 +1,74 @@
+// Mirelo: started by the virtual printer's port once per job, with the job
+// on standard input. Exit code 1: an output was made and handed off; 0: the
+// job failed.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "DetachedStart.h"
+#include "Ghostscript.h"
+#include "PrintJob.h"
+#include "SessionUser.h"
+
+namespace {
+
+using quorvix::session::SessionUser;
+
+// Programs started for a job look for their files beside Mirelo.
+void SetCurrentDirToModule()
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || self.native().size() > 4095)
+        return;
+    std::filesystem::current_path(self.parent_path(), error);
+}
+
+// The notification program of the desktop session; the message never waits
+// for the user, so a job ends whether or not anyone is there to see it.
+constexpr const char* kNotifier = "notify-send";
+
+void Report(const std::optional<SessionUser>& user, const std::string& caption, const std::string& text)
+{
+    std::fprintf(stderr, "mirelo: %s: %s\n", caption.c_str(), text.c_str());
+    if (user)
+        quorvix::session::StartDetached({kNotifier, "--urgency=critical", "--app-name=Mirelo", caption, text}, *user);
+}
+
+}  // namespace
+
+int main()
+{
+    SetCurrentDirToModule();
+
+    std::optional<SessionUser> user;
+    if (geteuid() == 0 || getuid() == 0) {
+        // A spooler runs its back ends as root: the job belongs to the user at
+        // the console, and nothing of it is done with root's rights.
+        quorvix::session::LogindSessionSource source;
+        user = quorvix::session::FindConsoleUser(source);
+        if (!user || user->uid == 0) {
+            std::fprintf(stderr, "mirelo: nobody is logged in at the console; the job is not handled\n");
+            return quorvix::printer::kJobFailed;
+        }
+        if (!quorvix::session::DropToUser(*user)) {
+            std::fprintf(stderr, "mirelo: can not change to the console user; the job is not handled\n");
+            return quorvix::printer::kJobFailed;
+        }
+        quorvix::session::AdoptEnvironment(*user);
+    } else {
+        user = quorvix::session::CurrentUser();
+    }
+
+    quorvix::printer::JobContext context;
+    context.inputFd = 0;
+    context.convert = quorvix::printer::RunGhostscript;
+    context.start = [&user](const std::vector<std::string>& arguments) {
+        return user && quorvix::session::StartDetached(arguments, *user);
+    };
+    context.showError = [&user](const std::string& caption, const std::string& text) { Report(user, caption, text); };
+    return quorvix::printer::RunJob(context);
+}
