@@ -1,0 +1,141 @@
+#include "BrowseDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// The file buffers hold 260 bytes with their terminating zero.
+constexpr int kPathCharacters = 259;
+
+quorvix::BrowseAnswer& Answer()
+{
+    static quorvix::BrowseAnswer answer;
+    return answer;
+}
+
+std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
+{
+    using Kind = quorvix::BrowseRequest::Kind;
+    if (request.kind == Kind::Folder) {
+        const QString folder =
+            QFileDialog::getExistingDirectory(request.owner, request.title, request.initialPath,
+                                              QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty())
+            return std::nullopt;
+        return folder;
+    }
+    QFileDialog dialog(request.owner, request.title);
+    dialog.setAcceptMode(request.kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (request.kind == Kind::Open)
+        dialog.setFileMode((request.flags & quorvix::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
+    if (request.kind == Kind::Save && !(request.flags & quorvix::OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(request.filter);
+    if (!request.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(request.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> Run(const quorvix::BrowseRequest& request)
+{
+    return Answer() ? Answer()(request) : RunRealDialog(request);
+}
+
+}  // namespace
+
+QString BrowseFilterToQt(std::string_view filter)
+{
+    QStringList parts;
+    std::size_t start = 0;
+    while (start < filter.size() && filter[start] != '\0') {
+        auto end = filter.find('\0', start);
+        if (end == std::string_view::npos)
+            end = filter.size();
+        parts << QString::fromUtf8(filter.data() + start, static_cast<qsizetype>(end - start));
+        start = end + 1;
+    }
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (auto& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == "*.*")
+                pattern = "*";
+        }
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters.join(";;");
+}
+
+CBrowseDialog::CBrowseDialog() = default;
+
+CBrowseDialog::CBrowseDialog(bool bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName,
+                             unsigned dwFlags, std::string_view lpszFilter, QWidget* pParentWnd)
+    : m_bOpenFileDialog(bOpenFileDialog)
+{
+    m_ofn.lpstrDefExt = lpszDefExt ? QString::fromUtf8(lpszDefExt) : QString();
+    m_ofn.lpstrFilter = BrowseFilterToQt(lpszFilter);
+    m_ofn.hwndOwner = pParentWnd;
+    m_ofn.Flags = dwFlags | quorvix::OFN_EXPLORER;
+    if (lpszFileName)
+        m_szFileName = QString::fromUtf8(lpszFileName).left(kPathCharacters);
+}
+
+CBrowseDialog::~CBrowseDialog() = default;
+
+int CBrowseDialog::DoModal()
+{
+    quorvix::BrowseRequest request;
+    request.kind = m_bOpenFileDialog ? quorvix::BrowseRequest::Kind::Open : quorvix::BrowseRequest::Kind::Save;
+    request.title = m_ofn.lpstrTitle;
+    request.initialPath = m_szFileName;
+    request.initialFolder = m_ofn.lpstrInitialDir;
+    request.filter = m_ofn.lpstrFilter;
+    request.defaultExtension = m_ofn.lpstrDefExt;
+    request.flags = m_ofn.Flags;
+    request.owner = m_ofn.hwndOwner;
+    const auto chosen = Run(request);
+    if (!chosen || chosen->isEmpty())
+        return quorvix::kBrowseCancel;
+    m_szFileName = *chosen;
+    m_szFileTitle = QFileInfo(*chosen).fileName();
+    m_bFolderChosen = false;
+    return quorvix::kBrowseOk;
+}
+
+QString CBrowseDialog::GetPathName() const { return m_bFolderChosen ? m_szFolder : m_szFileName; }
+
+QString CBrowseDialog::GetFolder() const
+{
+    return m_szFileName.left(m_szFileName.lastIndexOf('/') + 1);
+}
+
+int CBrowseDialog::BrowseForFolder(const QString& lpszTitle, const QString& lpszInitialFolder, unsigned ulFlags,
+                                   QWidget* hwndOwner)
+{
+    quorvix::BrowseRequest request;
+    request.kind = quorvix::BrowseRequest::Kind::Folder;
+    request.title = lpszTitle;
+    request.initialPath = lpszInitialFolder;
+    request.flags = ulFlags;
+    request.owner = hwndOwner;
+    const auto chosen = Run(request);
+    // Only a folder of the file system can be handed back.
+    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir())
+        return quorvix::kBrowseCancel;
+    m_szFolder = QFileInfo(*chosen).absoluteFilePath();
+    m_bFolderChosen = true;
+    return quorvix::kBrowseOk;
+}
+
+void CBrowseDialog::SetAnswer(quorvix::BrowseAnswer answer) { Answer() = std::move(answer); }

@@ -1,0 +1,98 @@
+#pragma once
+// A small wrapper around the open and save dialogs and the folder browser:
+// keeps the dialog's settings and the chosen path together, runs the dialog
+// and hands back the path. The dialogs themselves sit behind a seam, so
+// tests answer them instead of a person.
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class QWidget;
+
+namespace quorvix {
+
+// Results of the modal runs.
+inline constexpr int kBrowseOk = 1;
+inline constexpr int kBrowseCancel = 2;
+
+// Flags of the file dialogs that the callers pass, with their platform values.
+inline constexpr unsigned OFN_OVERWRITEPROMPT = 0x00000002;
+inline constexpr unsigned OFN_HIDEREADONLY = 0x00000004;
+inline constexpr unsigned OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr unsigned OFN_FILEMUSTEXIST = 0x00001000;
+inline constexpr unsigned OFN_EXPLORER = 0x00080000;
+
+// Flags of the folder browser: only file-system folders (and their
+// ancestors) can be confirmed; every folder chosen here is one.
+inline constexpr unsigned BIF_RETURNONLYFSDIRS = 0x0001;
+inline constexpr unsigned BIF_RETURNFSANCESTORS = 0x0008;
+
+// One run of a dialog, as the seam sees it.
+struct BrowseRequest {
+    enum class Kind { Open, Save, Folder };
+    Kind kind = Kind::Open;
+    QString title;
+    QString initialPath;  // the folder to show, or the file name to propose
+    QString initialFolder;
+    QString filter;  // Qt's form: "Description (*.a *.b);;..."
+    QString defaultExtension;
+    unsigned flags = 0;
+    QWidget* owner = nullptr;
+};
+
+// The chosen path, or nothing when the user cancelled.
+using BrowseAnswer = std::function<std::optional<QString>(const BrowseRequest&)>;
+
+}  // namespace quorvix
+
+// The dialog's settings, named as the callers know them.
+struct BrowseRecord {
+    QWidget* hwndOwner = nullptr;
+    QString lpstrFilter;
+    QString lpstrDefExt;
+    QString lpstrInitialDir;
+    QString lpstrTitle;
+    unsigned Flags = 0;
+};
+
+class CBrowseDialog {
+public:
+    // The folder browser's form: nothing set, the open flag on.
+    CBrowseDialog();
+    // The file dialogs' form. filter is in the platform's form: pairs of a
+    // description and a pattern list, each ended by a zero byte, the whole
+    // list ended by one more.
+    CBrowseDialog(bool bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, unsigned dwFlags,
+                  std::string_view lpszFilter, QWidget* pParentWnd);
+    virtual ~CBrowseDialog();
+
+    // kBrowseOk when the user confirmed a file, kBrowseCancel otherwise.
+    virtual int DoModal();
+
+    // The chosen path of the last successful run: the file after DoModal,
+    // the folder after BrowseForFolder.
+    QString GetPathName() const;
+    // The chosen file's folder with its final separator; empty for no file.
+    QString GetFolder() const;
+
+    int BrowseForFolder(const QString& lpszTitle, const QString& lpszInitialFolder, unsigned ulFlags,
+                        QWidget* hwndOwner);
+
+    // Tests answer every dialog through this; an empty answer restores the
+    // real dialogs.
+    static void SetAnswer(quorvix::BrowseAnswer answer);
+
+    BrowseRecord m_ofn;
+
+private:
+    bool m_bOpenFileDialog = true;
+    QString m_szFileName;
+    QString m_szFileTitle;
+    QString m_szFolder;
+    bool m_bFolderChosen = false;
+};
+
+// The platform's filter list in Qt's form.
+QString BrowseFilterToQt(std::string_view filter);

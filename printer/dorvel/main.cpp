@@ -1,0 +1,14 @@
+// Dorvel: chooses the folder the virtual printer writes its files to.
+#include <QApplication>
+
+#include "DorvelDlg.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Dorvel");
+    QApplication::setApplicationVersion("1.0");
+    CDorvelDlg dialog;
+    dialog.exec();
+    return 0;
+}

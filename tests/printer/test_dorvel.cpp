@@ -1,0 +1,140 @@
+// Dorvel driven headless: what it shows, what it stores, and its answers.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include <memory>
+
+#include "BrowseDialog.h"
+#include "DeviceKey.h"
+#include "DorvelDlg.h"
+#include "PrinterTestSupport.h"
+#include "TestFolder.h"
+
+namespace {
+
+struct Message {
+    QString caption, text;
+};
+
+class DorvelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RemoveDeviceKeys();
+        m_cache = std::make_unique<ScopedEnvironment>("XDG_CACHE_HOME", m_root.Path("cache"));
+        CDorvelDlg::SetMessageHook([this](QWidget*, const QString& caption, const QString& text) {
+            m_messages.push_back({caption, text});
+        });
+    }
+    void TearDown() override
+    {
+        CDorvelDlg::SetMessageHook({});
+        CBrowseDialog::SetAnswer({});
+        RemoveDeviceKeys();
+    }
+
+    QString DefaultShown() const { return m_root.QPath("cache") + "/harlix-device/"; }
+
+    static QVariant Stored()
+    {
+        QSettings key(QSettings::NativeFormat, QSettings::UserScope, quorvix::printer::kOrganization,
+                      quorvix::printer::kApplication);
+        return key.value(quorvix::printer::kDorvel);
+    }
+
+    TestFolder m_root;
+    std::unique_ptr<ScopedEnvironment> m_cache;
+    std::vector<Message> m_messages;
+};
+
+TEST_F(DorvelTest, ShowsTheStoredFolderOrTheDefault)
+{
+    EXPECT_EQ(CDorvelDlg().PathEdit()->text(), DefaultShown());
+    EXPECT_TRUE(QFileInfo(DefaultShown()).isDir());
+
+    WriteDeviceKey(QSettings::UserScope, {{quorvix::printer::kDorvel, m_root.QPath()}});
+    EXPECT_EQ(CDorvelDlg().PathEdit()->text(), m_root.QPath() + "/");
+
+    WriteDeviceKey(QSettings::UserScope, {{quorvix::printer::kDorvel, m_root.QPath("deleted/")}});
+    EXPECT_EQ(CDorvelDlg().PathEdit()->text(), DefaultShown());
+}
+
+TEST_F(DorvelTest, OkStoresTheTrimmedFolderWithASeparator)
+{
+    CDorvelDlg dialog;
+    dialog.show();
+    dialog.PathEdit()->setText("  " + m_root.QPath() + "   ");
+    dialog.Button(QDialog::Accepted)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(Stored().toString(), m_root.QPath() + "/");
+    // Only the user's settings are written.
+    EXPECT_FALSE(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::SystemScope, quorvix::printer::kOrganization,
+                                     quorvix::printer::kApplication)
+                               .fileName())
+                     .exists());
+}
+
+TEST_F(DorvelTest, RefusesFoldersThatDoNotExist)
+{
+    const QString tooLong = "/" + QString(300, 'd');
+    for (const QString& text : {m_root.QPath("missing"), QString("relative/folder"), tooLong}) {
+        CDorvelDlg dialog;
+        dialog.show();
+        m_messages.clear();
+        dialog.PathEdit()->setText(text);
+        dialog.Button(QDialog::Accepted)->click();
+        ASSERT_EQ(m_messages.size(), 1u) << text.toStdString();
+        EXPECT_EQ(m_messages[0].caption, "Dorvel");
+        EXPECT_EQ(m_messages[0].text, "Selected path does not exist");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(Stored().isValid());
+    }
+}
+
+TEST_F(DorvelTest, BrowseReplacesTheTextOnlyWhenConfirmed)
+{
+    CDorvelDlg dialog;
+    dialog.PathEdit()->setText("/typed/");
+    std::vector<quorvix::BrowseRequest> asked;
+    CBrowseDialog::SetAnswer([&](const quorvix::BrowseRequest& request) -> std::optional<QString> {
+        asked.push_back(request);
+        return std::nullopt;
+    });
+    dialog.Button(CDorvelDlg::IDC_BROWSE)->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Select Temporary Path for Device:");
+    EXPECT_EQ(asked[0].initialPath, "/typed/");
+    EXPECT_EQ(asked[0].flags, 9u);
+    EXPECT_EQ(dialog.PathEdit()->text(), "/typed/");
+
+    CBrowseDialog::SetAnswer([&](const quorvix::BrowseRequest&) { return std::optional<QString>(m_root.QPath()); });
+    dialog.Button(CDorvelDlg::IDC_BROWSE)->click();
+    EXPECT_EQ(dialog.PathEdit()->text(), m_root.QPath() + "/");
+}
+
+TEST_F(DorvelTest, DefaultThenCancelStoresNothing)
+{
+    CDorvelDlg dialog;
+    dialog.show();
+    dialog.PathEdit()->setText("/elsewhere/");
+    dialog.Button(CDorvelDlg::IDC_DEFAULT)->click();
+    EXPECT_EQ(dialog.PathEdit()->text(), DefaultShown());
+    dialog.Button(QDialog::Rejected)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(Stored().isValid());
+}
+
+TEST_F(DorvelTest, AboutOpensForItsCommandRangeOnly)
+{
+    CDorvelDlg dialog;
+    for (const unsigned id : {16u, 31u, 15u, 32u, 0xF060u})
+        dialog.OnSysCommand(id);
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[0].caption, "About Dorvel");
+}
+
+}  // namespace
