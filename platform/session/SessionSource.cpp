@@ -27,6 +27,15 @@ std::optional<ActiveSession> LogindSessionSource::ActiveSeatSession()
         return std::nullopt;
     CText session(rawSession);
 
+    // A login screen holds the seat too, but nobody sits behind it yet.
+    char* sessionClass = nullptr;
+    if (sd_session_get_class(session.get(), &sessionClass) < 0 || !sessionClass)
+        return std::nullopt;
+    const bool isUser = std::string(sessionClass) == "user";
+    std::free(sessionClass);
+    if (!isUser)
+        return std::nullopt;
+
     ActiveSession result;
     result.uid = uid;
     char* text = nullptr;

@@ -28,7 +28,11 @@ std::string ReadText(const QSettings& key, const char* name, int bufferBytes)
     const QVariant value = key.value(name);
     if (!value.isValid())
         return {};
-    const QByteArray bytes = value.toString().toUtf8();
+    // An unquoted text with commas in a hand-written settings file reads as a
+    // list; the commas belong to the text.
+    const QString text =
+        value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
+    const QByteArray bytes = text.toUtf8();
     if (bytes.size() >= bufferBytes)
         return {};
     return bytes.toStdString();

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -67,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"HandlerTooLongForTheBufferIsEmpty", QVariantMap{{"PrintHandler", kLongHandler + "b"}},
                   std::nullopt, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadDeviceSettings, KeepsCommasOfAHandWrittenCommand)
+{
+    RemoveDeviceKeys();
+    const QString file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, kApplication).fileName();
+    QDir().mkpath(QFileInfo(file).path());
+    QFile conf(file);
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[General]\nPrintHandler=viewer --pages=1,2 %%1\nFormat=2\n");
+    conf.close();
+    const DeviceSettings settings = ReadDeviceSettings();
+    EXPECT_EQ(settings.PrintHandler, "viewer --pages=1,2 %%1");
+    EXPECT_EQ(settings.Format, 2u);
+    RemoveDeviceKeys();
+}
 
 TEST(StoredDorvelFolder, TakesAnExistingUserFolderWithASeparator)
 {

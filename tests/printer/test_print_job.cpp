@@ -238,6 +238,26 @@ TEST_F(PrintJobTest, ConvertsAPrintedDocument)
     }
 }
 
+TEST_F(PrintJobTest, ConvertsAnEncapsulatedPage)
+{
+    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/printer/pdflatex-4-pages.pdf";
+    const QString eps = m_root.QPath("page2.eps");
+    QProcess pdftops;
+    pdftops.start("pdftops", {"-eps", "-f", "2", "-l", "2", pdf, eps});
+    ASSERT_TRUE(pdftops.waitForFinished(60000));
+    ASSERT_EQ(pdftops.exitCode(), 0);
+    const QByteArray job = ReadAll(eps.toStdString());
+    ASSERT_TRUE(job.startsWith("%!PS-Adobe-3.0 EPSF"));
+
+    Configure(FormatPdf);
+    const Outcome outcome = Run(job);
+    ASSERT_EQ(outcome.exitCode, kJobSucceeded);
+    const auto converted = Poppler::Document::load(QString::fromStdString(outcome.Output()));
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->numPages(), 1);
+    EXPECT_FALSE(converted->page(0)->text(QRectF()).trimmed().isEmpty());
+}
+
 TEST_F(PrintJobTest, FolderNamesReachGhostscriptAndTheCommandUnchanged)
 {
     const QString odd = m_root.QPath("100% %d \"quoted\"; touch x");
