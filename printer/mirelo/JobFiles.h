@@ -1,6 +1,7 @@
 #pragma once
 // The files of one print job: names, exclusive reservation, the job copy and
 // the test of the output.
+#include <cstdint>
 #include <optional>
 #include <string>
 
