@@ -65,8 +65,13 @@ void Kit::SetInfo(std::string_view key, std::string_view utf8Value)
 {
     KitState& s = *m_state;
     s.RequireScope({Scope::Document, Scope::Page}, "set_info");
-    if (key.empty())
-        s.Throw(kErrBadValue, "set_info", "empty key");
+    // Keys become PDF names as they stand, so they hold no character that
+    // would need escaping.
+    bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    if (!plain)
+        s.Throw(kErrBadValue, "set_info", "an information key takes letters and digits only");
     auto it = std::find_if(s.info.begin(), s.info.end(), [&](const InfoEntry& e) { return e.key == key; });
     InfoEntry entry{std::string(key), std::string(utf8Value), false};
     if (it != s.info.end())
