@@ -138,6 +138,21 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
 
 }  // namespace
 
+QPDF& KitState::ResourceStore()
+{
+    if (!resourceStore) {
+        resourceStore = std::make_shared<QPDF>();
+        resourceStore->emptyPDF();
+    }
+    return *resourceStore;
+}
+
+int KitState::AddResource(QPDFObjectHandle object)
+{
+    resources.push_back(object.isIndirect() ? object : ResourceStore().makeIndirectObject(object));
+    return static_cast<int>(resources.size() - 1);
+}
+
 KitState::~KitState()
 {
     DiscardOutput();

@@ -72,6 +72,10 @@ struct KitState {
     std::shared_ptr<QPDF> resourceStore;
     std::vector<QPDFObjectHandle> resources;
 
+    // A resource object made in the store, for ContentBuilder::UseResource.
+    QPDF& ResourceStore();
+    int AddResource(QPDFObjectHandle object);
+
     ~KitState();
     void DiscardOutput();
 
