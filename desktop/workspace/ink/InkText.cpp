@@ -10,7 +10,15 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string_view Trim(std::string_view text)
+void AppendNumber(std::string& out, char letter, int64_t value)
+{
+    out += letter;
+    out += std::to_string(value);
+}
+
+}  // namespace
+
+std::string_view TrimInkText(std::string_view text)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -19,23 +27,14 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-// The number after the first occurrence of letter in text, if there is one.
-bool NumberAfter(std::string_view text, char letter, int32_t& value)
+bool InkNumberAfter(std::string_view item, char letter, int32_t& value)
 {
-    const std::size_t at = text.find(letter);
+    const std::size_t at = item.find(letter);
     if (at == std::string_view::npos)
         return false;
-    value = ParseNumber(text.substr(at + 1)).value;
+    value = ParseNumber(item.substr(at + 1)).value;
     return true;
 }
-
-void AppendNumber(std::string& out, char letter, int64_t value)
-{
-    out += letter;
-    out += std::to_string(value);
-}
-
-}  // namespace
 
 int32_t PixelToPoint(int32_t pixel) { return int32_t(std::trunc(double(pixel) * kPixelToPoint)); }
 
@@ -64,7 +63,7 @@ InkTextAction ReadInkText(std::string_view text, CStrokeList& strokes)
 {
     if (text.size() > kInkTextMaxBytes)
         return InkTextAction::Unchanged;
-    text = Trim(text);
+    text = TrimInkText(text);
     if (text == kClearInkText) {
         strokes.RemoveAll();
         return InkTextAction::Cleared;
@@ -80,10 +79,10 @@ InkTextAction ReadInkText(std::string_view text, CStrokeList& strokes)
     // Leading items without 'l' match the starting -1 and are dropped.
     auto readItem = [&](std::string_view item) {
         int32_t l = -1;
-        NumberAfter(item, 'l', l);
+        InkNumberAfter(item, 'l', l);
         const int32_t x = ParseNumber(item).value;
         int32_t y = x;
-        NumberAfter(item, 'y', y);
+        InkNumberAfter(item, 'y', y);
         if (l != previous) {
             current = AppendNewStroke(strokes, 2, 0);
             current->m_nStrokeNumber = l;
@@ -93,21 +92,7 @@ InkTextAction ReadInkText(std::string_view text, CStrokeList& strokes)
             current->m_pointArray.push_back({x, y});
     };
 
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t cross = text.find('x', pos);
-        if (cross != std::string_view::npos) {
-            const std::string_view piece = Trim(text.substr(pos, cross - pos));
-            if (!piece.empty())
-                readItem(piece);
-            pos = cross + 1;
-        } else {
-            std::string_view piece = Trim(text.substr(pos));
-            if (!piece.empty())
-                readItem(piece.substr(0, piece.find('p')));
-            pos = text.size();
-        }
-    }
+    ForEachInkItem(text, 'x', true, readItem);
     return InkTextAction::Replaced;
 }
 

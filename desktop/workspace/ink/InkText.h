@@ -35,4 +35,34 @@ enum class InkTextAction {
 // Runs in time linear in the size of the text.
 InkTextAction ReadInkText(std::string_view text, CStrokeList& strokes);
 
+// White space as the readers trim it: blank, tab, line feed, vertical tab, form feed, CR.
+std::string_view TrimInkText(std::string_view text);
+
+// Cuts text into items, each the text between one letter and the next, trimmed;
+// blank items are skipped. The letter itself is left out: an item's numbers
+// are read from the text after it. Text before the first letter is an item too.
+// When cutLastAtP is set, the last item ends before its first 'p'.
+template <class OnItem>
+void ForEachInkItem(std::string_view text, char letter, bool cutLastAtP, OnItem&& onItem)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t next = text.find(letter, pos);
+        if (next != std::string_view::npos) {
+            const std::string_view piece = TrimInkText(text.substr(pos, next - pos));
+            if (!piece.empty())
+                onItem(piece);
+            pos = next + 1;
+        } else {
+            const std::string_view piece = TrimInkText(text.substr(pos));
+            if (!piece.empty())
+                onItem(cutLastAtP ? piece.substr(0, piece.find('p')) : piece);
+            pos = text.size();
+        }
+    }
+}
+
+// The number after the first occurrence of letter in item, read as atol reads it.
+bool InkNumberAfter(std::string_view item, char letter, int32_t& value);
+
 }  // namespace quorvix

@@ -4,10 +4,10 @@
 
 namespace quorvix {
 
-InkRect CStroke::GetBoundingRect() const
+InkRect BoundingRectOf(const std::vector<InkPoint>& points)
 {
     InkRect rect{2147483647, 2147483647, -2147483647, -2147483647};
-    for (const InkPoint& point : m_pointArray) {
+    for (const InkPoint& point : points) {
         rect.left = std::min(rect.left, point.x);
         rect.right = std::max(rect.right, point.x);
         rect.top = std::min(rect.top, point.y);

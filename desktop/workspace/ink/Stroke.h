@@ -23,14 +23,16 @@ struct InkRect {
     friend bool operator==(const InkRect&, const InkRect&) = default;
 };
 
+// Smallest and largest x and y widened by 1 on every side; no points give a
+// rectangle that holds no point.
+InkRect BoundingRectOf(const std::vector<InkPoint>& points);
+
 class CStroke : public CRefObject {
 public:
     CStroke() = default;
     CStroke(uint32_t nPenWidth, uint32_t color) : m_nPenWidth(nPenWidth), m_color(color) {}
 
-    // Smallest and largest x and y widened by 1 on every side; a stroke without
-    // points gives a rectangle that holds no point.
-    InkRect GetBoundingRect() const;
+    InkRect GetBoundingRect() const { return BoundingRectOf(m_pointArray); }
 
     int32_t m_nStrokeNumber = 0;  // the l value it was read under; writers ignore it
     std::vector<InkPoint> m_pointArray;
