@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
+# and UBSan on): the ink text readers, the base64 decoder and record opening.
+#   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
+# Targets: ink_text base64 record. Crashes are kept in build-fuzz/<target>/.
+# The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record)
+out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
+
+# clang and its libFuzzer runtime are only needed here, not for the build.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' \
+  > "$probe/probe.cpp"
+if ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+  echo "installing clang and its libFuzzer runtime" >&2
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get install -y --no-install-recommends clang libclang-rt-dev 2>/dev/null \
+    || $sudo apt-get install -y --no-install-recommends clang "libclang-rt-$(clang --version | sed -n 's/.*version \([0-9]*\).*/\1/p')-dev"
+fi
+
+sources=(
+  "$here"/desktop/workspace/ink/*.cpp
+  "$here"/signing/Base64.cpp "$here"/signing/BlowFish.cpp "$here"/signing/SignatureKey.cpp
+  "$here"/signing/SignatureTag.cpp "$here"/signing/SignatureRecord.cpp "$here"/signing/InkStrokeReader.cpp
+  "$here"/tools/keygen/KeyFileMaker.cpp
+)
+includes=(-I"$here/desktop/workspace/ink" -I"$here/signing" -I"$here/tools/keygen")
+
+status=0
+for target in "${targets[@]}"; do
+  mkdir -p "$out/$target/corpus"
+  cp -n "$here/tools/fuzz/corpus/$target/"* "$out/$target/corpus/" 2>/dev/null || true
+  echo "== $target: building"
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" "${sources[@]}" -o "$out/$target/fuzzer"
+  echo "== $target: fuzzing for ${seconds}s"
+  (cd "$out/$target" && ./fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 corpus) || status=1
+done
+exit $status
