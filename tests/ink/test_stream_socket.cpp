@@ -16,6 +16,7 @@
 using namespace sockettest;
 using namespace std::chrono_literals;
 namespace se = quorvix::socketerror;
+using quorvix::CStreamSocket;
 
 namespace {
 

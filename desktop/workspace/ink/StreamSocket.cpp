@@ -89,6 +89,8 @@ int ConnectWithin(int s, const sockaddr_in& to, std::chrono::milliseconds timeou
 
 }  // namespace
 
+namespace quorvix {
+
 CStreamSocket::CStreamSocket() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 CStreamSocket::~CStreamSocket()
@@ -556,3 +558,5 @@ void CStreamSocket::ApplySendTimeout(SocketHandle s) const
     timeout.tv_usec = static_cast<suseconds_t>((m_sendTimeout.count() % 1000) * 1000);
     ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
+
+}  // namespace quorvix

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace quorvix {
+
 class CStreamSocket {
 public:
     using SocketHandle = int;
@@ -156,3 +158,5 @@ private:
     std::function<void()> m_onReceive;
     std::function<void(int32_t)> m_onClose;
 };
+
+}  // namespace quorvix

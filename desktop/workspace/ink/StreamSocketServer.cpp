@@ -13,6 +13,8 @@
 
 namespace se = quorvix::socketerror;
 
+namespace quorvix {
+
 bool CStreamSocket::Listen(uint32_t port, int32_t backlog, std::string_view address)
 {
     JoinEndedThreads();
@@ -163,3 +165,5 @@ int32_t CStreamSocket::SendString(std::string_view text)
     }
     return Send(text.data(), static_cast<int32_t>(text.size()));
 }
+
+}  // namespace quorvix
