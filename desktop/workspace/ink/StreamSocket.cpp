@@ -91,7 +91,13 @@ int ConnectWithin(int s, const sockaddr_in& to, std::chrono::milliseconds timeou
 
 namespace quorvix {
 
-CStreamSocket::CStreamSocket() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+// The wake descriptor plays the part of the socket library's start-up: without
+// it no thread could be ended, so nothing is started.
+CStreamSocket::CStreamSocket() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_wake < 0)
+        m_lastError = se::FromErrno(errno);
+}
 
 CStreamSocket::~CStreamSocket()
 {
@@ -105,6 +111,8 @@ CStreamSocket::~CStreamSocket()
 
 bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
 {
+    if (!IsStarted())
+        return false;
     JoinEndedThreads();
     CloseRetired();
     if (CurrentSocket() != kInvalidSocket) {
@@ -144,6 +152,8 @@ bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
 
 bool CStreamSocket::Connect(std::string_view host, uint32_t port)
 {
+    if (!IsStarted())
+        return false;
     JoinEndedThreads();
     CloseRetired();
     const SocketHandle s = CurrentSocket();

@@ -121,6 +121,7 @@ private:
     void CloseRetired();
     SocketHandle CurrentSocket() const;
     void ApplySendTimeout(SocketHandle s) const;
+    bool IsStarted() const { return m_wake >= 0; }
     char Terminator() const { return m_bLineMode ? '\n' : '\0'; }
 
     // Guards the handle, the addresses and the retired handles between the

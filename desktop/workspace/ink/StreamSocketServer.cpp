@@ -17,6 +17,8 @@ namespace quorvix {
 
 bool CStreamSocket::Listen(uint32_t port, int32_t backlog, std::string_view address)
 {
+    if (!IsStarted())
+        return false;
     JoinEndedThreads();
     CloseRetired();
     const SocketHandle s = CurrentSocket();
@@ -78,6 +80,11 @@ void CStreamSocket::AcceptConnection(SocketHandle s)
     if (s == kInvalidSocket)
         return;
     sockaddr_in peer{};
+    if (!IsStarted()) {
+        ::shutdown(s, SHUT_RDWR);
+        ::close(s);
+        return;
+    }
     socklen_t length = sizeof peer;
     if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) {
         ::shutdown(s, SHUT_RDWR);
@@ -104,6 +111,8 @@ void CStreamSocket::AcceptConnection(SocketHandle s)
 
 int32_t CStreamSocket::Send(const void* data, int32_t length)
 {
+    if (!IsStarted())
+        return -1;
     const int32_t state = m_state;
     if (state < kConnected || (m_type == kTcp && state == kListening)) {
         m_lastError = se::kNotConnected;
