@@ -1,0 +1,31 @@
+#pragma once
+// WM_SOCKET_EVENT: the one event by which the pad's socket threads reach its
+// window. Only an accepted connection carries a socket; data and close events
+// carry none.
+#include <QEvent>
+
+#include "StreamSocket.h"
+
+inline constexpr QEvent::Type WM_SOCKET_EVENT = static_cast<QEvent::Type>(1225);
+
+class CSocketEvent : public QEvent {
+public:
+    using SocketHandle = quorvix::CStreamSocket::SocketHandle;
+
+    explicit CSocketEvent(SocketHandle accepted = quorvix::CStreamSocket::kInvalidSocket)
+        : QEvent(WM_SOCKET_EVENT), m_socket(accepted)
+    {
+    }
+    // An accepted connection that no window took (its window went away first)
+    // is closed with the event.
+    ~CSocketEvent() override;
+    CSocketEvent(const CSocketEvent&) = delete;
+    CSocketEvent& operator=(const CSocketEvent&) = delete;
+
+    // The accepted socket, or kInvalidSocket for a data or close event.
+    SocketHandle wParam() const { return m_socket; }
+    SocketHandle TakeSocket();
+
+private:
+    SocketHandle m_socket;
+};

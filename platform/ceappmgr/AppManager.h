@@ -1,0 +1,25 @@
+#pragma once
+// The handheld's application manager, the program that installs software on a
+// connected handheld. It is found through the `AppManager` setting of the
+// desktop suite (machine-wide settings first, then the user's), and it takes
+// the install description as one argument text.
+#include <optional>
+#include <string>
+
+namespace quorvix::ceappmgr {
+
+// The setting's value is a path of at most this many bytes, its terminating
+// zero counted, as the handheld tools' registration allows.
+inline constexpr std::size_t kMaxAppManagerBytes = 260;
+
+// The installer program's path; nothing when neither scope holds a usable
+// value (missing, empty or too long).
+std::optional<std::string> FindAppManager();
+
+// Replaces the running process with the installer, given the argument text as
+// its one argument, with this process's environment, descriptors and current
+// folder; no shell sees the text. Returns only when the program cannot be
+// started.
+void ReplaceProcessWith(const std::string& program, const std::string& argument);
+
+}  // namespace quorvix::ceappmgr

@@ -1,0 +1,143 @@
+// devinstall: the argument it hands over, and that the installer takes its
+// place (same process, no shell) or nothing starts at all.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include "InstallArgument.h"
+#include "TestFolder.h"
+
+using quorvix::devinstall::InstallArgument;
+
+namespace {
+
+TEST(DevinstallTest, HandsOverItsArgumentsOrTheQuotedInstallDescription)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string folder;
+        std::string argument;
+    };
+    const std::string folder259 = "/" + std::string(258, 'f');
+    const Case cases[] = {
+        {{"D:\\setup\\install.ini"}, "/home/u", "D:\\setup\\install.ini"},
+        {{"/media/setup/install.ini"}, "/home/u", "/media/setup/install.ini"},
+        {{"/media/my setup/install.ini"}, "/", "/media/my setup/install.ini"},
+        {{"-v", "a.ini"}, "/home/u", "-v a.ini"},
+        {{}, "/home/u/Setup", "\"/home/u/Setup/install.ini\""},
+        {{}, "/", "\"//install.ini\""},
+        {{""}, "/srv", "\"/srv/install.ini\""},
+        {{}, folder259, "\"" + folder259 + "/install.ini\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstallArgument(c.arguments, c.folder), c.argument) << c.folder;
+    EXPECT_EQ(InstallArgument({}, folder259).size(), 273u);
+}
+
+// Runs the built devinstall with its settings in folder/config.
+struct DevinstallRun {
+    int exitCode = -1;
+    qint64 pid = 0;
+    QByteArray output;
+};
+
+DevinstallRun RunDevinstall(const TestFolder& folder, const QStringList& arguments, const QString& workingFolder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.QPath("config"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromStdString(ProgramDir()) + "/devinstall", arguments);
+    DevinstallRun run;
+    if (!process.waitForStarted(30000))
+        return run;
+    run.pid = process.processId();
+    process.waitForFinished(30000);
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAll();
+    return run;
+}
+
+void ConfigureAppManager(const TestFolder& folder, const QString& program)
+{
+    QDir().mkpath(folder.QPath("config/Zelvoran"));
+    QSettings settings(folder.QPath("config/Zelvoran/Quorvix.conf"), QSettings::IniFormat);
+    settings.setValue("AppManager", program);
+}
+
+QString Recorded(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<none>";
+    return QString::fromUtf8(file.readAll());
+}
+
+// A stand-in application manager that writes down what it was given.
+QString WriteStandIn(const TestFolder& folder)
+{
+    const QString path = folder.QPath("appmgr");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "#!/bin/sh\n"
+        "printf '%s' \"$$\" > \"$0.pid\"\n"
+        "printf '%s' \"$#\" > \"$0.count\"\n"
+        "printf '%s' \"$1\" > \"$0.arg\"\n"
+        "pwd > \"$0.cwd\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+TEST(DevinstallTest, BecomesTheApplicationManager)
+{
+    TestFolder folder;
+    const QString standIn = WriteStandIn(folder);
+    ConfigureAppManager(folder, standIn);
+    QDir().mkpath(folder.QPath("Setup"));
+    const QString setup = QDir(folder.QPath("Setup")).canonicalPath();
+
+    DevinstallRun run = RunDevinstall(folder, {}, setup);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Recorded(standIn + ".pid"), QString::number(run.pid)) << "the same process, not a child";
+    EXPECT_EQ(Recorded(standIn + ".count"), "1");
+    EXPECT_EQ(Recorded(standIn + ".arg"), "\"" + setup + "/install.ini\"");
+    EXPECT_EQ(Recorded(standIn + ".cwd"), setup + "\n");
+
+    // No shell sees the argument text.
+    const QString hostile = "a.ini; touch " + folder.QPath("started-by-a-shell");
+    run = RunDevinstall(folder, {hostile}, setup);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Recorded(standIn + ".arg"), hostile);
+    EXPECT_FALSE(QFile::exists(folder.QPath("started-by-a-shell")));
+}
+
+TEST(DevinstallTest, EndsQuietlyWhenNothingCanStart)
+{
+    struct Case {
+        const char* what;
+        QString appManager;  // empty: no setting at all
+    };
+    TestFolder folder;
+    const Case cases[] = {
+        {"nothing configured", {}},
+        {"program missing", folder.QPath("no-such-appmgr")},
+        {"not a program", folder.QPath("config")},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.QPath("config/Zelvoran/Quorvix.conf"));
+        if (!c.appManager.isEmpty())
+            ConfigureAppManager(folder, c.appManager);
+        const DevinstallRun run = RunDevinstall(folder, {"install.ini"}, folder.QPath());
+        EXPECT_EQ(run.exitCode, 0) << c.what;
+        EXPECT_TRUE(run.output.isEmpty()) << c.what << ": " << run.output.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The pad's window: strokes synthesized on it arrive at a client on loopback
+// as the device link's lines; one client at a time; a client that stops
+// reading or is not allowed in cannot hold the pad.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "../ink/SocketTestPeer.h"
+#include "PadSettings.h"
+#include "SingleInstance.h"
+#include "TessalyDlg.h"
+#include "TestFolder.h"
+
+using namespace sockettest;
+using namespace std::chrono_literals;
+using quorvix::CStreamSocket;
+
+namespace {
+
+template <class Condition>
+bool Pump(Condition cond, std::chrono::milliseconds limit = kPatience)
+{
+    return WaitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return cond();
+        },
+        limit);
+}
+
+// True once the pad has closed its end; never blocks, so events can be pumped.
+bool PeerClosed(int fd)
+{
+    char byte;
+    for (;;) {
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+            return true;
+        if (n < 0)
+            return false;
+    }
+}
+
+PadSettings LoopbackSettings()
+{
+    PadSettings settings;
+    settings.port = 0;  // the system chooses a free port
+    settings.listenAddress = "127.0.0.1";
+    return settings;
+}
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(p), widget.mapToGlobal(QPointF(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+// Pen down at the first point, moves through the middle ones, up at the last.
+void Draw(QWidget& widget, const std::vector<QPoint>& points)
+{
+    SendMouse(widget, QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        SendMouse(widget, QEvent::MouseMove, points[i], Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, points.back(), Qt::NoButton);
+}
+
+std::vector<quorvix::InkPoint> PointsOf(const CTessalyDlg& dlg, int index)
+{
+    auto position = dlg.Strokes().GetHeadPosition();
+    for (int i = 0; i < index; ++i)
+        dlg.Strokes().GetNext(position);
+    return dlg.Strokes().GetNext(position)->m_pointArray;
+}
+
+struct PadFixture : ::testing::Test {
+    CTessalyDlg dlg{LoopbackSettings()};
+
+    void SetUp() override
+    {
+        dlg.resize(300, 400);
+        dlg.show();
+        ASSERT_NE(dlg.ListenPort(), 0);
+    }
+
+    // A plain client, connected once the pad has taken it on.
+    Fd Connect(int rcvbuf = 0)
+    {
+        Fd client = ConnectLoopback(dlg.ListenPort(), rcvbuf);
+        EXPECT_TRUE(Pump([&] { return dlg.StatusText() == "Connected: 127.0.0.1"; }));
+        return client;
+    }
+};
+
+TEST_F(PadFixture, TakesPenDownsOnlyInsideTheInputArea)
+{
+    struct Case {
+        QPoint p;
+        bool starts;
+    };
+    const Case cases[] = {
+        {{50, 32}, false},   // on the painted pad, above the input area
+        {{50, 35}, true},    // the top edge belongs to the area
+        {{290, 100}, false}, // the right edge (client right - 10) does not
+        {{289, 100}, true},  {{9, 100}, false}, {{10, 100}, true}, {{50, 390}, false}, {{50, 389}, true},
+    };
+    for (const Case& c : cases) {
+        dlg.OnClear();
+        Draw(dlg, {c.p, c.p + QPoint(1, 1)});
+        EXPECT_EQ(dlg.Strokes().GetCount(), c.starts ? 1 : 0) << c.p.x() << "," << c.p.y();
+    }
+}
+
+TEST_F(PadFixture, KeepsThePenUpPointOutsideButNoMovesOutside)
+{
+    Draw(dlg, {{50, 100}, {60, 100}, {60, 20}, {200, 500}, {65, 20}});
+    ASSERT_EQ(dlg.Strokes().GetCount(), 1);
+    const std::vector<quorvix::InkPoint> expected = {{50, 100}, {60, 100}, {65, 20}};
+    EXPECT_EQ(PointsOf(dlg, 0), expected);
+}
+
+TEST_F(PadFixture, SendsTheWholePadAfterEveryPenUpAndClearLines)
+{
+    Fd client = Connect();
+    Draw(dlg, {{12, 40}, {20, 44}});
+    const std::string first = "x9y30l0x15y33l0c0n2l0\r\n";
+    EXPECT_EQ(first.size(), 23u);
+    EXPECT_EQ(ReadUpTo(client.get(), first.size()), first);
+
+    Draw(dlg, {{100, 100}, {104, 108}, {187, 200}});
+    const std::string second = "x9y30l0x15y33l0x75y75l1x78y81l1x140y150l1c0n2l0c0n2l1\r\n";
+    EXPECT_EQ(ReadUpTo(client.get(), second.size()), second);
+
+    dlg.OnClear();
+    EXPECT_EQ(ReadUpTo(client.get(), 9), "<CLEAR>\r\n");
+    dlg.OnClear();  // an empty pad still says so
+    EXPECT_EQ(ReadUpTo(client.get(), 9), "<CLEAR>\r\n");
+
+    Draw(dlg, {{12, 40}, {20, 44}});
+    EXPECT_EQ(ReadUpTo(client.get(), first.size()), first) << "after a clear strokes count from 0 again";
+}
+
+TEST_F(PadFixture, ANewerClientReplacesTheOlder)
+{
+    Fd first = Connect();
+    Fd second = ConnectLoopback(dlg.ListenPort());
+    EXPECT_TRUE(Pump([&] { return PeerClosed(first.get()); }));
+    Draw(dlg, {{12, 40}, {20, 44}});
+    EXPECT_EQ(ReadUpTo(second.get(), 23), "x9y30l0x15y33l0c0n2l0\r\n");
+}
+
+TEST_F(PadFixture, WaitsForTheNextClientWhenOneLeaves)
+{
+    {
+        Fd client = Connect();
+        SendAll(client.get(), std::string(100000, 'z'));  // read and dropped, never queued
+    }
+    ASSERT_TRUE(Pump([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kClosed; }));
+    EXPECT_EQ(dlg.StatusText(), QString("Waiting on 127.0.0.1:%1").arg(dlg.ListenPort()));
+    EXPECT_EQ(dlg.ConnectionSocket().GetPendingBytes(), 0);
+    Draw(dlg, {{12, 40}, {20, 44}});  // nobody there: the line is lost
+    Fd next = Connect();
+    dlg.OnClear();
+    EXPECT_EQ(ReadUpTo(next.get(), 9), "<CLEAR>\r\n");
+}
+
+TEST_F(PadFixture, DropsAClientThatStopsReading)
+{
+    dlg.SetSendTimeout(300ms);
+    Fd sleeper = Connect(4096);
+    std::vector<QPoint> longStroke;
+    for (int i = 0; i < 4000; ++i)
+        longStroke.push_back(QPoint(20 + i % 250, 50 + (i / 250) * 10));
+    for (int round = 0; round < 200 && dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; ++round)
+        Draw(dlg, longStroke);
+    EXPECT_EQ(dlg.ConnectionSocket().GetState(), CStreamSocket::kClosed);
+    EXPECT_TRUE(dlg.StatusText().startsWith("Waiting on"));
+
+    // The pad goes on at once, and serves the next desktop.
+    const auto start = std::chrono::steady_clock::now();
+    dlg.OnClear();
+    Draw(dlg, {{12, 40}, {20, 44}});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, CTessalyDlg::kSendTimeout);
+    Fd next = Connect();
+    dlg.OnClear();
+    Draw(dlg, {{12, 40}, {20, 44}});
+    EXPECT_EQ(ReadUpTo(next.get(), 32), "<CLEAR>\r\nx9y30l0x15y33l0c0n2l0\r\n");
+}
+
+TEST(TessalyTest, LetsInOnlyAllowedPeers)
+{
+    struct Case {
+        QString allowed;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"", true}, {"127.0.0.1", true}, {"10.1.2.3, 127.0.0.1", true}, {"10.1.2.3", false}, {"pad.example", false},
+    };
+    for (const Case& c : cases) {
+        PadSettings settings = LoopbackSettings();
+        settings.bRestrictPeers = !c.allowed.isEmpty();
+        settings.allowedPeers = ParseAllowedPeers(c.allowed);
+        CTessalyDlg dlg(settings);
+        Fd client = ConnectLoopback(dlg.ListenPort());
+        if (c.admitted) {
+            EXPECT_TRUE(Pump([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; }))
+                << c.allowed.toStdString();
+        } else {
+            EXPECT_TRUE(SeesEndOfStream(client.get())) << c.allowed.toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dlg.ConnectionSocket().GetState(), CStreamSocket::kClosed) << c.allowed.toStdString();
+        }
+    }
+}
+
+TEST(TessalyTest, ReadsItsSettingsWithDefaults)
+{
+    {
+        const PadSettings pad = ReadPadSettings();
+        EXPECT_EQ(pad.port, std::optional<uint16_t>(3000));
+        EXPECT_TRUE(pad.listenAddress.isEmpty());
+        EXPECT_FALSE(pad.bRestrictPeers);
+    }
+    {
+        QSettings settings("Zelvoran", "Tessaly");
+        settings.setValue("Port", "3100");
+        settings.setValue("ListenAddress", "192.168.5.1");
+        settings.setValue("AllowedPeers", QStringList{"192.168.5.20", "bogus", "192.168.5.21"});
+    }
+    const PadSettings pad = ReadPadSettings();
+    EXPECT_EQ(pad.port, std::optional<uint16_t>(3100));
+    EXPECT_EQ(pad.listenAddress, "192.168.5.1");
+    EXPECT_TRUE(pad.bRestrictPeers);
+    EXPECT_EQ(pad.allowedPeers.size(), 2u);
+    QSettings("Zelvoran", "Tessaly").clear();
+
+    const std::pair<const char*, std::optional<uint16_t>> ports[] = {
+        {"3000", 3000}, {" 0 ", 0}, {"65535", 65535}, {"65536", std::nullopt},
+        {"-1", std::nullopt}, {"30x", std::nullopt}, {"", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const auto& [text, port] : ports)
+        EXPECT_EQ(ParsePort(text), port) << text;
+}
+
+TEST(TessalyTest, SaysWhyItDoesNotListen)
+{
+    uint16_t taken = 0;
+    Fd holder = ListenLoopback(1, &taken);
+    PadSettings settings = LoopbackSettings();
+    settings.port = taken;
+    CTessalyDlg busy(settings);
+    EXPECT_EQ(busy.ListenPort(), 0);
+    EXPECT_EQ(busy.StatusText(), QString("Not listening on port %1 (error 10048)").arg(taken));
+    Draw(busy, {{12, 40}, {20, 44}});  // the pad still draws
+    EXPECT_EQ(busy.Strokes().GetCount(), 1);
+
+    settings.port.reset();
+    settings.portText = "port";
+    CTessalyDlg unset(settings);
+    EXPECT_EQ(unset.StatusText(), "Not listening: \"port\" is no port number");
+}
+
+TEST_F(PadFixture, PaintsThePadAndItsInk)
+{
+    Draw(dlg, {{40, 100}, {120, 100}});
+    const QImage image = dlg.grab().toImage();
+    EXPECT_EQ(image.pixelColor(3, 390), QColor(150, 180, 240)) << "background";
+    EXPECT_EQ(image.pixelColor(150, 250), QColor(250, 250, 220)) << "pad";
+    EXPECT_EQ(image.pixelColor(150, 30), QColor(220, 0, 0)) << "frame";
+    EXPECT_EQ(image.pixelColor(80, 100), QColor(0, 0, 0)) << "ink";
+}
+
+TEST_F(PadFixture, ServesARealClient)
+{
+    const QString socat = QStandardPaths::findExecutable("socat");
+    if (socat.isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    QProcess client;
+    client.start(socat, {"-u", QString("TCP:127.0.0.1:%1").arg(dlg.ListenPort()), "STDOUT"});
+    ASSERT_TRUE(client.waitForStarted());
+    ASSERT_TRUE(Pump([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; }));
+    Draw(dlg, {{12, 40}, {20, 44}});
+    dlg.OnClear();
+    QByteArray got;
+    Pump([&] {
+        got += client.readAllStandardOutput();
+        return got.size() >= 32;
+    });
+    EXPECT_EQ(got.toStdString(), "x9y30l0x15y33l0c0n2l0\r\n<CLEAR>\r\n");
+    dlg.ConnectionSocket().Close();
+    EXPECT_TRUE(client.waitForFinished(10000)) << "the client sees the pad close";
+}
+
+TEST(TessalyTest, RunsOneCopyAtATime)
+{
+    TestFolder folder;
+    {
+        SingleInstance first("pad", folder.QPath());
+        ASSERT_TRUE(first.IsFirst());
+        int knocks = 0;
+        QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++knocks; });
+        SingleInstance second("pad", folder.QPath());
+        EXPECT_FALSE(second.IsFirst());
+        EXPECT_TRUE(Pump([&] { return knocks == 1; })) << "the running copy is asked to come forward";
+    }
+    SingleInstance again("pad", folder.QPath());
+    EXPECT_TRUE(again.IsFirst()) << "the lock goes with the copy that held it";
+}
+
+TEST(TessalyTest, TheProgramStaysAloneAndServes)
+{
+    TestFolder folder;
+    uint16_t port = 0;
+    { Fd probe = ListenLoopback(1, &port); }  // a free port, given back at once
+    QDir().mkpath(folder.QPath("config/Zelvoran"));
+    {
+        QSettings settings(folder.QPath("config/Zelvoran/Tessaly.conf"), QSettings::IniFormat);
+        settings.setValue("Port", port);
+        settings.setValue("ListenAddress", "127.0.0.1");
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.QPath("config"));
+    environment.insert("XDG_RUNTIME_DIR", folder.QPath());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString program = QString::fromStdString(ProgramDir()) + "/tessaly";
+
+    QProcess pad;
+    pad.setProcessEnvironment(environment);
+    pad.start(program, {});
+    ASSERT_TRUE(pad.waitForStarted());
+    Fd client;
+    ASSERT_TRUE(WaitFor([&] { return (client = ConnectLoopback(port)).get() >= 0; }));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program, {});
+    EXPECT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(pad.state(), QProcess::Running);
+
+    pad.terminate();
+    EXPECT_TRUE(pad.waitForFinished(20000));
+}
+
+}  // namespace
