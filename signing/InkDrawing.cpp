@@ -1,7 +1,5 @@
 #include "InkDrawing.h"
 
-#include <algorithm>
-
 namespace varnodoc {
 namespace {
 
@@ -11,30 +9,26 @@ PathOperation Op(PathOperationKind kind, std::array<double, 6> values = {}) { re
 
 }  // namespace
 
-std::vector<PathOperation> DrawInkStrokes(std::span<const InkStrokeData> strokes, int32_t pageWidth,
-                                          int32_t pageHeight)
+std::vector<PathOperation> DrawInkStrokes(const CStrokeList& strokes, int32_t pageWidth, int32_t pageHeight)
 {
     std::vector<PathOperation> ops;
-    for (const InkStrokeData& stroke : strokes) {
-        const uint32_t color = stroke.color;
+    for (auto position = strokes.GetHeadPosition(); position;) {
+        const CStroke& stroke = *strokes.GetNext(position);
+        const uint32_t color = stroke.m_color;
         ops.push_back(Op(PathOperationKind::SetColor, {double(color & 0xFF) * kColorByteScale,
                                                        double((color >> 8) & 0xFF) * kColorByteScale,
                                                        double((color >> 16) & 0xFF) * kColorByteScale}));
-        const int32_t lineWidth = stroke.width > 1 ? stroke.width - 1 : stroke.width;
+        const int32_t lineWidth = stroke.m_nPenWidth > 1 ? stroke.m_nPenWidth - 1 : stroke.m_nPenWidth;
         ops.push_back(Op(PathOperationKind::SetLineCap, {1}));
         ops.push_back(Op(PathOperationKind::SetLineWidth, {double(lineWidth)}));
 
-        const std::vector<InkPoint>& p = stroke.points;
+        const quorvix::InkRect rect = stroke.GetBoundingRect();
+        const std::vector<quorvix::InkPoint>& p = stroke.m_pointArray;
         const std::size_t n = p.size();
         if (n <= 4)
             continue;
-        // The bounding rectangle widened by 1 on every side; 64-bit so that
-        // hostile coordinates cannot overflow.
-        const auto [minX, maxX] = std::minmax_element(p.begin(), p.end(), [](auto a, auto b) { return a.x < b.x; });
-        const auto [minY, maxY] = std::minmax_element(p.begin(), p.end(), [](auto a, auto b) { return a.y < b.y; });
-        const int64_t rectWidth = (int64_t(maxX->x) + 1) - (int64_t(minX->x) - 1);
-        const int64_t rectHeight = (int64_t(maxY->y) + 1) - (int64_t(minY->y) - 1);
-        if (rectWidth >= pageWidth || rectHeight >= pageHeight)
+        // 64-bit: a rectangle from edge to edge of the 32-bit range must not wrap.
+        if (int64_t(rect.right) - rect.left >= pageWidth || int64_t(rect.bottom) - rect.top >= pageHeight)
             continue;
 
         auto x = [&](std::size_t i) { return double(p[i].x); };

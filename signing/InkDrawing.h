@@ -2,10 +2,10 @@
 // How InsertInk turns strokes into paths on a page: a plain list of path
 // operations, so the drawing can be checked without a PDF and replayed on any
 // kit.
-#include "InkReading.h"
+#include "LibraryStroke.h"
 
 #include <array>
-#include <span>
+#include <cstdint>
 #include <vector>
 
 namespace varnodoc {
@@ -25,7 +25,6 @@ struct PathOperation {
 // strokes as wide or as high as the page, set their colour and width but draw
 // nothing. Each drawn path is a cubic curve from P[i-1] to P[i+1] whose control
 // points are P[i-1] and P[i], for i = 1, 3, 5, ... while i < n - 2.
-std::vector<PathOperation> DrawInkStrokes(std::span<const InkStrokeData> strokes, int32_t pageWidth,
-                                          int32_t pageHeight);
+std::vector<PathOperation> DrawInkStrokes(const CStrokeList& strokes, int32_t pageWidth, int32_t pageHeight);
 
 }  // namespace varnodoc
