@@ -29,7 +29,7 @@ struct FixtureSpec {
     bool xmpMetadata = false;
     bool objectStreams = false;
     std::optional<std::string> userPassword, ownerPassword;  // encrypt when either is set (R6)
-    int lieAboutCount = -1;  // write this /Count in the page tree's root
+    int lieAboutCount = -1;                                  // write this /Count in the page tree's root
 };
 
 void WritePdf(const std::string& path, const FixtureSpec& spec);
@@ -43,6 +43,9 @@ struct PdfFacts {
     std::map<std::string, std::string> fieldValues;  // full name -> value (unparsed)
     std::vector<Box> cropBoxes;
     std::vector<int> rotations;
+    // What the password used to read grants: print, copy, accessibility,
+    // modify, assemble, annotate, fill forms.
+    std::map<std::string, bool> permissions;
 };
 
 // Reads with qpdf directly; throws on an unreadable file.
