@@ -15,20 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxCipherKey = 56;
 
-// Encrypts the plaintext with the key that came back from the tag.
-std::string Seal(const std::string& plaintext, std::string_view key)
-{
-    const std::string cipherKey = CipherKeyOf(key);
-    CBlowFish blowFish;
-    blowFish.Initialize(reinterpret_cast<const uint8_t*>(cipherKey.data()), cipherKey.size());
-    std::vector<uint8_t> padded(CBlowFish::GetOutputLength(plaintext.size()), 0);
-    std::copy(plaintext.begin(), plaintext.end(), padded.begin());
-    std::vector<uint8_t> encrypted(padded.size());
-    blowFish.ResetChain();
-    blowFish.Encrypt(padded.data(), encrypted.data(), padded.size(), ECB);
-    return CBase64::Encode(encrypted.data(), encrypted.size());
-}
-
 // Splits MakeSignatureTag's result into "<kind>::<tag>" and the key.
 void SplitTag(const std::string& tagged, std::string& kindAndTag, std::string& key)
 {
@@ -50,13 +36,26 @@ std::string CipherKeyOf(std::string_view key)
     return doubled;
 }
 
+std::string EncryptPlaintext(std::string_view plaintext, std::string_view key)
+{
+    const std::string cipherKey = CipherKeyOf(key);
+    CBlowFish blowFish;
+    blowFish.Initialize(reinterpret_cast<const uint8_t*>(cipherKey.data()), cipherKey.size());
+    std::vector<uint8_t> padded(CBlowFish::GetOutputLength(plaintext.size()), 0);
+    std::copy(plaintext.begin(), plaintext.end(), padded.begin());
+    std::vector<uint8_t> encrypted(padded.size());
+    blowFish.ResetChain();
+    blowFish.Encrypt(padded.data(), encrypted.data(), padded.size(), ECB);
+    return CBase64::Encode(encrypted.data(), encrypted.size());
+}
+
 std::string SealDocumentRecord(std::string_view header, std::string_view inkText, std::string_view keyPath)
 {
     std::string tagged;
     tagged.append(header).append(kFieldSeparator).append(inkText).append(kFieldSeparator);
     std::string kindAndTag, key;
     SplitTag(MakeSignatureTag(tagged, keyPath), kindAndTag, key);
-    return Seal(tagged + kindAndTag, key);
+    return EncryptPlaintext(tagged + kindAndTag, key);
 }
 
 std::string SealFileRecord(std::string_view text, std::string_view keyPath)
@@ -65,7 +64,7 @@ std::string SealFileRecord(std::string_view text, std::string_view keyPath)
     SplitTag(MakeSignatureTag(text, keyPath), kindAndTag, key);
     std::string plaintext(text);
     plaintext.append(kFieldSeparator).append(kindAndTag);
-    return Seal(plaintext, key);
+    return EncryptPlaintext(plaintext, key);
 }
 
 std::string_view OpenedRecord::OutcomeText() const

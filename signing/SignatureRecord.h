@@ -19,6 +19,10 @@ inline constexpr std::string_view kKeyNotValidText = "BlowFish Key is not valid.
 // cyclic key schedule makes the same as the doubled key.
 std::string CipherKeyOf(std::string_view key);
 
+// The record text of a plaintext: zero padding to whole blocks, Blowfish ECB
+// with the cipher key of key, base64.
+std::string EncryptPlaintext(std::string_view plaintext, std::string_view key);
+
 // Document record: header, "::", ink text, "::", kind, "::", tag; the tag
 // covers the header, the ink text and both separators after them.
 std::string SealDocumentRecord(std::string_view header, std::string_view inkText, std::string_view keyPath);
