@@ -30,10 +30,8 @@ CStrokeList& LibraryStrokes()
 // always measured it; absurd sizes saturate instead of overflowing.
 int32_t WholePoints(double value)
 {
-    if (!(value > 0))
-        return 0;
-    if (value >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
+    if (!(value > 0)) return 0;
+    if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return int32_t(std::trunc(value));
 }
 
@@ -42,12 +40,24 @@ void Replay(pdfkit::ContentBuilder& page, const std::vector<PathOperation>& oper
     for (const PathOperation& op : operations) {
         const auto& v = op.values;
         switch (op.kind) {
-        case PathOperationKind::SetColor: page.SetColorRgb(pdfkit::PaintTarget::FillStroke, v[0], v[1], v[2]); break;
-        case PathOperationKind::SetLineCap: page.SetLineCap(int(v[0])); break;
-        case PathOperationKind::SetLineWidth: page.SetLineWidth(v[0]); break;
-        case PathOperationKind::MoveTo: page.MoveTo(v[0], v[1]); break;
-        case PathOperationKind::CurveTo: page.CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
-        case PathOperationKind::Stroke: page.Stroke(); break;
+            case PathOperationKind::SetColor:
+                page.SetColorRgb(pdfkit::PaintTarget::FillStroke, v[0], v[1], v[2]);
+                break;
+            case PathOperationKind::SetLineCap:
+                page.SetLineCap(int(v[0]));
+                break;
+            case PathOperationKind::SetLineWidth:
+                page.SetLineWidth(v[0]);
+                break;
+            case PathOperationKind::MoveTo:
+                page.MoveTo(v[0], v[1]);
+                break;
+            case PathOperationKind::CurveTo:
+                page.CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+                break;
+            case PathOperationKind::Stroke:
+                page.Stroke();
+                break;
         }
     }
 }
@@ -70,8 +80,7 @@ VARNODOC_API int InsertInk(const char* input, const char* output, int page, int 
         const auto ink = TextArgument(inkText);
         const auto headerText = TextArgument(header);
         const auto keyPath = TextArgument(keyFile);
-        if (!in || !out || !authorText || !ink || !headerText || !keyPath)
-            return 0;
+        if (!in || !out || !authorText || !ink || !headerText || !keyPath) return 0;
 
         CStrokeList& strokes = LibraryStrokes();
         ReadInkStrokes(*ink, strokes);
@@ -85,22 +94,18 @@ VARNODOC_API int InsertInk(const char* input, const char* output, int page, int 
 
         std::string record;
         request.prepare = [&](pdfkit::Kit&, int, const CarriedRecords& carried) {
-            if (recordFlag == 0)
-                return;
+            if (recordFlag == 0) return;
             // Every number the readers look at is taken: a record stored as
             // Signature100 would never be seen again.
-            if (carried.size() >= kMaxRecords)
-                throw NoFreeRecordNumber{};
+            if (carried.size() >= kMaxRecords) throw NoFreeRecordNumber{};
             // The ink text exactly as received, not rebuilt from the strokes.
             record = SealDocumentRecord(*headerText, *ink, *keyPath);
         };
         request.afterRecords = [&](pdfkit::Kit& kit, int, const CarriedRecords& carried) {
-            if (!record.empty())
-                kit.SetInfo(RecordKey(unsigned(carried.size() + 1)), record);
+            if (!record.empty()) kit.SetInfo(RecordKey(unsigned(carried.size() + 1)), record);
             // Without a stroke no page is copied: the document is ended at once
             // and the kit refuses it, which the export reports as its failure.
-            if (strokes.IsEmpty())
-                kit.EndDocument("");
+            if (strokes.IsEmpty()) kit.EndDocument("");
         };
         request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pdiPage) {
             const int32_t width = WholePoints(kit.GetPdiValue("width", document, pdiPage, 0));

@@ -30,14 +30,12 @@ struct QueryArguments {
     std::string keyPath;
 };
 
-std::optional<QueryArguments> ReadQueryArguments(const char* pdf, int record, const char* password,
-                                                 const char* keyFile)
+std::optional<QueryArguments> ReadQueryArguments(const char* pdf, int record, const char* password, const char* keyFile)
 {
     auto path = PathArgument(pdf);
     auto pass = TextArgument(password);
     auto key = TextArgument(keyFile);
-    if (!path || !pass || !key)
-        return std::nullopt;
+    if (!path || !pass || !key) return std::nullopt;
     return QueryArguments{*path, record, *pass, *key};
 }
 
@@ -49,8 +47,7 @@ std::optional<std::string> ReadRecordEntry(const QueryArguments& args)
     pdfkit::Kit kit;
     kit.SetParameter("errorpolicy", "return");
     const int document = kit.OpenPdiDocument(args.path, PasswordOpenOptions(args.password));
-    if (document == -1)
-        return std::nullopt;
+    if (document == -1) return std::nullopt;
     std::string value = kit.GetPdiParameter("/Info/" + RecordKey(unsigned(args.record)), document, -1, 0);
     kit.ClosePdi(document);
     return value;
@@ -58,27 +55,30 @@ std::optional<std::string> ReadRecordEntry(const QueryArguments& args)
 
 enum class RecordField { Date, Biodata, Checksum };
 
-const char* QueryRecordField(const char* pdf, int record, const char* password, const char* keyFile,
-                             RecordField field)
+const char* QueryRecordField(const char* pdf, int record, const char* password, const char* keyFile, RecordField field)
 {
     std::string& result = QueryResultText();
     result.clear();
     RunExport(0, StandardBoxText, [&] {
         const auto args = ReadQueryArguments(pdf, record, password, keyFile);
-        if (!args)
-            return 0;
+        if (!args) return 0;
         const auto entry = ReadRecordEntry(*args);
-        if (!entry)
-            return 0;
+        if (!entry) return 0;
         const OpenedRecord opened = OpenRecord(*entry, args->keyPath);
         if (opened.outcome != RecordOutcome::Opened) {
             result = opened.OutcomeText();
             return 0;
         }
         switch (field) {
-        case RecordField::Date: result = PickSignatureDate(opened.plaintext); break;
-        case RecordField::Biodata: result = PickSignatureBiodata(opened.plaintext); break;
-        case RecordField::Checksum: result = PickSignatureChecksum(opened.plaintext); break;
+            case RecordField::Date:
+                result = PickSignatureDate(opened.plaintext);
+                break;
+            case RecordField::Biodata:
+                result = PickSignatureBiodata(opened.plaintext);
+                break;
+            case RecordField::Checksum:
+                result = PickSignatureChecksum(opened.plaintext);
+                break;
         }
         return 1;
     });
@@ -91,8 +91,7 @@ std::string TagOf(const std::string& madeTag)
     std::string_view tag(madeTag);
     tag = tag.substr(0, tag.find(','));
     const auto separator = tag.find("::");
-    if (separator != std::string_view::npos)
-        tag.remove_prefix(separator + 2);
+    if (separator != std::string_view::npos) tag.remove_prefix(separator + 2);
     return std::string(tag);
 }
 
@@ -106,13 +105,11 @@ VARNODOC_API int GetSignaturesCount(const char* pdf, const char* password)
     return RunExport(-1, StandardBoxText, [&] {
         const auto path = PathArgument(pdf);
         const auto pass = TextArgument(password);
-        if (!path || !pass)
-            return -1;
+        if (!path || !pass) return -1;
         pdfkit::Kit kit;
         kit.SetParameter("errorpolicy", "return");
         const int document = kit.OpenPdiDocument(*path, PasswordOpenOptions(*pass));
-        if (document == -1)
-            return -1;
+        if (document == -1) return -1;
         const int count = int(ReadCarriedRecords(kit, document).size());
         kit.ClosePdi(document);
         return count;
@@ -123,13 +120,11 @@ VARNODOC_API int IsDocumentSigned(const char* pdf)
 {
     return RunExport(0, StandardBoxText, [&] {
         const auto path = PathArgument(pdf);
-        if (!path)
-            return 0;
+        if (!path) return 0;
         pdfkit::Kit kit;
         kit.SetParameter("errorpolicy", "return");
         const int document = kit.OpenPdiDocument(*path, "");
-        if (document == -1)
-            return 0;
+        if (document == -1) return 0;
         // A first record is there exactly when the records carried from the
         // document are not none.
         const bool signedDocument = !ReadCarriedRecords(kit, document).empty();
@@ -148,8 +143,7 @@ VARNODOC_API const char* GetSignatureBiodata(const char* pdf, int record, const 
     return QueryRecordField(pdf, record, password, keyFile, RecordField::Biodata);
 }
 
-VARNODOC_API const char* GetSignatureChecksum(const char* pdf, int record, const char* password,
-                                              const char* keyFile)
+VARNODOC_API const char* GetSignatureChecksum(const char* pdf, int record, const char* password, const char* keyFile)
 {
     return QueryRecordField(pdf, record, password, keyFile, RecordField::Checksum);
 }
@@ -158,15 +152,12 @@ VARNODOC_API int IsSignatureValid(const char* pdf, int record, const char* passw
 {
     return RunExport(0, StandardBoxText, [&] {
         const auto args = ReadQueryArguments(pdf, record, password, keyFile);
-        if (!args)
-            return 0;
+        if (!args) return 0;
         const auto entry = ReadRecordEntry(*args);
-        if (!entry)
-            return 0;
+        if (!entry) return 0;
         const OpenedRecord opened = OpenRecord(*entry, args->keyPath);
         if (opened.outcome != RecordOutcome::Opened) {
-            if (opened.outcome != RecordOutcome::NoRecord)
-                QueryResultText() = opened.OutcomeText();
+            if (opened.outcome != RecordOutcome::NoRecord) QueryResultText() = opened.OutcomeText();
             return 0;
         }
         const std::string stored = PickSignatureChecksum(opened.plaintext);

@@ -12,7 +12,10 @@ std::vector<std::string>& CaughtBoxes()
     return texts;
 }
 
-void CatchBox(const char* text, const char*) { CaughtBoxes().emplace_back(text); }
+void CatchBox(const char* text, const char*)
+{
+    CaughtBoxes().emplace_back(text);
+}
 
 }  // namespace
 
@@ -32,9 +35,15 @@ BoxCatcher::BoxCatcher()
     SetWarningHandler(&CatchBox);
 }
 
-BoxCatcher::~BoxCatcher() { SetWarningHandler(nullptr); }
+BoxCatcher::~BoxCatcher()
+{
+    SetWarningHandler(nullptr);
+}
 
-const std::vector<std::string>& BoxCatcher::Texts() const { return CaughtBoxes(); }
+const std::vector<std::string>& BoxCatcher::Texts() const
+{
+    return CaughtBoxes();
+}
 
 std::string RecordValue(int n)
 {
@@ -46,8 +55,7 @@ std::string RecordValue(int n)
 std::string LineInk(int count, int x0, int y0, int dx, int dy, unsigned color, int width)
 {
     std::string ink;
-    for (int i = 0; i < count; ++i)
-        ink += "x" + std::to_string(x0 + dx * i) + "y" + std::to_string(y0 + dy * i) + "l0";
+    for (int i = 0; i < count; ++i) ink += "x" + std::to_string(x0 + dx * i) + "y" + std::to_string(y0 + dy * i) + "l0";
     return ink + "c" + std::to_string(color) + "n" + std::to_string(width) + "l0";
 }
 

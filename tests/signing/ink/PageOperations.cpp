@@ -19,8 +19,7 @@ public:
         if (obj.isOperator()) {
             const std::string op = obj.getOperatorValue();
             m_ops.push_back({op, m_numbers});
-            if (op == "Do" && !m_lastName.empty())
-                ExpandForm(m_lastName);
+            if (op == "Do" && !m_lastName.empty()) ExpandForm(m_lastName);
             m_numbers.clear();
             m_lastName.clear();
         } else if (obj.isNumber()) {
@@ -34,14 +33,11 @@ public:
 private:
     void ExpandForm(const std::string& name)
     {
-        if (m_depth > 8 || !m_resources.isDictionary())
-            return;
+        if (m_depth > 8 || !m_resources.isDictionary()) return;
         QPDFObjectHandle xobjects = m_resources.getKey("/XObject");
-        if (!xobjects.isDictionary())
-            return;
+        if (!xobjects.isDictionary()) return;
         QPDFObjectHandle form = xobjects.getKey(name);
-        if (!form.isStream() || !form.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
-            return;
+        if (!form.isStream() || !form.getDict().getKey("/Subtype").isNameAndEquals("/Form")) return;
         Collector inner(m_ops, form.getDict().getKey("/Resources"), m_depth + 1);
         form.parseAsContents(&inner);
     }

@@ -14,7 +14,6 @@ struct ContentOperation {
 };
 
 // pageNumber counts from 1. Throws when the file cannot be read.
-std::vector<ContentOperation> PageOperations(const std::string& path, int pageNumber,
-                                             const std::string& password = {});
+std::vector<ContentOperation> PageOperations(const std::string& path, int pageNumber, const std::string& password = {});
 
 }  // namespace inkfixtures

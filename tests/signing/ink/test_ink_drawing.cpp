@@ -11,15 +11,30 @@ using varnodoc::CStrokeList;
 using varnodoc::PathOperation;
 using Kind = varnodoc::PathOperationKind;
 
-PathOperation Color(double r, double g, double b) { return {Kind::SetColor, {r, g, b}}; }
-PathOperation Cap(double v) { return {Kind::SetLineCap, {v}}; }
-PathOperation Width(double v) { return {Kind::SetLineWidth, {v}}; }
-PathOperation Move(double x, double y) { return {Kind::MoveTo, {x, y}}; }
+PathOperation Color(double r, double g, double b)
+{
+    return {Kind::SetColor, {r, g, b}};
+}
+PathOperation Cap(double v)
+{
+    return {Kind::SetLineCap, {v}};
+}
+PathOperation Width(double v)
+{
+    return {Kind::SetLineWidth, {v}};
+}
+PathOperation Move(double x, double y)
+{
+    return {Kind::MoveTo, {x, y}};
+}
 PathOperation Curve(double x1, double y1, double x2, double y2, double x3, double y3)
 {
     return {Kind::CurveTo, {x1, y1, x2, y2, x3, y3}};
 }
-PathOperation Stroke() { return {Kind::Stroke, {}}; }
+PathOperation Stroke()
+{
+    return {Kind::Stroke, {}};
+}
 
 struct StrokeSpec {
     std::vector<quorvix::InkPoint> points;
@@ -30,8 +45,7 @@ struct StrokeSpec {
 StrokeSpec Line(int points, int width = 2, uint32_t color = 0, int x0 = 100)
 {
     StrokeSpec s{{}, width, color};
-    for (int i = 0; i < points; ++i)
-        s.points.push_back({x0 + 10 * i, 100 + 5 * i});
+    for (int i = 0; i < points; ++i) s.points.push_back({x0 + 10 * i, 100 + 5 * i});
     return s;
 }
 
@@ -54,9 +68,15 @@ std::vector<PathOperation> Draw(const std::vector<StrokeSpec>& specs, int width 
 TEST(InkDrawing, DrawsSixPointsAsTwoCurvesAndLeavesTheLastPointOut)
 {
     const std::vector<PathOperation> expected = {
-        Color(1, 0, 0), Cap(1), Width(2),
-        Move(100, 742), Curve(100, 742, 110, 737, 120, 732), Stroke(),
-        Move(120, 732), Curve(120, 732, 130, 727, 140, 722), Stroke(),
+        Color(1, 0, 0),
+        Cap(1),
+        Width(2),
+        Move(100, 742),
+        Curve(100, 742, 110, 737, 120, 732),
+        Stroke(),
+        Move(120, 732),
+        Curve(120, 732, 130, 727, 140, 722),
+        Stroke(),
     };
     EXPECT_EQ(Draw({Line(6, 3, 255)}), expected);
 }
@@ -89,12 +109,14 @@ TEST(InkDrawing, SetsColourAndWidthButDrawsNothingForShortOrPageSizedStrokes)
         StrokeSpec stroke;
     } cases[] = {
         {"four points", Line(4)},
-        {"spans x 0 to 593 on a page 595 wide", [] {
+        {"spans x 0 to 593 on a page 595 wide",
+         [] {
              StrokeSpec s = Line(5, 2, 0, 0);
              s.points[4].x = 593;
              return s;
          }()},
-        {"as high as the page", [] {
+        {"as high as the page",
+         [] {
              StrokeSpec s = Line(5);
              s.points[4].y = 100 + 840;
              return s;

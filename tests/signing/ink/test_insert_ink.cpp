@@ -26,8 +26,7 @@ std::vector<ContentOperation> InkOperations(const std::string& path, int page)
     static const std::set<std::string> kInk = {"rg", "RG", "J", "w", "m", "c", "S"};
     std::vector<ContentOperation> ink;
     for (ContentOperation& op : inkfixtures::PageOperations(path, page))
-        if (kInk.count(op.op))
-            ink.push_back(std::move(op));
+        if (kInk.count(op.op)) ink.push_back(std::move(op));
     return ink;
 }
 
@@ -35,8 +34,7 @@ std::map<int, std::string> Records(const std::string& path, const std::string& p
 {
     std::map<int, std::string> records;
     for (const auto& [key, value] : fixtures::ReadPdf(path, password).info)
-        if (key.rfind("Signature", 0) == 0)
-            records[quorvix::TextToLong(std::string_view(key).substr(9))] = value;
+        if (key.rfind("Signature", 0) == 0) records[quorvix::TextToLong(std::string_view(key).substr(9))] = value;
     return records;
 }
 
@@ -66,9 +64,10 @@ TEST_F(InsertInkTest, DrawsTheStrokesAsCurvesOnTheTargetPageOnly)
 
     const std::vector<ContentOperation> expected = {
         {"rg", {0, 0, 0}}, {"RG", {0, 0, 0}},  // black first, as on every page
-        {"rg", {1, 0, 0}}, {"RG", {1, 0, 0}}, {"J", {1}}, {"w", {2}},
-        {"m", {100, 742}}, {"c", {100, 742, 110, 737, 120, 732}}, {"S", {}},
-        {"m", {120, 732}}, {"c", {120, 732, 130, 727, 140, 722}}, {"S", {}},
+        {"rg", {1, 0, 0}}, {"RG", {1, 0, 0}}, {"J", {1}},
+        {"w", {2}},        {"m", {100, 742}}, {"c", {100, 742, 110, 737, 120, 732}},
+        {"S", {}},         {"m", {120, 732}}, {"c", {120, 732, 130, 727, 140, 722}},
+        {"S", {}},
     };
     EXPECT_EQ(InkOperations(out, 2), expected);
     EXPECT_TRUE(InkOperations(out, 1).empty());
@@ -121,8 +120,7 @@ TEST_F(InsertInkTest, NumbersTheNewRecordAfterTheCarriedOnes)
     for (const auto& c : cases) {
         const std::string in = Document("in.pdf", c.info);
         const std::string out = folder.Path("out.pdf");
-        ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), 1, c.recordFlag, kSixPoints.c_str(), "", "head", ""), 1)
-            << c.name;
+        ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), 1, c.recordFlag, kSixPoints.c_str(), "", "head", ""), 1) << c.name;
         std::map<int, std::string> records = Records(out);
         if (c.newNumber) {
             ASSERT_EQ(records.count(c.newNumber), 1u) << c.name;
@@ -141,8 +139,7 @@ TEST_F(InsertInkTest, StoredRecordOpensToHeaderInkKindAndTag)
     const std::string out = folder.Path("out.pdf");
     const std::string header = "14.12.2026 10:22:05";
     const std::string ink = kSixPoints + "\r\n";  // stored as received, line end included
-    ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), 1, 1, ink.c_str(), "", header.c_str(), keys.privatePath.c_str()),
-              1);
+    ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), 1, 1, ink.c_str(), "", header.c_str(), keys.privatePath.c_str()), 1);
 
     const auto records = Records(out);
     ASSERT_EQ(records.size(), 1u);
@@ -158,8 +155,7 @@ TEST_F(InsertInkTest, StoredRecordOpensToHeaderInkKindAndTag)
 TEST_F(InsertInkTest, RefusesARecordWhenAllNumbersAreTaken)
 {
     std::vector<std::pair<std::string, std::string>> info;
-    for (int n = 1; n <= 99; ++n)
-        info.emplace_back("Signature" + std::to_string(n), inkfixtures::RecordValue(n));
+    for (int n = 1; n <= 99; ++n) info.emplace_back("Signature" + std::to_string(n), inkfixtures::RecordValue(n));
     const std::string in = Document("full.pdf", info);
     const std::string out = folder.Path("out.pdf");
 
@@ -183,7 +179,8 @@ TEST_F(InsertInkTest, FailuresLeaveTheOutputAsItWas)
         std::string ink;
         const char* box;  // nullptr: no box
     } cases[] = {
-        {"no stroke in the ink", in, folder.Path("out.pdf"), "x5y6x7y8", "Common exception occurred: [2010][end_document]"},
+        {"no stroke in the ink", in, folder.Path("out.pdf"), "x5y6x7y8",
+         "Common exception occurred: [2010][end_document]"},
         {"empty ink", in, folder.Path("out.pdf"), "", "Common exception occurred: [2010][end_document]"},
         {"missing input", folder.Path("none.pdf"), folder.Path("out.pdf"), kSixPoints, nullptr},
         {"output folder missing", in, folder.Path("no/out.pdf"), kSixPoints, nullptr},
@@ -217,8 +214,7 @@ TEST_F(InsertInkTest, CopiesWithoutDrawingWhenNothingCanBeDrawnThere)
     for (const auto& c : cases) {
         const std::string out = folder.Path("out.pdf");
         ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), c.page, 0, c.ink.c_str(), "", "", ""), 1) << c.name;
-        for (const ContentOperation& op : InkOperations(out, 1))
-            EXPECT_NE(op.op, "c") << c.name;
+        for (const ContentOperation& op : InkOperations(out, 1)) EXPECT_NE(op.op, "c") << c.name;
         EXPECT_EQ(fixtures::QpdfCheck(out), "") << c.name;
     }
 }

@@ -52,8 +52,7 @@ TEST(RecordFields, FindsTheKindFromTheEndWhateverTheHeaderHolds)
         // Without any kind, the cut falls as it always has.
         {"they::x1l0::Mystery::" + kTag, "they"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SignatureTaggedText(c.plaintext), c.tagged) << c.plaintext;
+    for (const auto& c : cases) EXPECT_EQ(SignatureTaggedText(c.plaintext), c.tagged) << c.plaintext;
 }
 
 TEST(RecordFields, TagsCompareWithoutSurroundingWhiteSpace)

@@ -1,5 +1,5 @@
-#include "BlowFish.h"
 #include "Base64.h"
+#include "BlowFish.h"
 #include "InkTestSupport.h"
 #include "PdfFixtures.h"
 #include "SignatureRecord.h"
@@ -47,8 +47,7 @@ TEST_F(RecordQueryTest, CountsRecordsUpToTheFirstGapOrShortEntry)
 {
     const auto r = inkfixtures::RecordValue;
     std::vector<std::pair<std::string, std::string>> ninetyNine;
-    for (int n = 1; n <= 100; ++n)
-        ninetyNine.emplace_back("Signature" + std::to_string(n), r(n));
+    for (int n = 1; n <= 100; ++n) ninetyNine.emplace_back("Signature" + std::to_string(n), r(n));
     const struct {
         const char* name;
         std::vector<std::pair<std::string, std::string>> info;
