@@ -63,7 +63,7 @@ TEST_F(InsertInkTest, DrawsTheStrokesAsCurvesOnTheTargetPageOnly)
     ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), 2, 0, kSixPoints.c_str(), "Ann", "", ""), 1);
 
     const std::vector<ContentOperation> expected = {
-        {"rg", {0, 0, 0}}, {"RG", {0, 0, 0}},  // black first, as on every page
+        {"rg", {0, 0, 0}}, {"RG", {0, 0, 0}},  // black before the first stroke
         {"rg", {1, 0, 0}}, {"RG", {1, 0, 0}}, {"J", {1}},
         {"w", {2}},        {"m", {100, 742}}, {"c", {100, 742, 110, 737, 120, 732}},
         {"S", {}},         {"m", {120, 732}}, {"c", {120, 732, 130, 727, 140, 722}},
