@@ -339,6 +339,11 @@ void CPagrelo::SetCacheLimit(qint64 bytes)
     RequestRender();
 }
 
+qint64 CPagrelo::GetCacheLimit() const
+{
+    return m_cache->MaxBytes();
+}
+
 qint64 CPagrelo::GetCacheBytes() const
 {
     return m_cache->Bytes();

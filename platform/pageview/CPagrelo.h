@@ -142,6 +142,7 @@ public:
     void SetDialogs(std::unique_ptr<CPagreloDialogs> dialogs);
     // Largest number of bytes of rendered pages kept.
     void SetCacheLimit(qint64 bytes);
+    qint64 GetCacheLimit() const;
     qint64 GetCacheBytes() const;
 
     // --- hooks the document view overrides ---

@@ -40,27 +40,12 @@ void CPagrelo::ExtractDocText()
 
 QString CPagrelo::GetSelectedText() const
 {
-    QString text;
-    const PageWord* previous = nullptr;
-    for (const PageWord& word : WordsOf(m_page)) {
-        if (!word.box.intersects(m_selection))
-            continue;
-        if (previous) {
-            // A word that starts below the previous one's middle is on a new line.
-            if (word.box.top() > previous->box.center().y())
-                text += QLatin1Char('\n');
-            else if (previous->spaceAfter)
-                text += QLatin1Char(' ');
-        }
-        text += word.text;
-        previous = &word;
-    }
-    return text;
+    return m_selection.isNull() ? QString() : WordsText(WordsOf(m_page), m_selection);
 }
 
 QString CPagrelo::GetPageText(int page) const
 {
-    return m_doc ? m_doc->PageText(page) : QString();
+    return WordsText(WordsOf(page));
 }
 
 QString CPagrelo::GetDocText() const

@@ -92,8 +92,7 @@ QImage PageDocument::Render(int page, double dpi) const
 
 QString PageDocument::PageText(int page) const
 {
-    const auto p = d->Page(page);
-    return p ? p->text(QRectF()) : QString();
+    return WordsText(Words(page));
 }
 
 std::vector<PageWord> PageDocument::Words(int page) const
@@ -103,8 +102,27 @@ std::vector<PageWord> PageDocument::Words(int page) const
     if (!p)
         return words;
     for (const auto& box : p->textList())
-        words.push_back({box->text(), box->boundingBox(), box->hasSpaceAfter()});
+        words.push_back({box->text(), box->boundingBox(), box->hasSpaceAfter(), box->nextWord() == nullptr});
     return words;
+}
+
+QString WordsText(const std::vector<PageWord>& words, const QRectF& within)
+{
+    QString text;
+    const PageWord* previous = nullptr;
+    for (const PageWord& word : words) {
+        if (!within.isNull() && !word.box.intersects(within))
+            continue;
+        if (previous) {
+            if (previous->endOfLine)
+                text += QLatin1Char('\n');
+            else if (previous->spaceAfter)
+                text += QLatin1Char(' ');
+        }
+        text += word.text;
+        previous = &word;
+    }
+    return text;
 }
 
 QList<QRectF> PageDocument::Find(int page, const QString& text) const

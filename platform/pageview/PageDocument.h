@@ -20,7 +20,13 @@ struct PageWord {
     QString text;
     QRectF box;
     bool spaceAfter = false;
+    bool endOfLine = false;
 };
+
+// The words as text in reading order: lines end in newlines, words on a line
+// are parted by the spaces the page has. With a rectangle (top-left points),
+// only the words touching it.
+QString WordsText(const std::vector<PageWord>& words, const QRectF& within = QRectF());
 
 class PageDocument {
 public:
@@ -45,6 +51,7 @@ public:
     // The visible page at this many pixels per inch; null for a page that
     // does not exist.
     QImage Render(int page, double dpi) const;
+    // Built from the words, so a CropBox off the MediaBox origin cuts nothing.
     QString PageText(int page) const;
     std::vector<PageWord> Words(int page) const;
     // Every occurrence on the page, case ignored, in top-left points.
