@@ -319,7 +319,9 @@ void CPagrelo::Rendered(const RenderKey& key, const QImage& image)
     else
         m_cache->Insert(key, image);
     if (key.page == m_page) {
-        SetBusy(false);
+        // It may be a rendering for a zoom already left: asking again settles
+        // whether the page as it should be shown is still under way.
+        RequestRender();
         viewport()->update();
     }
 }
