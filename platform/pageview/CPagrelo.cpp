@@ -303,10 +303,15 @@ void CPagrelo::RequestRender()
         return page >= 0 && page < GetPageCount() && !m_cache->Contains(key) &&
                std::find(m_failed.begin(), m_failed.end(), key) == m_failed.end();
     };
-    // The shown page first, then the pages the user most likely turns to.
+    m_cache->Pin(KeyFor(m_page, dpi));
+    // The shown page first, then the pages the user most likely turns to,
+    // as long as all three fit the cache together: a neighbour that pushed
+    // another out would be rendered again and again.
+    const QSize pixels = Layout().PagePixels() * DevicePixelRatio();
+    const bool roomForNeighbours = 3 * 4 * qint64(pixels.width()) * pixels.height() <= m_cache->MaxBytes();
     std::vector<RenderJob> jobs;
     for (int page : {m_page, m_page + 1, m_page - 1})
-        if (wanted(page))
+        if (wanted(page) && (page == m_page || roomForNeighbours))
             jobs.push_back({page, dpi});
     SetBusy(wanted(m_page));
     m_renderer->Request(std::move(jobs));
@@ -324,6 +329,11 @@ void CPagrelo::Rendered(const RenderKey& key, const QImage& image)
         RequestRender();
         viewport()->update();
     }
+}
+
+bool CPagrelo::IsIdle() const
+{
+    return !m_renderer || !m_renderer->Working();
 }
 
 void CPagrelo::SetBusy(bool busy)
@@ -473,6 +483,10 @@ void CPagrelo::keyPressEvent(QKeyEvent* event)
 
 bool CPagrelo::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every release follows a press of its own (auto-repeat aside), so a
+    // press ends the memory of the last release.
+    if (event->type() == QEvent::KeyPress)
+        m_lastKeyUp = nullptr;
     if (event->type() == QEvent::KeyRelease && !m_stopped) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

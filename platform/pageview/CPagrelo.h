@@ -73,6 +73,8 @@ public:
     int GetPageNum() const { return m_page; }
     // True while the current page at the current zoom is still being rendered.
     bool IsBusy() const { return m_busy; }
+    // True when no page is being rendered, neither shown nor ahead.
+    bool IsIdle() const;
     // Last reason LoadFile or Redisplay failed.
     QString GetLastError() const { return m_lastError; }
 

@@ -50,13 +50,19 @@ void PageCache::Clear()
 
 void PageCache::EvictBeyond(int64_t budget)
 {
-    // The newest entry always stays, even when it alone is over the budget:
-    // it is the page the user is looking at.
-    while (m_bytes > budget && m_order.size() > 1) {
-        auto it = m_entries.find(m_order.back());
+    // Oldest first. The newest entry always stays, even when it alone is over
+    // the budget, and so does the pinned one: both are what the user sees.
+    auto victim = m_order.end();
+    while (m_bytes > budget && victim != m_order.begin()) {
+        --victim;
+        if (victim == m_order.begin())
+            break;
+        if (*victim == m_pinned)
+            continue;
+        auto it = m_entries.find(*victim);
         m_bytes -= it->second.image.sizeInBytes();
         m_entries.erase(it);
-        m_order.pop_back();
+        victim = m_order.erase(victim);
     }
 }
 

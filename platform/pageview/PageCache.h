@@ -31,6 +31,8 @@ public:
     // stand-in while the right one is under way.
     QImage AnyOfPage(int page) const;
     bool Contains(const RenderKey& key) const { return m_entries.count(key) != 0; }
+    // The rendering on screen: never evicted, whatever arrives after it.
+    void Pin(const RenderKey& key) { m_pinned = key; }
     void Clear();
     int64_t Bytes() const { return m_bytes; }
     int64_t MaxBytes() const { return m_maxBytes; }
@@ -45,6 +47,7 @@ private:
 
     int64_t m_maxBytes;
     int64_t m_bytes = 0;
+    RenderKey m_pinned;
     Order m_order;  // front: used most recently
     std::map<RenderKey, Entry> m_entries;
 };

@@ -135,6 +135,19 @@ TEST(PageCacheTest, KeepsTheNewestImageEvenWhenItAloneIsOverBudget)
     EXPECT_TRUE(cache.AnyOfPage(0).isNull());
 }
 
+TEST(PageCacheTest, NeverEvictsThePinnedRenderingOnScreen)
+{
+    const qint64 one = Filled(100).sizeInBytes();
+    PageCache cache(2 * one);
+    cache.Insert(KeyFor(0, 96), Filled(100));
+    cache.Pin(KeyFor(0, 96));
+    for (int page = 1; page < 5; ++page)
+        cache.Insert(KeyFor(page, 96), Filled(100));
+    EXPECT_TRUE(cache.Contains(KeyFor(0, 96)));
+    EXPECT_TRUE(cache.Contains(KeyFor(4, 96)));
+    EXPECT_EQ(cache.Bytes(), 2 * one);
+}
+
 TEST(ViewHistoryTest, GoesBackAndForwardAndForgetsTheViewsAheadOnANewMove)
 {
     ViewHistory history;

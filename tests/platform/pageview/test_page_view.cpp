@@ -160,6 +160,24 @@ TEST_F(PageViewTest, CentresASmallPageOnTheBackground)
     EXPECT_TRUE(White(shown.pixel(page.left() + 5, page.center().y())));
 }
 
+TEST_F(PageViewTest, KeepsTheShownPageWhenTheCacheHasNoRoomForNeighbours)
+{
+    view.SetZoom(2.0);
+    const QSize pixels = view.Layout().PagePixels() * view.viewport()->devicePixelRatioF();
+    view.SetCacheLimit(qint64(pixels.width()) * pixels.height() * 4 * 3 / 2);
+    for (int page : {1, 0, 1}) {
+        view.GotoPage(page);
+        Settle();
+        QElapsedTimer timer;  // let the neighbours arrive too
+        timer.start();
+        while (!view.IsIdle() && timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+        view.viewport()->repaint();  // a repaint finds the page still there
+        EXPECT_FALSE(view.IsBusy()) << page;
+    }
+}
+
 TEST_F(PageViewTest, NavigatesWithinTheDocumentAndThroughItsHistory)
 {
     view.GotoPage(2);
@@ -183,10 +201,15 @@ TEST_F(PageViewTest, NavigatesWithinTheDocumentAndThroughItsHistory)
 TEST_F(PageViewTest, ScrollsByAnAmountAndGoingToAPageReturnsToItsTop)
 {
     view.SetZoom(2.0);
+    // Overlays on the page image stay put while it scrolls: their owner places them.
+    QWidget overlay(view.GetImgHwnd());
+    overlay.setGeometry(10, 10, 50, 50);
     const QPoint start = view.GetScrollPosition();
     view.SetScrollPosition({30, 100});
     view.SetScrollPosition({0, 50});
     EXPECT_EQ(view.GetScrollPosition(), start + QPoint(30, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(overlay.geometry(), QRect(10, 10, 50, 50));
     view.SetScrollPosition({-1000, 100000});
     EXPECT_EQ(view.GetScrollPosition(), QPoint(0, view.verticalScrollBar()->maximum()));
     view.GotoPage(1);
