@@ -22,6 +22,9 @@ namespace {
 // Enough for the shown page and a few neighbours at a high zoom, small
 // enough that paging through a long document stays within bounds.
 constexpr qint64 kDefaultCacheBytes = qint64(160) << 20;
+// Pages with more device pixels than this show the part in view first: a
+// whole page at a high zoom takes long enough to be seen blank.
+constexpr qint64 kRegionFirstPixels = 4'000'000;
 constexpr int kScrollStep = 40;  // pixels per wheel notch and per arrow key
 const QColor kBackground(0x80, 0x80, 0x80);
 }  // namespace
@@ -62,6 +65,8 @@ void CPagrelo::ClearDocument()
     m_doc.reset();
     m_cache->Clear();
     m_failed.clear();
+    m_partPage = -1;
+    m_partImage = QImage();
     m_words.clear();
     m_wordsRead.clear();
     m_selection = QRectF();
@@ -78,7 +83,7 @@ bool CPagrelo::Adopt(std::unique_ptr<PageDocument> doc)
     m_words.assign(m_doc->PageCount(), {});
     m_wordsRead.assign(m_doc->PageCount(), false);
     m_renderer = std::make_unique<PageRenderer>(
-        m_doc->Bytes(), [this](const RenderKey& key, const QImage& image) { Rendered(key, image); });
+        m_doc->Bytes(), [this](const RenderJob& job, const QImage& image) { Rendered(job, image); });
     return true;
 }
 
@@ -310,15 +315,47 @@ void CPagrelo::RequestRender()
     const QSize pixels = Layout().PagePixels() * DevicePixelRatio();
     const bool roomForNeighbours = 3 * 4 * qint64(pixels.width()) * pixels.height() <= m_cache->MaxBytes();
     std::vector<RenderJob> jobs;
+    if (wanted(m_page) && qint64(pixels.width()) * pixels.height() > kRegionFirstPixels) {
+        const QRect visible = VisibleRegion();
+        const bool partShown =
+            m_partPage == m_page && m_partMilliDpi == KeyFor(m_page, dpi).milliDpi && m_partRegion.contains(visible);
+        if (!visible.isEmpty() && !partShown)
+            jobs.push_back({m_page, dpi, visible});
+    }
     for (int page : {m_page, m_page + 1, m_page - 1})
         if (wanted(page) && (page == m_page || roomForNeighbours))
-            jobs.push_back({page, dpi});
+            jobs.push_back({page, dpi, QRect()});
     SetBusy(wanted(m_page));
     m_renderer->Request(std::move(jobs));
 }
 
-void CPagrelo::Rendered(const RenderKey& key, const QImage& image)
+QRect CPagrelo::VisibleRegion() const
 {
+    const PageLayout layout = Layout();
+    const QRect page = layout.PageRect();
+    const QRectF inPage = QRectF(viewport()->rect().intersected(page).translated(-page.topLeft()));
+    const double dpr = DevicePixelRatio();
+    const QRect whole(QPoint(0, 0), layout.PagePixels() * dpr);
+    return QRectF(inPage.topLeft() * dpr, inPage.size() * dpr).toAlignedRect().intersected(whole);
+}
+
+void CPagrelo::Rendered(const RenderJob& job, const QImage& image)
+{
+    const RenderKey key = job.Key();
+    if (!job.region.isEmpty()) {
+        if (!image.isNull() && job.page == m_page && !m_cache->Contains(key)) {
+            m_partPage = job.page;
+            m_partMilliDpi = key.milliDpi;
+            m_partRegion = job.region;
+            m_partImage = image;
+            viewport()->update();
+        }
+        return;
+    }
+    if (key.page == m_partPage && key.milliDpi == m_partMilliDpi) {
+        m_partPage = -1;
+        m_partImage = QImage();
+    }
     if (image.isNull())
         m_failed.push_back(key);
     else
@@ -387,6 +424,12 @@ void CPagrelo::paintEvent(QPaintEvent*)
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(pageRect), image, QRectF(image.rect()));
+    }
+    if (!m_cache->Contains(key) && m_partPage == m_page && m_partMilliDpi == key.milliDpi) {
+        const double dpr = DevicePixelRatio();
+        const QRectF at(QPointF(pageRect.topLeft()) + QPointF(m_partRegion.topLeft()) / dpr,
+                        QSizeF(m_partRegion.size()) / dpr);
+        painter.drawImage(at, m_partImage);
     }
     if (m_busy || !m_cache->Contains(key))
         RequestRender();

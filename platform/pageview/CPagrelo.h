@@ -29,6 +29,7 @@ class PageCache;
 class ViewHistory;
 struct PageWord;
 struct RenderKey;
+struct RenderJob;
 }  // namespace pageview
 
 // What a mouse hook is told: the page point (1/72 inch from the visible page's
@@ -192,7 +193,8 @@ private:
     void MoveTo(int page, QPoint scroll);
     void UpdateScrollBars();
     void RequestRender();
-    void Rendered(const pageview::RenderKey& key, const QImage& image);
+    void Rendered(const pageview::RenderJob& job, const QImage& image);
+    QRect VisibleRegion() const;
     void SetBusy(bool busy);
     double DevicePixelRatio() const;
     double RenderDpi(double zoom) const;
@@ -212,6 +214,11 @@ private:
     mutable std::vector<std::vector<pageview::PageWord>> m_words;
     mutable std::vector<bool> m_wordsRead;
     std::vector<pageview::RenderKey> m_failed;
+    // The part of a large page in view, rendered ahead of the whole page.
+    int m_partPage = -1;
+    qint64 m_partMilliDpi = 0;
+    QRect m_partRegion;
+    QImage m_partImage;
     int m_page = 0;
     double m_zoom = 1.0;
     bool m_busy = false;

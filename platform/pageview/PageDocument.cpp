@@ -84,10 +84,14 @@ QSizeF PageDocument::PageSizePoints(int page) const
     return p ? p->pageSizeF() : QSizeF();
 }
 
-QImage PageDocument::Render(int page, double dpi) const
+QImage PageDocument::Render(int page, double dpi, const QRect& region) const
 {
     const auto p = d->Page(page);
-    return p ? p->renderToImage(dpi, dpi) : QImage();
+    if (!p)
+        return {};
+    if (region.isEmpty())
+        return p->renderToImage(dpi, dpi);
+    return p->renderToImage(dpi, dpi, region.x(), region.y(), region.width(), region.height());
 }
 
 QString PageDocument::PageText(int page) const

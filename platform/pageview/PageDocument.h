@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -48,9 +49,10 @@ public:
     int PageCount() const;
     // Size of the page as it is seen: the CropBox, turned by the page's rotation.
     QSizeF PageSizePoints(int page) const;
-    // The visible page at this many pixels per inch; null for a page that
-    // does not exist.
-    QImage Render(int page, double dpi) const;
+    // The visible page at this many pixels per inch, or only the region of
+    // it given in pixels at that resolution; null for a page that does not
+    // exist.
+    QImage Render(int page, double dpi, const QRect& region = QRect()) const;
     // Built from the words, so a CropBox off the MediaBox origin cuts nothing.
     QString PageText(int page) const;
     std::vector<PageWord> Words(int page) const;

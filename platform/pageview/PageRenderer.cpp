@@ -32,7 +32,7 @@ void PageRenderer::Request(std::vector<RenderJob> jobs)
         m_jobs.clear();
         // The page under way comes anyway: asking again would render it twice.
         for (const RenderJob& job : jobs)
-            if (!(m_running && job.Key() == m_runningKey))
+            if (!(m_running && job == m_runningJob))
                 m_jobs.push_back(job);
     }
     m_wake.notify_all();
@@ -58,13 +58,12 @@ void PageRenderer::Run(QByteArray bytes)
             job = m_jobs.front();
             m_jobs.pop_front();
             m_running = true;
-            m_runningKey = job.Key();
+            m_runningJob = job;
         }
-        QImage image = doc ? doc->Render(job.page, job.dpi) : QImage();
-        const RenderKey key = job.Key();
+        QImage image = doc ? doc->Render(job.page, job.dpi, job.region) : QImage();
         QObject* receiver = m_receiver.get();
         QMetaObject::invokeMethod(
-            receiver, [this, key, image = std::move(image)] { m_done(key, image); }, Qt::QueuedConnection);
+            receiver, [this, job, image = std::move(image)] { m_done(job, image); }, Qt::QueuedConnection);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 
 #include <condition_variable>
 #include <deque>
@@ -21,12 +22,19 @@ namespace pageview {
 struct RenderJob {
     int page = -1;
     double dpi = 96.0;
+    // Empty: the whole page. Otherwise the part in view, in pixels at dpi,
+    // shown while the whole page is still under way.
+    QRect region;
     RenderKey Key() const { return KeyFor(page, dpi); }
+    bool operator==(const RenderJob& other) const
+    {
+        return Key() == other.Key() && region == other.region;
+    }
 };
 
 class PageRenderer {
 public:
-    using Done = std::function<void(const RenderKey&, const QImage&)>;
+    using Done = std::function<void(const RenderJob&, const QImage&)>;
 
     // The worker opens its own copy of the document from the bytes (implicitly
     // shared, not copied).
@@ -52,7 +60,7 @@ private:
     std::condition_variable m_wake;
     std::deque<RenderJob> m_jobs;
     bool m_running = false;
-    RenderKey m_runningKey;
+    RenderJob m_runningJob;
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -148,6 +148,28 @@ TEST_F(PageViewTest, ShowsEachPageAsSeenWithCropAndRotationAtEveryZoom)
     }
 }
 
+TEST_F(PageViewTest, RendersAPartOfAPageExactlyAsThatPartOfTheWholePage)
+{
+    // What a large page shows first must line up with the whole page that follows.
+    const auto doc = pageview::PageDocument::FromFile(path);
+    ASSERT_TRUE(doc);
+    for (int page = 0; page < 3; ++page) {
+        const QImage whole = doc->Render(page, 144);
+        // Around the square, which sits at (150, 100) in the region.
+        const QRect region((kVisible[page].squareCentre * 2).toPoint() - QPoint(150, 100), QSize(300, 200));
+        const QImage part = doc->Render(page, 144, region);
+        ASSERT_EQ(part.size(), region.size());
+        int differing = 0;
+        for (int y = 0; y < region.height(); y += 3)
+            for (int x = 0; x < region.width(); x += 3)
+                differing += qAbs(qGray(part.pixel(x, y)) - qGray(whole.pixel(region.topLeft() + QPoint(x, y)))) > 40;
+        EXPECT_LT(differing, 20) << "page " << page;  // antialiased edges may differ a little
+        // The region holds ink on every page, so the comparison is not of blank paper.
+        EXPECT_LT(qGray(part.pixel(150, 100)), 60);
+        EXPECT_GT(qGray(part.pixel(5, 5)), 240);
+    }
+}
+
 TEST_F(PageViewTest, CentresASmallPageOnTheBackground)
 {
     view.SetZoom(0.5);
