@@ -25,18 +25,17 @@ bool WriteLongDocument(const QString& path)
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(72);
     QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
+    if (!painter.begin(&writer)) return false;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(10);
     painter.setFont(font);
     for (int page = 0; page < kPages; ++page) {
-        if (page > 0)
-            writer.newPage();
+        if (page > 0) writer.newPage();
         painter.drawText(QPointF(40, 40), QStringLiteral("Page %1 of %2").arg(page + 1).arg(kPages));
         for (int line = 0; line < 60; ++line)
-            painter.drawText(QPointF(40, 70 + line * 12),
-                             QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog %2").arg(line).arg(page));
+            painter.drawText(
+                QPointF(40, 70 + line * 12),
+                QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog %2").arg(line).arg(page));
         QPainterPath curve;
         curve.moveTo(300, 780);
         curve.cubicTo(350, 700 - page % 50, 450, 860, 540, 780);
@@ -55,8 +54,7 @@ double Seconds(const QElapsedTimer& timer)
 
 void WaitRendered(CPagrelo& view)
 {
-    do
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    do QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     while (view.IsBusy());
 }
 
@@ -66,11 +64,9 @@ bool RunPdftoppm(const QString& pdf, const QString& outDir, int first, int last)
     QProcess process;
     process.start(QStringLiteral("pdftoppm"), {"-r", "96", "-f", QString::number(first), "-l", QString::number(last),
                                                pdf, outDir + QStringLiteral("/page")});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        return false;
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) return false;
     QDir dir(outDir);
-    for (const QString& name : dir.entryList(QDir::Files))
-        dir.remove(name);
+    for (const QString& name : dir.entryList(QDir::Files)) dir.remove(name);
     return true;
 }
 
@@ -78,11 +74,9 @@ bool RunPdftoppm(const QString& pdf, const QString& outDir, int first, int last)
 long ResidentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
+    if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -92,8 +86,7 @@ long PdftoppmPeakKiB(const QString& pdf, const QString& outDir)
     QProcess process;
     process.start(QStringLiteral("/usr/bin/time"),
                   {"-f", "%M", "pdftoppm", "-r", "96", "-f", "1", "-l", "1", pdf, outDir + QStringLiteral("/page")});
-    if (!process.waitForFinished(-1))
-        return -1;
+    if (!process.waitForFinished(-1)) return -1;
     const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
     return lines.isEmpty() ? -1 : lines.last().toLong();
 }
@@ -106,8 +99,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
     std::printf("writing a %d-page document...\n", kPages);
-    if (!WriteLongDocument(pdf))
-        return 1;
+    if (!WriteLongDocument(pdf)) return 1;
 
     // The page view: first page, then every page in turn at 100 %.
     CPagrelo view;
@@ -126,8 +118,7 @@ int main(int argc, char** argv)
         view.PageNext();
         WaitRendered(view);
         cachePeak = std::max(cachePeak, view.GetCacheBytes());
-        if (page % 50 == 0)
-            residentPeak = std::max(residentPeak, ResidentKiB());
+        if (page % 50 == 0) residentPeak = std::max(residentPeak, ResidentKiB());
     }
     const double viewPerPage = Seconds(timer) / (kPages - 1);
 
@@ -136,22 +127,21 @@ int main(int argc, char** argv)
     const QString out = dir.filePath(QStringLiteral("ppm"));
     QDir().mkpath(out);
     timer.restart();
-    if (!RunPdftoppm(pdf, out, 1, 1))
-        return 2;
+    if (!RunPdftoppm(pdf, out, 1, 1)) return 2;
     const double refFirst = Seconds(timer);
     timer.restart();
     for (int first = 1; first <= kPages; first += 100)
-        if (!RunPdftoppm(pdf, out, first, std::min(kPages, first + 99)))
-            return 2;
+        if (!RunPdftoppm(pdf, out, first, std::min(kPages, first + 99))) return 2;
     const double refPerPage = Seconds(timer) / kPages;
 
-    std::printf("first page:     view %.3f s, pdftoppm %.3f s, ratio %.2f\n", viewFirst, refFirst, viewFirst / refFirst);
+    std::printf("first page:     view %.3f s, pdftoppm %.3f s, ratio %.2f\n", viewFirst, refFirst,
+                viewFirst / refFirst);
     std::printf("per page:       view %.4f s, pdftoppm %.4f s, ratio %.2f (target 1.3 or less)\n", viewPerPage,
                 refPerPage, viewPerPage / refPerPage);
     std::printf("memory:         view process %ld KiB at the first page, %ld KiB at most while paging\n",
                 residentAtFirst, residentPeak);
-    std::printf("                (growth %ld KiB); pdftoppm peak %ld KiB for one page\n", residentPeak - residentAtFirst,
-                PdftoppmPeakKiB(pdf, out));
+    std::printf("                (growth %ld KiB); pdftoppm peak %ld KiB for one page\n",
+                residentPeak - residentAtFirst, PdftoppmPeakKiB(pdf, out));
     std::printf("render cache:   peak %lld KiB of a %lld KiB limit\n", static_cast<long long>(cachePeak / 1024),
                 static_cast<long long>(view.GetCacheLimit() / 1024));
     std::printf("note: pdftoppm also writes each page as PPM, so its times include a raw file write\n");

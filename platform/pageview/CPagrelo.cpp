@@ -77,8 +77,7 @@ void CPagrelo::ClearDocument()
 bool CPagrelo::Adopt(std::unique_ptr<PageDocument> doc)
 {
     ClearDocument();
-    if (!doc)
-        return false;
+    if (!doc) return false;
     m_doc = std::move(doc);
     m_words.assign(m_doc->PageCount(), {});
     m_wordsRead.assign(m_doc->PageCount(), false);
@@ -108,8 +107,7 @@ bool CPagrelo::LoadFile(const QString& path)
 
 bool CPagrelo::Redisplay()
 {
-    if (m_path.isEmpty())
-        return false;
+    if (m_path.isEmpty()) return false;
     QString error;
     auto doc = PageDocument::FromFile(m_path, &error);
     if (!doc) {
@@ -126,10 +124,8 @@ bool CPagrelo::Redisplay()
     UpdateScrollBars();
     horizontalScrollBar()->setValue(scroll.x());
     verticalScrollBar()->setValue(scroll.y());
-    if (!m_stopped && count != oldCount)
-        OnPageCountChanged(count);
-    if (!m_stopped && pageMoved)
-        OnPageChanged(m_page);
+    if (!m_stopped && count != oldCount) OnPageCountChanged(count);
+    if (!m_stopped && pageMoved) OnPageChanged(m_page);
     RequestRender();
     viewport()->update();
     return true;
@@ -140,8 +136,7 @@ bool CPagrelo::Redisplay()
 void CPagrelo::MoveTo(int page, QPoint scroll)
 {
     const int count = GetPageCount();
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     page = std::clamp(page, 0, count - 1);
     const bool changed = page != m_page;
     m_page = page;
@@ -149,30 +144,26 @@ void CPagrelo::MoveTo(int page, QPoint scroll)
     UpdateScrollBars();
     horizontalScrollBar()->setValue(scroll.x());
     verticalScrollBar()->setValue(scroll.y());
-    if (changed && !m_stopped)
-        OnPageChanged(m_page);
+    if (changed && !m_stopped) OnPageChanged(m_page);
     RequestRender();
     viewport()->update();
 }
 
 void CPagrelo::GotoPage(int page)
 {
-    if (GetPageCount() <= 0)
-        return;
+    if (GetPageCount() <= 0) return;
     m_history->Leave({m_page, m_zoom, GetScrollPosition()});
     MoveTo(page, {0, 0});
 }
 
 void CPagrelo::PagePrev()
 {
-    if (m_page > 0)
-        GotoPage(m_page - 1);
+    if (m_page > 0) GotoPage(m_page - 1);
 }
 
 void CPagrelo::PageNext()
 {
-    if (m_page + 1 < GetPageCount())
-        GotoPage(m_page + 1);
+    if (m_page + 1 < GetPageCount()) GotoPage(m_page + 1);
 }
 
 void CPagrelo::ShowView(int page, double zoom, QPoint scroll)
@@ -208,8 +199,7 @@ void CPagrelo::ZoomOut()
 void CPagrelo::SetZoom(double zoom)
 {
     zoom = ClampZoom(zoom);
-    if (zoom == m_zoom)
-        return;
+    if (zoom == m_zoom) return;
     // Keep the spot in the middle of the view where it was.
     const QSize view = viewport()->size();
     const QPointF centre = QPointF(GetScrollPosition()) + QPointF(view.width() / 2.0, view.height() / 2.0);
@@ -271,15 +261,13 @@ void CPagrelo::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-    if (!m_stopped)
-        OnSize(size());
+    if (!m_stopped) OnSize(size());
 }
 
 void CPagrelo::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (!m_initialised)
-        OnInitialUpdate();
+    if (!m_initialised) OnInitialUpdate();
     m_initialised = true;
     UpdateScrollBars();
 }
@@ -319,12 +307,10 @@ void CPagrelo::RequestRender()
         const QRect visible = VisibleRegion();
         const bool partShown =
             m_partPage == m_page && m_partMilliDpi == KeyFor(m_page, dpi).milliDpi && m_partRegion.contains(visible);
-        if (!visible.isEmpty() && !partShown)
-            jobs.push_back({m_page, dpi, visible});
+        if (!visible.isEmpty() && !partShown) jobs.push_back({m_page, dpi, visible});
     }
     for (int page : {m_page, m_page + 1, m_page - 1})
-        if (wanted(page) && (page == m_page || roomForNeighbours))
-            jobs.push_back({page, dpi, QRect()});
+        if (wanted(page) && (page == m_page || roomForNeighbours)) jobs.push_back({page, dpi, QRect()});
     SetBusy(wanted(m_page));
     m_renderer->Request(std::move(jobs));
 }
@@ -375,11 +361,9 @@ bool CPagrelo::IsIdle() const
 
 void CPagrelo::SetBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
+    if (busy == m_busy) return;
     m_busy = busy;
-    if (!m_stopped)
-        OnBusy(busy);
+    if (!m_stopped) OnBusy(busy);
 }
 
 void CPagrelo::SetCacheLimit(qint64 bytes)
@@ -402,8 +386,7 @@ QImage CPagrelo::RenderNow(int page, double dpi)
 {
     const RenderKey key = KeyFor(page, dpi);
     QImage image = m_cache->Find(key);
-    if (image.isNull() && m_doc)
-        image = m_doc->Render(page, dpi);
+    if (image.isNull() && m_doc) image = m_doc->Render(page, dpi);
     return image;
 }
 
@@ -411,14 +394,12 @@ void CPagrelo::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), kBackground);
-    if (!m_doc || GetPageCount() <= 0 || m_stopped)
-        return;
+    if (!m_doc || GetPageCount() <= 0 || m_stopped) return;
     const PageLayout layout = Layout();
     const QRect pageRect = layout.PageRect();
     const RenderKey key = KeyFor(m_page, RenderDpi(m_zoom));
     QImage image = m_cache->Find(key);
-    if (image.isNull())
-        image = m_cache->AnyOfPage(m_page);  // scaled stand-in until the right one comes
+    if (image.isNull()) image = m_cache->AnyOfPage(m_page);  // scaled stand-in until the right one comes
     if (image.isNull()) {
         painter.fillRect(pageRect, Qt::white);
     } else {
@@ -431,16 +412,14 @@ void CPagrelo::paintEvent(QPaintEvent*)
                         QSizeF(m_partRegion.size()) / dpr);
         painter.drawImage(at, m_partImage);
     }
-    if (m_busy || !m_cache->Contains(key))
-        RequestRender();
+    if (m_busy || !m_cache->Contains(key)) RequestRender();
 
     const QColor highlight(0x33, 0x66, 0xff, 90);
     if (!m_found.isNull() && m_findPage == m_page)
         painter.fillRect(layout.TopLeftPointsToView(m_found), QColor(0xff, 0xcc, 0x00, 110));
     if (!m_selection.isNull())
         for (const PageWord& word : WordsOf(m_page))
-            if (word.box.intersects(m_selection))
-                painter.fillRect(layout.TopLeftPointsToView(word.box), highlight);
+            if (word.box.intersects(m_selection)) painter.fillRect(layout.TopLeftPointsToView(word.box), highlight);
 
     const double dpi = ResolutionAt(m_zoom);
     OnPageDrawn(painter, QPoint(0, 0), pageRect, layout.PagePixels(), QSizeF(dpi, dpi), m_page);
@@ -456,8 +435,7 @@ PageMouse CPagrelo::MouseAt(const QMouseEvent& event) const
 
 void CPagrelo::mousePressEvent(QMouseEvent* event)
 {
-    if (m_stopped)
-        return;
+    if (m_stopped) return;
     const PageMouse mouse = MouseAt(*event);
     if (event->button() == Qt::LeftButton)
         OnLButtonDown(mouse);
@@ -467,8 +445,7 @@ void CPagrelo::mousePressEvent(QMouseEvent* event)
 
 void CPagrelo::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_stopped)
-        return;
+    if (m_stopped) return;
     const PageMouse mouse = MouseAt(*event);
     if (event->button() == Qt::LeftButton) {
         // Ended here, not in the hook: the document view does not call the
@@ -482,14 +459,12 @@ void CPagrelo::mouseReleaseEvent(QMouseEvent* event)
 
 void CPagrelo::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_stopped)
-        OnMouseMove(MouseAt(*event));
+    if (!m_stopped) OnMouseMove(MouseAt(*event));
 }
 
 void CPagrelo::wheelEvent(QWheelEvent* event)
 {
-    if (m_stopped)
-        return;
+    if (m_stopped) return;
     const int delta = event->angleDelta().y();
     if (OnMouseWheel(event->modifiers(), delta, event->position().toPoint()))
         event->accept();
@@ -499,27 +474,24 @@ void CPagrelo::wheelEvent(QWheelEvent* event)
 
 void CPagrelo::keyPressEvent(QKeyEvent* event)
 {
-    if (m_stopped || GetPageCount() <= 0)
-        return QAbstractScrollArea::keyPressEvent(event);
+    if (m_stopped || GetPageCount() <= 0) return QAbstractScrollArea::keyPressEvent(event);
     if (event->matches(QKeySequence::Copy) && !m_selection.isNull()) {
         QApplication::clipboard()->setText(GetSelectedText());
         return;
     }
     switch (event->key()) {
-    case Qt::Key_PageDown:
-        return PageNext();
-    case Qt::Key_PageUp:
-        return PagePrev();
-    case Qt::Key_Home:
-        if (event->modifiers() & Qt::ControlModifier)
-            return GotoPage(0);
-        break;
-    case Qt::Key_End:
-        if (event->modifiers() & Qt::ControlModifier)
-            return GotoPage(GetPageCount() - 1);
-        break;
-    default:
-        break;
+        case Qt::Key_PageDown:
+            return PageNext();
+        case Qt::Key_PageUp:
+            return PagePrev();
+        case Qt::Key_Home:
+            if (event->modifiers() & Qt::ControlModifier) return GotoPage(0);
+            break;
+        case Qt::Key_End:
+            if (event->modifiers() & Qt::ControlModifier) return GotoPage(GetPageCount() - 1);
+            break;
+        default:
+            break;
     }
     QAbstractScrollArea::keyPressEvent(event);  // arrows scroll
 }
@@ -528,8 +500,7 @@ bool CPagrelo::eventFilter(QObject* watched, QEvent* event)
 {
     // Every release follows a press of its own (auto-repeat aside), so a
     // press ends the memory of the last release.
-    if (event->type() == QEvent::KeyPress)
-        m_lastKeyUp = nullptr;
+    if (event->type() == QEvent::KeyPress) m_lastKeyUp = nullptr;
     if (event->type() == QEvent::KeyRelease && !m_stopped) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -566,8 +537,7 @@ void CPagrelo::OnSize(QSize) {}
 
 void CPagrelo::OnLButtonDown(const PageMouse& mouse)
 {
-    if (!m_allowSelection || GetPageCount() <= 0)
-        return;
+    if (!m_allowSelection || GetPageCount() <= 0) return;
     const QSizeF size = m_doc->PageSizePoints(m_page);
     m_selecting = true;
     m_selectFrom = QPointF(mouse.pagePoint.x(), size.height() - mouse.pagePoint.y());
@@ -577,8 +547,7 @@ void CPagrelo::OnLButtonDown(const PageMouse& mouse)
 
 void CPagrelo::OnMouseMove(const PageMouse& mouse)
 {
-    if (!m_selecting || !(mouse.buttons & Qt::LeftButton) || GetPageCount() <= 0)
-        return;
+    if (!m_selecting || !(mouse.buttons & Qt::LeftButton) || GetPageCount() <= 0) return;
     const QSizeF size = m_doc->PageSizePoints(m_page);
     const QPointF to(mouse.pagePoint.x(), size.height() - mouse.pagePoint.y());
     m_selection = QRectF(m_selectFrom, to).normalized();
@@ -587,8 +556,7 @@ void CPagrelo::OnMouseMove(const PageMouse& mouse)
 
 bool CPagrelo::OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint)
 {
-    if (GetPageCount() <= 0 || delta == 0)
-        return false;
+    if (GetPageCount() <= 0 || delta == 0) return false;
     if (modifiers == Qt::ControlModifier) {
         delta > 0 ? ZoomIn() : ZoomOut();
         return true;

@@ -163,8 +163,8 @@ public:
     // origin of the painter's coordinates (0, 0), the page rectangle in
     // window pixels, the page size in pixels at the zoom, the resolution in
     // pixels per inch (96 x zoom) and the zero-based page.
-    virtual void OnPageDrawn(QPainter& painter, QPoint origin, const QRect& pageRect, QSize pageSize,
-                             QSizeF resolution, int page);
+    virtual void OnPageDrawn(QPainter& painter, QPoint origin, const QRect& pageRect, QSize pageSize, QSizeF resolution,
+                             int page);
     // Returns whether the wheel was used. The base scrolls, turns the page at
     // either end, and zooms with Ctrl.
     virtual bool OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint viewPoint);

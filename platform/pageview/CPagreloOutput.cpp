@@ -32,28 +32,24 @@ bool CPagreloDialogs::AskPrinter(QWidget* parent, QPrinter& printer)
 
 void CPagrelo::SetDialogs(std::unique_ptr<CPagreloDialogs> dialogs)
 {
-    if (dialogs)
-        m_dialogs = std::move(dialogs);
+    if (dialogs) m_dialogs = std::move(dialogs);
 }
 
 bool CPagrelo::Print()
 {
-    if (GetPageCount() <= 0)
-        return false;
+    if (GetPageCount() <= 0) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_path);
     printer.setFromTo(1, GetPageCount());
     printer.setPrintRange(QPrinter::AllPages);
-    if (!m_dialogs->AskPrinter(this, printer))
-        return false;
+    if (!m_dialogs->AskPrinter(this, printer)) return false;
     return PrintTo(printer);
 }
 
 bool CPagrelo::PrintTo(QPrinter& printer)
 {
     const int count = GetPageCount();
-    if (count <= 0)
-        return false;
+    if (count <= 0) return false;
     int first = 1;
     int last = count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -63,15 +59,12 @@ bool CPagrelo::PrintTo(QPrinter& printer)
         first = last = m_page + 1;
     }
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    if (!painter.begin(&printer)) return false;
     const double dpi = std::min<double>(printer.resolution(), kMaxPrintDpi);
     for (int page = first; page <= last; ++page) {
-        if (page != first && !printer.newPage())
-            return false;
+        if (page != first && !printer.newPage()) return false;
         const QImage image = m_doc->Render(page - 1, dpi);
-        if (image.isNull())
-            continue;
+        if (image.isNull()) continue;
         // Fitted into the printable area with its proportions kept, centred.
         const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
         const QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
@@ -83,8 +76,7 @@ bool CPagrelo::PrintTo(QPrinter& printer)
 
 QImage CPagrelo::PageBitmap()
 {
-    if (GetPageCount() <= 0)
-        return {};
+    if (GetPageCount() <= 0) return {};
     QImage image = RenderNow(m_page, RenderDpi(m_zoom));
     image.setDevicePixelRatio(DevicePixelRatio());
     return image;
@@ -93,8 +85,7 @@ QImage CPagrelo::PageBitmap()
 bool CPagrelo::CopyAsBitmap()
 {
     const QImage image = PageBitmap();
-    if (image.isNull())
-        return false;
+    if (image.isNull()) return false;
     QApplication::clipboard()->setImage(image);
     return true;
 }

@@ -13,8 +13,7 @@ using namespace pageview;
 const std::vector<PageWord>& CPagrelo::WordsOf(int page) const
 {
     static const std::vector<PageWord> none;
-    if (!m_doc || page < 0 || page >= static_cast<int>(m_words.size()))
-        return none;
+    if (!m_doc || page < 0 || page >= static_cast<int>(m_words.size())) return none;
     if (!m_wordsRead[page]) {
         m_words[page] = m_doc->Words(page);
         m_wordsRead[page] = true;
@@ -34,8 +33,7 @@ void CPagrelo::AllowTextSelection(bool allow)
 
 void CPagrelo::ExtractDocText()
 {
-    for (int page = 0; page < GetPageCount(); ++page)
-        WordsOf(page);
+    for (int page = 0; page < GetPageCount(); ++page) WordsOf(page);
 }
 
 QString CPagrelo::GetSelectedText() const
@@ -61,29 +59,25 @@ QString CPagrelo::GetDocText() const
 bool CPagrelo::SaveText(const QString& text, const QString& suggestedName)
 {
     const QString path = m_dialogs->AskSaveTextPath(this, suggestedName);
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) return false;
     // Written beside the target and renamed over it, so a failed write
     // leaves an older file as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text.toUtf8());
     return file.commit();
 }
 
 bool CPagrelo::SavePageText()
 {
-    if (GetPageCount() <= 0)
-        return false;
+    if (GetPageCount() <= 0) return false;
     const QString base = QFileInfo(m_path).completeBaseName();
     return SaveText(GetPageText(m_page), QStringLiteral("%1-%2.txt").arg(base).arg(m_page + 1));
 }
 
 bool CPagrelo::SaveDocText()
 {
-    if (GetPageCount() <= 0)
-        return false;
+    if (GetPageCount() <= 0) return false;
     return SaveText(GetDocText(), QFileInfo(m_path).completeBaseName() + QStringLiteral(".txt"));
 }
 
@@ -101,8 +95,7 @@ bool CPagrelo::FindFrom(int page, int index)
             m_findPage = p;
             m_findIndex = first;
             m_found = hits[first];
-            if (p != m_page)
-                GotoPage(p);
+            if (p != m_page) GotoPage(p);
             // Bring the occurrence into view, a little below the top edge.
             const QRectF box = Layout().TopLeftPointsToView(m_found);
             const QRect view = viewport()->rect();
@@ -121,19 +114,15 @@ bool CPagrelo::FindTextA(const QString& text)
     m_findText = text;
     m_found = QRectF();
     m_findPage = m_findIndex = -1;
-    if (text.isEmpty() || GetPageCount() <= 0)
-        return false;
+    if (text.isEmpty() || GetPageCount() <= 0) return false;
     const bool found = FindFrom(0, 0);
-    if (!found)
-        viewport()->update();
+    if (!found) viewport()->update();
     return found;
 }
 
 bool CPagrelo::FindNext()
 {
-    if (m_findText.isEmpty() || GetPageCount() <= 0)
-        return false;
-    if (m_findPage < 0)
-        return FindFrom(m_page, 0);
+    if (m_findText.isEmpty() || GetPageCount() <= 0) return false;
+    if (m_findPage < 0) return FindFrom(m_page, 0);
     return FindFrom(m_findPage, m_findIndex + 1);
 }

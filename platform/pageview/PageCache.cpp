@@ -11,8 +11,7 @@ RenderKey KeyFor(int page, double dpi)
 
 void PageCache::Insert(const RenderKey& key, const QImage& image)
 {
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
     if (auto it = m_entries.find(key); it != m_entries.end()) {
         m_bytes -= it->second.image.sizeInBytes();
         m_order.erase(it->second.use);
@@ -27,8 +26,7 @@ void PageCache::Insert(const RenderKey& key, const QImage& image)
 QImage PageCache::Find(const RenderKey& key)
 {
     auto it = m_entries.find(key);
-    if (it == m_entries.end())
-        return {};
+    if (it == m_entries.end()) return {};
     m_order.splice(m_order.begin(), m_order, it->second.use);
     return it->second.image;
 }
@@ -36,8 +34,7 @@ QImage PageCache::Find(const RenderKey& key)
 QImage PageCache::AnyOfPage(int page) const
 {
     auto it = m_entries.lower_bound(RenderKey{page, INT64_MIN});
-    if (it == m_entries.end() || it->first.page != page)
-        return {};
+    if (it == m_entries.end() || it->first.page != page) return {};
     return it->second.image;
 }
 
@@ -55,10 +52,8 @@ void PageCache::EvictBeyond(int64_t budget)
     auto victim = m_order.end();
     while (m_bytes > budget && victim != m_order.begin()) {
         --victim;
-        if (victim == m_order.begin())
-            break;
-        if (*victim == m_pinned)
-            continue;
+        if (victim == m_order.begin()) break;
+        if (*victim == m_pinned) continue;
         auto it = m_entries.find(*victim);
         m_bytes -= it->second.image.sizeInBytes();
         m_entries.erase(it);

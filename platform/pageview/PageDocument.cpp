@@ -12,8 +12,7 @@ struct PageDocument::Impl {
 
     std::unique_ptr<Poppler::Page> Page(int page) const
     {
-        if (!doc || page < 0 || page >= doc->numPages())
-            return nullptr;
+        if (!doc || page < 0 || page >= doc->numPages()) return nullptr;
         return doc->page(page);
     }
 };
@@ -23,8 +22,7 @@ PageDocument::~PageDocument() = default;
 
 static void SetError(QString* error, const QString& text)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
 std::unique_ptr<PageDocument> PageDocument::FromBytes(const QByteArray& bytes, QString* error)
@@ -87,10 +85,8 @@ QSizeF PageDocument::PageSizePoints(int page) const
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const
 {
     const auto p = d->Page(page);
-    if (!p)
-        return {};
-    if (region.isEmpty())
-        return p->renderToImage(dpi, dpi);
+    if (!p) return {};
+    if (region.isEmpty()) return p->renderToImage(dpi, dpi);
     return p->renderToImage(dpi, dpi, region.x(), region.y(), region.width(), region.height());
 }
 
@@ -103,8 +99,7 @@ std::vector<PageWord> PageDocument::Words(int page) const
 {
     std::vector<PageWord> words;
     const auto p = d->Page(page);
-    if (!p)
-        return words;
+    if (!p) return words;
     for (const auto& box : p->textList())
         words.push_back({box->text(), box->boundingBox(), box->hasSpaceAfter(), box->nextWord() == nullptr});
     return words;
@@ -115,8 +110,7 @@ QString WordsText(const std::vector<PageWord>& words, const QRectF& within)
     QString text;
     const PageWord* previous = nullptr;
     for (const PageWord& word : words) {
-        if (!within.isNull() && !word.box.intersects(within))
-            continue;
+        if (!within.isNull() && !word.box.intersects(within)) continue;
         if (previous) {
             if (previous->endOfLine)
                 text += QLatin1Char('\n');
@@ -132,8 +126,7 @@ QString WordsText(const std::vector<PageWord>& words, const QRectF& within)
 QList<QRectF> PageDocument::Find(int page, const QString& text) const
 {
     const auto p = d->Page(page);
-    if (!p || text.isEmpty())
-        return {};
+    if (!p || text.isEmpty()) return {};
     return p->search(text, Poppler::Page::IgnoreCase);
 }
 

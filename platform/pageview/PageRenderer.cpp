@@ -32,8 +32,7 @@ void PageRenderer::Request(std::vector<RenderJob> jobs)
         m_jobs.clear();
         // The page under way comes anyway: asking again would render it twice.
         for (const RenderJob& job : jobs)
-            if (!(m_running && job == m_runningJob))
-                m_jobs.push_back(job);
+            if (!(m_running && job == m_runningJob)) m_jobs.push_back(job);
     }
     m_wake.notify_all();
 }
@@ -53,8 +52,7 @@ void PageRenderer::Run(QByteArray bytes)
             std::unique_lock lock(m_mutex);
             m_running = false;
             m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_stop)
-                return;
+            if (m_stop) return;
             job = m_jobs.front();
             m_jobs.pop_front();
             m_running = true;

@@ -26,10 +26,7 @@ struct RenderJob {
     // shown while the whole page is still under way.
     QRect region;
     RenderKey Key() const { return KeyFor(page, dpi); }
-    bool operator==(const RenderJob& other) const
-    {
-        return Key() == other.Key() && region == other.region;
-    }
+    bool operator==(const RenderJob& other) const { return Key() == other.Key() && region == other.region; }
 };
 
 class PageRenderer {

@@ -19,16 +19,13 @@ static bool WritePages(const QString& path, const QStringList& texts, bool squar
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(72);  // painter units are points
     QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
+    if (!painter.begin(&writer)) return false;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(24);
     painter.setFont(font);
     for (int i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        if (squares)
-            painter.fillRect(QRectF(150, 150, 50, 50), Qt::black);
+        if (i > 0) writer.newPage();
+        if (squares) painter.fillRect(QRectF(150, 150, 50, 50), Qt::black);
         painter.drawText(QPointF(150, 300), texts[i]);
     }
     return painter.end();
@@ -42,8 +39,7 @@ bool WritePlain(const QString& path, const QStringList& pageTexts)
 bool WriteThreePages(const QString& path)
 {
     const QString plain = path + QStringLiteral(".plain.pdf");
-    if (!WritePages(plain, kWords, true))
-        return false;
+    if (!WritePages(plain, kWords, true)) return false;
     QPDF pdf;
     pdf.processFile(plain.toStdString().c_str());
     auto pages = QPDFPageDocumentHelper(pdf).getAllPages();

@@ -90,11 +90,9 @@ TEST(ZoomSteps, StepToTheNextQuarterWithinLimits)
         EXPECT_EQ(ZoomStepOut(c.from), c.out) << c.from;
     }
     double zoom = 0.25;
-    for (int i = 0; i < 15; ++i)
-        zoom = ZoomStepIn(zoom);
+    for (int i = 0; i < 15; ++i) zoom = ZoomStepIn(zoom);
     EXPECT_EQ(zoom, 4.0);
-    for (int i = 0; i < 12; ++i)
-        zoom = ZoomStepOut(zoom);
+    for (int i = 0; i < 12; ++i) zoom = ZoomStepOut(zoom);
     EXPECT_EQ(zoom, 1.0);  // exact, so callers may compare with ==
     EXPECT_EQ(ClampZoom(0), 1.0);
     EXPECT_EQ(ClampZoom(100), kMaxZoom);
@@ -112,8 +110,7 @@ TEST(PageCacheTest, EvictsLeastRecentlyUsedBeyondItsBudget)
 {
     const qint64 one = Filled(100).sizeInBytes();
     PageCache cache(3 * one);
-    for (int page = 0; page < 3; ++page)
-        cache.Insert(KeyFor(page, 96), Filled(100));
+    for (int page = 0; page < 3; ++page) cache.Insert(KeyFor(page, 96), Filled(100));
     EXPECT_FALSE(cache.Find(KeyFor(0, 96)).isNull());  // page 0 is now the freshest
     cache.Insert(KeyFor(3, 96), Filled(100));
     EXPECT_FALSE(cache.Contains(KeyFor(1, 96)));
@@ -141,8 +138,7 @@ TEST(PageCacheTest, NeverEvictsThePinnedRenderingOnScreen)
     PageCache cache(2 * one);
     cache.Insert(KeyFor(0, 96), Filled(100));
     cache.Pin(KeyFor(0, 96));
-    for (int page = 1; page < 5; ++page)
-        cache.Insert(KeyFor(page, 96), Filled(100));
+    for (int page = 1; page < 5; ++page) cache.Insert(KeyFor(page, 96), Filled(100));
     EXPECT_TRUE(cache.Contains(KeyFor(0, 96)));
     EXPECT_TRUE(cache.Contains(KeyFor(4, 96)));
     EXPECT_EQ(cache.Bytes(), 2 * one);
@@ -166,8 +162,7 @@ TEST(ViewHistoryTest, GoesBackAndForwardAndForgetsTheViewsAheadOnANewMove)
 TEST(ViewHistoryTest, KeepsABoundedNumberOfViews)
 {
     ViewHistory history;
-    for (int page = 0; page < 250; ++page)
-        history.Leave({page, 1.0, {}});
+    for (int page = 0; page < 250; ++page) history.Leave({page, 1.0, {}});
     int steps = 0;
     ViewState current{250, 1.0, {}};
     while (auto view = history.Back(current)) {

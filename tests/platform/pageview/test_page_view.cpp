@@ -6,6 +6,7 @@
 #include "PageFixture.h"
 #include "TestFolder.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -36,8 +36,7 @@ public:
     QString AskSaveTextPath(QWidget*, const QString&) override { return m_answers.textPath; }
     bool AskPrinter(QWidget*, QPrinter& printer) override
     {
-        if (m_answers.pdfPath.isEmpty())
-            return false;
+        if (m_answers.pdfPath.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_answers.pdfPath);
         printer.setFullPage(true);
@@ -192,8 +191,7 @@ TEST_F(PageViewTest, KeepsTheShownPageWhenTheCacheHasNoRoomForNeighbours)
         Settle();
         QElapsedTimer timer;  // let the neighbours arrive too
         timer.start();
-        while (!view.IsIdle() && timer.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!view.IsIdle() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
         view.viewport()->repaint();  // a repaint finds the page still there
         EXPECT_FALSE(view.IsBusy()) << page;
@@ -290,8 +288,7 @@ TEST_F(PageViewTest, ExtractsAndSavesTheTextOfAPageAndOfTheDocument)
     EXPECT_EQ(view.GetPageText(1).simplified(), kWords[1]);
     const QString all = view.GetDocText();
     EXPECT_EQ(all.count(QLatin1Char('\f')), 3);
-    for (const QString& words : kWords)
-        EXPECT_TRUE(all.contains(words)) << words.toStdString();
+    for (const QString& words : kWords) EXPECT_TRUE(all.contains(words)) << words.toStdString();
 
     answers.textPath = folder.QPath("page.txt");
     view.GotoPage(2);
@@ -320,8 +317,7 @@ TEST_F(PageViewTest, DraggingSelectsTextOnlyWhileSelectionIsAllowed)
                          Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, to, view.viewport()->mapToGlobal(to), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
-        for (QMouseEvent* event : {&press, &move, &release})
-            QApplication::sendEvent(view.viewport(), event);
+        for (QMouseEvent* event : {&press, &move, &release}) QApplication::sendEvent(view.viewport(), event);
     };
     drag({140, 270}, {400, 310});
     EXPECT_TRUE(view.GetSelectedText().isEmpty());
