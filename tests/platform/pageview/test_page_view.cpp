@@ -250,6 +250,35 @@ TEST_F(PageViewTest, ZoomsInQuarterStepsThatCompareExactly)
     EXPECT_EQ(view.GetZoom(), 1.25f);
 }
 
+TEST_F(PageViewTest, WheelScrollsThePageThenTurnsItAtEitherEnd)
+{
+    view.SetZoom(1.0);
+    ASSERT_GT(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view.OnMouseWheel(Qt::NoModifier, -120, {}));
+    EXPECT_EQ(view.GetPageNum(), 0);
+    EXPECT_GT(view.GetScrollPosition().y(), 0);
+    view.SetScrollPosition({0, 100000});
+    view.OnMouseWheel(Qt::NoModifier, -120, {});
+    EXPECT_EQ(view.GetPageNum(), 1);
+    EXPECT_EQ(view.GetScrollPosition().y(), 0);
+    view.OnMouseWheel(Qt::NoModifier, 120, {});  // back up, landing at the bottom
+    EXPECT_EQ(view.GetPageNum(), 0);
+    EXPECT_EQ(view.GetScrollPosition().y(), view.verticalScrollBar()->maximum());
+}
+
+TEST_F(PageViewTest, StopsRenderingAndCallingHooksWhenTheWindowProcessingEnds)
+{
+    view.StopWinProc();
+    view.GotoPage(2);
+    view.SetZoom(2.0);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &up);
+    EXPECT_EQ(view.pages, std::vector<int>{0});
+    EXPECT_TRUE(view.keyUps.empty());
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_TRUE(view.IsIdle());
+}
+
 TEST_F(PageViewTest, MouseHooksGetThePagePointAndTheViewPoint)
 {
     const QPoint at = ViewOf({100, 142});  // 100 pt right, 700 pt up from the lower left
