@@ -1,0 +1,580 @@
+#include "CPagrelo.h"
+
+#include "PageCache.h"
+#include "PageDocument.h"
+#include "PageRenderer.h"
+#include "ViewHistory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pageview;
+
+namespace {
+// Enough for the shown page and a few neighbours at a high zoom, small
+// enough that paging through a long document stays within bounds.
+constexpr qint64 kDefaultCacheBytes = qint64(160) << 20;
+// Pages with more device pixels than this show the part in view first: a
+// whole page at a high zoom takes long enough to be seen blank.
+constexpr qint64 kRegionFirstPixels = 4'000'000;
+constexpr int kScrollStep = 40;  // pixels per wheel notch and per arrow key
+const QColor kBackground(0x80, 0x80, 0x80);
+}  // namespace
+
+CPagrelo::CPagrelo(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_cache(std::make_unique<PageCache>(kDefaultCacheBytes)),
+      m_history(std::make_unique<ViewHistory>()),
+      m_dialogs(std::make_unique<CPagreloDialogs>())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    horizontalScrollBar()->setSingleStep(kScrollStep);
+    verticalScrollBar()->setSingleStep(kScrollStep);
+    // Key releases of the overlays (children of the page image window) must
+    // reach the view too, so the filter sits on the application and picks
+    // this view's own widgets out.
+    qApp->installEventFilter(this);
+}
+
+CPagrelo::~CPagrelo()
+{
+    qApp->removeEventFilter(this);
+    m_renderer.reset();
+}
+
+// ---------------------------------------------------------------- document
+
+int CPagrelo::GetPageCount() const
+{
+    return m_doc ? m_doc->PageCount() : 0;
+}
+
+void CPagrelo::ClearDocument()
+{
+    m_renderer.reset();
+    m_doc.reset();
+    m_cache->Clear();
+    m_failed.clear();
+    m_partPage = -1;
+    m_partImage = QImage();
+    m_words.clear();
+    m_wordsRead.clear();
+    m_selection = QRectF();
+    m_found = QRectF();
+    m_findPage = m_findIndex = -1;
+}
+
+bool CPagrelo::Adopt(std::unique_ptr<PageDocument> doc)
+{
+    ClearDocument();
+    if (!doc) return false;
+    m_doc = std::move(doc);
+    m_words.assign(m_doc->PageCount(), {});
+    m_wordsRead.assign(m_doc->PageCount(), false);
+    m_renderer = std::make_unique<PageRenderer>(
+        m_doc->Bytes(), [this](const RenderJob& job, const QImage& image) { Rendered(job, image); });
+    return true;
+}
+
+bool CPagrelo::LoadFile(const QString& path)
+{
+    m_path = path;
+    m_history->Clear();
+    m_lastError.clear();
+    const bool ok = Adopt(PageDocument::FromFile(path, &m_lastError));
+    m_page = 0;
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    UpdateScrollBars();
+    if (!m_stopped) {
+        OnPageCountChanged(GetPageCount());
+        OnPageChanged(m_page);
+    }
+    RequestRender();
+    viewport()->update();
+    return ok;
+}
+
+bool CPagrelo::Redisplay()
+{
+    if (m_path.isEmpty()) return false;
+    QString error;
+    auto doc = PageDocument::FromFile(m_path, &error);
+    if (!doc) {
+        m_lastError = error;
+        return false;
+    }
+    const int oldCount = GetPageCount();
+    const QPoint scroll = GetScrollPosition();
+    Adopt(std::move(doc));
+    const int count = GetPageCount();
+    const int page = std::clamp(m_page, 0, std::max(0, count - 1));
+    const bool pageMoved = page != m_page;
+    m_page = page;
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+    if (!m_stopped && count != oldCount) OnPageCountChanged(count);
+    if (!m_stopped && pageMoved) OnPageChanged(m_page);
+    RequestRender();
+    viewport()->update();
+    return true;
+}
+
+// -------------------------------------------------------------- navigation
+
+void CPagrelo::MoveTo(int page, QPoint scroll)
+{
+    const int count = GetPageCount();
+    if (count <= 0) return;
+    page = std::clamp(page, 0, count - 1);
+    const bool changed = page != m_page;
+    m_page = page;
+    m_selection = QRectF();
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+    if (changed && !m_stopped) OnPageChanged(m_page);
+    RequestRender();
+    viewport()->update();
+}
+
+void CPagrelo::GotoPage(int page)
+{
+    if (GetPageCount() <= 0) return;
+    m_history->Leave({m_page, m_zoom, GetScrollPosition()});
+    MoveTo(page, {0, 0});
+}
+
+void CPagrelo::PagePrev()
+{
+    if (m_page > 0) GotoPage(m_page - 1);
+}
+
+void CPagrelo::PageNext()
+{
+    if (m_page + 1 < GetPageCount()) GotoPage(m_page + 1);
+}
+
+void CPagrelo::ShowView(int page, double zoom, QPoint scroll)
+{
+    m_zoom = ClampZoom(zoom);
+    MoveTo(page, scroll);
+}
+
+void CPagrelo::Back()
+{
+    if (auto view = m_history->Back({m_page, m_zoom, GetScrollPosition()}))
+        ShowView(view->page, view->zoom, view->scroll);
+}
+
+void CPagrelo::Forward()
+{
+    if (auto view = m_history->Forward({m_page, m_zoom, GetScrollPosition()}))
+        ShowView(view->page, view->zoom, view->scroll);
+}
+
+// -------------------------------------------------------------------- zoom
+
+void CPagrelo::ZoomIn()
+{
+    SetZoom(ZoomStepIn(m_zoom));
+}
+
+void CPagrelo::ZoomOut()
+{
+    SetZoom(ZoomStepOut(m_zoom));
+}
+
+void CPagrelo::SetZoom(double zoom)
+{
+    zoom = ClampZoom(zoom);
+    if (zoom == m_zoom) return;
+    // Keep the spot in the middle of the view where it was.
+    const QSize view = viewport()->size();
+    const QPointF centre = QPointF(GetScrollPosition()) + QPointF(view.width() / 2.0, view.height() / 2.0);
+    const double ratio = zoom / m_zoom;
+    m_zoom = zoom;
+    UpdateScrollBars();
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(centre.x() * ratio - view.width() / 2.0)));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(centre.y() * ratio - view.height() / 2.0)));
+    RequestRender();
+    viewport()->update();
+}
+
+// --------------------------------------------------------------- scrolling
+
+QPoint CPagrelo::GetScrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void CPagrelo::SetScrollPosition(QPoint delta)
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + delta.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + delta.y());
+}
+
+QWidget* CPagrelo::GetImgHwnd() const
+{
+    return viewport();
+}
+
+PageLayout CPagrelo::Layout() const
+{
+    PageLayout layout;
+    layout.pagePoints = m_doc ? m_doc->PageSizePoints(m_page) : QSizeF();
+    layout.zoom = m_zoom;
+    layout.viewport = viewport()->size();
+    layout.scroll = GetScrollPosition();
+    return layout;
+}
+
+void CPagrelo::UpdateScrollBars()
+{
+    const PageLayout layout = Layout();
+    const QSize range = layout.ScrollRange();
+    horizontalScrollBar()->setRange(0, range.width());
+    verticalScrollBar()->setRange(0, range.height());
+    horizontalScrollBar()->setPageStep(std::max(1, layout.viewport.width()));
+    verticalScrollBar()->setPageStep(std::max(1, layout.viewport.height()));
+}
+
+void CPagrelo::scrollContentsBy(int, int)
+{
+    // Repaint instead of moving the pixels: moving them would carry the
+    // overlay children along, and the hooks place those themselves.
+    viewport()->update();
+}
+
+void CPagrelo::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    if (!m_stopped) OnSize(size());
+}
+
+void CPagrelo::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (!m_initialised) OnInitialUpdate();
+    m_initialised = true;
+    UpdateScrollBars();
+}
+
+// --------------------------------------------------------------- rendering
+
+double CPagrelo::DevicePixelRatio() const
+{
+    return std::max(1.0, viewport()->devicePixelRatioF());
+}
+
+double CPagrelo::RenderDpi(double zoom) const
+{
+    return ResolutionAt(zoom) * DevicePixelRatio();
+}
+
+void CPagrelo::RequestRender()
+{
+    if (!m_renderer || m_stopped) {
+        SetBusy(false);
+        return;
+    }
+    const double dpi = RenderDpi(m_zoom);
+    auto wanted = [&](int page) {
+        const RenderKey key = KeyFor(page, dpi);
+        return page >= 0 && page < GetPageCount() && !m_cache->Contains(key) &&
+               std::find(m_failed.begin(), m_failed.end(), key) == m_failed.end();
+    };
+    m_cache->Pin(KeyFor(m_page, dpi));
+    // The shown page first, then the pages the user most likely turns to,
+    // as long as all three fit the cache together: a neighbour that pushed
+    // another out would be rendered again and again.
+    const QSize pixels = Layout().PagePixels() * DevicePixelRatio();
+    const bool roomForNeighbours = 3 * 4 * qint64(pixels.width()) * pixels.height() <= m_cache->MaxBytes();
+    std::vector<RenderJob> jobs;
+    if (wanted(m_page) && qint64(pixels.width()) * pixels.height() > kRegionFirstPixels) {
+        const QRect visible = VisibleRegion();
+        const bool partShown =
+            m_partPage == m_page && m_partMilliDpi == KeyFor(m_page, dpi).milliDpi && m_partRegion.contains(visible);
+        if (!visible.isEmpty() && !partShown) jobs.push_back({m_page, dpi, visible});
+    }
+    for (int page : {m_page, m_page + 1, m_page - 1})
+        if (wanted(page) && (page == m_page || roomForNeighbours)) jobs.push_back({page, dpi, QRect()});
+    SetBusy(wanted(m_page));
+    m_renderer->Request(std::move(jobs));
+}
+
+QRect CPagrelo::VisibleRegion() const
+{
+    const PageLayout layout = Layout();
+    const QRect page = layout.PageRect();
+    const QRectF inPage = QRectF(viewport()->rect().intersected(page).translated(-page.topLeft()));
+    const double dpr = DevicePixelRatio();
+    const QRect whole(QPoint(0, 0), layout.PagePixels() * dpr);
+    return QRectF(inPage.topLeft() * dpr, inPage.size() * dpr).toAlignedRect().intersected(whole);
+}
+
+void CPagrelo::Rendered(const RenderJob& job, const QImage& image)
+{
+    const RenderKey key = job.Key();
+    if (!job.region.isEmpty()) {
+        if (!image.isNull() && job.page == m_page && !m_cache->Contains(key)) {
+            m_partPage = job.page;
+            m_partMilliDpi = key.milliDpi;
+            m_partRegion = job.region;
+            m_partImage = image;
+            viewport()->update();
+        }
+        return;
+    }
+    if (key.page == m_partPage && key.milliDpi == m_partMilliDpi) {
+        m_partPage = -1;
+        m_partImage = QImage();
+    }
+    if (image.isNull())
+        m_failed.push_back(key);
+    else
+        m_cache->Insert(key, image);
+    if (key.page == m_page) {
+        // It may be a rendering for a zoom already left: asking again settles
+        // whether the page as it should be shown is still under way.
+        RequestRender();
+        viewport()->update();
+    }
+}
+
+bool CPagrelo::IsIdle() const
+{
+    return !m_renderer || !m_renderer->Working();
+}
+
+void CPagrelo::SetBusy(bool busy)
+{
+    if (busy == m_busy) return;
+    m_busy = busy;
+    if (!m_stopped) OnBusy(busy);
+}
+
+void CPagrelo::SetCacheLimit(qint64 bytes)
+{
+    m_cache = std::make_unique<PageCache>(bytes);
+    RequestRender();
+}
+
+qint64 CPagrelo::GetCacheLimit() const
+{
+    return m_cache->MaxBytes();
+}
+
+qint64 CPagrelo::GetCacheBytes() const
+{
+    return m_cache->Bytes();
+}
+
+QImage CPagrelo::RenderNow(int page, double dpi)
+{
+    const RenderKey key = KeyFor(page, dpi);
+    QImage image = m_cache->Find(key);
+    if (image.isNull() && m_doc) image = m_doc->Render(page, dpi);
+    return image;
+}
+
+void CPagrelo::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), kBackground);
+    if (!m_doc || GetPageCount() <= 0 || m_stopped) return;
+    const PageLayout layout = Layout();
+    const QRect pageRect = layout.PageRect();
+    const RenderKey key = KeyFor(m_page, RenderDpi(m_zoom));
+    QImage image = m_cache->Find(key);
+    if (image.isNull()) image = m_cache->AnyOfPage(m_page);  // scaled stand-in until the right one comes
+    if (image.isNull()) {
+        painter.fillRect(pageRect, Qt::white);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(pageRect), image, QRectF(image.rect()));
+    }
+    if (!m_cache->Contains(key) && m_partPage == m_page && m_partMilliDpi == key.milliDpi) {
+        const double dpr = DevicePixelRatio();
+        const QRectF at(QPointF(pageRect.topLeft()) + QPointF(m_partRegion.topLeft()) / dpr,
+                        QSizeF(m_partRegion.size()) / dpr);
+        painter.drawImage(at, m_partImage);
+    }
+    if (m_busy || !m_cache->Contains(key)) RequestRender();
+
+    const QColor highlight(0x33, 0x66, 0xff, 90);
+    if (!m_found.isNull() && m_findPage == m_page)
+        painter.fillRect(layout.TopLeftPointsToView(m_found), QColor(0xff, 0xcc, 0x00, 110));
+    if (!m_selection.isNull())
+        for (const PageWord& word : WordsOf(m_page))
+            if (word.box.intersects(m_selection)) painter.fillRect(layout.TopLeftPointsToView(word.box), highlight);
+
+    const double dpi = ResolutionAt(m_zoom);
+    OnPageDrawn(painter, QPoint(0, 0), pageRect, layout.PagePixels(), QSizeF(dpi, dpi), m_page);
+}
+
+// ------------------------------------------------------------------- input
+
+PageMouse CPagrelo::MouseAt(const QMouseEvent& event) const
+{
+    const QPoint view = event.position().toPoint();
+    return {ViewToPage(event.position()), view, event.buttons(), event.modifiers()};
+}
+
+void CPagrelo::mousePressEvent(QMouseEvent* event)
+{
+    if (m_stopped) return;
+    const PageMouse mouse = MouseAt(*event);
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(mouse);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(mouse);
+}
+
+void CPagrelo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_stopped) return;
+    const PageMouse mouse = MouseAt(*event);
+    if (event->button() == Qt::LeftButton) {
+        // Ended here, not in the hook: the document view does not call the
+        // base hook on release.
+        m_selecting = false;
+        OnLButtonUp(mouse);
+    } else if (event->button() == Qt::RightButton) {
+        OnRButtonUp(mouse);
+    }
+}
+
+void CPagrelo::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_stopped) OnMouseMove(MouseAt(*event));
+}
+
+void CPagrelo::wheelEvent(QWheelEvent* event)
+{
+    if (m_stopped) return;
+    const int delta = event->angleDelta().y();
+    if (OnMouseWheel(event->modifiers(), delta, event->position().toPoint()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CPagrelo::keyPressEvent(QKeyEvent* event)
+{
+    if (m_stopped || GetPageCount() <= 0) return QAbstractScrollArea::keyPressEvent(event);
+    if (event->matches(QKeySequence::Copy) && !m_selection.isNull()) {
+        QApplication::clipboard()->setText(GetSelectedText());
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_PageDown:
+            return PageNext();
+        case Qt::Key_PageUp:
+            return PagePrev();
+        case Qt::Key_Home:
+            if (event->modifiers() & Qt::ControlModifier) return GotoPage(0);
+            break;
+        case Qt::Key_End:
+            if (event->modifiers() & Qt::ControlModifier) return GotoPage(GetPageCount() - 1);
+            break;
+        default:
+            break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);  // arrows scroll
+}
+
+bool CPagrelo::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every release follows a press of its own (auto-repeat aside), so a
+    // press ends the memory of the last release.
+    if (event->type() == QEvent::KeyPress) m_lastKeyUp = nullptr;
+    if (event->type() == QEvent::KeyRelease && !m_stopped) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A release not taken by its widget travels up to the parents and
+        // passes this filter once per widget: act on it once.
+        const bool seen = key == m_lastKeyUp && key->timestamp() == m_lastKeyUpTime;
+        if (widget && !key->isAutoRepeat() && !seen && (widget == this || isAncestorOf(widget))) {
+            m_lastKeyUp = key;
+            m_lastKeyUpTime = key->timestamp();
+            OnKeyUp(key->key(), key->modifiers());
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void CPagrelo::StopWinProc()
+{
+    m_stopped = true;
+    m_renderer.reset();
+    qApp->removeEventFilter(this);
+}
+
+// ------------------------------------------------------------------- hooks
+
+void CPagrelo::OnBusy(bool) {}
+void CPagrelo::OnPageCountChanged(int) {}
+void CPagrelo::OnPageChanged(int) {}
+void CPagrelo::OnRButtonDown(const PageMouse&) {}
+void CPagrelo::OnRButtonUp(const PageMouse&) {}
+void CPagrelo::OnLButtonUp(const PageMouse&) {}
+void CPagrelo::OnPageDrawn(QPainter&, QPoint, const QRect&, QSize, QSizeF, int) {}
+void CPagrelo::OnKeyUp(int, Qt::KeyboardModifiers) {}
+void CPagrelo::OnSize(QSize) {}
+
+void CPagrelo::OnLButtonDown(const PageMouse& mouse)
+{
+    if (!m_allowSelection || GetPageCount() <= 0) return;
+    const QSizeF size = m_doc->PageSizePoints(m_page);
+    m_selecting = true;
+    m_selectFrom = QPointF(mouse.pagePoint.x(), size.height() - mouse.pagePoint.y());
+    m_selection = QRectF();
+    viewport()->update();
+}
+
+void CPagrelo::OnMouseMove(const PageMouse& mouse)
+{
+    if (!m_selecting || !(mouse.buttons & Qt::LeftButton) || GetPageCount() <= 0) return;
+    const QSizeF size = m_doc->PageSizePoints(m_page);
+    const QPointF to(mouse.pagePoint.x(), size.height() - mouse.pagePoint.y());
+    m_selection = QRectF(m_selectFrom, to).normalized();
+    viewport()->update();
+}
+
+bool CPagrelo::OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint)
+{
+    if (GetPageCount() <= 0 || delta == 0) return false;
+    if (modifiers == Qt::ControlModifier) {
+        delta > 0 ? ZoomIn() : ZoomOut();
+        return true;
+    }
+    QScrollBar* bar = (modifiers & Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+    const int step = -delta * kScrollStep / 120;
+    // At either end of the page the wheel turns to the next or previous one,
+    // as a reader expects from a long document.
+    if (bar == verticalScrollBar() && step > 0 && bar->value() >= bar->maximum() && m_page + 1 < GetPageCount()) {
+        PageNext();
+        return true;
+    }
+    if (bar == verticalScrollBar() && step < 0 && bar->value() <= bar->minimum() && m_page > 0) {
+        const int page = m_page - 1;
+        GotoPage(page);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        return true;
+    }
+    bar->setValue(bar->value() + (step == 0 ? (delta > 0 ? -1 : 1) : step));
+    return true;
+}

@@ -1,0 +1,133 @@
+#include "PageDocument.h"
+
+#include <poppler-qt6.h>
+
+#include <QFile>
+
+namespace pageview {
+
+struct PageDocument::Impl {
+    QByteArray bytes;
+    std::unique_ptr<Poppler::Document> doc;
+
+    std::unique_ptr<Poppler::Page> Page(int page) const
+    {
+        if (!doc || page < 0 || page >= doc->numPages()) return nullptr;
+        return doc->page(page);
+    }
+};
+
+PageDocument::PageDocument(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+PageDocument::~PageDocument() = default;
+
+static void SetError(QString* error, const QString& text)
+{
+    if (error) *error = text;
+}
+
+std::unique_ptr<PageDocument> PageDocument::FromBytes(const QByteArray& bytes, QString* error)
+{
+    if (bytes.isEmpty()) {
+        SetError(error, QStringLiteral("the file is empty"));
+        return nullptr;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        SetError(error, QStringLiteral("the file is larger than the view reads"));
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->bytes = bytes;
+    impl->doc = Poppler::Document::loadFromData(impl->bytes);
+    if (!impl->doc) {
+        SetError(error, QStringLiteral("the file is not a readable PDF document"));
+        return nullptr;
+    }
+    if (impl->doc->isLocked()) {
+        SetError(error, QStringLiteral("the document is locked by a password"));
+        return nullptr;
+    }
+    impl->doc->setRenderHint(Poppler::Document::Antialiasing);
+    impl->doc->setRenderHint(Poppler::Document::TextAntialiasing);
+    impl->doc->setRenderHint(Poppler::Document::TextHinting);
+    return std::unique_ptr<PageDocument>(new PageDocument(std::move(impl)));
+}
+
+std::unique_ptr<PageDocument> PageDocument::FromFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetError(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        return nullptr;
+    }
+    if (file.size() > kMaxFileBytes) {
+        SetError(error, QStringLiteral("%1 is larger than the view reads").arg(path));
+        return nullptr;
+    }
+    return FromBytes(file.readAll(), error);
+}
+
+const QByteArray& PageDocument::Bytes() const
+{
+    return d->bytes;
+}
+
+int PageDocument::PageCount() const
+{
+    return d->doc ? d->doc->numPages() : 0;
+}
+
+QSizeF PageDocument::PageSizePoints(int page) const
+{
+    const auto p = d->Page(page);
+    return p ? p->pageSizeF() : QSizeF();
+}
+
+QImage PageDocument::Render(int page, double dpi, const QRect& region) const
+{
+    const auto p = d->Page(page);
+    if (!p) return {};
+    if (region.isEmpty()) return p->renderToImage(dpi, dpi);
+    return p->renderToImage(dpi, dpi, region.x(), region.y(), region.width(), region.height());
+}
+
+QString PageDocument::PageText(int page) const
+{
+    return WordsText(Words(page));
+}
+
+std::vector<PageWord> PageDocument::Words(int page) const
+{
+    std::vector<PageWord> words;
+    const auto p = d->Page(page);
+    if (!p) return words;
+    for (const auto& box : p->textList())
+        words.push_back({box->text(), box->boundingBox(), box->hasSpaceAfter(), box->nextWord() == nullptr});
+    return words;
+}
+
+QString WordsText(const std::vector<PageWord>& words, const QRectF& within)
+{
+    QString text;
+    const PageWord* previous = nullptr;
+    for (const PageWord& word : words) {
+        if (!within.isNull() && !word.box.intersects(within)) continue;
+        if (previous) {
+            if (previous->endOfLine)
+                text += QLatin1Char('\n');
+            else if (previous->spaceAfter)
+                text += QLatin1Char(' ');
+        }
+        text += word.text;
+        previous = &word;
+    }
+    return text;
+}
+
+QList<QRectF> PageDocument::Find(int page, const QString& text) const
+{
+    const auto p = d->Page(page);
+    if (!p || text.isEmpty()) return {};
+    return p->search(text, Poppler::Page::IgnoreCase);
+}
+
+}  // namespace pageview

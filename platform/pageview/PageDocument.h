@@ -1,0 +1,68 @@
+#pragma once
+// A PDF document held in memory, so the file it came from can be replaced
+// underneath while it is shown. One object serves one thread: the view keeps
+// one for text and geometry, the render worker its own for pixels.
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace pageview {
+
+// A word of page text and its box in points from the visible page's top left
+// corner, y downwards.
+struct PageWord {
+    QString text;
+    QRectF box;
+    bool spaceAfter = false;
+    bool endOfLine = false;
+};
+
+// The words as text in reading order: lines end in newlines, words on a line
+// are parted by the spaces the page has. With a rectangle (top-left points),
+// only the words touching it.
+QString WordsText(const std::vector<PageWord>& words, const QRectF& within = QRectF());
+
+class PageDocument {
+public:
+    // Largest file the view reads; a document beyond it is refused, not
+    // half-read.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+    // Null with a reason when the bytes hold no readable document (broken,
+    // empty, or locked by an open password).
+    static std::unique_ptr<PageDocument> FromBytes(const QByteArray& bytes, QString* error = nullptr);
+    // Reads the whole file first; the file is not kept open.
+    static std::unique_ptr<PageDocument> FromFile(const QString& path, QString* error = nullptr);
+
+    ~PageDocument();
+    PageDocument(const PageDocument&) = delete;
+    PageDocument& operator=(const PageDocument&) = delete;
+
+    const QByteArray& Bytes() const;
+    int PageCount() const;
+    // Size of the page as it is seen: the CropBox, turned by the page's rotation.
+    QSizeF PageSizePoints(int page) const;
+    // The visible page at this many pixels per inch, or only the region of
+    // it given in pixels at that resolution; null for a page that does not
+    // exist.
+    QImage Render(int page, double dpi, const QRect& region = QRect()) const;
+    // Built from the words, so a CropBox off the MediaBox origin cuts nothing.
+    QString PageText(int page) const;
+    std::vector<PageWord> Words(int page) const;
+    // Every occurrence on the page, case ignored, in top-left points.
+    QList<QRectF> Find(int page, const QString& text) const;
+
+private:
+    struct Impl;
+    explicit PageDocument(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace pageview

@@ -1,0 +1,470 @@
+// The page view driven headless on a generated three-page document: what it
+// shows, finds, extracts, copies and prints, and how it follows a file that
+// is replaced underneath it.
+#include "CPagrelo.h"
+#include "PageDocument.h"
+#include "PageFixture.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include <vector>
+
+using pagefixture::kVisible;
+using pagefixture::kWords;
+
+namespace {
+
+// Answers the view's questions without showing a dialog.
+struct Answers {
+    QString textPath;
+    QString pdfPath;
+};
+
+class FakeDialogs : public CPagreloDialogs {
+public:
+    explicit FakeDialogs(const Answers& answers) : m_answers(answers) {}
+    QString AskSaveTextPath(QWidget*, const QString&) override { return m_answers.textPath; }
+    bool AskPrinter(QWidget*, QPrinter& printer) override
+    {
+        if (m_answers.pdfPath.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_answers.pdfPath);
+        printer.setFullPage(true);
+        return true;
+    }
+
+private:
+    const Answers& m_answers;
+};
+
+// Records what the hooks are told.
+class RecordingView : public CPagrelo {
+public:
+    struct Drawn {
+        QRect pageRect;
+        QSize pageSize;
+        QSizeF resolution;
+        int page = -1;
+    };
+    std::vector<int> counts, pages;
+    std::vector<PageMouse> downs;
+    std::vector<int> keyUps;
+    Drawn drawn;
+
+    void OnPageCountChanged(int count) override { counts.push_back(count); }
+    void OnPageChanged(int page) override { pages.push_back(page); }
+    void OnLButtonDown(const PageMouse& mouse) override
+    {
+        downs.push_back(mouse);
+        CPagrelo::OnLButtonDown(mouse);
+    }
+    void OnKeyUp(int key, Qt::KeyboardModifiers) override { keyUps.push_back(key); }
+    void OnPageDrawn(QPainter&, QPoint, const QRect& pageRect, QSize pageSize, QSizeF resolution, int page) override
+    {
+        drawn = {pageRect, pageSize, resolution, page};
+    }
+};
+
+class PageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = folder.QPath("three.pdf");
+        ASSERT_TRUE(pagefixture::WriteThreePages(path));
+        view.SetDialogs(std::make_unique<FakeDialogs>(answers));
+        view.resize(1000, 800);
+        view.show();
+        ASSERT_TRUE(view.LoadFile(path)) << view.GetLastError().toStdString();
+        Settle();
+    }
+
+    // Lets the worker finish the shown page and the view paint it.
+    void Settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        } while (view.IsBusy() && timer.elapsed() < 20000);
+        ASSERT_FALSE(view.IsBusy());
+        view.viewport()->repaint();
+    }
+
+    QImage Shown() { return view.viewport()->grab().toImage(); }
+
+    // Where a top-left point of the shown page lies in the view.
+    QPoint ViewOf(QPointF topLeftPoint)
+    {
+        const QSizeF size = view.Layout().pagePoints;
+        return view.PageToView({topLeftPoint.x(), size.height() - topLeftPoint.y()}).toPoint();
+    }
+
+    static bool Dark(QRgb pixel) { return qGray(pixel) < 60; }
+    static bool White(QRgb pixel) { return qGray(pixel) > 240; }
+
+    TestFolder folder;
+    Answers answers;
+    QString path;
+    RecordingView view;
+};
+
+TEST_F(PageViewTest, ShowsEachPageAsSeenWithCropAndRotationAtEveryZoom)
+{
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_EQ(view.counts, std::vector<int>{3});
+    for (double zoom : {0.5, 1.0, 2.0}) {
+        view.SetZoom(zoom);
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " zoom " << zoom);
+            view.GotoPage(page);
+            Settle();
+            EXPECT_EQ(view.Layout().pagePoints, kVisible[page].size);
+            // Scroll the square into view when the page is larger than the view.
+            const QPoint square = ViewOf(kVisible[page].squareCentre);
+            view.SetScrollPosition(square - QPoint(200, 200));
+            Settle();
+            const QImage shown = Shown();
+            const QPoint at = ViewOf(kVisible[page].squareCentre);
+            EXPECT_TRUE(Dark(shown.pixel(at))) << at.x() << "," << at.y();
+            // Just outside the square the page is blank.
+            const int clear = int(40 * zoom);
+            EXPECT_TRUE(White(shown.pixel(at + QPoint(-clear, -clear))));
+            EXPECT_EQ(view.drawn.page, page);
+            EXPECT_EQ(view.drawn.resolution, QSizeF(96 * zoom, 96 * zoom));
+            EXPECT_EQ(view.drawn.pageSize, view.Layout().PagePixels());
+            EXPECT_EQ(view.drawn.pageRect, view.Layout().PageRect());
+        }
+    }
+}
+
+TEST_F(PageViewTest, RendersAPartOfAPageExactlyAsThatPartOfTheWholePage)
+{
+    // What a large page shows first must line up with the whole page that follows.
+    const auto doc = pageview::PageDocument::FromFile(path);
+    ASSERT_TRUE(doc);
+    for (int page = 0; page < 3; ++page) {
+        const QImage whole = doc->Render(page, 144);
+        // Around the square, which sits at (150, 100) in the region.
+        const QRect region((kVisible[page].squareCentre * 2).toPoint() - QPoint(150, 100), QSize(300, 200));
+        const QImage part = doc->Render(page, 144, region);
+        ASSERT_EQ(part.size(), region.size());
+        int differing = 0;
+        for (int y = 0; y < region.height(); y += 3)
+            for (int x = 0; x < region.width(); x += 3)
+                differing += qAbs(qGray(part.pixel(x, y)) - qGray(whole.pixel(region.topLeft() + QPoint(x, y)))) > 40;
+        EXPECT_LT(differing, 20) << "page " << page;  // antialiased edges may differ a little
+        // The region holds ink on every page, so the comparison is not of blank paper.
+        EXPECT_LT(qGray(part.pixel(150, 100)), 60);
+        EXPECT_GT(qGray(part.pixel(5, 5)), 240);
+    }
+}
+
+TEST_F(PageViewTest, CentresASmallPageOnTheBackground)
+{
+    view.SetZoom(0.5);
+    Settle();
+    const QRect page = view.Layout().PageRect();
+    EXPECT_EQ(page.left(), (view.viewport()->width() - page.width()) / 2);
+    EXPECT_EQ(page.top(), (view.viewport()->height() - page.height()) / 2);
+    const QImage shown = Shown();
+    EXPECT_FALSE(White(shown.pixel(page.left() - 5, page.center().y())));
+    EXPECT_TRUE(White(shown.pixel(page.left() + 5, page.center().y())));
+}
+
+TEST_F(PageViewTest, KeepsTheShownPageWhenTheCacheHasNoRoomForNeighbours)
+{
+    view.SetZoom(2.0);
+    const QSize pixels = view.Layout().PagePixels() * view.viewport()->devicePixelRatioF();
+    view.SetCacheLimit(qint64(pixels.width()) * pixels.height() * 4 * 3 / 2);
+    for (int page : {1, 0, 1}) {
+        view.GotoPage(page);
+        Settle();
+        QElapsedTimer timer;  // let the neighbours arrive too
+        timer.start();
+        while (!view.IsIdle() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+        view.viewport()->repaint();  // a repaint finds the page still there
+        EXPECT_FALSE(view.IsBusy()) << page;
+    }
+}
+
+TEST_F(PageViewTest, NavigatesWithinTheDocumentAndThroughItsHistory)
+{
+    view.GotoPage(2);
+    view.PagePrev();
+    EXPECT_EQ(view.GetPageNum(), 1);
+    view.Back();
+    EXPECT_EQ(view.GetPageNum(), 2);
+    view.Back();
+    EXPECT_EQ(view.GetPageNum(), 0);
+    view.Forward();
+    EXPECT_EQ(view.GetPageNum(), 2);
+    view.GotoPage(99);
+    EXPECT_EQ(view.GetPageNum(), 2);
+    view.PageNext();
+    EXPECT_EQ(view.GetPageNum(), 2);
+    view.GotoPage(-4);
+    EXPECT_EQ(view.GetPageNum(), 0);
+    EXPECT_EQ(view.pages, (std::vector<int>{0, 2, 1, 2, 0, 2, 0}));
+}
+
+TEST_F(PageViewTest, ScrollsByAnAmountAndGoingToAPageReturnsToItsTop)
+{
+    view.SetZoom(2.0);
+    // Overlays on the page image stay put while it scrolls: their owner places them.
+    QWidget overlay(view.GetImgHwnd());
+    overlay.setGeometry(10, 10, 50, 50);
+    const QPoint start = view.GetScrollPosition();
+    view.SetScrollPosition({30, 100});
+    view.SetScrollPosition({0, 50});
+    EXPECT_EQ(view.GetScrollPosition(), start + QPoint(30, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(overlay.geometry(), QRect(10, 10, 50, 50));
+    view.SetScrollPosition({-1000, 100000});
+    EXPECT_EQ(view.GetScrollPosition(), QPoint(0, view.verticalScrollBar()->maximum()));
+    view.GotoPage(1);
+    EXPECT_EQ(view.GetScrollPosition(), QPoint(0, 0));
+}
+
+TEST_F(PageViewTest, ZoomsInQuarterStepsThatCompareExactly)
+{
+    view.ZoomIn();
+    EXPECT_EQ(view.GetZoom(), 1.25f);
+    view.SetZoom(2.6);
+    view.ZoomOut();
+    EXPECT_EQ(view.GetZoom(), 2.5f);
+    view.SetZoom(1.0);
+    EXPECT_EQ(view.GetZoom(), 1.0f);
+    // Ctrl and the wheel zoom in the page view itself.
+    EXPECT_TRUE(view.OnMouseWheel(Qt::ControlModifier, 120, {}));
+    EXPECT_EQ(view.GetZoom(), 1.25f);
+}
+
+TEST_F(PageViewTest, WheelScrollsThePageThenTurnsItAtEitherEnd)
+{
+    view.SetZoom(1.0);
+    ASSERT_GT(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view.OnMouseWheel(Qt::NoModifier, -120, {}));
+    EXPECT_EQ(view.GetPageNum(), 0);
+    EXPECT_GT(view.GetScrollPosition().y(), 0);
+    view.SetScrollPosition({0, 100000});
+    view.OnMouseWheel(Qt::NoModifier, -120, {});
+    EXPECT_EQ(view.GetPageNum(), 1);
+    EXPECT_EQ(view.GetScrollPosition().y(), 0);
+    view.OnMouseWheel(Qt::NoModifier, 120, {});  // back up, landing at the bottom
+    EXPECT_EQ(view.GetPageNum(), 0);
+    EXPECT_EQ(view.GetScrollPosition().y(), view.verticalScrollBar()->maximum());
+}
+
+TEST_F(PageViewTest, StopsRenderingAndCallingHooksWhenTheWindowProcessingEnds)
+{
+    view.StopWinProc();
+    view.GotoPage(2);
+    view.SetZoom(2.0);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &up);
+    EXPECT_EQ(view.pages, std::vector<int>{0});
+    EXPECT_TRUE(view.keyUps.empty());
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_TRUE(view.IsIdle());
+}
+
+TEST_F(PageViewTest, MouseHooksGetThePagePointAndTheViewPoint)
+{
+    const QPoint at = ViewOf({100, 142});  // 100 pt right, 700 pt up from the lower left
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    ASSERT_EQ(view.downs.size(), 1u);
+    EXPECT_NEAR(view.downs[0].pagePoint.x(), 100, 1);
+    EXPECT_NEAR(view.downs[0].pagePoint.y(), 700, 1);
+    EXPECT_EQ(view.downs[0].viewPoint, at);
+    EXPECT_TRUE(view.downs[0].buttons & Qt::LeftButton);
+}
+
+TEST_F(PageViewTest, FindsEachOccurrenceInTurnAndWrapsRound)
+{
+    EXPECT_FALSE(view.FindTextA("zebra"));
+    ASSERT_TRUE(view.FindTextA("APPLE"));
+    std::vector<int> pages{view.GetPageNum()};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(view.FindNext());
+        pages.push_back(view.GetPageNum());
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 0}));
+    // The found word is where the text was drawn: baseline at 300 pt.
+    const QRectF found = view.GetFoundRect();
+    EXPECT_NEAR(found.bottom(), 300, 8);
+    EXPECT_GT(found.left(), 150);
+    Settle();
+    const QImage shown = Shown();
+    const QRect box = view.Layout().TopLeftPointsToView(found).toAlignedRect();
+    EXPECT_NE(shown.pixel(box.center()), qRgb(255, 255, 255));  // highlighted or ink
+}
+
+TEST_F(PageViewTest, ExtractsAndSavesTheTextOfAPageAndOfTheDocument)
+{
+    EXPECT_EQ(view.GetPageText(1).simplified(), kWords[1]);
+    const QString all = view.GetDocText();
+    EXPECT_EQ(all.count(QLatin1Char('\f')), 3);
+    for (const QString& words : kWords) EXPECT_TRUE(all.contains(words)) << words.toStdString();
+
+    answers.textPath = folder.QPath("page.txt");
+    view.GotoPage(2);
+    ASSERT_TRUE(view.SavePageText());
+    QFile page(answers.textPath);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(page.readAll()).simplified(), kWords[2]);
+
+    answers.textPath = folder.QPath("all.txt");
+    ASSERT_TRUE(view.SaveDocText());
+    QFile doc(answers.textPath);
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(doc.readAll()), all);
+
+    answers.textPath.clear();  // the user cancels
+    EXPECT_FALSE(view.SavePageText());
+}
+
+TEST_F(PageViewTest, DraggingSelectsTextOnlyWhileSelectionIsAllowed)
+{
+    auto drag = [&](QPointF fromPt, QPointF toPt) {
+        const QPoint from = ViewOf(fromPt), to = ViewOf(toPt);
+        QMouseEvent press(QEvent::MouseButtonPress, from, view.viewport()->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, view.viewport()->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        for (QMouseEvent* event : {&press, &move, &release}) QApplication::sendEvent(view.viewport(), event);
+    };
+    drag({140, 270}, {400, 310});
+    EXPECT_TRUE(view.GetSelectedText().isEmpty());
+    view.AllowTextSelection(true);
+    view.ExtractDocText();
+    drag({140, 270}, {400, 310});
+    EXPECT_EQ(view.GetSelectedText(), kWords[0]);
+    drag({140, 270}, {170, 310});
+    EXPECT_EQ(view.GetSelectedText(), "Alpha");
+}
+
+TEST_F(PageViewTest, CopiesTheShownPageAsABitmap)
+{
+    view.SetZoom(0.5);
+    view.GotoPage(1);
+    Settle();
+    ASSERT_TRUE(view.CopyAsBitmap());
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    const double dpr = view.viewport()->devicePixelRatioF();
+    EXPECT_NEAR(copied.width(), view.Layout().PagePixels().width() * dpr, 1.5);
+    EXPECT_NEAR(copied.height(), view.Layout().PagePixels().height() * dpr, 1.5);
+    const double k = 96 * 0.5 * dpr / 72;
+    EXPECT_TRUE(Dark(copied.pixel((kVisible[1].squareCentre * k).toPoint())));
+    EXPECT_TRUE(White(copied.pixel(QPoint(5, 5))));
+}
+
+TEST_F(PageViewTest, PrintsEveryPageToAPdfFileThroughThePrinter)
+{
+    EXPECT_FALSE(view.Print());  // the user cancels the printer dialog
+    answers.pdfPath = folder.QPath("printed.pdf");
+    ASSERT_TRUE(view.Print());
+    QString error;
+    const auto printed = pageview::PageDocument::FromFile(answers.pdfPath, &error);
+    ASSERT_TRUE(printed) << error.toStdString();
+    ASSERT_EQ(printed->PageCount(), 3);
+    // Page 1 fills the A4 sheet, so its square is where it was drawn.
+    const QImage first = printed->Render(0, 72);
+    EXPECT_TRUE(Dark(first.pixel(175, 175)));
+    EXPECT_TRUE(White(first.pixel(120, 120)));
+}
+
+TEST_F(PageViewTest, FollowsAFileReplacedUnderneathOnlyWhenAskedToRedisplay)
+{
+    const QString replacement = folder.QPath("new.pdf");
+    ASSERT_TRUE(pagefixture::WritePlain(replacement, {"Delta one", "Echo two"}));
+    view.GotoPage(2);
+    // Replaced the way the workspace does it: a new file renamed over the old.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(replacement, path));
+    EXPECT_EQ(view.GetPageText(0).simplified(), kWords[0]);  // still the copy in memory
+    Settle();
+
+    ASSERT_TRUE(view.Redisplay());
+    EXPECT_EQ(view.GetPageCount(), 2);
+    EXPECT_EQ(view.GetPageNum(), 1);
+    EXPECT_EQ(view.counts.back(), 2);
+    EXPECT_EQ(view.GetPageText(0).simplified(), "Delta one");
+    Settle();
+    EXPECT_EQ(view.drawn.page, 1);
+
+    // A file missing for a moment leaves the view as it was.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(view.Redisplay());
+    EXPECT_EQ(view.GetPageCount(), 2);
+}
+
+TEST_F(PageViewTest, ReportsKeyReleasesOfItsChildrenOnceAndSkipsAutoRepeat)
+{
+    QWidget overlay(view.GetImgHwnd());
+    QWidget elsewhere;
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QKeyEvent other(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &up);
+    QApplication::sendEvent(&overlay, &repeat);
+    QApplication::sendEvent(&elsewhere, &other);
+    EXPECT_EQ(view.keyUps, std::vector<int>{Qt::Key_Escape});
+}
+
+struct BrokenFile {
+    const char* name;
+    QByteArray bytes;
+};
+
+class BrokenFiles : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenFiles, LeaveTheViewEmptyWithAReason)
+{
+    TestFolder folder;
+    QString path = folder.QPath("broken.pdf");
+    if (GetParam().bytes != "<missing>") {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().bytes);
+    }
+    RecordingView view;
+    view.resize(400, 300);
+    EXPECT_FALSE(view.LoadFile(path));
+    EXPECT_EQ(view.GetPageCount(), 0);
+    EXPECT_FALSE(view.GetLastError().isEmpty());
+    EXPECT_EQ(view.counts, std::vector<int>{0});
+    // Every operation is harmless without pages.
+    view.GotoPage(1);
+    view.PageNext();
+    view.ZoomIn();
+    EXPECT_FALSE(view.FindTextA("x"));
+    EXPECT_FALSE(view.CopyAsBitmap());
+    EXPECT_FALSE(view.Print());
+    EXPECT_FALSE(view.IsBusy());
+    view.grab();
+}
+
+INSTANTIATE_TEST_SUITE_P(PageView, BrokenFiles,
+                         ::testing::Values(BrokenFile{"Missing", "<missing>"}, BrokenFile{"Empty", ""},
+                                           BrokenFile{"NotPdf", "hello, world\n"},
+                                           BrokenFile{"HeaderOnly", "%PDF-1.7\n%%EOF\n"},
+                                           BrokenFile{"Truncated", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
