@@ -70,3 +70,13 @@ void CCommandActions::UpdateActions(const QList<QAction*>& actions)
         if (a && !a->menu())
             Apply(a);
 }
+
+void CCommandActions::Forget(const QObject* root)
+{
+    std::erase_if(m_actions, [root](const QPointer<QAction>& a) {
+        for (const QObject* p = a.data(); p; p = p->parent())
+            if (p == root)
+                return true;
+        return false;
+    });
+}

@@ -29,6 +29,9 @@ public:
     // The same for the actions of one menu, before it opens.
     void UpdateActions(const QList<QAction*>& actions);
 
+    // Drops the actions that live under root (a menu bar on its way out).
+    void Forget(const QObject* root);
+
     static UINT IdOf(const QAction* action);
     std::vector<QAction*> ActionsOf(UINT nID) const;
 

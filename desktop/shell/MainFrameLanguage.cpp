@@ -76,6 +76,10 @@ QMenuBar* CMainFrame::BuildMenuBar()
         };
     for (const quorvix::MenuItem& popup : quorvix::MainMenu())
         fill(bar->addMenu(popup.text), popup.children);
+    // The old bar may be the one whose item chose this (a language), so it
+    // is deleted later by the window; its actions leave the registry now.
+    if (QWidget* old = menuWidget())
+        m_actions.Forget(old);
     setMenuBar(bar);
     return bar;
 }
