@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -280,6 +281,47 @@ TEST(StatusBar, PanesStartAsTheyShouldAndTakeTheViewsTexts)
     frame.SetStatusPaneText(12345, "ignored");
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_ZOOM), " 125%");
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE), " 3");
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindow, RendersMenusToolbarsAndStatusBar)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    frame.resize(900, 560);
+    frame.show();
+    f.view->m_canUndo = true;
+    frame.UpdateCommandStates();
+    frame.SetStatusPaneText(ID_INDICATOR_PAGE, "1");
+    frame.SetStatusPaneText(ID_INDICATOR_PAGE_COUNT, "4");
+    frame.SetPageEditText("1");
+    QCoreApplication::processEvents();
+    const QImage shot = frame.grab().toImage();
+    // Kept for a person to look at.
+    shot.save(QStringLiteral(QUORVIX_TEST_DIR "/shell-main-window.png"));
+    QMenu* file = frame.menuBar()->actions()[0]->menu();
+    emit file->aboutToShow();
+    file->adjustSize();
+    file->grab().save(QStringLiteral(QUORVIX_TEST_DIR "/shell-file-menu.png"));
+
+    // The toolbar buttons carry their drawn images: the zoom-in button holds
+    // more than the button face.
+    QAction* zoomIn = nullptr;
+    for (QAction* a : frame.GetMainToolBar()->actions())
+        if (CCommandActions::IdOf(a) == ID_ZOOM_IN)
+            zoomIn = a;
+    ASSERT_TRUE(zoomIn);
+    const QImage button = frame.GetMainToolBar()->widgetForAction(zoomIn)->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x)
+            colours.insert(button.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+    EXPECT_TRUE(frame.menuBar()->isVisible());
+    EXPECT_TRUE(frame.GetEditBar()->isVisible());
 }
 
 } // namespace

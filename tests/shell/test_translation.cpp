@@ -1,4 +1,5 @@
 #include "FakeView.h"
+#include "IniReader.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 
@@ -177,6 +178,21 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     ASSERT_TRUE(frame.close());
     EXPECT_EQ(store.value("Language").toString(), "Testish");
     EXPECT_EQ(store.value("LangId").toUInt(), LanguageId(frame, "Testish"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShippedLanguages, GermanGivesEveryMenuStatusAndFrameMessageText)
+{
+    CIniReader reader(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng");
+    ASSERT_TRUE(reader.Load());
+    for (const quorvix::StatusKey& key : quorvix::StatusKeys())
+        EXPECT_FALSE(reader.GetValue("StatusStrings", key.key, "").isEmpty()) << key.key;
+    for (const char* key : {"MD1", "MD2", "MD3", "MD4"})
+        EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key;
+    EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
 }
 
 } // namespace
