@@ -26,8 +26,7 @@ struct MemoryFile {
 void PngReadFromMemory(png_structp png, png_bytep buffer, png_size_t length)
 {
     auto* file = static_cast<MemoryFile*>(png_get_io_ptr(png));
-    if (length > file->size - file->pos)
-        png_error(png, "read past the end of the resource");
+    if (length > file->size - file->pos) png_error(png, "read past the end of the resource");
     std::memcpy(buffer, file->data + file->pos, length);
     file->pos += length;
 }
@@ -51,8 +50,7 @@ void ConvertPixel(uint8_t* p, int mode)
     } else {
         for (int c = 0; c < 3; ++c) {
             unsigned v = p[c] * a / 255;
-            if (mode == kAlphaDarkened)
-                v = v <= 15 ? 0 : v - 15;
+            if (mode == kAlphaDarkened) v = v <= 15 ? 0 : v - 15;
             p[c] = static_cast<uint8_t>(v);
         }
     }
@@ -63,8 +61,7 @@ void ConvertPixel(uint8_t* p, int mode)
 bool DecodeInto(MemoryFile* file, AlphaImage* out)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (!png)
-        return false;
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -95,20 +92,17 @@ bool DecodeInto(MemoryFile* file, AlphaImage* out)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<AlphaImage> DecodeAlphaPng(const QByteArray& bytes, int mode)
 {
-    if (bytes.isEmpty())
-        return nullptr;
+    if (bytes.isEmpty()) return nullptr;
     MemoryFile file{reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()), 0};
     auto image = std::make_unique<AlphaImage>();
-    if (!DecodeInto(&file, image.get()))
-        return nullptr;
+    if (!DecodeInto(&file, image.get())) return nullptr;
     for (int y = 0; y < image->height; ++y) {
         uint8_t* row = image->Row(y);
-        for (int x = 0; x < image->width; ++x)
-            ConvertPixel(row + x * 4, mode);
+        for (int x = 0; x < image->width; ++x) ConvertPixel(row + x * 4, mode);
     }
     return image;
 }
@@ -117,8 +111,7 @@ std::unique_ptr<AlphaImage> LoadPngResource(unsigned id, int mode)
 {
     quorvix::InitShellResources();
     QFile file(QStringLiteral(":/png/%1.png").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
     return DecodeAlphaPng(file.readAll(), mode);
 }
 
@@ -126,18 +119,15 @@ void DrawAlphaImage(QImage& dc, int x, int y, int width, int height, const Alpha
 {
     width = std::min(width, image.width - srcX);
     height = std::min(height, image.height - srcY);
-    if (width <= 0 || height <= 0 || srcX < 0 || srcY < 0)
-        return;
+    if (width <= 0 || height <= 0 || srcX < 0 || srcY < 0) return;
     for (int row = 0; row < height; ++row) {
         const int dy = y + row;
-        if (dy < 0 || dy >= dc.height())
-            continue;
+        if (dy < 0 || dy >= dc.height()) continue;
         const uint8_t* src = image.Row(srcY + row) + srcX * 4;
         auto* dst = reinterpret_cast<QRgb*>(dc.scanLine(dy));
         for (int col = 0; col < width; ++col) {
             const int dx = x + col;
-            if (dx < 0 || dx >= dc.width())
-                continue;
+            if (dx < 0 || dx >= dc.width()) continue;
             const uint8_t* s = src + col * 4;
             const unsigned k = s[3];
             const QRgb d = dst[dx];

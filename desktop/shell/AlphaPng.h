@@ -35,5 +35,4 @@ std::unique_ptr<AlphaImage> LoadPngResource(unsigned id, int mode);
 
 // Blends the image's rectangle starting at (srcX, srcY) onto dc at (x, y).
 // dc must be in a 32-bit RGB format.
-void DrawAlphaImage(QImage& dc, int x, int y, int width, int height, const AlphaImage& image, int srcX,
-                    int srcY);
+void DrawAlphaImage(QImage& dc, int x, int y, int width, int height, const AlphaImage& image, int srcX, int srcY);

@@ -23,7 +23,6 @@ bool CCmdTarget::OnUpdateCmdUI(CCmdUI& cmdUI)
 bool CCmdTarget::HasCommandHandler(UINT nID) const
 {
     for (const Bound& b : m_map)
-        if (b.command && nID >= b.first && nID <= b.last)
-            return true;
+        if (b.command && nID >= b.first && nID <= b.last) return true;
     return false;
 }

@@ -83,8 +83,7 @@ protected:
                 b.command = [self, fn = e.pfnCommand](UINT) { (self->*fn)(); };
             else if (e.pfnCommandRange)
                 b.command = [self, fn = e.pfnCommandRange](UINT id) { (self->*fn)(id); };
-            if (e.pfnUpdate)
-                b.update = [self, fn = e.pfnUpdate](CCmdUI& ui) { (self->*fn)(ui); };
+            if (e.pfnUpdate) b.update = [self, fn = e.pfnUpdate](CCmdUI& ui) { (self->*fn)(ui); };
             m_map.push_back(std::move(b));
         }
     }

@@ -48,29 +48,21 @@ std::vector<MenuItem> BuildMainMenu()
         Popup("&Edit", {Item("&Copy As &Bitmap\tCtrl+C", ID_COPY_AS_BITMAP), Separator(),
                         Item("&Undo\tCtrl+Z", ID_EDIT_UNDO), Item("&Redo\tCtrl+Y", ID_EDIT_REDO), Separator(),
                         Item("&Find\tCtrl+F", ID_EDIT_FIND), Item("Find &Next\tF3", ID_FIND_NEXT)}),
-        Popup("&View", {Item("Zoom &In\tCtrl  +", ID_ZOOM_IN),
-                        Item("Original &Size\tCtr+1", ID_ZOOM_ORIGINAL),
-                        Item("Zoom &Out\tCtrl  -", ID_ZOOM_OUT),
-                        Separator(),
-                        Popup("&Go to", {Item("&First Page", ID_GOTO_FIRST_PAGE),
-                                         Item("P&revious Page", ID_GOTO_PREV_PAGE),
-                                         Item("&Next Page", ID_GOTO_NEXT_PAGE),
-                                         Item("&Last Page", ID_GOTO_LAST_PAGE), Separator(),
-                                         Item("Previous &View", ID_PREVIOUS_VIEW),
-                                         Item("Next Vie&w", ID_NEXT_VIEW)}),
-                        Separator(),
-                        Popup("&Language", {Item("English", ID_LANGUAGE_FIRST)}),
-                        Separator(),
-                        Item("&Toolbar", ID_VIEW_TOOLBAR),
-                        Item("&Editor Bar", ID_VIEW_EDITOR_BAR),
-                        Item("St&atus Bar", ID_VIEW_STATUS_BAR),
-                        Separator(),
-                        Item("Custom &Zoom\tCtrl+M", ID_CUSTOM_ZOOM)}),
-        Popup("&Tools", {Item("&Hand Tool", ID_TOOL_HAND), Item("S&elect Tool", ID_TOOL_SELECT),
-                         Item("&Loupe", ID_TOOL_LOUPE), Separator(), Item("&Pen", ID_TOOL_PEN),
-                         Item("E&raser", ID_TOOL_ERASER), Item("&Text", ID_TOOL_TEXT),
-                         Item("&Signature", ID_TOOL_SIGNATURE), Item("P&icture", ID_TOOL_PICTURE), Separator(),
-                         Item("PD&A Input\tF5", ID_PDA_INPUT)}),
+        Popup(
+            "&View",
+            {Item("Zoom &In\tCtrl  +", ID_ZOOM_IN), Item("Original &Size\tCtr+1", ID_ZOOM_ORIGINAL),
+             Item("Zoom &Out\tCtrl  -", ID_ZOOM_OUT), Separator(),
+             Popup("&Go to", {Item("&First Page", ID_GOTO_FIRST_PAGE), Item("P&revious Page", ID_GOTO_PREV_PAGE),
+                              Item("&Next Page", ID_GOTO_NEXT_PAGE), Item("&Last Page", ID_GOTO_LAST_PAGE), Separator(),
+                              Item("Previous &View", ID_PREVIOUS_VIEW), Item("Next Vie&w", ID_NEXT_VIEW)}),
+             Separator(), Popup("&Language", {Item("English", ID_LANGUAGE_FIRST)}), Separator(),
+             Item("&Toolbar", ID_VIEW_TOOLBAR), Item("&Editor Bar", ID_VIEW_EDITOR_BAR),
+             Item("St&atus Bar", ID_VIEW_STATUS_BAR), Separator(), Item("Custom &Zoom\tCtrl+M", ID_CUSTOM_ZOOM)}),
+        Popup("&Tools",
+              {Item("&Hand Tool", ID_TOOL_HAND), Item("S&elect Tool", ID_TOOL_SELECT), Item("&Loupe", ID_TOOL_LOUPE),
+               Separator(), Item("&Pen", ID_TOOL_PEN), Item("E&raser", ID_TOOL_ERASER), Item("&Text", ID_TOOL_TEXT),
+               Item("&Signature", ID_TOOL_SIGNATURE), Item("P&icture", ID_TOOL_PICTURE), Separator(),
+               Item("PD&A Input\tF5", ID_PDA_INPUT)}),
         Popup("&Help", {Item("&About Quorvix", ID_APP_ABOUT)}),
     };
 }
@@ -98,21 +90,56 @@ const Accelerator kAccelerators[] = {
 };
 
 constexpr UINT kMainToolbarItems[] = {
-    ID_FILE_OPEN, ID_FILE_SAVE_AS_PDF, 0, ID_FILE_EMAIL, 0, ID_SETTINGS, 0, ID_TOOL_SELECT, ID_TOOL_HAND,
-    ID_TOOL_LOUPE, 0, ID_ZOOM_IN, ID_ZOOM_ORIGINAL, ID_ZOOM_OUT, 0, ID_GOTO_FIRST_PAGE, ID_GOTO_PREV_PAGE,
-    ID_GOTO_NEXT_PAGE, ID_GOTO_LAST_PAGE, 0, ID_PAGE_NUMBER_EDIT, ID_GOTO_PAGE, 0, ID_PREVIOUS_VIEW,
-    ID_NEXT_VIEW, ID_FILE_PRINT, 0, ID_APP_ABOUT,
+    ID_FILE_OPEN,
+    ID_FILE_SAVE_AS_PDF,
+    0,
+    ID_FILE_EMAIL,
+    0,
+    ID_SETTINGS,
+    0,
+    ID_TOOL_SELECT,
+    ID_TOOL_HAND,
+    ID_TOOL_LOUPE,
+    0,
+    ID_ZOOM_IN,
+    ID_ZOOM_ORIGINAL,
+    ID_ZOOM_OUT,
+    0,
+    ID_GOTO_FIRST_PAGE,
+    ID_GOTO_PREV_PAGE,
+    ID_GOTO_NEXT_PAGE,
+    ID_GOTO_LAST_PAGE,
+    0,
+    ID_PAGE_NUMBER_EDIT,
+    ID_GOTO_PAGE,
+    0,
+    ID_PREVIOUS_VIEW,
+    ID_NEXT_VIEW,
+    ID_FILE_PRINT,
+    0,
+    ID_APP_ABOUT,
 };
 
 constexpr UINT kEditBarItems[] = {
-    ID_ERASE_ALL, 0, ID_TOOL_PEN, ID_TOOL_ERASER, ID_TOOL_TEXT, ID_TOOL_SIGNATURE, ID_SIGN_NOW, ID_TOOL_PICTURE, 0,
-    ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_TOOL_CANCEL,
+    ID_ERASE_ALL,
+    0,
+    ID_TOOL_PEN,
+    ID_TOOL_ERASER,
+    ID_TOOL_TEXT,
+    ID_TOOL_SIGNATURE,
+    ID_SIGN_NOW,
+    ID_TOOL_PICTURE,
+    0,
+    ID_EDIT_UNDO,
+    ID_EDIT_REDO,
+    0,
+    ID_TOOL_CANCEL,
 };
 
 const ToolbarResource kMainToolbar{24, 24, kMainToolbarItems};
 const ToolbarResource kEditBar{24, 24, kEditBarItems};
 
-} // namespace
+}  // namespace
 
 const std::vector<MenuItem>& MainMenu()
 {
@@ -127,11 +154,9 @@ std::span<const Accelerator> Accelerators()
 
 const ToolbarResource* FindToolbarResource(UINT id)
 {
-    if (id == IDR_MAINFRAME)
-        return &kMainToolbar;
-    if (id == IDR_EDIT_BAR)
-        return &kEditBar;
+    if (id == IDR_MAINFRAME) return &kMainToolbar;
+    if (id == IDR_EDIT_BAR) return &kEditBar;
     return nullptr;
 }
 
-} // namespace quorvix
+}  // namespace quorvix

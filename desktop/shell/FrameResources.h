@@ -47,4 +47,4 @@ const ToolbarResource* FindToolbarResource(UINT id);
 constexpr int kPageBoxItem = 20;
 constexpr int kPageBoxWidth = 30;
 
-} // namespace quorvix
+}  // namespace quorvix

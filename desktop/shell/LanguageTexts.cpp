@@ -9,48 +9,20 @@ namespace quorvix {
 namespace {
 
 constexpr std::array<StatusKey, 43> kStatusKeys{{
-    {"SS1", AFX_IDS_IDLEMESSAGE},
-    {"SS2", ID_FILE_OPEN},
-    {"SS3", ID_FILE_SAVE_AS_PDF},
-    {"SS4", ID_FILE_EMAIL},
-    {"SS5", ID_PROTECT_DOCUMENT},
-    {"SS6", ID_UNPROTECT_DOCUMENT},
-    {"SS7", ID_VALIDATE_SIGNATURES},
-    {"SS8", ID_SETTINGS},
-    {"SS9", ID_EXTRACT_PAGE_TEXT},
-    {"SS10", ID_EXTRACT_ALL_TEXT},
-    {"SS11", ID_VIEW_IN_ACROBAT},
-    {"SS12", ID_LOAD_SIGNATURE_CONFIG},
-    {"SS13", ID_FILE_PRINT},
-    {"SS14", ID_APP_EXIT},
-    {"SS15", ID_COPY_AS_BITMAP},
-    {"SS16", ID_EDIT_UNDO},
-    {"SS17", ID_EDIT_REDO},
-    {"SS18", ID_EDIT_FIND},
-    {"SS19", ID_FIND_NEXT},
-    {"SS20", ID_ZOOM_IN},
-    {"SS21", ID_ZOOM_ORIGINAL},
-    {"SS22", ID_ZOOM_OUT},
-    {"SS23", ID_GOTO_FIRST_PAGE},
-    {"SS24", ID_GOTO_PREV_PAGE},
-    {"SS25", ID_GOTO_NEXT_PAGE},
-    {"SS26", ID_GOTO_LAST_PAGE},
-    {"SS27", ID_PREVIOUS_VIEW},
-    {"SS28", ID_NEXT_VIEW},
-    {"SS29", ID_VIEW_TOOLBAR},
-    {"SS30", ID_VIEW_STATUS_BAR},
-    {"SS31", ID_TOOL_HAND},
-    {"SS32", ID_TOOL_SELECT},
-    {"SS33", ID_TOOL_LOUPE},
-    {"SS34", ID_TOOL_PEN},
-    {"SS35", ID_TOOL_ERASER},
-    {"SS36", ID_TOOL_TEXT},
-    {"SS37", ID_TOOL_SIGNATURE},
-    {"SS38", ID_TOOL_PICTURE},
-    {"SS39", ID_PDA_INPUT},
-    {"SS40", ID_APP_ABOUT},
-    {"SS41", ID_GOTO_PAGE},
-    {"SS42", ID_ERASE_ALL},
+    {"SS1", AFX_IDS_IDLEMESSAGE},    {"SS2", ID_FILE_OPEN},        {"SS3", ID_FILE_SAVE_AS_PDF},
+    {"SS4", ID_FILE_EMAIL},          {"SS5", ID_PROTECT_DOCUMENT}, {"SS6", ID_UNPROTECT_DOCUMENT},
+    {"SS7", ID_VALIDATE_SIGNATURES}, {"SS8", ID_SETTINGS},         {"SS9", ID_EXTRACT_PAGE_TEXT},
+    {"SS10", ID_EXTRACT_ALL_TEXT},   {"SS11", ID_VIEW_IN_ACROBAT}, {"SS12", ID_LOAD_SIGNATURE_CONFIG},
+    {"SS13", ID_FILE_PRINT},         {"SS14", ID_APP_EXIT},        {"SS15", ID_COPY_AS_BITMAP},
+    {"SS16", ID_EDIT_UNDO},          {"SS17", ID_EDIT_REDO},       {"SS18", ID_EDIT_FIND},
+    {"SS19", ID_FIND_NEXT},          {"SS20", ID_ZOOM_IN},         {"SS21", ID_ZOOM_ORIGINAL},
+    {"SS22", ID_ZOOM_OUT},           {"SS23", ID_GOTO_FIRST_PAGE}, {"SS24", ID_GOTO_PREV_PAGE},
+    {"SS25", ID_GOTO_NEXT_PAGE},     {"SS26", ID_GOTO_LAST_PAGE},  {"SS27", ID_PREVIOUS_VIEW},
+    {"SS28", ID_NEXT_VIEW},          {"SS29", ID_VIEW_TOOLBAR},    {"SS30", ID_VIEW_STATUS_BAR},
+    {"SS31", ID_TOOL_HAND},          {"SS32", ID_TOOL_SELECT},     {"SS33", ID_TOOL_LOUPE},
+    {"SS34", ID_TOOL_PEN},           {"SS35", ID_TOOL_ERASER},     {"SS36", ID_TOOL_TEXT},
+    {"SS37", ID_TOOL_SIGNATURE},     {"SS38", ID_TOOL_PICTURE},    {"SS39", ID_PDA_INPUT},
+    {"SS40", ID_APP_ABOUT},          {"SS41", ID_GOTO_PAGE},       {"SS42", ID_ERASE_ALL},
     {"SS43", ID_TOOL_CANCEL},
 }};
 
@@ -116,8 +88,9 @@ constexpr Message kMessages[] = {
     {"MD3", "System can not connect to PDA device."},
     {"MD4", "PDA device has been disconnected."},
     {"VD3", "The currently opened document has been modified.\nSave changes to it?"},
-    {"VD4", "Current document has been signed, but not password protected.\nWould you like to save it "
-            "securely?"},
+    {"VD4",
+     "Current document has been signed, but not password protected.\nWould you like to save it "
+     "securely?"},
     {"VD5", "Current document has been protected successfully."},
     {"VD6", "The opened document is already protected."},
     {"VD7", "The opened document is not protected."},
@@ -140,7 +113,7 @@ constexpr Message kMessages[] = {
     {"VD24", "Application failed to retrieve time from the server. Do you want to try once again?"},
 };
 
-} // namespace
+}  // namespace
 
 std::span<const StatusKey> StatusKeys()
 {
@@ -150,16 +123,14 @@ std::span<const StatusKey> StatusKeys()
 QString LoadStringResource(UINT nID)
 {
     for (const StringResource& s : kStrings)
-        if (s.nID == nID)
-            return QString::fromLatin1(s.text);
+        if (s.nID == nID) return QString::fromLatin1(s.text);
     return {};
 }
 
 QString BuiltInMessage(const QString& key)
 {
     for (const Message& m : kMessages)
-        if (key == QLatin1String(m.key))
-            return QString::fromLatin1(m.text);
+        if (key == QLatin1String(m.key)) return QString::fromLatin1(m.text);
     return {};
 }
 
@@ -176,16 +147,13 @@ bool IsLanguageActive(const QString& languageName)
 QString MessageText(const QString& languageName, const QString& languageFile, const QString& key)
 {
     const QString english = BuiltInMessage(key);
-    if (!IsLanguageActive(languageName))
-        return english;
+    if (!IsLanguageActive(languageName)) return english;
     CIniReader reader(languageFile);
-    if (!reader.Load())
-        return english;
+    if (!reader.Load()) return english;
     QString text = reader.GetValue("Messages", key, QString());
-    if (text.isEmpty())
-        return english;
+    if (text.isEmpty()) return english;
     text.replace('*', '\n');
     return text;
 }
 
-} // namespace quorvix
+}  // namespace quorvix

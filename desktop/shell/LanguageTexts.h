@@ -39,4 +39,4 @@ bool IsLanguageActive(const QString& languageName);
 // lacks the key, so a question is never asked with an empty box.
 QString MessageText(const QString& languageName, const QString& languageFile, const QString& key);
 
-} // namespace quorvix
+}  // namespace quorvix

@@ -65,12 +65,13 @@ QRect PrimaryScreen()
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
-} // namespace
+}  // namespace
 
 CMainFrame::CMainFrame(ViewFactory makeView)
     : m_actions([this](UINT id) { Dispatch(id); }, [this](CCmdUI& ui) { OnUpdateCmdUI(ui); },
                 [this](UINT id) { OnSetMessageString(id); }, this),
-      m_makeView(std::move(makeView)), m_strLanguage(quorvix::kEnglish)
+      m_makeView(std::move(makeView)),
+      m_strLanguage(quorvix::kEnglish)
 {
     quorvix::InitShellResources();
     SetCommandMap<CMainFrame>(this, kMessageMap);
@@ -88,10 +89,8 @@ bool CMainFrame::OnCreate()
     setObjectName(QStringLiteral("QuorvixClass"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quorvix.png")));
 
-    if (m_makeView)
-        m_pView = m_makeView(this);
-    if (!m_pView || !m_pView->GetWidget())
-        return false;
+    if (m_makeView) m_pView = m_makeView(this);
+    if (!m_pView || !m_pView->GetWidget()) return false;
     setCentralWidget(m_pView->GetWidget());
 
     m_wndToolBar = new CMainToolBar(QStringLiteral("Toolbar"), m_actions, this);
@@ -102,8 +101,7 @@ bool CMainFrame::OnCreate()
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
     m_wndEditBar = new CMainToolBar(QStringLiteral("Edit Bar"), m_actions, this);
-    if (!m_wndEditBar->LoadToolBar(IDR_EDIT_BAR, 1))
-        return false;
+    if (!m_wndEditBar->LoadToolBar(IDR_EDIT_BAR, 1)) return false;
     m_wndEditBar->setAllowedAreas(Qt::LeftToolBarArea);
     m_wndEditBar->setOrientation(Qt::Vertical);
     addToolBar(Qt::LeftToolBarArea, m_wndEditBar);
@@ -152,15 +150,13 @@ void CMainFrame::RestorePlacement()
     m_nLangId = static_cast<UINT>(CSettingsStore::ReadInt("LangId", static_cast<int32_t>(ID_LANGUAGE_FIRST)));
     bool read = false;
     const QString language = CSettingsStore::ReadString("Language", QString(), 259, &read);
-    if (read)
-        m_strLanguage = language;
+    if (read) m_strLanguage = language;
 
     // A degenerate rectangle or one that no screen shows would leave the
     // window invisible; it gets the first-start placement instead.
     const QRect stored(QPoint(left, top), QPoint(right - 1, bottom - 1));
     bool onScreen = false;
-    for (const QScreen* s : QGuiApplication::screens())
-        onScreen = onScreen || s->geometry().intersects(stored);
+    for (const QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->geometry().intersects(stored);
     if (right <= left || bottom <= top || !onScreen) {
         left = defLeft;
         top = defTop;
@@ -204,15 +200,13 @@ QString CMainFrame::FindSignatureKeyFile()
 
 void CMainFrame::OpenDocumentInView(const QString& path)
 {
-    if (m_pView && m_pView->GetWidget())
-        m_pView->OpenDocument(path);
+    if (m_pView && m_pView->GetWidget()) m_pView->OpenDocument(path);
 }
 
 void CMainFrame::SetStatusPaneText(UINT nPaneID, const QString& text)
 {
     const auto it = m_panes.find(nPaneID);
-    if (it == m_panes.end())
-        return;
+    if (it == m_panes.end()) return;
     QLabel* pane = it->second;
     pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(text) + 5 + 2 * pane->frameWidth() + 4);
     pane->setText(' ' + text);
@@ -231,17 +225,14 @@ QString CMainFrame::MessagePaneText() const
 
 void CMainFrame::SetPageEditText(const QString& text)
 {
-    if (text != QLatin1String("-1") && m_wndToolBar && m_wndToolBar->PageBox())
-        m_wndToolBar->PageBox()->setText(text);
+    if (text != QLatin1String("-1") && m_wndToolBar && m_wndToolBar->PageBox()) m_wndToolBar->PageBox()->setText(text);
 }
 
 int CMainFrame::OnGetPageNumber() const
 {
-    if (!m_wndToolBar || !m_wndToolBar->PageBox())
-        return -1;
+    if (!m_wndToolBar || !m_wndToolBar->PageBox()) return -1;
     const QString text = m_wndToolBar->PageBox()->text();
-    if (text.isEmpty())
-        return -1;
+    if (text.isEmpty()) return -1;
     const int32_t page = quorvix::TextToLong(text.toStdString());
     return page == std::numeric_limits<int32_t>::min() ? page : page - 1;
 }
@@ -250,21 +241,16 @@ int CMainFrame::OnGetPageNumber() const
 
 bool CMainFrame::OnCmdMsg(UINT nID)
 {
-    if (m_pView && m_pView->OnCmdMsg(nID))
-        return true;
-    if (CCmdTarget::OnCmdMsg(nID))
-        return true;
+    if (m_pView && m_pView->OnCmdMsg(nID)) return true;
+    if (CCmdTarget::OnCmdMsg(nID)) return true;
     return m_pApp && m_pApp->OnCmdMsg(nID);
 }
 
 bool CMainFrame::OnUpdateCmdUI(CCmdUI& cmdUI)
 {
-    if (m_pView && m_pView->OnUpdateCmdUI(cmdUI))
-        return true;
-    if (CCmdTarget::OnUpdateCmdUI(cmdUI))
-        return true;
-    if (m_pApp && m_pApp->OnUpdateCmdUI(cmdUI))
-        return true;
+    if (m_pView && m_pView->OnUpdateCmdUI(cmdUI)) return true;
+    if (CCmdTarget::OnUpdateCmdUI(cmdUI)) return true;
+    if (m_pApp && m_pApp->OnUpdateCmdUI(cmdUI)) return true;
     // No update handler: an item is enabled exactly when someone handles it.
     cmdUI.Enable(HasCommandHandler(cmdUI.m_nID));
     return false;
@@ -280,8 +266,7 @@ void CMainFrame::Dispatch(UINT nID)
 {
     CCmdUI state(nID);
     OnUpdateCmdUI(state);
-    if (state.m_enabled && !*state.m_enabled)
-        return;
+    if (state.m_enabled && !*state.m_enabled) return;
     OnCmdMsg(nID);
 }
 
@@ -332,23 +317,21 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!isMaximized() && !isMinimized())
-        StorePlacement();
+    if (!isMaximized() && !isMinimized()) StorePlacement();
 
     if (m_pView) {
         const bool modified =
             m_pView->IsModified() || m_pView->InkStrokeCount() > 0 || m_pView->SignatureStrokeCount() > 0;
         if (modified) {
-            const int answer = quorvix::QuorvixMessageBox(this, GetMessageText("MD1"),
-                                                          win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+            const int answer =
+                quorvix::QuorvixMessageBox(this, GetMessageText("MD1"), win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
             if (answer == win::IDCANCEL || (answer == win::IDYES && !m_pView->SaveOnClose())) {
                 event->ignore();
                 return;
             }
         }
         m_pView->DeleteOutputCopy();
-        if (m_pApp)
-            m_pApp->SetWorkingCopyToDelete(m_pView->GetWorkingCopyPath());
+        if (m_pApp) m_pApp->SetWorkingCopyToDelete(m_pView->GetWorkingCopyPath());
         m_pView->StopWinProc();
     }
     m_idleTimer.stop();
@@ -359,69 +342,62 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 bool CMainFrame::event(QEvent* event)
 {
     switch (static_cast<int>(event->type())) {
-    case WM_GET_PAGE_NUMBER:
-        static_cast<GetPageNumberEvent*>(event)->m_nResult = OnGetPageNumber();
-        return true;
-    case WM_PDA_DATA:
-        if (m_pView)
-            m_pView->OnPdaData();
-        return true;
-    case WM_PDA_CLOSED:
-        if (m_pView)
-            m_pView->OnPdaClosed();
-        return true;
-    default:
-        return QMainWindow::event(event);
+        case WM_GET_PAGE_NUMBER:
+            static_cast<GetPageNumberEvent*>(event)->m_nResult = OnGetPageNumber();
+            return true;
+        case WM_PDA_DATA:
+            if (m_pView) m_pView->OnPdaData();
+            return true;
+        case WM_PDA_CLOSED:
+            if (m_pView) m_pView->OnPdaClosed();
+            return true;
+        default:
+            return QMainWindow::event(event);
     }
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (m_pView)
-        m_pView->ArmOverlayTimer();
+    if (m_pView) m_pView->ArmOverlayTimer();
 }
 
 void CMainFrame::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange && isMaximized() && m_pView)
-        m_pView->ArmOverlayTimer();
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && m_pView) m_pView->ArmOverlayTimer();
     QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::WatchToolBarButtons(CMainToolBar* bar)
 {
     for (QToolButton* button : bar->findChildren<QToolButton*>())
-        if (button->defaultAction())
-            button->installEventFilter(this);
+        if (button->defaultAction()) button->installEventFilter(this);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     auto* button = qobject_cast<QToolButton*>(watched);
-    if (!button || !button->defaultAction())
-        return QMainWindow::eventFilter(watched, event);
+    if (!button || !button->defaultAction()) return QMainWindow::eventFilter(watched, event);
     const UINT nID = CCommandActions::IdOf(button->defaultAction());
     switch (event->type()) {
-    case QEvent::ToolTip: {
-        const QString tip = GetToolTipText(nID);
-        if (tip.isEmpty())
-            button->setToolTip(QString());
-        else
-            button->setToolTip(tip);
-        // An empty tip shows nothing rather than the button's text.
-        if (tip.isEmpty())
-            return true;
-        return false;
-    }
-    case QEvent::Enter:
-        OnSetMessageString(nID);
-        break;
-    case QEvent::Leave:
-        OnSetMessageString(AFX_IDS_IDLEMESSAGE);
-        break;
-    default:
-        break;
+        case QEvent::ToolTip: {
+            const QString tip = GetToolTipText(nID);
+            if (tip.isEmpty())
+                button->setToolTip(QString());
+            else
+                button->setToolTip(tip);
+            // An empty tip shows nothing rather than the button's text.
+            if (tip.isEmpty()) return true;
+            return false;
+        }
+        case QEvent::Enter:
+            OnSetMessageString(nID);
+            break;
+        case QEvent::Leave:
+            OnSetMessageString(AFX_IDS_IDLEMESSAGE);
+            break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -111,7 +111,6 @@ public:
     void OnApplyLanguageTimer();
 
 private:
-
     void RestorePlacement();
     void StorePlacement();
     QMenuBar* BuildMenuBar();

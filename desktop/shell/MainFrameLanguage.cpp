@@ -22,10 +22,8 @@ constexpr int kMaxTitleLength = 31;
 QString TrimBlanks(const QString& text)
 {
     qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == ' ')
-        ++first;
-    while (last > first && text[last - 1] == ' ')
-        --last;
+    while (first < last && text[first] == ' ') ++first;
+    while (last > first && text[last - 1] == ' ') --last;
     return text.mid(first, last - first);
 }
 
@@ -34,22 +32,19 @@ QString MenuKey(const QString& text)
 {
     QString key = text;
     key.remove('&');
-    if (const qsizetype tab = key.indexOf('\t'); tab >= 0)
-        key.truncate(tab);
+    if (const qsizetype tab = key.indexOf('\t'); tab >= 0) key.truncate(tab);
     return TrimBlanks(key);
 }
 
-} // namespace
+}  // namespace
 
 QMenu* CMainFrame::LanguageMenu() const
 {
     QMenuBar* bar = menuBar();
     const QList<QAction*> popups = bar->actions();
-    if (popups.size() <= quorvix::kViewPopup || !popups[quorvix::kViewPopup]->menu())
-        return nullptr;
+    if (popups.size() <= quorvix::kViewPopup || !popups[quorvix::kViewPopup]->menu()) return nullptr;
     const QList<QAction*> items = popups[quorvix::kViewPopup]->menu()->actions();
-    if (items.size() <= quorvix::kLanguageItem)
-        return nullptr;
+    if (items.size() <= quorvix::kLanguageItem) return nullptr;
     return items[quorvix::kLanguageItem]->menu();
 }
 
@@ -68,18 +63,15 @@ QMenuBar* CMainFrame::BuildMenuBar()
                 } else {
                     QAction* action = m_actions.Create(item.nID, item.text, menu);
                     const QString image = QStringLiteral(":/menu/%1.png").arg(item.nID);
-                    if (QFile::exists(image))
-                        action->setIcon(QIcon(image));
+                    if (QFile::exists(image)) action->setIcon(QIcon(image));
                     menu->addAction(action);
                 }
             }
         };
-    for (const quorvix::MenuItem& popup : quorvix::MainMenu())
-        fill(bar->addMenu(popup.text), popup.children);
+    for (const quorvix::MenuItem& popup : quorvix::MainMenu()) fill(bar->addMenu(popup.text), popup.children);
     // The old bar may be the one whose item chose this (a language), so it
     // is deleted later by the window; its actions leave the registry now.
-    if (QWidget* old = menuWidget())
-        m_actions.Forget(old);
+    if (QWidget* old = menuWidget()) m_actions.Forget(old);
     setMenuBar(bar);
     return bar;
 }
@@ -95,13 +87,10 @@ void CMainFrame::FillLanguageMenu(QMenu* languageMenu)
     for (const QFileInfo& file : files) {
         ++nID;
         QString name = file.fileName();
-        if (const qsizetype at = name.toLower().indexOf(QLatin1String(".lng")); at >= 0)
-            name.truncate(at);
-        if (name.isEmpty())
-            continue;
+        if (const qsizetype at = name.toLower().indexOf(QLatin1String(".lng")); at >= 0) name.truncate(at);
+        if (name.isEmpty()) continue;
         m_languageFiles[nID] = file.absoluteFilePath();
-        if (languageMenu)
-            languageMenu->addAction(m_actions.Create(nID, name, languageMenu));
+        if (languageMenu) languageMenu->addAction(m_actions.Create(nID, name, languageMenu));
     }
 }
 
@@ -121,10 +110,8 @@ void CMainFrame::BuildLanguageMenu()
                 break;
             }
     }
-    if (m_pView && m_strLanguage != quorvix::kEnglish && !m_strLanguage.isEmpty())
-        m_pView->SetLanguage(m_strLanguage);
-    if (m_nLangId != ID_LANGUAGE_FIRST)
-        m_languageTimer.start();
+    if (m_pView && m_strLanguage != quorvix::kEnglish && !m_strLanguage.isEmpty()) m_pView->SetLanguage(m_strLanguage);
+    if (m_nLangId != ID_LANGUAGE_FIRST) m_languageTimer.start();
     UpdateCommandStates();
 }
 
@@ -132,16 +119,14 @@ QString CMainFrame::LanguageNameOf(UINT nID) const
 {
     if (QMenu* menu = LanguageMenu())
         for (QAction* action : menu->actions())
-            if (CCommandActions::IdOf(action) == nID)
-                return action->text();
+            if (CCommandActions::IdOf(action) == nID) return action->text();
     return {};
 }
 
 QString CMainFrame::LanguageFileOf(UINT nID, const QString& name) const
 {
     const auto it = m_languageFiles.find(nID);
-    if (it != m_languageFiles.end())
-        return it->second;
+    if (it != m_languageFiles.end()) return it->second;
     return quorvix::LanguageFilePath(name);
 }
 
@@ -166,17 +151,14 @@ void CMainFrame::OnApplyLanguageTimer()
 
 void CMainFrame::TranslateMenu(UINT nID)
 {
-    if (!LanguageMenu())
-        return;
+    if (!LanguageMenu()) return;
     const QString name = LanguageNameOf(nID);
     const QString file = LanguageFileOf(nID, name);
     m_strLanguage = name;
-    if (m_pView)
-        m_pView->SetLanguage(name);
+    if (m_pView) m_pView->SetLanguage(name);
 
     CIniReader reader(file);
-    if (!reader.Load() && nID != ID_LANGUAGE_FIRST)
-        return;
+    if (!reader.Load() && nID != ID_LANGUAGE_FIRST) return;
 
     // Always from the English texts, so keys never depend on the language
     // shown before.
@@ -186,26 +168,20 @@ void CMainFrame::TranslateMenu(UINT nID)
         const QList<QAction*> popups = bar->actions();
         for (int p = 0; p < popups.size() && p < 5; ++p) {
             const QString title = translated(popups[p]->text());
-            if (!title.isEmpty())
-                popups[p]->setText(title.left(kMaxTitleLength));
+            if (!title.isEmpty()) popups[p]->setText(title.left(kMaxTitleLength));
             QMenu* popup = popups[p]->menu();
-            if (!popup)
-                continue;
+            if (!popup) continue;
             for (QAction* item : popup->actions()) {
                 const QString key = MenuKey(item->text());
                 if (key == QLatin1String("Go to") && item->menu())
                     for (QAction* sub : item->menu()->actions()) {
-                        if (sub->isSeparator())
-                            continue;
+                        if (sub->isSeparator()) continue;
                         const QString value = translated(sub->text());
-                        if (!value.isEmpty())
-                            sub->setText(value);
+                        if (!value.isEmpty()) sub->setText(value);
                     }
-                if (item->isSeparator())
-                    continue;
+                if (item->isSeparator()) continue;
                 const QString value = reader.GetValue("Menu", key, QString());
-                if (!value.isEmpty())
-                    item->setText(value);
+                if (!value.isEmpty()) item->setText(value);
             }
         }
     }
@@ -217,8 +193,7 @@ void CMainFrame::LoadStatusStrings(UINT nID)
 {
     const QString name = LanguageNameOf(nID);
     CIniReader reader(LanguageFileOf(nID, name));
-    if (!reader.Load())
-        return;
+    if (!reader.Load()) return;
     m_statusStrings.clear();
     for (const quorvix::StatusKey& key : quorvix::StatusKeys())
         m_statusStrings.push_back(

@@ -4,6 +4,7 @@
 #include "FrameResources.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -17,7 +18,7 @@ unsigned ImageStripOf(UINT toolbarId)
     return toolbarId == IDR_EDIT_BAR ? IDB_TOOLBAR_NORMAL : IDB_TOOLBAR_ALPHA;
 }
 
-} // namespace
+}  // namespace
 
 CMainToolBar::CMainToolBar(const QString& title, CCommandActions& actions, QWidget* parent)
     : QToolBar(title, parent), m_actions(actions)
@@ -28,17 +29,14 @@ CMainToolBar::CMainToolBar(const QString& title, CCommandActions& actions, QWidg
 bool CMainToolBar::LoadToolBar(UINT nID, int mode)
 {
     const quorvix::ToolbarResource* resource = quorvix::FindToolbarResource(nID);
-    if (!resource)
-        return false;
+    if (!resource) return false;
     m_imageWidth = resource->imageWidth;
     m_imageHeight = resource->imageHeight;
     m_itemCount = static_cast<int>(resource->items.size());
 
-    if (!m_images.Create(m_imageWidth, m_imageHeight, mode, m_itemCount))
-        return false;
-    m_images.SetBackground(palette().color(QPalette::Button));
-    if (!m_images.BuildFromBitmap(ImageStripOf(nID)))
-        return false;
+    if (!m_images.Create(m_imageWidth, m_imageHeight, mode, m_itemCount)) return false;
+    m_imageStrip = ImageStripOf(nID);
+    if (!BuildImages()) return false;
 
     setIconSize(QSize(m_imageWidth, m_imageHeight));
     const QSize buttonSize(m_imageWidth + 8, m_imageHeight + 7);
@@ -49,10 +47,10 @@ bool CMainToolBar::LoadToolBar(UINT nID, int mode)
             continue;
         }
         QAction* action = m_actions.Create(id, QString(), this);
-        action->setIcon(m_images.Icon(image++));
+        action->setIcon(m_images.Icon(image));
+        m_buttons.emplace_back(action, image++);
         addAction(action);
-        if (QWidget* button = widgetForAction(action))
-            button->setFixedSize(buttonSize);
+        if (QWidget* button = widgetForAction(action)) button->setFixedSize(buttonSize);
         m_items.push_back(action);
     }
     return true;
@@ -60,8 +58,7 @@ bool CMainToolBar::LoadToolBar(UINT nID, int mode)
 
 bool CMainToolBar::AddPageEdit(int index, UINT nID, int width)
 {
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
-        return false;
+    if (index < 0 || index >= static_cast<int>(m_items.size())) return false;
     QAction* old = m_items[index];
     m_pageBox = new QLineEdit(this);
     m_pageBox->setObjectName(QStringLiteral("PageBox"));
@@ -74,4 +71,18 @@ bool CMainToolBar::AddPageEdit(int index, UINT nID, int width)
     old->deleteLater();
     m_items[index] = box;
     return true;
+}
+
+bool CMainToolBar::BuildImages()
+{
+    m_images.SetBackground(palette().color(QPalette::Button));
+    return m_images.BuildFromBitmap(m_imageStrip);
+}
+
+void CMainToolBar::changeEvent(QEvent* event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || m_buttons.empty()) return;
+    if (!BuildImages()) return;
+    for (const auto& [action, image] : m_buttons) action->setIcon(m_images.Icon(image));
 }

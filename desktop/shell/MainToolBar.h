@@ -26,10 +26,19 @@ public:
     QLineEdit* PageBox() const { return m_pageBox; }
     const CToolBarImages& Images() const { return m_images; }
 
+protected:
+    // A new colour scheme gives the images a new button face to sit on.
+    void changeEvent(QEvent* event) override;
+
 private:
+    bool BuildImages();
+
     CCommandActions& m_actions;
     CToolBarImages m_images;
     std::vector<QAction*> m_items;
+    // The buttons with the index of their image.
+    std::vector<std::pair<QAction*, int>> m_buttons;
+    unsigned m_imageStrip = 0;
     QLineEdit* m_pageBox = nullptr;
     int m_imageWidth = -1;
     int m_imageHeight = -1;

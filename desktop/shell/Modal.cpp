@@ -13,7 +13,7 @@ ModalAnswer& Answer()
     return answer;
 }
 
-} // namespace
+}  // namespace
 
 int QuorvixMessageBox(QWidget* parent, const QString& text, unsigned flags)
 {
@@ -22,8 +22,7 @@ int QuorvixMessageBox(QWidget* parent, const QString& text, unsigned flags)
 
 int RunModal(QDialog& dialog)
 {
-    if (Answer())
-        return Answer()(dialog);
+    if (Answer()) return Answer()(dialog);
     return dialog.exec();
 }
 
@@ -34,4 +33,4 @@ ModalAnswer SetModalAnswer(ModalAnswer answer)
     return previous;
 }
 
-} // namespace quorvix
+}  // namespace quorvix

@@ -23,4 +23,4 @@ int RunModal(QDialog& dialog);
 using ModalAnswer = std::function<int(QDialog&)>;
 ModalAnswer SetModalAnswer(ModalAnswer answer);
 
-} // namespace quorvix
+}  // namespace quorvix

@@ -11,7 +11,7 @@ constexpr CmdMapEntry<CQuorvixApp> kMessageMap[] = {
     ON_COMMAND(ID_APP_ABOUT, &CQuorvixApp::OnAppAbout),
 };
 
-} // namespace
+}  // namespace
 
 CQuorvixApp::CQuorvixApp()
 {
@@ -23,8 +23,7 @@ CQuorvixApp::~CQuorvixApp() = default;
 QString CQuorvixApp::DocumentPathFromCommandLine(const QStringList& args)
 {
     for (const QString& arg : args)
-        if (!arg.isEmpty() && !arg.startsWith('-'))
-            return arg;
+        if (!arg.isEmpty() && !arg.startsWith('-')) return arg;
     return {};
 }
 
@@ -42,8 +41,7 @@ bool CQuorvixApp::InitInstance(const QStringList& args, CMainFrame::ViewFactory 
     m_pMainWnd->show();
 
     const QString path = DocumentPathFromCommandLine(args);
-    if (!path.isEmpty())
-        m_pMainWnd->OpenDocumentInView(path);
+    if (!path.isEmpty()) m_pMainWnd->OpenDocumentInView(path);
     return true;
 }
 
@@ -51,8 +49,7 @@ int CQuorvixApp::ExitInstance()
 {
     // The frame and its view go first: the view may still hold the file.
     m_pMainWnd.reset();
-    if (!m_strWorkingCopy.isEmpty())
-        QFile::remove(m_strWorkingCopy);
+    if (!m_strWorkingCopy.isEmpty()) QFile::remove(m_strWorkingCopy);
     return 0;
 }
 
@@ -60,8 +57,8 @@ void CQuorvixApp::OnAppAbout()
 {
     // The About box proper comes with its own dialog; until then a plain
     // box names the program.
-    quorvix::QuorvixMessageBox(m_pMainWnd.get(),
-                               QStringLiteral("Quorvix %1\nFills in and signs PDF documents.")
-                                   .arg(QStringLiteral(QUORVIX_VERSION)),
-                               win::MB_OK | win::MB_ICONINFORMATION);
+    quorvix::QuorvixMessageBox(
+        m_pMainWnd.get(),
+        QStringLiteral("Quorvix %1\nFills in and signs PDF documents.").arg(QStringLiteral(QUORVIX_VERSION)),
+        win::MB_OK | win::MB_ICONINFORMATION);
 }

@@ -12,37 +12,29 @@ QSettings Store()
     return QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix"));
 }
 
-} // namespace
+}  // namespace
 
 int32_t CSettingsStore::ReadInt(const QString& name, int32_t defaultValue, bool* pRead)
 {
-    if (pRead)
-        *pRead = false;
+    if (pRead) *pRead = false;
     const QVariant v = Store().value(name);
-    if (!v.isValid())
-        return defaultValue;
+    if (!v.isValid()) return defaultValue;
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     // A stored DWORD comes back as 0 to 0xFFFFFFFF or as a signed number.
-    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<uint32_t>::max())
-        return defaultValue;
-    if (pRead)
-        *pRead = true;
+    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<uint32_t>::max()) return defaultValue;
+    if (pRead) *pRead = true;
     return static_cast<int32_t>(static_cast<uint32_t>(n));
 }
 
 QString CSettingsStore::ReadString(const QString& name, const QString& defaultValue, int maxLength, bool* pRead)
 {
-    if (pRead)
-        *pRead = false;
+    if (pRead) *pRead = false;
     const QVariant v = Store().value(name);
-    if (!v.isValid() || !v.canConvert<QString>())
-        return defaultValue;
+    if (!v.isValid() || !v.canConvert<QString>()) return defaultValue;
     const QString text = v.toString();
-    if (text.size() > maxLength)
-        return defaultValue;
-    if (pRead)
-        *pRead = true;
+    if (text.size() > maxLength) return defaultValue;
+    if (pRead) *pRead = true;
     return text;
 }
 
@@ -56,4 +48,4 @@ void CSettingsStore::WriteString(const QString& name, const QString& value)
     Store().setValue(name, value);
 }
 
-} // namespace quorvix
+}  // namespace quorvix

@@ -20,4 +20,4 @@ public:
     static void WriteString(const QString& name, const QString& value);
 };
 
-} // namespace quorvix
+}  // namespace quorvix

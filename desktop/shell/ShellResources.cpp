@@ -15,4 +15,4 @@ void InitShellResources()
     (void)done;
 }
 
-} // namespace quorvix
+}  // namespace quorvix

@@ -11,16 +11,13 @@ const QList<QImage> kNoImages;
 
 bool CToolBarImages::Create(int width, int height, int mode, int initial)
 {
-    for (QList<QImage>& list : m_lists)
-        list.clear();
-    if (width <= 0 || height <= 0)
-        return false;
+    for (QList<QImage>& list : m_lists) list.clear();
+    if (width <= 0 || height <= 0) return false;
     m_width = width;
     m_height = height;
     m_mode = mode;
     m_colorFlags = mode == 1 ? 32 : 4;
-    for (QList<QImage>& list : m_lists)
-        list.reserve(initial);
+    for (QList<QImage>& list : m_lists) list.reserve(initial);
     return true;
 }
 
@@ -28,24 +25,20 @@ bool CToolBarImages::BuildFromBitmap(unsigned pngId)
 {
     quorvix::InitShellResources();
     QFile file(QStringLiteral(":/png/%1.png").arg(pngId));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     return BuildFromPngBytes(file.readAll());
 }
 
 bool CToolBarImages::BuildFromPngBytes(const QByteArray& bytes)
 {
     const std::unique_ptr<AlphaImage> normal = DecodeAlphaPng(bytes, kAlphaNormal);
-    if (!normal || m_width <= 0 || m_height <= 0)
-        return false;
-    for (QList<QImage>& list : m_lists)
-        list.clear();
+    if (!normal || m_width <= 0 || m_height <= 0) return false;
+    for (QList<QImage>& list : m_lists) list.clear();
 
     auto drawn = [&](const AlphaImage* image) {
         QImage strip(normal->width, normal->height, QImage::Format_RGB32);
         strip.fill(m_background);
-        if (image)
-            DrawAlphaImage(strip, 0, 0, image->width, image->height, *image, 0, 0);
+        if (image) DrawAlphaImage(strip, 0, 0, image->width, image->height, *image, 0, 0);
         return strip;
     };
     const QImage normalStrip = drawn(normal.get());
@@ -70,19 +63,16 @@ bool CToolBarImages::BuildFromPngBytes(const QByteArray& bytes)
 
 const QList<QImage>& CToolBarImages::GetImageList(int index) const
 {
-    if (index < 0 || index > 3)
-        return kNoImages;
+    if (index < 0 || index > 3) return kNoImages;
     return m_lists[index];
 }
 
 QIcon CToolBarImages::Icon(int index) const
 {
     QIcon icon;
-    if (index < 0 || index >= m_lists[kNormal].size())
-        return icon;
+    if (index < 0 || index >= m_lists[kNormal].size()) return icon;
     icon.addPixmap(QPixmap::fromImage(m_lists[kNormal][index]), QIcon::Normal);
-    if (index < m_lists[kHot].size())
-        icon.addPixmap(QPixmap::fromImage(m_lists[kHot][index]), QIcon::Active);
+    if (index < m_lists[kHot].size()) icon.addPixmap(QPixmap::fromImage(m_lists[kHot][index]), QIcon::Active);
     if (index < m_lists[kDisabled].size())
         icon.addPixmap(QPixmap::fromImage(m_lists[kDisabled][index]), QIcon::Disabled);
     return icon;

@@ -21,8 +21,7 @@ void CPlaceholderView::OpenDocument(const QString& path)
 
 void CPlaceholderView::paintEvent(QPaintEvent*)
 {
-    if (m_path.isEmpty())
-        return;
+    if (m_path.isEmpty()) return;
     QPainter p(this);
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, QFileInfo(m_path).fileName());

@@ -15,8 +15,7 @@ int main(int argc, char** argv)
     CQuorvixApp theApp;
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    if (!theApp.InitInstance(args, [](QWidget* parent) { return new CPlaceholderView(parent); }))
-        return 1;
+    if (!theApp.InitInstance(args, [](QWidget* parent) { return new CPlaceholderView(parent); })) return 1;
     QApplication::exec();
     return theApp.ExitInstance();
 }

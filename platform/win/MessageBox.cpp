@@ -16,15 +16,20 @@ MessageBoxAnswer& Answer()
 QMessageBox::Icon IconOf(unsigned flags)
 {
     switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
-} // namespace
+}  // namespace
 
 MessageBoxAnswer SetMessageBoxAnswer(MessageBoxAnswer answer)
 {
@@ -35,8 +40,7 @@ MessageBoxAnswer SetMessageBoxAnswer(MessageBoxAnswer answer)
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
 {
-    if (Answer())
-        return Answer()(MessageBoxRequest{text, caption, flags});
+    if (Answer()) return Answer()(MessageBoxRequest{text, caption, flags});
 
     QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, parent);
     struct Button {
@@ -45,17 +49,24 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
     };
     std::vector<Button> buttons;
     switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+            break;
     }
     int escapeResult = IDCANCEL;
-    for (const Button& b : buttons)
-        box.addButton(b.button);
+    for (const Button& b : buttons) box.addButton(b.button);
     if ((flags & MB_TYPEMASK) == MB_OK)
         escapeResult = IDOK;
     else if ((flags & MB_TYPEMASK) == MB_YESNO)
@@ -63,9 +74,8 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(buttons.begin()->button));
     const int pressed = box.exec();
     for (const Button& b : buttons)
-        if (pressed == b.button)
-            return b.result;
+        if (pressed == b.button) return b.result;
     return escapeResult;
 }
 
-} // namespace win
+}  // namespace win

@@ -45,4 +45,4 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
 // previous answer so that a test can restore it.
 MessageBoxAnswer SetMessageBoxAnswer(MessageBoxAnswer answer);
 
-} // namespace win
+}  // namespace win

@@ -13,17 +13,15 @@ QString& Override()
 
 QString WithSlash(QString folder)
 {
-    if (!folder.endsWith('/'))
-        folder += '/';
+    if (!folder.endsWith('/')) folder += '/';
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 QString ProgramFolder()
 {
-    if (!Override().isEmpty())
-        return WithSlash(Override());
+    if (!Override().isEmpty()) return WithSlash(Override());
     return WithSlash(QCoreApplication::applicationDirPath());
 }
 
@@ -32,4 +30,4 @@ void SetProgramFolderOverride(const QString& folder)
     Override() = folder;
 }
 
-} // namespace win
+}  // namespace win

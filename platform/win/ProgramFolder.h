@@ -11,4 +11,4 @@ QString ProgramFolder();
 // Tests point the program folder elsewhere; an empty path ends the override.
 void SetProgramFolderOverride(const QString& folder);
 
-} // namespace win
+}  // namespace win

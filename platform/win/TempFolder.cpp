@@ -10,9 +10,8 @@ QString TempFolder()
     // A function-local static: made on first use, removed when the process
     // ends normally.
     static QTemporaryDir folder(QDir::tempPath() + "/quorvix-XXXXXX");
-    if (!folder.isValid())
-        return {};
+    if (!folder.isValid()) return {};
     return folder.path() + '/';
 }
 
-} // namespace win
+}  // namespace win

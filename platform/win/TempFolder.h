@@ -10,4 +10,4 @@ namespace win {
 // cannot be made.
 QString TempFolder();
 
-} // namespace win
+}  // namespace win

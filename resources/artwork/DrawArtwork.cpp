@@ -71,8 +71,7 @@ void Magnifier(QPainter& p, const std::function<void(QPainter&)>& inside = {})
     p.setPen(Line(kInk, 1.6));
     p.setBrush(QColor(0xD8, 0xE9, 0xFF));
     p.drawEllipse(QPointF(10, 10), 7, 7);
-    if (inside)
-        inside(p);
+    if (inside) inside(p);
 }
 
 void Plus(QPainter& p, QPointF c, double s, const QColor& col)
@@ -201,7 +200,7 @@ void Padlock(QPainter& p, bool open)
 std::map<unsigned, Drawing> Drawings()
 {
     std::map<unsigned, Drawing> d;
-    d[57601] = [](QPainter& p) { // open
+    d[57601] = [](QPainter& p) {  // open
         p.setPen(Line(kYellowDark, 1.2));
         p.setBrush(kYellowDark);
         QPainterPath back;
@@ -224,7 +223,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kYellow);
         p.drawPath(front);
     };
-    d[32789] = [](QPainter& p) { // save as PDF
+    d[32789] = [](QPainter& p) {  // save as PDF
         p.setPen(Line(kBlueDark, 1.2));
         p.setBrush(kBlue);
         p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
@@ -239,7 +238,7 @@ std::map<unsigned, Drawing> Drawings()
         p.drawLine(QPointF(8.5, 16), QPointF(15.5, 16));
         p.drawLine(QPointF(8.5, 18.3), QPointF(13.5, 18.3));
     };
-    d[32785] = [](QPainter& p) { // e-mail
+    d[32785] = [](QPainter& p) {  // e-mail
         p.setPen(Line(kInk, 1.2));
         p.setBrush(kPaper);
         p.drawRoundedRect(QRectF(2, 5, 20, 14), 1.5, 1.5);
@@ -251,7 +250,7 @@ std::map<unsigned, Drawing> Drawings()
         flap.lineTo(21, 6.5);
         p.drawPath(flap);
     };
-    d[32800] = [](QPainter& p) { // settings: a gear
+    d[32800] = [](QPainter& p) {  // settings: a gear
         const QPointF c(12, 12);
         p.setPen(Qt::NoPen);
         p.setBrush(kGrey);
@@ -267,7 +266,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kPaper);
         p.drawEllipse(c, 2.8, 2.8);
     };
-    d[32813] = [](QPainter& p) { // select text
+    d[32813] = [](QPainter& p) {  // select text
         p.setPen(Line(kGrey, 1.6));
         p.drawLine(QPointF(3, 6), QPointF(14, 6));
         p.drawLine(QPointF(3, 18), QPointF(12, 18));
@@ -281,12 +280,11 @@ std::map<unsigned, Drawing> Drawings()
         p.drawLine(QPointF(17, 4), QPointF(21, 4));
         p.drawLine(QPointF(17, 20), QPointF(21, 20));
     };
-    d[32770] = [](QPainter& p) { // hand
+    d[32770] = [](QPainter& p) {  // hand
         p.setPen(Line(kInk, 1.1));
         p.setBrush(QColor(0xF6, 0xD2, 0xA9));
         const double fingers[4][2] = {{6, 7}, {9.5, 4}, {13, 4.5}, {16.5, 7}};
-        for (const auto& f : fingers)
-            p.drawRoundedRect(QRectF(f[0], f[1], 3.3, 10), 1.6, 1.6);
+        for (const auto& f : fingers) p.drawRoundedRect(QRectF(f[0], f[1], 3.3, 10), 1.6, 1.6);
         QPainterPath palm;
         palm.addRoundedRect(QRectF(6, 11, 13.8, 10), 4, 4);
         p.drawPath(palm);
@@ -313,8 +311,7 @@ std::map<unsigned, Drawing> Drawings()
         Magnifier(p, [](QPainter& q) {
             q.setPen(Qt::NoPen);
             q.setBrush(kBlueDark);
-            for (double x : {6.5, 10.0, 13.5})
-                q.drawEllipse(QPointF(x, 10), 1.1, 1.1);
+            for (double x : {6.5, 10.0, 13.5}) q.drawEllipse(QPointF(x, 10), 1.1, 1.1);
         });
     };
     d[32812] = [](QPainter& p) {
@@ -325,12 +322,18 @@ std::map<unsigned, Drawing> Drawings()
             q.drawLine(QPointF(10.5, 12.5), QPointF(13, 10));
         });
     };
-    d[32775] = [](QPainter& p) { Bar(p, 4); Triangle(p, 8, true); };
+    d[32775] = [](QPainter& p) {
+        Bar(p, 4);
+        Triangle(p, 8, true);
+    };
     d[32776] = [](QPainter& p) { Triangle(p, 7, true); };
     d[32777] = [](QPainter& p) { Triangle(p, 9, false); };
-    d[32778] = [](QPainter& p) { Triangle(p, 8, false); Bar(p, 17.5); };
-    d[32780] = [](QPainter&) {}; // the page box covers it
-    d[32779] = [](QPainter& p) { // go to page
+    d[32778] = [](QPainter& p) {
+        Triangle(p, 8, false);
+        Bar(p, 17.5);
+    };
+    d[32780] = [](QPainter&) {};  // the page box covers it
+    d[32779] = [](QPainter& p) {  // go to page
         Page(p, QRectF(3, 2, 13, 18), true);
         QPainterPath arrow;
         arrow.moveTo(11, 14);
@@ -349,7 +352,7 @@ std::map<unsigned, Drawing> Drawings()
     d[32792] = [](QPainter& p) { CurvedArrow(p, false, kBlue); };
     d[57643] = [](QPainter& p) { CurvedArrow(p, true, kYellowDark); };
     d[57644] = [](QPainter& p) { CurvedArrow(p, false, kYellowDark); };
-    d[57607] = [](QPainter& p) { // print
+    d[57607] = [](QPainter& p) {  // print
         Page(p, QRectF(6, 2, 12, 9));
         p.setPen(Line(kInk, 1.2));
         p.setBrush(kGrey);
@@ -362,7 +365,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kGreen);
         p.drawEllipse(QPointF(18.5, 12), 1.2, 1.2);
     };
-    d[57664] = [](QPainter& p) { // about
+    d[57664] = [](QPainter& p) {  // about
         p.setPen(Line(kBlueDark, 1.2));
         p.setBrush(kBlue);
         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
@@ -371,14 +374,14 @@ std::map<unsigned, Drawing> Drawings()
         p.drawEllipse(QPointF(12, 7.5), 1.7, 1.7);
         p.drawRoundedRect(QRectF(10.5, 10.5, 3, 8), 1, 1);
     };
-    d[32799] = [](QPainter& p) { // erase all
+    d[32799] = [](QPainter& p) {  // erase all
         Page(p, QRectF(3, 2, 15, 19), true);
         p.setPen(QPen(kRed, 2.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(12, 11), QPointF(21, 20));
         p.drawLine(QPointF(21, 11), QPointF(12, 20));
     };
     d[32804] = [](QPainter& p) { PenShape(p, kBlue); };
-    d[32805] = [](QPainter& p) { // eraser
+    d[32805] = [](QPainter& p) {  // eraser
         p.save();
         p.translate(12, 12);
         p.rotate(-40);
@@ -391,7 +394,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setPen(Line(kGrey, 1.2));
         p.drawLine(QPointF(4, 21), QPointF(20, 21));
     };
-    d[32818] = [](QPainter& p) { // text
+    d[32818] = [](QPainter& p) {  // text
         QPainterPath t;
         t.moveTo(4, 3);
         t.lineTo(20, 3);
@@ -414,12 +417,12 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kInk);
         p.drawPath(t);
     };
-    d[32817] = [](QPainter& p) { // signature
+    d[32817] = [](QPainter& p) {  // signature
         p.setPen(Line(kGrey, 1.2));
         p.drawLine(QPointF(2, 19), QPointF(22, 19));
         Squiggle(p, QRectF(3, 6, 18, 10), kBlueDark);
     };
-    d[32826] = [](QPainter& p) { // sign now
+    d[32826] = [](QPainter& p) {  // sign now
         Squiggle(p, QRectF(2, 4, 14, 9), kBlueDark, 1.6);
         p.setPen(QPen(kGreen, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath check;
@@ -429,7 +432,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(Qt::NoBrush);
         p.drawPath(check);
     };
-    d[32821] = [](QPainter& p) { // picture
+    d[32821] = [](QPainter& p) {  // picture
         p.setPen(Line(kInk, 1.2));
         p.setBrush(QColor(0xD8, 0xE9, 0xFF));
         p.drawRoundedRect(QRectF(2, 4, 20, 16), 1.5, 1.5);
@@ -446,7 +449,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kYellow);
         p.drawEllipse(QPointF(17, 8.5), 2.2, 2.2);
     };
-    d[32802] = [](QPainter& p) { // cancel
+    d[32802] = [](QPainter& p) {  // cancel
         p.setPen(Line(QColor(0xA8, 0x2E, 0x24), 1.2));
         p.setBrush(kRed);
         p.drawEllipse(QPointF(12, 12), 9, 9);
@@ -456,7 +459,7 @@ std::map<unsigned, Drawing> Drawings()
     };
     d[32819] = [](QPainter& p) { Padlock(p, false); };
     d[32820] = [](QPainter& p) { Padlock(p, true); };
-    d[32786] = [](QPainter& p) { // validate
+    d[32786] = [](QPainter& p) {  // validate
         QPainterPath shield;
         shield.moveTo(12, 2);
         shield.lineTo(20, 5);
@@ -479,7 +482,7 @@ std::map<unsigned, Drawing> Drawings()
         Page(p, QRectF(2, 1, 13, 17), true);
         Page(p, QRectF(8, 6, 13, 17), true);
     };
-    d[32815] = [](QPainter& p) { // copy as bitmap
+    d[32815] = [](QPainter& p) {  // copy as bitmap
         p.setPen(Line(kInk, 1.1));
         p.setBrush(kPaperShade);
         p.drawRect(QRectF(2, 2, 13, 13));
@@ -496,7 +499,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kGreen);
         p.drawPath(hill);
     };
-    d[32822] = [](QPainter& p) { // handheld input
+    d[32822] = [](QPainter& p) {  // handheld input
         p.setPen(Line(kInk, 1.2));
         p.setBrush(kGrey);
         p.drawRoundedRect(QRectF(5, 1.5, 14, 21), 2.5, 2.5);
@@ -507,7 +510,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kInk);
         p.drawEllipse(QPointF(12, 19.3), 1.4, 1.4);
     };
-    d[57665] = [](QPainter& p) { // exit
+    d[57665] = [](QPainter& p) {  // exit
         p.setPen(Line(kInk, 1.2));
         p.setBrush(QColor(0xB5, 0x7A, 0x4A));
         p.drawRect(QRectF(4, 2, 10, 20));
@@ -520,19 +523,19 @@ std::map<unsigned, Drawing> Drawings()
         head.lineTo(17, 16);
         p.drawPath(head);
     };
-    d[32790] = [](QPainter& p) { // signing configuration
+    d[32790] = [](QPainter& p) {  // signing configuration
         Page(p, QRectF(3, 2, 15, 20), false);
         p.setPen(Line(kGrey, 1.2));
         p.drawLine(QPointF(6, 8), QPointF(14, 8));
         p.drawLine(QPointF(6, 11), QPointF(12, 11));
         Squiggle(p, QRectF(6, 14, 14, 6), kBlueDark, 1.4);
     };
-    d[32829] = [](QPainter& p) { // capture to file
+    d[32829] = [](QPainter& p) {  // capture to file
         Page(p, QRectF(6, 2, 14, 19), false);
         Squiggle(p, QRectF(2, 9, 16, 7), kBlueDark, 1.6);
     };
     d[32830] = d[32829];
-    d[32798] = [](QPainter& p) { // view in a PDF viewer
+    d[32798] = [](QPainter& p) {  // view in a PDF viewer
         Page(p, QRectF(4, 2, 16, 20), false);
         p.setPen(Line(kRed, 1.6));
         p.setBrush(Qt::NoBrush);
@@ -560,8 +563,7 @@ QImage Strip(const std::map<unsigned, Drawing>& drawings, const std::vector<unsi
     QImage strip(24 * static_cast<int>(ids.size()), 24, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
-    for (size_t i = 0; i < ids.size(); ++i)
-        p.drawImage(static_cast<int>(i) * 24, 0, Render(drawings.at(ids[i]), 24));
+    for (size_t i = 0; i < ids.size(); ++i) p.drawImage(static_cast<int>(i) * 24, 0, Render(drawings.at(ids[i]), 24));
     return strip;
 }
 
@@ -577,8 +579,7 @@ QImage ProgramIcon(int size)
     p.drawRoundedRect(QRectF(1, 1, 22, 22), 4.5, 4.5);
     Page(p, QRectF(5, 3, 14, 18), false);
     p.setPen(Line(kGrey, 0.9));
-    for (double y : {8.0, 10.5, 13.0})
-        p.drawLine(QPointF(7.5, y), QPointF(16.5, y));
+    for (double y : {8.0, 10.5, 13.0}) p.drawLine(QPointF(7.5, y), QPointF(16.5, y));
     Squiggle(p, QRectF(7, 15, 10, 4), kBlueDark, 1.2);
     return image;
 }
@@ -589,20 +590,18 @@ bool Save(const QImage& image, const QString& path)
     return image.save(path, "PNG");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 2)
-        return 2;
+    if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     const std::map<unsigned, Drawing> drawings = Drawings();
 
     // The main toolbar's twenty image-carrying items, then the Edit Bar's ten.
-    const std::vector<unsigned> mainBar = {57601, 32789, 32785, 32800, 32813, 32770, 32771,
-                                           32787, 32782, 32788, 32775, 32776, 32777, 32778,
-                                           32780, 32779, 32791, 32792, 57607, 57664};
+    const std::vector<unsigned> mainBar = {57601, 32789, 32785, 32800, 32813, 32770, 32771, 32787, 32782, 32788,
+                                           32775, 32776, 32777, 32778, 32780, 32779, 32791, 32792, 57607, 57664};
     const std::vector<unsigned> editBar = {32799, 32804, 32805, 32818, 32817, 32826, 32821, 57643, 57644, 32802};
 
     QStringList files;
@@ -611,8 +610,7 @@ int main(int argc, char** argv)
     ok = Save(Strip(drawings, editBar), out + "/png/137.png") && ok;
     files << "png/137.png";
     for (const auto& [id, draw] : drawings) {
-        if (id == 32780)
-            continue;
+        if (id == 32780) continue;
         const QString name = QStringLiteral("menu/%1.png").arg(id);
         ok = Save(Render(draw, 18), out + '/' + name) && ok;
         files << name;
@@ -626,12 +624,10 @@ int main(int argc, char** argv)
     files << "icons/quorvix.png";
 
     QFile qrc(out + "/artwork.qrc");
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 1;
+    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
     QTextStream s(&qrc);
     s << "<RCC>\n  <qresource prefix=\"/\">\n";
-    for (const QString& f : files)
-        s << "    <file>" << f << "</file>\n";
+    for (const QString& f : files) s << "    <file>" << f << "</file>\n";
     s << "  </qresource>\n</RCC>\n";
     return ok ? 0 : 1;
 }

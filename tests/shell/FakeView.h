@@ -3,17 +3,14 @@
 // and handles the few commands a test gives it.
 #include "DocumentView.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
+#include <QWidget>
 
 #include <vector>
 
 class FakeView : public QWidget, public IDocumentView {
 public:
-    explicit FakeView(QWidget* parent) : QWidget(parent)
-    {
-        SetCommandMap<FakeView>(this, kMap);
-    }
+    explicit FakeView(QWidget* parent) : QWidget(parent) { SetCommandMap<FakeView>(this, kMap); }
 
     QWidget* GetWidget() override { return this; }
     void SetLanguage(const QString& language) override { m_language = language; }
@@ -120,16 +117,14 @@ struct FrameFixture {
     {
         for (QAction* a : frame->Actions().ActionsOf(id))
             for (QObject* p = a->parent(); p; p = p->parent())
-                if (qobject_cast<QMenu*>(p))
-                    return a;
+                if (qobject_cast<QMenu*>(p)) return a;
         return nullptr;
     }
 
     QStringList MenuTitles() const
     {
         QStringList titles;
-        for (QAction* a : frame->menuBar()->actions())
-            titles << a->text();
+        for (QAction* a : frame->menuBar()->actions()) titles << a->text();
         return titles;
     }
 

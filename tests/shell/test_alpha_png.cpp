@@ -1,9 +1,9 @@
 #include "AlphaPng.h"
 #include "ToolBarImages.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -94,15 +94,9 @@ TEST(AlphaPng, DamagedFilesGiveNoImage)
     // Width field of the header: 0x7FFFFFFF.
     hugeHeader.replace(16, 4, QByteArray("\x7F\xFF\xFF\xFF", 4));
     const QByteArray broken[] = {
-        {},
-        QByteArray("not a png at all"),
-        good.left(8),
-        good.left(good.size() / 2),
-        badCrc,
-        hugeHeader,
+        {}, QByteArray("not a png at all"), good.left(8), good.left(good.size() / 2), badCrc, hugeHeader,
     };
-    for (const QByteArray& bytes : broken)
-        EXPECT_FALSE(DecodeAlphaPng(bytes, kAlphaNormal)) << bytes.size();
+    for (const QByteArray& bytes : broken) EXPECT_FALSE(DecodeAlphaPng(bytes, kAlphaNormal)) << bytes.size();
 }
 
 TEST(AlphaPng, DrawingBlendsAndStaysInsideTheImage)
@@ -138,15 +132,13 @@ TEST(ToolBarImages, NormalHotAndDisabledFromOneImage)
     QImage strip(4, 2, QImage::Format_ARGB32);
     strip.fill(qRgba(0, 0, 0, 0));
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            strip.setPixel(x, y, qRgba(40, 80, 200, 255));
+        for (int x = 0; x < 2; ++x) strip.setPixel(x, y, qRgba(40, 80, 200, 255));
 
     CToolBarImages images;
     images.SetBackground(QColor(240, 240, 240));
     ASSERT_TRUE(images.Create(2, 2, 1, 2));
     ASSERT_TRUE(images.BuildFromPngBytes(Png(strip)));
-    for (int list = 0; list < 4; ++list)
-        ASSERT_EQ(images.GetImageList(list).size(), 2) << list;
+    for (int list = 0; list < 4; ++list) ASSERT_EQ(images.GetImageList(list).size(), 2) << list;
     EXPECT_TRUE(images.GetImageList(4).isEmpty());
 
     auto at = [&](int list, int index) { return images.GetImageList(list)[index].pixel(1, 1); };
@@ -157,8 +149,7 @@ TEST(ToolBarImages, NormalHotAndDisabledFromOneImage)
                      int(200 * 255 * 0.0004470588235294118);
     EXPECT_EQ(at(CToolBarImages::kDisabled, 0), qRgb(grey, grey, grey));
     // Transparent pixels show the button face (less 1/256) in every look.
-    for (int list = 0; list < 4; ++list)
-        EXPECT_EQ(at(list, 1), qRgb(239, 239, 239)) << list;
+    for (int list = 0; list < 4; ++list) EXPECT_EQ(at(list, 1), qRgb(239, 239, 239)) << list;
 
     const QIcon icon = images.Icon(0);
     EXPECT_EQ(icon.pixmap(2, 2, QIcon::Disabled).toImage().pixel(0, 0), qRgb(grey, grey, grey));
@@ -176,4 +167,4 @@ TEST(ToolBarImages, ProgramStripHoldsTwentyImages)
     EXPECT_EQ(images.GetImageList(0).size(), 10);
 }
 
-} // namespace
+}  // namespace

@@ -2,17 +2,16 @@
 #include "MainToolBar.h"
 #include "MessageBox.h"
 
+#include <gtest/gtest.h>
 #include <QStatusBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace {
 
 bool AllEnabled(const std::vector<QAction*>& actions, bool enabled)
 {
     for (QAction* a : actions)
-        if (a->isEnabled() != enabled)
-            return false;
+        if (a->isEnabled() != enabled) return false;
     return !actions.empty();
 }
 
@@ -41,8 +40,7 @@ TEST(CommandRouting, DisabledCommandDoesNothing)
     f.view->m_canUndo = false;
     frame.Dispatch(ID_EDIT_UNDO);
     frame.UpdateCommandStates();
-    for (QAction* a : frame.Actions().ActionsOf(ID_EDIT_UNDO))
-        a->trigger();
+    for (QAction* a : frame.Actions().ActionsOf(ID_EDIT_UNDO)) a->trigger();
     EXPECT_TRUE(f.view->m_commands.empty());
 
     f.view->m_canUndo = true;
@@ -62,8 +60,7 @@ TEST(CommandRouting, UpdateStatesReachMenuItemsButtonsAndShortcuts)
     f.view->m_penChecked = true;
     frame.UpdateCommandStates();
     EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), false));
-    for (QAction* a : frame.Actions().ActionsOf(ID_TOOL_PEN))
-        EXPECT_TRUE(a->isChecked());
+    for (QAction* a : frame.Actions().ActionsOf(ID_TOOL_PEN)) EXPECT_TRUE(a->isChecked());
     // Nobody handles Open yet: its item and button are disabled.
     EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_FILE_OPEN), false));
     // A command someone handles without an update handler is enabled.
@@ -88,8 +85,7 @@ TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
     frame.UpdateCommandStates();
     QAction* zoomIn = nullptr;
     for (QAction* a : frame.GetMainToolBar()->actions())
-        if (CCommandActions::IdOf(a) == ID_ZOOM_IN)
-            zoomIn = a;
+        if (CCommandActions::IdOf(a) == ID_ZOOM_IN) zoomIn = a;
     ASSERT_TRUE(zoomIn);
     auto* button = qobject_cast<QToolButton*>(frame.GetMainToolBar()->widgetForAction(zoomIn));
     ASSERT_TRUE(button);
@@ -106,4 +102,20 @@ TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
     EXPECT_EQ(caption, "Quorvix");
 }
 
-} // namespace
+}  // namespace
+
+namespace {
+
+TEST(Toolbar, NewButtonFaceColourRedrawsTheImages)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    CMainToolBar* bar = frame.GetMainToolBar();
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Button, QColor(10, 200, 30));
+    bar->setPalette(palette);
+    // The first image's top left corner is transparent: it shows the face.
+    EXPECT_EQ(bar->Images().GetImageList(0)[0].pixel(0, 0), qRgb(9, 199, 29));
+}
+
+}  // namespace

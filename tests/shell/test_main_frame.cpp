@@ -3,13 +3,13 @@
 #include "MessageBox.h"
 #include "Modal.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSet>
-#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -46,7 +46,7 @@ struct AnswerBoxes {
 
 struct PlacementCase {
     const char* name;
-    std::optional<QRect> stored; // left, top, right, bottom as a QRect(x, y, r - l, b - t)
+    std::optional<QRect> stored;  // left, top, right, bottom as a QRect(x, y, r - l, b - t)
     bool expectDefaults;
 };
 
@@ -68,20 +68,19 @@ TEST_P(StartPlacement, OpensAtStoredOrDefaultPlace)
         Store("Bottom", c.stored->top() + c.stored->height());
     }
     CMainFrame& frame = f.Build();
-    const QRect expected = c.expectDefaults ? QRect(50, 50, Screen().width() - 100, Screen().height() - 100)
-                                            : *c.stored;
+    const QRect expected =
+        c.expectDefaults ? QRect(50, 50, Screen().width() - 100, Screen().height() - 100) : *c.stored;
     EXPECT_EQ(QRect(frame.pos(), frame.size()), expected);
     EXPECT_FALSE(frame.isMaximized());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartPlacement,
-    ::testing::Values(PlacementCase{"FirstStart", std::nullopt, true},
-                      PlacementCase{"Stored", QRect(100, 80, 500, 400), false},
-                      PlacementCase{"ZeroSize", QRect(100, 80, 0, 400), true},
-                      PlacementCase{"Inverted", QRect(300, 80, -200, 400), true},
-                      PlacementCase{"OffEveryScreen", QRect(20000, 20000, 500, 400), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StartPlacement,
+                         ::testing::Values(PlacementCase{"FirstStart", std::nullopt, true},
+                                           PlacementCase{"Stored", QRect(100, 80, 500, 400), false},
+                                           PlacementCase{"ZeroSize", QRect(100, 80, 0, 400), true},
+                                           PlacementCase{"Inverted", QRect(300, 80, -200, 400), true},
+                                           PlacementCase{"OffEveryScreen", QRect(20000, 20000, 500, 400), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Placement, StoredOnCloseOnlyWhenNeitherMaximizedNorMinimized)
 {
@@ -90,7 +89,7 @@ TEST(Placement, StoredOnCloseOnlyWhenNeitherMaximizedNorMinimized)
         const char* name;
         Qt::WindowState state;
         QRect geometry;
-        std::optional<std::array<int, 4>> stored; // left, top, right, bottom
+        std::optional<std::array<int, 4>> stored;  // left, top, right, bottom
     };
     const Case cases[] = {
         {"Normal", Qt::WindowNoState, QRect(120, 90, 400, 300), std::array{120, 90, 520, 390}},
@@ -162,8 +161,7 @@ TEST(Close, AsksAboutChangesAndCancelKeepsRunning)
         ASSERT_EQ(boxes.asked.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(boxes.asked[0].caption, "Quorvix");
-            EXPECT_EQ(boxes.asked[0].text,
-                      "The currently opened document has been modified.\nSave changes to it?");
+            EXPECT_EQ(boxes.asked[0].text, "The currently opened document has been modified.\nSave changes to it?");
             EXPECT_EQ(boxes.asked[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
         }
         EXPECT_EQ(f.view->m_saves, c.saves);
@@ -220,7 +218,7 @@ TEST(KeyFile, FirstPrivateKeyOfTheRightSizeElsePublic)
     struct Case {
         const char* name;
         std::vector<File> files;
-        const char* found; // nullptr: none
+        const char* found;  // nullptr: none
     };
     const Case cases[] = {
         {"None", {}, nullptr},
@@ -260,8 +258,7 @@ TEST(PageBox, AnswersThePageNumberRequest)
     }
     // The box takes digits only, and the view's "-1" leaves it alone.
     box->clear();
-    for (QChar c : QString("4a-2"))
-        box->insert(c);
+    for (QChar c : QString("4a-2")) box->insert(c);
     EXPECT_EQ(box->text(), "42");
     frame.SetPageEditText("7");
     frame.SetPageEditText("-1");
@@ -283,7 +280,7 @@ TEST(StatusBar, PanesStartAsTheyShouldAndTakeTheViewsTexts)
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE), " 3");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -311,17 +308,15 @@ TEST(MainWindow, RendersMenusToolbarsAndStatusBar)
     // more than the button face.
     QAction* zoomIn = nullptr;
     for (QAction* a : frame.GetMainToolBar()->actions())
-        if (CCommandActions::IdOf(a) == ID_ZOOM_IN)
-            zoomIn = a;
+        if (CCommandActions::IdOf(a) == ID_ZOOM_IN) zoomIn = a;
     ASSERT_TRUE(zoomIn);
     const QImage button = frame.GetMainToolBar()->widgetForAction(zoomIn)->grab().toImage();
     QSet<QRgb> colours;
     for (int y = 0; y < button.height(); ++y)
-        for (int x = 0; x < button.width(); ++x)
-            colours.insert(button.pixel(x, y));
+        for (int x = 0; x < button.width(); ++x) colours.insert(button.pixel(x, y));
     EXPECT_GT(colours.size(), 8);
     EXPECT_TRUE(frame.menuBar()->isVisible());
     EXPECT_TRUE(frame.GetEditBar()->isVisible());
 }
 
-} // namespace
+}  // namespace

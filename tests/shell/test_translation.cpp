@@ -3,9 +3,9 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,8 +13,8 @@ const QStringList kEnglishTitles = {"&File", "&Edit", "&View", "&Tools", "&Help"
 
 void CopyFixture(const FrameFixture& f, const QString& as = "Testish.lng")
 {
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/tests/shell/fixtures/Testish.lng",
-                            f.folder.QPath(as)));
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString(SourceDir()) + "/tests/shell/fixtures/Testish.lng", f.folder.QPath(as)));
 }
 
 void Write(const FrameFixture& f, const QString& name, const QByteArray& bytes)
@@ -28,16 +28,14 @@ void Write(const FrameFixture& f, const QString& name, const QByteArray& bytes)
 std::vector<std::pair<UINT, QString>> LanguageItems(const CMainFrame& frame)
 {
     std::vector<std::pair<UINT, QString>> items;
-    for (QAction* a : frame.LanguageMenu()->actions())
-        items.emplace_back(CCommandActions::IdOf(a), a->text());
+    for (QAction* a : frame.LanguageMenu()->actions()) items.emplace_back(CCommandActions::IdOf(a), a->text());
     return items;
 }
 
 UINT LanguageId(const CMainFrame& frame, const QString& name)
 {
     for (const auto& [id, text] : LanguageItems(frame))
-        if (text == name)
-            return id;
+        if (text == name) return id;
     return 0;
 }
 
@@ -180,7 +178,7 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     EXPECT_EQ(store.value("LangId").toUInt(), LanguageId(frame, "Testish"));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -195,4 +193,4 @@ TEST(ShippedLanguages, GermanGivesEveryMenuStatusAndFrameMessageText)
     EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
 }
 
-} // namespace
+}  // namespace

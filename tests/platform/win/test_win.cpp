@@ -2,9 +2,9 @@
 #include "ProgramFolder.h"
 #include "TempFolder.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
@@ -15,8 +15,7 @@ TEST(MessageBoxSeam, AnswerReceivesTextCaptionAndButtons)
         seen = r;
         return win::IDNO;
     });
-    const int result =
-        win::MessageBox(nullptr, "Save?", "Quorvix", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+    const int result = win::MessageBox(nullptr, "Save?", "Quorvix", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     win::SetMessageBoxAnswer(previous);
 
     EXPECT_EQ(result, win::IDNO);
