@@ -1,0 +1,43 @@
+#pragma once
+// What the main frame asks of the document view. The frame holds the view as
+// its client, offers it every command first and hands it the language, the
+// document named on the command line and the close of the program.
+#include "CmdTarget.h"
+
+#include <QString>
+
+class QWidget;
+
+class IDocumentView : public CCmdTarget {
+public:
+    // The view's window, which the frame makes its central widget.
+    virtual QWidget* GetWidget() = 0;
+    // Called once the frame has laid itself out.
+    virtual void OnInitialUpdate() {}
+
+    // The interface language name ("English" or a language file's name).
+    virtual void SetLanguage(const QString& language) = 0;
+    // Copies the file onto the working copy and shows it; the named file is
+    // never changed.
+    virtual void OpenDocument(const QString& path) = 0;
+    // Asked when a modified document is closed and the user said Yes; false
+    // when the user cancelled or saving failed.
+    virtual bool SaveOnClose() = 0;
+
+    // Whether closing must ask before the changes are lost.
+    virtual bool IsModified() const = 0;
+    virtual int InkStrokeCount() const = 0;
+    virtual int SignatureStrokeCount() const = 0;
+
+    virtual QString GetWorkingCopyPath() const = 0;
+    virtual void DeleteOutputCopy() = 0;
+
+    // The window moved or was maximized: the overlays follow once it settles.
+    virtual void ArmOverlayTimer() {}
+    // Stops the page view's own processing before the window goes.
+    virtual void StopWinProc() {}
+
+    // Lines from the handheld reached the frame, or its link closed.
+    virtual void OnPdaData() {}
+    virtual void OnPdaClosed() {}
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The built-in English texts and the rules by which a language file replaces
+// them: status prompts and tool tips by command id, message texts by key.
+#include "CommandIds.h"
+
+#include <QString>
+
+#include <span>
+
+namespace quorvix {
+
+inline const QString kEnglish = QStringLiteral("English");
+
+// One "StatusStrings" key and the command it serves.
+struct StatusKey {
+    const char* key;
+    UINT nID;
+};
+// SS1 to SS43 in file order.
+std::span<const StatusKey> StatusKeys();
+
+// The English string resource of a command id: the status prompt, "\n", the
+// tool tip. Empty when the id has none.
+QString LoadStringResource(UINT nID);
+
+// The built-in English message text of a "Messages" key (MD1.., VD3..), empty
+// for an unknown key.
+QString BuiltInMessage(const QString& key);
+
+// The language file of a language name inside the program folder.
+QString LanguageFilePath(const QString& languageName);
+
+// A language other than English is active (exact comparison).
+bool IsLanguageActive(const QString& languageName);
+
+// The message text of a key for a language: the built-in English text while
+// English is active; otherwise the file's text with every '*' made a line
+// break, falling back to the English text when the file cannot be read or
+// lacks the key, so a question is never asked with an empty box.
+QString MessageText(const QString& languageName, const QString& languageFile, const QString& key);
+
+}  // namespace quorvix

@@ -1,0 +1,139 @@
+#pragma once
+// The one top-level window of the desktop program: the document view as its
+// client, the main toolbar, the "Edit Bar", the status bar and the menu. It
+// restores and stores its placement and language, finds the key file, offers
+// every command to the view first and runs the program's close.
+#include "CmdTarget.h"
+#include "CommandActions.h"
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CMainToolBar;
+class CQuorvixApp;
+class IDocumentView;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+
+// A status prompt and tool tip of one command, as a language file gives them:
+// the prompt, a '*', the tip.
+struct StatusString {
+    int m_nID = -1;
+    QString m_strText;
+};
+
+// Message 1136: the frame answers with the zero-based page typed in the page
+// box, or -1.
+class GetPageNumberEvent : public QEvent {
+public:
+    GetPageNumberEvent() : QEvent(static_cast<QEvent::Type>(WM_GET_PAGE_NUMBER)) {}
+    int m_nResult = -1;
+};
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    using ViewFactory = std::function<IDocumentView*(QWidget* parent)>;
+
+    explicit CMainFrame(ViewFactory makeView);
+    ~CMainFrame() override;
+
+    // Builds the children, restores the placement and the stored language
+    // values and finds the key file; false when a part cannot be built.
+    bool OnCreate();
+    // Fills the language menu from the language files and arms the
+    // deferred-language timer when a language other than English was stored.
+    void BuildLanguageMenu();
+    void SetApplication(CQuorvixApp* app) { m_pApp = app; }
+
+    void OpenDocumentInView(const QString& path);
+    void SetStatusPaneText(UINT nPaneID, const QString& text);
+    void SetPageEditText(const QString& text);
+    QString StatusPaneText(UINT nPaneID) const;
+    QString MessagePaneText() const;
+
+    // Command routing: the view first, then the frame, then the application.
+    bool OnCmdMsg(UINT nID) override;
+    bool OnUpdateCmdUI(CCmdUI& cmdUI) override;
+    bool HasCommandHandler(UINT nID) const override;
+    // Runs a command the way a menu item, button or shortcut does: nothing
+    // when its item is disabled.
+    void Dispatch(UINT nID);
+    // Refreshes the state of every menu item, button and shortcut.
+    void UpdateCommandStates();
+
+    // Translation.
+    void TranslateMenu(UINT nID);
+    void LoadStatusStrings(UINT nID);
+    QString GetMessageText(const QString& key) const;
+    QString GetToolTipText(UINT nID) const;
+    void OnSetMessageString(UINT nID);
+
+    int OnGetPageNumber() const;
+    QString FindSignatureKeyFile();
+
+    const QString& GetKeyFilePath() const { return m_strKeyFile; }
+    const QString& GetLanguage() const { return m_strLanguage; }
+    UINT GetLanguageId() const { return m_nLangId; }
+    IDocumentView* GetView() const { return m_pView; }
+    CMainToolBar* GetMainToolBar() const { return m_wndToolBar; }
+    CMainToolBar* GetEditBar() const { return m_wndEditBar; }
+    CCommandActions& Actions() { return m_actions; }
+    QMenu* LanguageMenu() const;
+    const std::vector<StatusString>& StatusStrings() const { return m_statusStrings; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // Handlers of the frame's command map.
+    void OnLanguage(UINT nID);
+    void OnUpdateLanguage(CCmdUI& cmdUI);
+    void OnEditorBar();
+    void OnUpdateEditorBar(CCmdUI& cmdUI);
+    void OnViewToolbar();
+    void OnUpdateViewToolbar(CCmdUI& cmdUI);
+    void OnViewStatusBar();
+    void OnUpdateViewStatusBar(CCmdUI& cmdUI);
+    void OnAppExit();
+    void OnApplyLanguageTimer();
+
+private:
+    void RestorePlacement();
+    void StorePlacement();
+    QMenuBar* BuildMenuBar();
+    void FillLanguageMenu(QMenu* languageMenu);
+    QString LanguageNameOf(UINT nID) const;
+    QString LanguageFileOf(UINT nID, const QString& name) const;
+    void WatchToolBarButtons(CMainToolBar* bar);
+
+    CCommandActions m_actions;
+    CMainToolBar* m_wndToolBar = nullptr;
+    CMainToolBar* m_wndEditBar = nullptr;
+    QLabel* m_messagePane = nullptr;
+    std::map<UINT, QLabel*> m_panes;
+    UINT m_nLangId = ID_LANGUAGE_FIRST;
+    IDocumentView* m_pView = nullptr;
+    ViewFactory m_makeView;
+    QString m_strKeyFile;
+    QString m_strLanguage;
+    std::vector<StatusString> m_statusStrings;
+    // The language files found for the menu, by item id.
+    std::map<UINT, QString> m_languageFiles;
+    CQuorvixApp* m_pApp = nullptr;
+    QTimer m_languageTimer;
+    QTimer m_idleTimer;
+    UINT m_nLastMessageId = 0;
+};

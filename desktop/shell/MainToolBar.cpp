@@ -1,0 +1,88 @@
+#include "MainToolBar.h"
+
+#include "CommandActions.h"
+#include "FrameResources.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// The PNG strip that holds a toolbar's images.
+unsigned ImageStripOf(UINT toolbarId)
+{
+    return toolbarId == IDR_EDIT_BAR ? IDB_TOOLBAR_NORMAL : IDB_TOOLBAR_ALPHA;
+}
+
+}  // namespace
+
+CMainToolBar::CMainToolBar(const QString& title, CCommandActions& actions, QWidget* parent)
+    : QToolBar(title, parent), m_actions(actions)
+{
+    setObjectName(title);
+}
+
+bool CMainToolBar::LoadToolBar(UINT nID, int mode)
+{
+    const quorvix::ToolbarResource* resource = quorvix::FindToolbarResource(nID);
+    if (!resource) return false;
+    m_imageWidth = resource->imageWidth;
+    m_imageHeight = resource->imageHeight;
+    m_itemCount = static_cast<int>(resource->items.size());
+
+    if (!m_images.Create(m_imageWidth, m_imageHeight, mode, m_itemCount)) return false;
+    m_imageStrip = ImageStripOf(nID);
+    if (!BuildImages()) return false;
+
+    setIconSize(QSize(m_imageWidth, m_imageHeight));
+    const QSize buttonSize(m_imageWidth + 8, m_imageHeight + 7);
+    int image = 0;
+    for (UINT id : resource->items) {
+        if (id == 0) {
+            m_items.push_back(addSeparator());
+            continue;
+        }
+        QAction* action = m_actions.Create(id, QString(), this);
+        action->setIcon(m_images.Icon(image));
+        m_buttons.emplace_back(action, image++);
+        addAction(action);
+        if (QWidget* button = widgetForAction(action)) button->setFixedSize(buttonSize);
+        m_items.push_back(action);
+    }
+    return true;
+}
+
+bool CMainToolBar::AddPageEdit(int index, UINT nID, int width)
+{
+    if (index < 0 || index >= static_cast<int>(m_items.size())) return false;
+    QAction* old = m_items[index];
+    m_pageBox = new QLineEdit(this);
+    m_pageBox->setObjectName(QStringLiteral("PageBox"));
+    m_pageBox->setProperty("quorvixCommandId", nID);
+    m_pageBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pageBox));
+    m_pageBox->setFixedWidth(width - 2);
+    m_pageBox->setAlignment(Qt::AlignRight);
+    QAction* box = insertWidget(old, m_pageBox);
+    removeAction(old);
+    old->deleteLater();
+    m_items[index] = box;
+    return true;
+}
+
+bool CMainToolBar::BuildImages()
+{
+    m_images.SetBackground(palette().color(QPalette::Button));
+    return m_images.BuildFromBitmap(m_imageStrip);
+}
+
+void CMainToolBar::changeEvent(QEvent* event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || m_buttons.empty()) return;
+    if (!BuildImages()) return;
+    for (const auto& [action, image] : m_buttons) action->setIcon(m_images.Icon(image));
+}

@@ -1,0 +1,21 @@
+// Quorvix: fills in and signs PDF documents.
+#include "PlaceholderView.h"
+#include "QuorvixApp.h"
+#include "TempFolder.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvix"));
+    // The private temporary folder exists from the start and goes at exit.
+    win::TempFolder();
+
+    CQuorvixApp theApp;
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!theApp.InitInstance(args, [](QWidget* parent) { return new CPlaceholderView(parent); })) return 1;
+    QApplication::exec();
+    return theApp.ExitInstance();
+}

@@ -1,0 +1,81 @@
+#include "MessageBox.h"
+
+#include <QMessageBox>
+
+#include <vector>
+
+namespace win {
+namespace {
+
+MessageBoxAnswer& Answer()
+{
+    static MessageBoxAnswer answer;
+    return answer;
+}
+
+QMessageBox::Icon IconOf(unsigned flags)
+{
+    switch (flags & MB_ICONMASK) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+MessageBoxAnswer SetMessageBoxAnswer(MessageBoxAnswer answer)
+{
+    MessageBoxAnswer previous = std::move(Answer());
+    Answer() = std::move(answer);
+    return previous;
+}
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
+{
+    if (Answer()) return Answer()(MessageBoxRequest{text, caption, flags});
+
+    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, parent);
+    struct Button {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+    std::vector<Button> buttons;
+    switch (flags & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+            break;
+    }
+    int escapeResult = IDCANCEL;
+    for (const Button& b : buttons) box.addButton(b.button);
+    if ((flags & MB_TYPEMASK) == MB_OK)
+        escapeResult = IDOK;
+    else if ((flags & MB_TYPEMASK) == MB_YESNO)
+        escapeResult = IDNO;
+    box.setDefaultButton(static_cast<QMessageBox::StandardButton>(buttons.begin()->button));
+    const int pressed = box.exec();
+    for (const Button& b : buttons)
+        if (pressed == b.button) return b.result;
+    return escapeResult;
+}
+
+}  // namespace win

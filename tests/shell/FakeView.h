@@ -1,0 +1,146 @@
+#pragma once
+// A document view for the frame's tests: records what the frame asks of it
+// and handles the few commands a test gives it.
+#include "DocumentView.h"
+
+#include <gtest/gtest.h>
+#include <QWidget>
+
+#include <vector>
+
+class FakeView : public QWidget, public IDocumentView {
+public:
+    explicit FakeView(QWidget* parent) : QWidget(parent) { SetCommandMap<FakeView>(this, kMap); }
+
+    QWidget* GetWidget() override { return this; }
+    void SetLanguage(const QString& language) override { m_language = language; }
+    void OpenDocument(const QString& path) override { m_opened.push_back(path); }
+    bool SaveOnClose() override
+    {
+        ++m_saves;
+        return m_saveResult;
+    }
+    bool IsModified() const override { return m_modified; }
+    int InkStrokeCount() const override { return m_inkStrokes; }
+    int SignatureStrokeCount() const override { return m_signatureStrokes; }
+    QString GetWorkingCopyPath() const override { return m_workingCopy; }
+    void DeleteOutputCopy() override { ++m_outputDeletes; }
+
+    void OnZoomIn() { m_commands.push_back(ID_ZOOM_IN); }
+    void OnUndo() { m_commands.push_back(ID_EDIT_UNDO); }
+    void OnUpdateUndo(CCmdUI& ui) { ui.Enable(m_canUndo); }
+    void OnToolPen() { m_commands.push_back(ID_TOOL_PEN); }
+    void OnUpdateToolPen(CCmdUI& ui)
+    {
+        ui.Enable();
+        ui.SetCheck(m_penChecked);
+    }
+    // The view claims the status bar toggle to show it comes first.
+    void OnViewStatusBar() { m_commands.push_back(ID_VIEW_STATUS_BAR); }
+
+    static constexpr CmdMapEntry<FakeView> kMap[] = {
+        ON_COMMAND(ID_ZOOM_IN, &FakeView::OnZoomIn),
+        ON_COMMAND(ID_EDIT_UNDO, &FakeView::OnUndo),
+        ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &FakeView::OnUpdateUndo),
+        ON_COMMAND(ID_TOOL_PEN, &FakeView::OnToolPen),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_PEN, &FakeView::OnUpdateToolPen),
+        ON_COMMAND(ID_VIEW_STATUS_BAR, &FakeView::OnViewStatusBar),
+    };
+
+    QString m_language = "English";
+    std::vector<QString> m_opened;
+    std::vector<UINT> m_commands;
+    bool m_modified = false;
+    int m_inkStrokes = 0;
+    int m_signatureStrokes = 0;
+    bool m_saveResult = true;
+    int m_saves = 0;
+    int m_outputDeletes = 0;
+    QString m_workingCopy;
+    bool m_canUndo = false;
+    bool m_penChecked = false;
+};
+
+#include "MainFrame.h"
+#include "ProgramFolder.h"
+#include "QuorvixApp.h"
+#include "TestFolder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QThread>
+
+#include <functional>
+
+#include <memory>
+
+// A main frame over a FakeView, with a fresh settings store and its own
+// program folder.
+struct FrameFixture {
+    FrameFixture()
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        win::SetProgramFolderOverride(folder.QPath());
+    }
+    ~FrameFixture()
+    {
+        frame.reset();
+        win::SetProgramFolderOverride({});
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+    FrameFixture(const FrameFixture&) = delete;
+    FrameFixture& operator=(const FrameFixture&) = delete;
+
+    CMainFrame::ViewFactory Factory()
+    {
+        return [this](QWidget* parent) {
+            view = new FakeView(parent);
+            return view;
+        };
+    }
+
+    // Builds the frame as start-up does, without showing it.
+    CMainFrame& Build()
+    {
+        frame = std::make_unique<CMainFrame>(Factory());
+        frame->SetApplication(&app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->BuildLanguageMenu();
+        return *frame;
+    }
+
+    // The menu item of a command (first match, sub-menus included).
+    QAction* MenuItem(UINT id) const
+    {
+        for (QAction* a : frame->Actions().ActionsOf(id))
+            for (QObject* p = a->parent(); p; p = p->parent())
+                if (qobject_cast<QMenu*>(p)) return a;
+        return nullptr;
+    }
+
+    QStringList MenuTitles() const
+    {
+        QStringList titles;
+        for (QAction* a : frame->menuBar()->actions()) titles << a->text();
+        return titles;
+    }
+
+    TestFolder folder;
+    CQuorvixApp app;
+    std::unique_ptr<CMainFrame> frame;
+    FakeView* view = nullptr;
+};
+
+// Runs the event loop until the condition holds or a second has passed.
+inline bool WaitUntil(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(1000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return condition();
+}

@@ -1,0 +1,121 @@
+#include "FakeView.h"
+#include "MainToolBar.h"
+#include "MessageBox.h"
+
+#include <gtest/gtest.h>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+bool AllEnabled(const std::vector<QAction*>& actions, bool enabled)
+{
+    for (QAction* a : actions)
+        if (a->isEnabled() != enabled) return false;
+    return !actions.empty();
+}
+
+TEST(CommandRouting, ViewHandlesACommandBeforeTheFrame)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    frame.show();
+    ASSERT_TRUE(frame.statusBar()->isVisible());
+    frame.Dispatch(ID_VIEW_STATUS_BAR);
+    EXPECT_EQ(f.view->m_commands, std::vector<UINT>{ID_VIEW_STATUS_BAR});
+    EXPECT_TRUE(frame.statusBar()->isVisible());
+
+    // What the view leaves alone, the frame handles.
+    ASSERT_TRUE(frame.GetEditBar()->isVisible());
+    frame.Dispatch(ID_VIEW_EDITOR_BAR);
+    EXPECT_FALSE(frame.GetEditBar()->isVisible());
+    frame.UpdateCommandStates();
+    EXPECT_FALSE(f.MenuItem(ID_VIEW_EDITOR_BAR)->isChecked());
+}
+
+TEST(CommandRouting, DisabledCommandDoesNothing)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    f.view->m_canUndo = false;
+    frame.Dispatch(ID_EDIT_UNDO);
+    frame.UpdateCommandStates();
+    for (QAction* a : frame.Actions().ActionsOf(ID_EDIT_UNDO)) a->trigger();
+    EXPECT_TRUE(f.view->m_commands.empty());
+
+    f.view->m_canUndo = true;
+    frame.UpdateCommandStates();
+    f.MenuItem(ID_EDIT_UNDO)->trigger();
+    EXPECT_EQ(f.view->m_commands, std::vector<UINT>{ID_EDIT_UNDO});
+}
+
+TEST(CommandRouting, UpdateStatesReachMenuItemsButtonsAndShortcuts)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    // Undo sits in the Edit menu, on the Edit Bar and behind Ctrl+Z.
+    ASSERT_EQ(frame.Actions().ActionsOf(ID_EDIT_UNDO).size(), 3u);
+
+    f.view->m_canUndo = false;
+    f.view->m_penChecked = true;
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), false));
+    for (QAction* a : frame.Actions().ActionsOf(ID_TOOL_PEN)) EXPECT_TRUE(a->isChecked());
+    // Nobody handles Open yet: its item and button are disabled.
+    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_FILE_OPEN), false));
+    // A command someone handles without an update handler is enabled.
+    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_ZOOM_IN), true));
+    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_APP_ABOUT), true));
+
+    // A menu refreshes its items as it opens, without waiting for the timer.
+    f.view->m_canUndo = true;
+    QMenu* edit = frame.menuBar()->actions()[1]->menu();
+    emit edit->aboutToShow();
+    EXPECT_TRUE(f.MenuItem(ID_EDIT_UNDO)->isEnabled());
+
+    // The idle timer brings the buttons along.
+    WaitUntil([&] { return AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true); });
+    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true));
+}
+
+TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    frame.UpdateCommandStates();
+    QAction* zoomIn = nullptr;
+    for (QAction* a : frame.GetMainToolBar()->actions())
+        if (CCommandActions::IdOf(a) == ID_ZOOM_IN) zoomIn = a;
+    ASSERT_TRUE(zoomIn);
+    auto* button = qobject_cast<QToolButton*>(frame.GetMainToolBar()->widgetForAction(zoomIn));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_EQ(f.view->m_commands, std::vector<UINT>{ID_ZOOM_IN});
+
+    QString caption;
+    const auto previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& r) {
+        caption = r.caption;
+        return win::IDOK;
+    });
+    frame.Dispatch(ID_APP_ABOUT);
+    win::SetMessageBoxAnswer(previous);
+    EXPECT_EQ(caption, "Quorvix");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Toolbar, NewButtonFaceColourRedrawsTheImages)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    CMainToolBar* bar = frame.GetMainToolBar();
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Button, QColor(10, 200, 30));
+    bar->setPalette(palette);
+    // The first image's top left corner is transparent: it shows the face.
+    EXPECT_EQ(bar->Images().GetImageList(0)[0].pixel(0, 0), qRgb(9, 199, 29));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "FakeView.h"
+#include "IniReader.h"
+#include "LanguageTexts.h"
+#include "MessageBox.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QStringList kEnglishTitles = {"&File", "&Edit", "&View", "&Tools", "&Help"};
+
+void CopyFixture(const FrameFixture& f, const QString& as = "Testish.lng")
+{
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString(SourceDir()) + "/tests/shell/fixtures/Testish.lng", f.folder.QPath(as)));
+}
+
+void Write(const FrameFixture& f, const QString& name, const QByteArray& bytes)
+{
+    QFile file(f.folder.QPath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Id and text of every item of the language menu.
+std::vector<std::pair<UINT, QString>> LanguageItems(const CMainFrame& frame)
+{
+    std::vector<std::pair<UINT, QString>> items;
+    for (QAction* a : frame.LanguageMenu()->actions()) items.emplace_back(CCommandActions::IdOf(a), a->text());
+    return items;
+}
+
+UINT LanguageId(const CMainFrame& frame, const QString& name)
+{
+    for (const auto& [id, text] : LanguageItems(frame))
+        if (text == name) return id;
+    return 0;
+}
+
+TEST(LanguageMenu, ListsLanguageFilesSortedWithStableIds)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    CopyFixture(f, "Abc.LNG");
+    CopyFixture(f, "Two.lng.lng");
+    CopyFixture(f, ".hidden.lng");
+    QDir(f.folder.QPath()).mkdir("Folder.lng");
+    Write(f, "notes.txt", "x");
+    CMainFrame& frame = f.Build();
+    const std::vector<std::pair<UINT, QString>> expected = {
+        {32900, "English"}, {32901, "Abc"}, {32902, "Testish"}, {32903, "Two"}};
+    EXPECT_EQ(LanguageItems(frame), expected);
+
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(f.MenuItem(32900)->isChecked());
+    EXPECT_FALSE(f.MenuItem(32902)->isChecked());
+}
+
+TEST(LanguageMenu, NoFilesLeaveEnglishAloneChecked)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    frame.UpdateCommandStates();
+    ASSERT_EQ(LanguageItems(frame).size(), 1u);
+    EXPECT_TRUE(f.MenuItem(32900)->isChecked());
+}
+
+TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    CMainFrame& frame = f.Build();
+    const UINT testish = LanguageId(frame, "Testish");
+    ASSERT_NE(testish, 0u);
+
+    frame.Dispatch(testish);
+    EXPECT_EQ(frame.GetLanguage(), "Testish");
+    EXPECT_EQ(f.view->m_language, "Testish");
+    EXPECT_EQ(f.MenuTitles(), (QStringList{"T-File", "T-Edit", "T-View", "T-Tools", "T-Help"}));
+    // A translation without TAB drops the accelerator text; one with keeps it.
+    EXPECT_EQ(f.MenuItem(ID_FILE_OPEN)->text(), "T-Open...");
+    EXPECT_EQ(f.MenuItem(ID_FILE_SAVE_AS_PDF)->text(), "T-Save as PDF\tCtrl+S");
+    // A key the file lacks keeps the English text.
+    EXPECT_EQ(f.MenuItem(ID_APP_EXIT)->text(), "E&xit");
+    EXPECT_EQ(f.MenuItem(ID_GOTO_FIRST_PAGE)->text(), "T-First Page");
+    EXPECT_EQ(f.MenuItem(ID_NEXT_VIEW)->text(), "T-Next View");
+    EXPECT_EQ(f.MenuItem(ID_GOTO_LAST_PAGE)->text(), "&Last Page");
+    EXPECT_EQ(f.MenuItem(ID_TOOL_HAND)->text(), "T-Hand Tool");
+    // Language names are never translated; the choice is checked.
+    EXPECT_EQ(LanguageItems(frame)[0].second, "English");
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(f.MenuItem(testish)->isChecked());
+    EXPECT_FALSE(f.MenuItem(32900)->isChecked());
+
+    frame.OnSetMessageString(ID_FILE_OPEN);
+    EXPECT_EQ(frame.MessagePaneText(), "T-Open a document");
+    EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "T-Open");
+    // Without '*' the text is prompt and tip alike.
+    frame.OnSetMessageString(ID_ZOOM_IN);
+    EXPECT_EQ(frame.MessagePaneText(), "T-Zoom In");
+    EXPECT_EQ(frame.GetToolTipText(ID_ZOOM_IN), "T-Zoom In");
+    EXPECT_EQ(frame.GetToolTipText(ID_TOOL_HAND).size(), 79);
+    // A command without a record leaves the prompt as it was and has no tip.
+    frame.OnSetMessageString(ID_SIGN_NOW);
+    EXPECT_EQ(frame.MessagePaneText(), "T-Zoom In");
+    EXPECT_EQ(frame.GetToolTipText(ID_SIGN_NOW), "");
+    // A record with an empty text (the key is missing) gives empty texts.
+    EXPECT_EQ(frame.GetToolTipText(ID_FILE_PRINT), "");
+    frame.OnSetMessageString(AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
+
+    frame.Dispatch(32900);
+    EXPECT_EQ(frame.GetLanguage(), "English");
+    EXPECT_EQ(f.view->m_language, "English");
+    EXPECT_EQ(f.MenuTitles(), kEnglishTitles);
+    EXPECT_EQ(f.MenuItem(ID_FILE_OPEN)->text(), "&Open...\tCtrl+O");
+    EXPECT_EQ(f.MenuItem(ID_GOTO_FIRST_PAGE)->text(), "&First Page");
+    EXPECT_EQ(f.MenuItem(ID_TOOL_HAND)->text(), "&Hand Tool");
+    frame.OnSetMessageString(ID_FILE_OPEN);
+    EXPECT_EQ(frame.MessagePaneText(), "Open an existing document");
+    EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "Open");
+    EXPECT_EQ(frame.GetToolTipText(ID_SIGN_NOW), "");
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(f.MenuItem(32900)->isChecked());
+}
+
+TEST(Translation, MessageTextsFallBackToEnglish)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    Write(f, "Broken.lng", "[Messages]\n\tMD1=unreadable\n");
+    CMainFrame& frame = f.Build();
+
+    frame.Dispatch(LanguageId(frame, "Testish"));
+    EXPECT_EQ(frame.GetMessageText("MD2"), "T-Connected.\nT-Second line");
+    EXPECT_EQ(frame.GetMessageText("MD1"), quorvix::BuiltInMessage("MD1"));
+
+    // A file that cannot be read changes the language, not the menu, and the
+    // messages stay readable.
+    frame.Dispatch(LanguageId(frame, "Broken"));
+    EXPECT_EQ(frame.GetLanguage(), "Broken");
+    EXPECT_EQ(f.MenuTitles().first(), "T-File");
+    EXPECT_EQ(frame.GetMessageText("MD2"), quorvix::BuiltInMessage("MD2"));
+
+    f.view->m_modified = true;
+    win::MessageBoxRequest asked;
+    const auto previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& r) {
+        asked = r;
+        return win::IDCANCEL;
+    });
+    frame.close();
+    win::SetMessageBoxAnswer(previous);
+    EXPECT_EQ(asked.text, "The currently opened document has been modified.\nSave changes to it?");
+}
+
+TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    CopyFixture(f, "Aaa.lng");
+    // Stored while Testish was the first file; Aaa has come since.
+    QSettings store("Zelvoran", "Quorvix");
+    store.setValue("LangId", 32901);
+    store.setValue("Language", "Testish");
+    store.sync();
+    CMainFrame& frame = f.Build();
+    EXPECT_EQ(frame.GetLanguageId(), LanguageId(frame, "Testish"));
+    // The view knows at once; the menu follows once the event loop runs.
+    EXPECT_EQ(f.view->m_language, "Testish");
+    EXPECT_EQ(f.MenuTitles(), kEnglishTitles);
+    EXPECT_TRUE(WaitUntil([&] { return f.MenuTitles().first() == "T-File"; }));
+    EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "T-Open");
+
+    ASSERT_TRUE(frame.close());
+    EXPECT_EQ(store.value("Language").toString(), "Testish");
+    EXPECT_EQ(store.value("LangId").toUInt(), LanguageId(frame, "Testish"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedLanguages, GermanGivesEveryMenuStatusAndFrameMessageText)
+{
+    CIniReader reader(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng");
+    ASSERT_TRUE(reader.Load());
+    for (const quorvix::StatusKey& key : quorvix::StatusKeys())
+        EXPECT_FALSE(reader.GetValue("StatusStrings", key.key, "").isEmpty()) << key.key;
+    for (const char* key : {"MD1", "MD2", "MD3", "MD4"})
+        EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key;
+    EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
+}
+
+}  // namespace
