@@ -1,0 +1,184 @@
+// Input documents: opening under the owner-access rule, values by path, pages.
+#include "pdfkit/Kit.h"
+
+#include "KitState.h"
+
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace pdfkit {
+namespace {
+
+constexpr const char* kWrongPassword = "wrong or missing master password";
+
+QPDFObjectHandle::Rectangle Normalised(QPDFObjectHandle::Rectangle r)
+{
+    if (r.llx > r.urx)
+        std::swap(r.llx, r.urx);
+    if (r.lly > r.ury)
+        std::swap(r.lly, r.ury);
+    return r;
+}
+
+bool IsBox(QPDFObjectHandle box)
+{
+    if (!box.isRectangle())
+        return false;
+    auto r = Normalised(box.getArrayAsRectangle());
+    return std::isfinite(r.llx) && std::isfinite(r.lly) && std::isfinite(r.urx) && std::isfinite(r.ury) &&
+           r.urx - r.llx > 0 && r.ury - r.lly > 0;
+}
+
+}  // namespace
+
+PageFrame FrameOfPage(QPDFObjectHandle pageObject)
+{
+    QPDFPageObjectHelper page(pageObject);
+    PageFrame frame;  // US Letter where a page names no usable box, as viewers do
+    QPDFObjectHandle media = page.getAttribute("/MediaBox", false);
+    QPDFObjectHandle::Rectangle box{0, 0, 612, 792};
+    if (IsBox(media))
+        box = Normalised(media.getArrayAsRectangle());
+    QPDFObjectHandle crop = page.getAttribute("/CropBox", false);
+    if (IsBox(crop)) {
+        // The visible part is the CropBox clipped to the MediaBox.
+        auto c = Normalised(crop.getArrayAsRectangle());
+        QPDFObjectHandle::Rectangle clipped{std::max(c.llx, box.llx), std::max(c.lly, box.lly),
+                                            std::min(c.urx, box.urx), std::min(c.ury, box.ury)};
+        if (clipped.urx > clipped.llx && clipped.ury > clipped.lly)
+            box = clipped;
+    }
+    frame.llx = box.llx;
+    frame.lly = box.lly;
+    frame.urx = box.urx;
+    frame.ury = box.ury;
+    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    if (rotate.isInteger())
+        frame.rotate = NormaliseRotate(rotate.getIntValue());
+    return frame;
+}
+
+int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
+{
+    static constexpr const char* api = "open_pdi_document";
+    KitState& s = *m_state;
+    OptionList list = OptionList::Parse(options, api);
+    list.AllowOnly({"password"});
+    std::string password = list.Text("password");
+
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return s.Fail(true, kErrOpenInput, api,
+                      "could not open PDF file '" + path + "': " + std::strerror(path.empty() ? ENOENT : errno));
+    if (!S_ISREG(st.st_mode))
+        return s.Fail(true, kErrOpenInput, api, "could not open PDF file '" + path + "': not a file");
+
+    InputDocument doc;
+    doc.pdf = std::make_shared<QPDF>();
+    doc.pdf->setSuppressWarnings(true);
+    try {
+        doc.pdf->processFile(path.c_str(), password.c_str());
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            return s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
+        return s.Fail(true, kErrDamagedInput, api, "'" + path + "' is not a readable PDF file: " + e.what());
+    } catch (const std::exception& e) {
+        return s.Fail(true, kErrDamagedInput, api, "'" + path + "' is not a readable PDF file: " + e.what());
+    }
+    // Import rewrites the document, which only its owner may do: a user
+    // password, or the empty one, is not enough.
+    if (doc.pdf->isEncrypted() && !doc.pdf->ownerPasswordMatched())
+        return s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
+    try {
+        doc.pages = doc.pdf->getAllPages();
+    } catch (const std::exception& e) {
+        return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
+    }
+    int handle = s.nextHandle++;
+    s.documents.emplace(handle, std::move(doc));
+    return handle;
+}
+
+void Kit::ClosePdi(int document)
+{
+    KitState& s = *m_state;
+    s.Document(document, "close_pdi");
+    // An output page keeps its source alive until the output is written.
+    for (auto it = s.inputPages.begin(); it != s.inputPages.end();)
+        it = it->second.document == document ? s.inputPages.erase(it) : std::next(it);
+    s.documents.erase(document);
+}
+
+double Kit::GetPdiValue(std::string_view path, int document, int page, int)
+{
+    static constexpr const char* api = "get_pdi_value";
+    KitState& s = *m_state;
+    InputDocument& doc = s.Document(document, api);
+    if (path == "/Root/Pages/Count")
+        return static_cast<double>(doc.pages.size());
+    if (path == "width" || path == "height") {
+        InputPage& in = s.PageHandle(page, api);
+        if (in.document != document)
+            s.Throw(kErrBadHandle, api, "page handle belongs to another document");
+        return path == "width" ? in.frame.Width() : in.frame.Height();
+    }
+    s.Throw(kErrPath, api, "unknown path '" + std::string(path) + "'");
+}
+
+std::string Kit::GetPdiParameter(std::string_view path, int document, int, int)
+{
+    static constexpr const char* api = "get_pdi_parameter";
+    KitState& s = *m_state;
+    InputDocument& doc = s.Document(document, api);
+    constexpr std::string_view prefix = "/Info/";
+    if (path.substr(0, prefix.size()) != prefix || path.size() == prefix.size() ||
+        path.find('/', prefix.size()) != std::string_view::npos)
+        s.Throw(kErrPath, api, "unknown path '" + std::string(path) + "'");
+    try {
+        QPDFObjectHandle info = doc.pdf->getTrailer().getKey("/Info");
+        if (!info.isDictionary())
+            return {};
+        QPDFObjectHandle value = info.getKey("/" + std::string(path.substr(prefix.size())));
+        return value.isString() ? value.getUTF8Value() : std::string();
+    } catch (const std::exception& e) {
+        s.Throw(kErrDamagedInput, api, std::string("document information unreadable: ") + e.what());
+    }
+}
+
+int Kit::OpenPdiPage(int document, int pageNumber, std::string_view options)
+{
+    static constexpr const char* api = "open_pdi_page";
+    KitState& s = *m_state;
+    InputDocument& doc = s.Document(document, api);
+    OptionList::Parse(options, api).AllowOnly({});
+    if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > doc.pages.size())
+        return s.Fail(true, kErrPageNumber, api, "page " + std::to_string(pageNumber) + " does not exist");
+    InputPage in;
+    in.document = document;
+    in.pdf = doc.pdf;
+    in.index = pageNumber - 1;
+    try {
+        in.frame = FrameOfPage(doc.pages[in.index]);
+    } catch (const std::exception& e) {
+        return s.Fail(true, kErrDamagedInput, api, "page " + std::to_string(pageNumber) + " unreadable: " + e.what());
+    }
+    int handle = s.nextHandle++;
+    s.inputPages.emplace(handle, std::move(in));
+    return handle;
+}
+
+void Kit::ClosePdiPage(int page)
+{
+    KitState& s = *m_state;
+    s.PageHandle(page, "close_pdi_page");
+    s.inputPages.erase(page);
+}
+
+}  // namespace pdfkit

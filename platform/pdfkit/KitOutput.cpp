@@ -1,0 +1,286 @@
+// The output document: option lists, the file written beside the output path
+// and renamed over it, and the assembly of the imported pages.
+#include "pdfkit/Kit.h"
+
+#include "KitState.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace pdfkit {
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Encryption EncryptionFrom(const OptionList& list, KitState& s)
+{
+    Encryption e;
+    e.masterPassword = list.Text("masterpassword");
+    for (const std::string& word : list.List("permissions")) {
+        if (word == "nomodify")
+            e.modify = false;
+        else if (word == "noassemble")
+            e.assemble = false;
+        else if (word == "noannots")
+            e.annotations = false;
+        else if (word == "noforms")
+            e.forms = false;
+        else if (word == "noprint")
+            e.print = false;
+        else if (word == "nocopy")
+            e.copy = false;
+        else if (word == "noaccessible")
+            e.accessibility = false;
+        else
+            s.Throw(kErrOptionValue, "begin_document", "unknown permission '" + word + "'");
+    }
+    return e;
+}
+
+// The page list of base as it should be written: the base's own pages where
+// they are used once, copies where used again, imports from other documents.
+void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPDFObjectHandle>& objects)
+{
+    std::vector<QPDFObjectHandle> original = base.getAllPages();
+    bool identity = original.size() == pages.size();
+    for (std::size_t i = 0; identity && i < pages.size(); ++i)
+        identity = pages[i].source.get() == &base && pages[i].sourceIndex == static_cast<int>(i);
+    if (identity) {
+        objects = original;
+        return;
+    }
+    std::set<int> used;
+    for (OutputPage& page : pages) {
+        QPDFObjectHandle object;
+        if (!page.source) {
+            object = base.makeIndirectObject(QPDFObjectHandle::parse(
+                "<< /Type /Page /Resources << >> /MediaBox [0 0 " + FormatPdfNumber(page.frame.urx) + " " +
+                FormatPdfNumber(page.frame.ury) + "] >>"));
+        } else {
+            std::vector<QPDFObjectHandle> sourcePages = page.source->getAllPages();
+            QPDFObjectHandle from = sourcePages.at(page.sourceIndex);
+            if (page.source.get() == &base && used.insert(page.sourceIndex).second)
+                object = from;
+            else if (page.source.get() == &base)
+                object = QPDFPageObjectHelper(from).shallowCopyPage().getObjectHandle();
+            else
+                object = base.copyForeignObject(from);
+        }
+        objects.push_back(object);
+    }
+    for (const QPDFObjectHandle& page : original)
+        base.removePage(page);
+    for (QPDFObjectHandle& page : objects) {
+        base.addPage(page, false);
+    }
+    objects = base.getAllPages();
+}
+
+// Content on top is one form of its own: the page's content runs in a saved
+// graphics state, and the form's resources never meet the page's names.
+void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const OutputPage& page, int serial)
+{
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    for (const auto& [category, names] : page.content.Resources()) {
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+        for (const auto& [name, id] : names)
+            dict.replaceKey("/" + name, base.copyForeignObject(s.resources.at(id)));
+        resources.replaceKey(category, dict);
+    }
+    QPDFObjectHandle form = QPDFObjectHandle::newStream(&base, page.content.Operators());
+    QPDFObjectHandle formDict = form.getDict();
+    formDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    formDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    formDict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                     0, 0, page.frame.Width(), page.frame.Height())));
+    formDict.replaceKey("/Resources", resources);
+
+    QPDFPageObjectHelper helper(pageObject);
+    QPDFObjectHandle pageResources = helper.getAttribute("/Resources", true);
+    if (!pageResources.isDictionary()) {
+        pageResources = QPDFObjectHandle::newDictionary();
+        pageObject.replaceKey("/Resources", pageResources);
+    }
+    QPDFObjectHandle xobjects = pageResources.getKey("/XObject");
+    if (!xobjects.isDictionary()) {
+        xobjects = QPDFObjectHandle::newDictionary();
+    } else {
+        // A dictionary shared with other pages stays as it is for them.
+        xobjects = xobjects.shallowCopy();
+    }
+    pageResources.replaceKey("/XObject", xobjects);
+    std::string name = "/QvKPage" + std::to_string(serial);
+    while (xobjects.hasKey(name))
+        name += "x";
+    xobjects.replaceKey(name, form);
+
+    helper.addPageContents(QPDFObjectHandle::newStream(&base, "q\n"), true);
+    helper.addPageContents(
+        QPDFObjectHandle::newStream(&base, "\nQ\nq\n" + page.frame.MatrixOperator() + name + " Do\nQ\n"), false);
+}
+
+}  // namespace
+
+KitState::~KitState()
+{
+    DiscardOutput();
+}
+
+void KitState::DiscardOutput()
+{
+    if (tempFd >= 0)
+        ::close(tempFd);
+    tempFd = -1;
+    if (!tempPath.empty())
+        ::unlink(tempPath.c_str());
+    tempPath.clear();
+}
+
+int Kit::BeginDocument(const std::string& path, std::string_view options)
+{
+    static constexpr const char* api = "begin_document";
+    KitState& s = *m_state;
+    s.RequireScope({Scope::Object}, api);
+    OptionList list = OptionList::Parse(options, api);
+    list.AllowOnly({"masterpassword", "permissions", "optimize"});
+    std::optional<Encryption> encryption;
+    if (list.Has("masterpassword") || list.Has("permissions")) {
+        if (list.Text("masterpassword").empty())
+            s.Throw(kErrOptionValue, api, "permissions need a master password");
+        encryption = EncryptionFrom(list, s);
+    }
+    // Our writer always stores shared objects once and compresses streams, so
+    // "optimize" asks for nothing more; it is checked and accepted.
+    list.Bool("optimize", false);
+
+    struct stat st {};
+    if (path.empty() || NameOf(path).empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a file name");
+    std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return s.Fail(true, kErrCreateOutput, api,
+                      "could not open output file '" + path + "': " + std::strerror(errno));
+    // The final file gets the mode a plainly created file would get, or keeps
+    // the mode of the file it replaces. umask is read the only way there is.
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+
+    s.outputPath = path;
+    s.tempPath = temp;
+    s.tempFd = fd;
+    s.encryption = std::move(encryption);
+    s.info.clear();
+    s.pages.clear();
+    s.scope = Scope::Document;
+    return 1;
+}
+
+void Kit::EndDocument(std::string_view options)
+{
+    static constexpr const char* api = "end_document";
+    KitState& s = *m_state;
+    s.RequireScope({Scope::Document}, api);
+    OptionList::Parse(options, api).AllowOnly({});
+    if (s.pages.empty())
+        s.Throw(kErrEmptyDocument, api, "generated document doesn't contain any pages");
+    try {
+        AssembleAndWrite(s, s.outputPath);
+    } catch (const KitError&) {
+        s.DiscardOutput();
+        throw;
+    } catch (const std::exception& e) {
+        s.DiscardOutput();
+        s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + e.what());
+    }
+    if (::rename(s.tempPath.c_str(), s.outputPath.c_str()) != 0) {
+        int error = errno;
+        s.DiscardOutput();
+        s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + std::strerror(error));
+    }
+    s.tempPath.clear();
+    s.pages.clear();
+    s.info.clear();
+    s.scope = Scope::Object;
+}
+
+void AssembleAndWrite(KitState& s, const std::string& description)
+{
+    std::shared_ptr<QPDF> base;
+    for (const OutputPage& page : s.pages)
+        if (page.source) {
+            base = page.source;
+            break;
+        }
+    if (!base) {
+        base = std::make_shared<QPDF>();
+        base->emptyPDF();
+    }
+    std::vector<QPDFObjectHandle> objects;
+    RebuildPageTree(*base, s.pages, objects);
+    for (std::size_t i = 0; i < s.pages.size(); ++i)
+        if (!s.pages[i].content.Empty())
+            PlaceContent(s, *base, objects[i], s.pages[i], static_cast<int>(i + 1));
+
+    // The information is ours alone; the catalog's XMP metadata mirrors the
+    // old one, so it goes with it.
+    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+    for (const InfoEntry& entry : s.info)
+        info.replaceKey("/" + entry.key, entry.isName ? QPDFObjectHandle::newName("/" + entry.value)
+                                                      : QPDFObjectHandle::newUnicodeString(entry.value));
+    base->getTrailer().replaceKey("/Info", base->makeIndirectObject(info));
+    base->getRoot().removeKey("/Metadata");
+
+    FILE* file = ::fdopen(s.tempFd, "wb");
+    if (!file)
+        throw std::runtime_error(std::strerror(errno));
+    s.tempFd = -1;
+    std::unique_ptr<FILE, int (*)(FILE*)> owner(file, &std::fclose);
+    QPDFWriter writer(*base);
+    writer.setOutputFile(description.c_str(), file, false);
+    writer.setPreserveEncryption(false);
+    // New objects (the information above all) never go into object streams,
+    // so the information's keys stand in the file's bytes.
+    writer.setObjectStreamMode(qpdf_o_preserve);
+    if (s.encryption) {
+        const Encryption& e = *s.encryption;
+        writer.setR6EncryptionParameters("", e.masterPassword.c_str(), e.accessibility, e.copy, e.assemble,
+                                         e.annotations, e.forms, e.modify, e.print ? qpdf_r3p_full : qpdf_r3p_none,
+                                         true);
+    }
+    writer.write();
+    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
+        throw std::runtime_error(std::strerror(errno));
+    if (std::fclose(owner.release()) != 0)
+        throw std::runtime_error(std::strerror(errno));
+}
+
+}  // namespace pdfkit

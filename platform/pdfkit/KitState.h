@@ -1,0 +1,92 @@
+#pragma once
+// The kit's inner state. Private to platform/pdfkit: it is the only place
+// besides the .cpp files that sees qpdf.
+#include "pdfkit/ContentBuilder.h"
+#include "pdfkit/KitError.h"
+#include "pdfkit/PageFrame.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pdfkit {
+
+struct InputDocument {
+    std::shared_ptr<QPDF> pdf;
+    std::vector<QPDFObjectHandle> pages;  // the page tree, read once
+};
+
+struct InputPage {
+    int document = 0;
+    std::shared_ptr<QPDF> pdf;
+    int index = 0;  // from 0
+    PageFrame frame;
+};
+
+struct OutputPage {
+    std::shared_ptr<QPDF> source;  // null for a page begun and never fitted
+    int sourceIndex = -1;
+    PageFrame frame;
+    ContentBuilder content;
+};
+
+struct Encryption {
+    std::string masterPassword;
+    bool modify = true, assemble = true, annotations = true, forms = true;
+    bool print = true, copy = true, accessibility = true;
+};
+
+struct InfoEntry {
+    std::string key;
+    std::string value;
+    bool isName = false;
+};
+
+enum class Scope { Object, Document, Page };
+
+struct KitState {
+    bool returnPolicy = false;
+    int errnum = 0;
+    std::string errmsg, apiname;
+
+    Scope scope = Scope::Object;
+    std::string outputPath, tempPath;
+    int tempFd = -1;
+    std::optional<Encryption> encryption;
+    std::vector<InfoEntry> info;
+    std::vector<OutputPage> pages;
+    std::optional<OutputPage> current;
+    bool currentFitted = false;
+
+    std::map<int, InputDocument> documents;
+    std::map<int, InputPage> inputPages;
+    int nextHandle = 1;
+
+    // Objects that content on top refers to (fonts, pictures), kept in a
+    // document of their own until the output is assembled.
+    std::shared_ptr<QPDF> resourceStore;
+    std::vector<QPDFObjectHandle> resources;
+
+    ~KitState();
+    void DiscardOutput();
+
+    // Records the error; throws it unless the return policy asks for -1 and
+    // mayReturn allows it. Returns -1 otherwise.
+    int Fail(bool mayReturn, int number, const char* apiName, const std::string& message);
+    [[noreturn]] void Throw(int number, const char* apiName, const std::string& message);
+    void RequireScope(std::initializer_list<Scope> allowed, const char* apiName);
+
+    InputDocument& Document(int handle, const char* apiName);
+    InputPage& PageHandle(int handle, const char* apiName);
+};
+
+PageFrame FrameOfPage(QPDFObjectHandle page);
+// Writes the output (all pages ended) to the open temporary file.
+void AssembleAndWrite(KitState& state, const std::string& description);
+
+}  // namespace pdfkit

@@ -1,0 +1,92 @@
+#pragma once
+// The kit object: one output document built from pages imported from input
+// documents, with document information, encryption and content drawn on top.
+//
+// Call order, as an export does it: SetParameter("errorpolicy", "return");
+// BeginDocument; SetInfo...; OpenPdiDocument; GetPdiValue("/Root/Pages/Count");
+// per page BeginPageExt, OpenPdiPage, FitPdiPage(.., "adjustpage"), draw with
+// Page(), ClosePdiPage, EndPageExt; EndDocument; ClosePdi.
+//
+// Errors: under the "return" policy BeginDocument, OpenPdiDocument and
+// OpenPdiPage return -1 and keep the error for GetErrnum/GetErrmsg/GetApiname;
+// every other failure throws KitError. Under "exception" they throw too.
+//
+// The output appears only when EndDocument succeeds: it is written to a new
+// file beside the output path and renamed over it, so a failure leaves a file
+// that was there before untouched.
+#include "pdfkit/ContentBuilder.h"
+#include "pdfkit/KitError.h"
+#include "pdfkit/OptionList.h"
+#include "pdfkit/PageFrame.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pdfkit {
+
+struct KitState;
+
+class Kit {
+public:
+    Kit();
+    ~Kit();
+    Kit(const Kit&) = delete;
+    Kit& operator=(const Kit&) = delete;
+
+    // "errorpolicy": "return" or "exception" (the default).
+    void SetParameter(std::string_view key, std::string_view value);
+
+    // Options: masterpassword, permissions {nomodify noassemble noannots
+    // noforms noprint nocopy noaccessible}, optimize. 1, or -1 when the output
+    // cannot be created (return policy).
+    int BeginDocument(const std::string& path, std::string_view options);
+    void EndDocument(std::string_view options);
+
+    // Entries of the output's document information, in the order set; a key
+    // set again keeps its place. SetInfo writes a text string (UTF-8 in),
+    // SetInfoName a PDF name, which encryption leaves readable in the file.
+    void SetInfo(std::string_view key, std::string_view utf8Value);
+    void SetInfoName(std::string_view key, std::string_view name);
+
+    // Options: password. A document handle, or -1 when the file cannot be
+    // opened (return policy). An encrypted document opens only when the given
+    // (or empty) password gives owner access; otherwise the error is 3204.
+    int OpenPdiDocument(const std::string& path, std::string_view options);
+    void ClosePdi(int document);
+
+    // "/Root/Pages/Count" (page -1): pages in the page tree. "width" and
+    // "height" (page = a page handle): the visible page's size in points.
+    double GetPdiValue(std::string_view path, int document, int page, int reserved);
+    // "/Info/<key>" (page -1): the entry as UTF-8 text; "" when absent or not
+    // a text.
+    std::string GetPdiParameter(std::string_view path, int document, int page, int reserved);
+
+    void BeginPageExt(double width, double height, std::string_view options);
+    void EndPageExt(std::string_view options);
+    // A page handle, or -1 when the page does not exist (return policy).
+    int OpenPdiPage(int document, int pageNumber, std::string_view options);
+    // Only "adjustpage" placement at the origin is offered: the output page
+    // becomes the imported page whole (content, resources, annotations, form
+    // fields), and what is drawn afterwards lands on top of it.
+    void FitPdiPage(int page, double x, double y, std::string_view options);
+    void ClosePdiPage(int page);
+
+    // The content drawn on top of the current output page.
+    ContentBuilder& Page();
+    // The current page's frame: the imported page's visible page once fitted,
+    // else the begun size.
+    PageFrame CurrentFrame() const;
+
+    int GetErrnum() const;
+    std::string GetErrmsg() const;
+    std::string GetApiname() const;
+
+    // For the layer's own feature files (text, pictures) only.
+    KitState& State() { return *m_state; }
+
+private:
+    std::unique_ptr<KitState> m_state;
+};
+
+}  // namespace pdfkit
