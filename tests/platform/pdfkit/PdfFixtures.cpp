@@ -1,0 +1,153 @@
+#include "PdfFixtures.h"
+
+#include <poppler-qt6.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+namespace fixtures {
+namespace {
+
+std::string Num(double v)
+{
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+QPDFObjectHandle BoxArray(const Box& b)
+{
+    return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(b.llx, b.lly, b.urx, b.ury));
+}
+
+int CountOutlines(std::vector<QPDFOutlineObjectHelper> items)
+{
+    int count = 0;
+    for (auto& item : items)
+        count += 1 + CountOutlines(item.getKids());
+    return count;
+}
+
+}  // namespace
+
+void WritePdf(const std::string& path, const FixtureSpec& spec)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    for (const FixturePage& p : spec.pages) {
+        std::string content = "0 g " + Num(p.markX) + " " + Num(p.markY) + " 40 40 re f\n";
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox", BoxArray(p.media));
+        if (p.crop)
+            page.replaceKey("/CropBox", BoxArray(*p.crop));
+        if (p.rotate)
+            page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(p.rotate));
+        page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        pdf.addPage(pdf.makeIndirectObject(page), false);
+    }
+    if (!spec.info.empty()) {
+        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+        for (const auto& [key, value] : spec.info)
+            info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
+        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+    }
+    if (spec.xmpMetadata) {
+        QPDFObjectHandle xmp = QPDFObjectHandle::newStream(&pdf, "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+        xmp.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+        xmp.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+        pdf.getRoot().replaceKey("/Metadata", xmp);
+    }
+    if (spec.lieAboutCount >= 0)
+        pdf.getRoot().getKey("/Pages").replaceKey("/Count", QPDFObjectHandle::newInteger(spec.lieAboutCount));
+    QPDFWriter writer(pdf, path.c_str());
+    writer.setStaticID(true);
+    if (spec.objectStreams)
+        writer.setObjectStreamMode(qpdf_o_generate);
+    if (spec.userPassword || spec.ownerPassword)
+        writer.setR6EncryptionParameters(spec.userPassword.value_or("").c_str(),
+                                         spec.ownerPassword.value_or("").c_str(), true, true, true, true, true,
+                                         true, qpdf_r3p_full, true);
+    writer.write();
+}
+
+PdfFacts ReadPdf(const std::string& path, const std::string& password)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str(), password.c_str());
+    PdfFacts facts;
+    facts.encrypted = pdf.isEncrypted();
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    if (info.isDictionary())
+        for (const std::string& key : info.getKeys()) {
+            QPDFObjectHandle v = info.getKey(key);
+            facts.info[key.substr(1)] = v.isString() ? v.getUTF8Value() : v.isName() ? v.getName() : v.unparse();
+        }
+    facts.hasMetadata = pdf.getRoot().hasKey("/Metadata");
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFPageObjectHelper helper(page);
+        auto r = helper.getCropBox().getArrayAsRectangle();
+        facts.cropBoxes.push_back({r.llx, r.lly, r.urx, r.ury});
+        QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
+        facts.rotations.push_back(rotate.isInteger() ? static_cast<int>(rotate.getIntValue()) : 0);
+    }
+    facts.pages = static_cast<int>(facts.cropBoxes.size());
+    QPDFOutlineDocumentHelper outlines(pdf);
+    facts.outlineItems = CountOutlines(outlines.getTopLevelOutlines());
+    QPDFAcroFormDocumentHelper forms(pdf);
+    for (auto& field : forms.getFormFields())
+        facts.fieldValues[field.getFullyQualifiedName()] = field.getValue().unparse();
+    return facts;
+}
+
+std::string QpdfCheck(const std::string& path, const std::string& password)
+{
+    // Test paths and passwords hold no quote.
+    std::string command = "qpdf --check '--password=" + password + "' '" + path + "' 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "could not run qpdf";
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int status = ::pclose(pipe);
+    return status == 0 ? std::string() : output;
+}
+
+QImage RenderPage(const std::string& path, int page, const std::string& password)
+{
+    auto doc = Poppler::Document::load(QString::fromStdString(path), QByteArray::fromStdString(password),
+                                       QByteArray::fromStdString(password));
+    if (!doc || doc->isLocked())
+        return {};
+    auto p = doc->page(page);
+    if (!p)
+        return {};
+    return p->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace fixtures

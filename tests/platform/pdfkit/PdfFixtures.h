@@ -1,0 +1,60 @@
+#pragma once
+// PDF fixtures made by the tests, and independent looks at written files
+// (qpdf's own reader, `qpdf --check`, poppler's renderer).
+#include <QImage>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+struct Box {
+    double llx, lly, urx, ury;
+};
+
+struct FixturePage {
+    Box media{0, 0, 595, 842};
+    std::optional<Box> crop;
+    int rotate = 0;
+    // A filled black square of 40 points at this user-space corner, so a
+    // render shows where the page's own content lies.
+    double markX = 100, markY = 100;
+};
+
+struct FixtureSpec {
+    std::vector<FixturePage> pages{FixturePage{}};
+    std::vector<std::pair<std::string, std::string>> info;  // text strings
+    bool xmpMetadata = false;
+    bool objectStreams = false;
+    std::optional<std::string> userPassword, ownerPassword;  // encrypt when either is set (R6)
+    int lieAboutCount = -1;  // write this /Count in the page tree's root
+};
+
+void WritePdf(const std::string& path, const FixtureSpec& spec);
+
+struct PdfFacts {
+    bool encrypted = false;
+    int pages = 0;
+    std::map<std::string, std::string> info;  // names as "/Name"
+    bool hasMetadata = false;
+    int outlineItems = 0;
+    std::map<std::string, std::string> fieldValues;  // full name -> value (unparsed)
+    std::vector<Box> cropBoxes;
+    std::vector<int> rotations;
+};
+
+// Reads with qpdf directly; throws on an unreadable file.
+PdfFacts ReadPdf(const std::string& path, const std::string& password = {});
+
+// `qpdf --check` (with the password): "" when it passes, else its output.
+std::string QpdfCheck(const std::string& path, const std::string& password = {});
+
+// Page (from 0) rendered by poppler at 72 dpi, as viewers show it.
+QImage RenderPage(const std::string& path, int page, const std::string& password = {});
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace fixtures

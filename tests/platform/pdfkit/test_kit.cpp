@@ -1,0 +1,312 @@
+#include "PdfFixtures.h"
+#include "TestFolder.h"
+#include "pdfkit/Kit.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using fixtures::FixturePage;
+using fixtures::FixtureSpec;
+using pdfkit::Kit;
+using pdfkit::KitError;
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return SourceDir() + "/tests/fixtures/" + name;
+}
+
+// Every page of input copied whole, drawing on top of page drawOn (from 1).
+void CopyAll(Kit& kit, const std::string& input, const std::string& output, const std::string& begin = {},
+             const std::string& open = {}, int drawOn = 0)
+{
+    kit.SetParameter("errorpolicy", "return");
+    ASSERT_EQ(kit.BeginDocument(output, begin), 1) << kit.GetErrmsg();
+    int doc = kit.OpenPdiDocument(input, open);
+    ASSERT_NE(doc, -1) << kit.GetErrmsg();
+    int count = static_cast<int>(kit.GetPdiValue("/Root/Pages/Count", doc, -1, 0));
+    for (int p = 1; p <= count; ++p) {
+        kit.BeginPageExt(20, 20, "");
+        int page = kit.OpenPdiPage(doc, p, "");
+        ASSERT_NE(page, -1);
+        kit.FitPdiPage(page, 0, 0, "adjustpage");
+        if (p == drawOn) {
+            // A red square in the visible page's lower left corner.
+            kit.Page().SetColorRgb(pdfkit::PaintTarget::Fill, 1, 0, 0);
+            kit.Page().Rectangle(0, 0, 30, 30);
+            kit.Page().Fill();
+        }
+        kit.ClosePdiPage(page);
+        kit.EndPageExt("");
+    }
+    kit.EndDocument("");
+    kit.ClosePdi(doc);
+}
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+bool IsBlack(QRgb c)
+{
+    return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+}  // namespace
+
+TEST(Kit, CountsPagesFromThePageTreeNotItsCountEntry)
+{
+    TestFolder dir;
+    FixtureSpec spec;
+    spec.pages.assign(3, FixturePage{});
+    spec.lieAboutCount = 7;
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    Kit kit;
+    int doc = kit.OpenPdiDocument(dir.Path("in.pdf"), "");
+    EXPECT_EQ(kit.GetPdiValue("/Root/Pages/Count", doc, -1, 0), 3);
+}
+
+TEST(Kit, OpensForImportOnlyWithOwnerAccess)
+{
+    TestFolder dir;
+    struct Case {
+        const char* name;
+        std::optional<std::string> user, owner;
+        const char* password;
+        bool opens;
+    } cases[] = {
+        {"plain", {}, {}, "", true},
+        {"owner password empty", std::string(""), std::string(""), "", true},
+        {"protected, no password", std::string(""), std::string("master"), "", false},
+        {"protected, master", std::string(""), std::string("master"), "master", true},
+        {"protected, wrong", std::string(""), std::string("master"), "nope", false},
+        {"user password, none given", std::string("user"), std::string("master"), "", false},
+        {"user password, user given", std::string("user"), std::string("master"), "user", false},
+        {"user password, master given", std::string("user"), std::string("master"), "master", true},
+    };
+    for (const Case& c : cases) {
+        FixtureSpec spec;
+        spec.userPassword = c.user;
+        spec.ownerPassword = c.owner;
+        std::string path = dir.Path(std::string(c.name) + ".pdf");
+        fixtures::WritePdf(path, spec);
+        Kit kit;
+        kit.SetParameter("errorpolicy", "return");
+        std::string options = *c.password ? "password " + pdfkit::BracedString(c.password) : "";
+        int doc = kit.OpenPdiDocument(path, options);
+        EXPECT_EQ(doc != -1, c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(kit.GetErrnum(), pdfkit::kErrMasterPassword) << c.name;
+            EXPECT_NE(kit.GetErrmsg().find("wrong or missing master password"), std::string::npos) << c.name;
+            EXPECT_EQ(kit.GetApiname(), "open_pdi_document");
+        }
+    }
+}
+
+TEST(Kit, ReturnPolicyGivesMinusOneWhereTheDefaultThrows)
+{
+    TestFolder dir;
+    fixtures::WriteBytes(dir.Path("not.pdf"), "hello, this is text");
+    struct Case {
+        std::string path;
+        int number;
+    } cases[] = {{dir.Path("missing.pdf"), pdfkit::kErrOpenInput},
+                 {dir.Path("not.pdf"), pdfkit::kErrDamagedInput},
+                 {dir.Path(), pdfkit::kErrOpenInput}};
+    for (const Case& c : cases) {
+        Kit returning;
+        returning.SetParameter("errorpolicy", "return");
+        EXPECT_EQ(returning.OpenPdiDocument(c.path, ""), -1) << c.path;
+        EXPECT_EQ(returning.GetErrnum(), c.number) << c.path;
+        Kit throwing;
+        try {
+            throwing.OpenPdiDocument(c.path, "");
+            ADD_FAILURE() << c.path;
+        } catch (const KitError& e) {
+            EXPECT_EQ(e.Number(), c.number);
+            EXPECT_EQ(e.ApiName(), "open_pdi_document");
+        }
+    }
+    Kit kit;
+    kit.SetParameter("errorpolicy", "return");
+    EXPECT_EQ(kit.BeginDocument(dir.Path("no/such/folder/out.pdf"), ""), -1);
+    EXPECT_EQ(kit.GetErrnum(), pdfkit::kErrCreateOutput);
+    EXPECT_EQ(kit.BeginDocument(dir.Path(), ""), -1);
+}
+
+TEST(Kit, CallsOutOfScopeThrowWithTheFunctionName)
+{
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    Kit kit;
+    kit.SetParameter("errorpolicy", "return");
+    ASSERT_EQ(kit.BeginDocument(dir.Path("out.pdf"), ""), 1);
+    try {
+        kit.EndDocument("");  // no page
+        ADD_FAILURE();
+    } catch (const KitError& e) {
+        EXPECT_EQ(e.Number(), pdfkit::kErrEmptyDocument);
+        EXPECT_EQ(e.ApiName(), "end_document");
+    }
+    kit.BeginPageExt(20, 20, "");
+    try {
+        kit.EndDocument("");  // a page still begun
+        ADD_FAILURE();
+    } catch (const KitError& e) {
+        EXPECT_EQ(e.Number(), pdfkit::kErrScope);
+        EXPECT_EQ(e.ApiName(), "end_document");
+    }
+    int doc = kit.OpenPdiDocument(dir.Path("in.pdf"), "");
+    EXPECT_EQ(kit.OpenPdiPage(doc, 2, ""), -1);
+    EXPECT_EQ(kit.GetErrnum(), pdfkit::kErrPageNumber);
+    EXPECT_THROW(kit.GetPdiValue("/Root/Outlines", doc, -1, 0), KitError);
+    EXPECT_THROW(kit.GetPdiParameter("/Root/Info", doc, -1, 0), KitError);
+}
+
+// New content lands in the visible page's frame: the red square sits in the
+// lower left corner a viewer shows, whatever /Rotate and the CropBox say, and
+// the page's own mark stays where it was.
+TEST(Kit, DrawsOnTopInTheVisiblePageFrame)
+{
+    TestFolder dir;
+    struct Case {
+        const char* name;
+        FixturePage page;
+    } cases[] = {
+        {"plain", {{0, 0, 400, 600}, {}, 0}},
+        {"rotated 90", {{0, 0, 400, 600}, {}, 90}},
+        {"rotated 180", {{0, 0, 400, 600}, {}, 180}},
+        {"rotated 270", {{0, 0, 400, 600}, {}, 270}},
+        {"offset crop", {{0, 0, 400, 600}, fixtures::Box{50, 80, 350, 500}, 0}},
+        {"offset crop rotated", {{0, 0, 400, 600}, fixtures::Box{50, 80, 350, 500}, 90}},
+        {"negative media box", {{-200, -300, 200, 300}, {}, 270}},
+    };
+    for (const Case& c : cases) {
+        FixtureSpec spec;
+        spec.pages = {c.page};
+        spec.pages[0].markX = (c.page.media.llx + c.page.media.urx) / 2;
+        spec.pages[0].markY = (c.page.media.lly + c.page.media.ury) / 2;
+        std::string in = dir.Path(std::string(c.name) + ".pdf");
+        std::string out = dir.Path(std::string(c.name) + " out.pdf");
+        fixtures::WritePdf(in, spec);
+        Kit kit;
+        CopyAll(kit, in, out, {}, {}, 1);
+        EXPECT_EQ(fixtures::QpdfCheck(out), "") << c.name;
+
+        QImage before = fixtures::RenderPage(in, 0);
+        QImage after = fixtures::RenderPage(out, 0);
+        ASSERT_FALSE(after.isNull()) << c.name;
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        int w = after.width(), h = after.height();
+        EXPECT_TRUE(IsRed(after.pixel(5, h - 5))) << c.name;
+        EXPECT_TRUE(IsRed(after.pixel(25, h - 25))) << c.name;
+        EXPECT_FALSE(IsRed(after.pixel(40, h - 40))) << c.name;
+        EXPECT_FALSE(IsRed(after.pixel(w - 5, 5))) << c.name;
+        // Everywhere else the page looks as it did, its own mark included.
+        int changed = 0, black = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                black += IsBlack(before.pixel(x, y));
+                changed += (x > 32 || y < h - 32) && after.pixel(x, y) != before.pixel(x, y);
+            }
+        EXPECT_GT(black, 100) << c.name;
+        EXPECT_EQ(changed, 0) << c.name;
+    }
+}
+
+TEST(Kit, KeepsFormsOutlinesAndLinksButNotTheOldInformation)
+{
+    TestFolder dir;
+    for (const char* name : {"pdflatex-forms.pdf", "pdflatex-outline.pdf"}) {
+        std::string out = dir.Path(name);
+        Kit kit;
+        CopyAll(kit, Fixture(name), out);
+        EXPECT_EQ(fixtures::QpdfCheck(out), "") << name;
+        fixtures::PdfFacts was = fixtures::ReadPdf(Fixture(name));
+        fixtures::PdfFacts now = fixtures::ReadPdf(out);
+        EXPECT_EQ(now.pages, was.pages);
+        EXPECT_EQ(now.outlineItems, was.outlineItems);
+        EXPECT_EQ(now.fieldValues, was.fieldValues);
+        EXPECT_TRUE(now.info.empty()) << name;
+    }
+    EXPECT_GT(fixtures::ReadPdf(dir.Path("pdflatex-outline.pdf")).outlineItems, 0);
+    EXPECT_FALSE(fixtures::ReadPdf(dir.Path("pdflatex-forms.pdf")).fieldValues.empty());
+}
+
+TEST(Kit, WritesInformationInOrderAndDropsXmpMetadata)
+{
+    TestFolder dir;
+    FixtureSpec spec;
+    spec.info = {{"Title", "old"}, {"Producer", "someone"}};
+    spec.xmpMetadata = true;
+    spec.objectStreams = true;
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+
+    Kit kit;
+    kit.SetParameter("errorpolicy", "return");
+    ASSERT_EQ(kit.BeginDocument(dir.Path("out.pdf"), "optimize=true"), 1);
+    kit.SetInfo("Creator", "me");
+    kit.SetInfo("Author", "Zoë");
+    kit.SetInfoName("Seal", "XXXX");
+    EXPECT_THROW(kit.SetInfoName("Bad", "a b"), KitError);
+    int doc = kit.OpenPdiDocument(dir.Path("in.pdf"), "");
+    EXPECT_EQ(kit.GetPdiParameter("/Info/Title", doc, -1, 0), "old");
+    EXPECT_EQ(kit.GetPdiParameter("/Info/Missing", doc, -1, 0), "");
+    kit.BeginPageExt(20, 20, "");
+    kit.FitPdiPage(kit.OpenPdiPage(doc, 1, ""), 0, 0, "adjustpage");
+    kit.EndPageExt("");
+    kit.EndDocument("");
+
+    fixtures::PdfFacts facts = fixtures::ReadPdf(dir.Path("out.pdf"));
+    EXPECT_EQ(facts.info, (std::map<std::string, std::string>{{"Creator", "me"}, {"Author", "Zoë"}, {"Seal", "/XXXX"}}));
+    EXPECT_FALSE(facts.hasMetadata);
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+    // Outside any object stream, so its keys stand in the file's bytes.
+    EXPECT_NE(fixtures::ReadBytes(dir.Path("out.pdf")).find("/Seal /XXXX"), std::string::npos);
+}
+
+TEST(Kit, EncryptsWithTheMasterPasswordAndRestrictions)
+{
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    const std::string password = "x} permissions={ \\ é";
+    Kit kit;
+    CopyAll(kit, dir.Path("in.pdf"), dir.Path("out.pdf"),
+            "masterpassword=" + pdfkit::BracedString(password) + " permissions={nomodify noassemble noannots noforms}");
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf"), password), "");
+    fixtures::PdfFacts facts = fixtures::ReadPdf(dir.Path("out.pdf"));  // empty user password
+    EXPECT_TRUE(facts.encrypted);
+
+    Kit reader;
+    reader.SetParameter("errorpolicy", "return");
+    EXPECT_EQ(reader.OpenPdiDocument(dir.Path("out.pdf"), ""), -1);
+    EXPECT_NE(reader.OpenPdiDocument(dir.Path("out.pdf"), "password " + pdfkit::BracedString(password)), -1);
+
+    Kit refused;
+    EXPECT_THROW(refused.BeginDocument(dir.Path("x.pdf"), "permissions={nomodify}"), KitError);
+    EXPECT_THROW(refused.BeginDocument(dir.Path("x.pdf"), "masterpassword=a permissions={noway}"), KitError);
+}
+
+TEST(Kit, LeavesAnExistingOutputUntouchedUntilTheDocumentEnds)
+{
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    fixtures::WriteBytes(dir.Path("out.pdf"), "the old output");
+    {
+        Kit kit;
+        ASSERT_EQ(kit.BeginDocument(dir.Path("out.pdf"), ""), 1);
+        int doc = kit.OpenPdiDocument(dir.Path("in.pdf"), "");
+        kit.BeginPageExt(20, 20, "");
+        kit.FitPdiPage(kit.OpenPdiPage(doc, 1, ""), 0, 0, "adjustpage");
+        EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "the old output");
+    }  // abandoned
+    EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "the old output");
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    Kit kit;
+    CopyAll(kit, dir.Path("in.pdf"), dir.Path("out.pdf"));
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
