@@ -234,6 +234,8 @@ void Kit::EndDocument(std::string_view options)
 
 void AssembleAndWrite(KitState& s, const std::string& description)
 {
+    // Only now is every glyph known that the fonts must carry.
+    FinishFonts(s);
     std::shared_ptr<QPDF> base;
     for (const OutputPage& page : s.pages)
         if (page.source) {

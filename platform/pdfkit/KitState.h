@@ -49,6 +49,20 @@ struct InfoEntry {
 
 enum class Scope { Object, Document, Page };
 
+class EmbeddedFont;
+
+struct LoadedFont {
+    std::string name;
+    std::shared_ptr<EmbeddedFont> font;  // null when refused
+    int resource = -1;
+};
+
+struct LoadedImage {
+    int resource = -1;
+    int width = 0;  // pixels
+    int height = 0;
+};
+
 struct KitState {
     bool returnPolicy = false;
     int errnum = 0;
@@ -72,6 +86,12 @@ struct KitState {
     std::shared_ptr<QPDF> resourceStore;
     std::vector<QPDFObjectHandle> resources;
 
+    // Fonts and pictures (KitText.cpp, KitPicture.cpp). A font handle is its index.
+    std::vector<LoadedFont> fonts;
+    int currentFont = -1;
+    double currentFontSize = 0;
+    std::map<int, LoadedImage> images;
+
     ~KitState();
     void DiscardOutput();
 
@@ -86,6 +106,12 @@ struct KitState {
 };
 
 PageFrame FrameOfPage(QPDFObjectHandle page);
+// The document that holds fonts and pictures until the output is assembled.
+QPDF& ResourceStore(KitState& state);
+// A number of an option value ("0.50", "150.0"); KitError naming apiName otherwise.
+double OptionNumber(KitState& state, const std::string& word, const char* apiName);
+// Writes every font's subset, widths and ToUnicode map; before assembly.
+void FinishFonts(KitState& state);
 // Writes the output (all pages ended) to the open temporary file.
 void AssembleAndWrite(KitState& state, const std::string& description);
 
