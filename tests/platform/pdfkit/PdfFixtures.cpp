@@ -93,6 +93,10 @@ PdfFacts ReadPdf(const std::string& path, const std::string& password)
             QPDFObjectHandle v = info.getKey(key);
             facts.info[key.substr(1)] = v.isString() ? v.getUTF8Value() : v.isName() ? v.getName() : v.unparse();
         }
+    facts.permissions = {{"print", pdf.allowPrintHighRes()},      {"copy", pdf.allowExtractAll()},
+                         {"accessibility", pdf.allowAccessibility()}, {"modify", pdf.allowModifyOther()},
+                         {"assemble", pdf.allowModifyAssembly()},  {"annotate", pdf.allowModifyAnnotation()},
+                         {"forms", pdf.allowModifyForm()}};
     facts.hasMetadata = pdf.getRoot().hasKey("/Metadata");
     for (QPDFObjectHandle page : pdf.getAllPages()) {
         QPDFPageObjectHelper helper(page);

@@ -43,6 +43,9 @@ struct PdfFacts {
     std::map<std::string, std::string> fieldValues;  // full name -> value (unparsed)
     std::vector<Box> cropBoxes;
     std::vector<int> rotations;
+    // What the password used to read grants: print, copy, accessibility,
+    // modify, assemble, annotate, fill forms.
+    std::map<std::string, bool> permissions;
 };
 
 // Reads with qpdf directly; throws on an unreadable file.

@@ -1,0 +1,218 @@
+#include "BoxRecorder.h"
+#include "ExportArguments.h"
+#include "ExportFrame.h"
+#include "ExportGuard.h"
+#include "PdfFixtures.h"
+#include "TestFolder.h"
+#include "pdfkit/Kit.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using fixtures::FixturePage;
+using fixtures::FixtureSpec;
+using Info = std::map<std::string, std::string>;
+
+namespace {
+
+std::string Record(int n)
+{
+    return "record-" + std::to_string(n) + "-AbCdEfGhIjKlMnOp";
+}
+
+Info FrameInfo(std::initializer_list<std::pair<const std::string, std::string>> more = {})
+{
+    Info info{{"Creator", "Zelvoran Signature API"}, {"Author", "Zelvoran Quorvix"}};
+    info.insert(more);
+    return info;
+}
+
+int FilesIn(const TestFolder& dir)
+{
+    return static_cast<int>(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size());
+}
+
+}  // namespace
+
+TEST(ExportFrame, CarriesRecordsUpToTheFirstMissingOrShortOne)
+{
+    std::vector<std::pair<std::string, std::string>> ninetyNine;
+    for (int n = 1; n <= 100; ++n)
+        ninetyNine.push_back({"Signature" + std::to_string(n), Record(n)});
+    Info ninetyNineKept = FrameInfo();
+    for (int n = 1; n <= 99; ++n)
+        ninetyNineKept["Signature" + std::to_string(n)] = Record(n);
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> in;
+        Info out;
+    } cases[] = {
+        {"two records", {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Title", "t"}},
+         FrameInfo({{"Signature1", Record(1)}, {"Signature2", Record(2)}})},
+        {"first missing", {{"Signature2", Record(2)}}, FrameInfo()},
+        {"first of five characters", {{"Signature1", "abcde"}, {"Signature2", Record(2)}}, FrameInfo()},
+        {"six characters are a record", {{"Signature1", "abcdef"}}, FrameInfo({{"Signature1", "abcdef"}})},
+        {"characters, not bytes", {{"Signature1", "ééééé"}, {"Signature2", Record(2)}}, FrameInfo()},
+        {"gap after two", {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Signature4", Record(4)}},
+         FrameInfo({{"Signature1", Record(1)}, {"Signature2", Record(2)}})},
+        {"ninety-nine and one more", ninetyNine, ninetyNineKept},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        FixtureSpec spec;
+        spec.info = c.in;
+        spec.info.push_back({"Creator", "someone else"});
+        fixtures::WritePdf(dir.Path("in.pdf"), spec);
+        ASSERT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.4"), 1) << c.name;
+        EXPECT_EQ(fixtures::ReadPdf(dir.Path("out.pdf")).info, c.out) << c.name;
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "") << c.name;
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// Pages keep their size, rotation and visible box, and look the same.
+TEST(ExportFrame, CopiesEveryPageAsItLooks)
+{
+    TestFolder dir;
+    FixtureSpec spec;
+    spec.pages = {FixturePage{},
+                  {{0, 0, 595, 842}, {}, 90, 300, 500},
+                  {{0, 0, 612, 792}, fixtures::Box{40, 60, 500, 700}, 0, 100, 100},
+                  {{0, 0, 612, 792}, fixtures::Box{40, 60, 500, 700}, 270, 200, 300}};
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    ASSERT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "x"), 1);
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+    fixtures::PdfFacts was = fixtures::ReadPdf(dir.Path("in.pdf"));
+    fixtures::PdfFacts now = fixtures::ReadPdf(dir.Path("out.pdf"));
+    ASSERT_EQ(now.pages, 4);
+    EXPECT_EQ(now.cropBoxes[0].urx, 595);
+    EXPECT_EQ(now.cropBoxes[0].ury, 842);
+    EXPECT_EQ(now.rotations, was.rotations);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(now.cropBoxes[p].llx, was.cropBoxes[p].llx);
+        EXPECT_EQ(now.cropBoxes[p].ury, was.cropBoxes[p].ury);
+        EXPECT_EQ(fixtures::RenderPage(dir.Path("out.pdf"), p), fixtures::RenderPage(dir.Path("in.pdf"), p)) << p;
+    }
+}
+
+TEST(ExportFrame, FailuresGiveZeroWithoutBoxAndLeaveTheOutputAlone)
+{
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    fixtures::WriteBytes(dir.Path("text.pdf"), "%PDF-1.4 but nothing else");
+    const std::string longPath = dir.Path(std::string(256 - dir.Path().size() - 1, 'a'));
+    ASSERT_EQ(longPath.size(), 256u);
+    fixtures::WritePdf(longPath, {});
+    struct Case {
+        const char* name;
+        std::string in, out;
+        const char* version;
+    } cases[] = {
+        {"missing input", dir.Path("missing.pdf"), dir.Path("out.pdf"), "1"},
+        {"not a PDF", dir.Path("text.pdf"), dir.Path("out.pdf"), "1"},
+        {"output folder missing", dir.Path("in.pdf"), dir.Path("none/out.pdf"), "1"},
+        {"output is a folder", dir.Path("in.pdf"), dir.Path(), "1"},
+        {"empty version", dir.Path("in.pdf"), dir.Path("out.pdf"), ""},
+        {"input path over 255 bytes", longPath, dir.Path("out.pdf"), "1"},
+    };
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        fixtures::WriteBytes(dir.Path("out.pdf"), "old output");
+        int files = FilesIn(dir);
+        EXPECT_EQ(ChangeVersion(c.in.c_str(), c.out.c_str(), c.version), 0) << c.name;
+        EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "old output") << c.name;
+        EXPECT_EQ(FilesIn(dir), files) << c.name;
+    }
+    EXPECT_EQ(ChangeVersion(nullptr, dir.Path("out.pdf").c_str(), "1"), 0);
+    EXPECT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), nullptr), 0);
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+TEST(ExportFrame, ArgumentsBeyondTheirLimitsAreRefused)
+{
+    struct Case {
+        std::optional<std::string> (*take)(const char*);
+        std::size_t length;
+        bool taken;
+    } cases[] = {{varnodoc::PathArgument, 255, true},    {varnodoc::PathArgument, 256, false},
+                 {varnodoc::AuthorArgument, 2047, true}, {varnodoc::AuthorArgument, 2048, false},
+                 {varnodoc::TextArgument, 100000, true}};
+    for (const Case& c : cases) {
+        std::string text(c.length, 'p');
+        EXPECT_EQ(c.take(text.c_str()).has_value(), c.taken) << c.length;
+        EXPECT_FALSE(c.take(nullptr).has_value());
+    }
+}
+
+TEST(ExportFrame, TargetPageOutsideTheDocumentGivesAPlainCopy)
+{
+    TestFolder dir;
+    FixtureSpec spec;
+    spec.pages.assign(3, FixturePage{});
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    struct Case {
+        int target;
+        int edits;
+    } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        int edits = 0;
+        varnodoc::RewriteRequest request;
+        request.input = dir.Path("in.pdf");
+        request.output = dir.Path("out.pdf");
+        request.author = "author";
+        request.targetPage = c.target;
+        request.onTargetPage = [&](pdfkit::Kit& kit, int, int) {
+            ++edits;
+            kit.Page().Rectangle(0, 0, 10, 10);
+            kit.Page().Fill();
+        };
+        EXPECT_EQ(varnodoc::RunRewrite(request), 1) << c.target;
+        EXPECT_EQ(edits, c.edits) << c.target;
+        EXPECT_EQ(fixtures::ReadPdf(dir.Path("out.pdf")).pages, 3);
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "") << c.target;
+    }
+}
+
+// A kit error on the way shows the box with its number and function name and
+// gives 0; any other exception gives 0 quietly. Neither touches the output.
+TEST(ExportFrame, KitErrorsShowTheBoxOthersStayQuiet)
+{
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    fixtures::WriteBytes(dir.Path("out.pdf"), "old output");
+    BoxRecorder boxes;
+    auto run = [&](std::function<void(pdfkit::Kit&, int, int)> work) {
+        return varnodoc::RunExport(0, varnodoc::StandardBoxText, [&] {
+            varnodoc::RewriteRequest request;
+            request.input = dir.Path("in.pdf");
+            request.output = dir.Path("out.pdf");
+            request.targetPage = 1;
+            request.onTargetPage = work;
+            return varnodoc::RunRewrite(request);
+        });
+    };
+    EXPECT_EQ(run([](pdfkit::Kit& kit, int, int) { kit.EndDocument(""); }), 0);
+    EXPECT_EQ(BoxRecorder::Boxes(), std::vector<std::string>{"Quorvix|Common exception occurred: [2000][end_document]"});
+    EXPECT_EQ(run([](pdfkit::Kit&, int, int) { throw std::runtime_error("not the kit"); }), 0);
+    EXPECT_EQ(run([](pdfkit::Kit&, int, int) { throw 42; }), 0);
+    EXPECT_EQ(BoxRecorder::Boxes().size(), 1u);
+    EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "old output");
+    EXPECT_EQ(FilesIn(dir), 2);
+}
+
+TEST(ExportFrame, KeepsFormFieldValuesAndOutlinesOfRealDocuments)
+{
+    TestFolder dir;
+    for (const char* name : {"pdflatex-forms.pdf", "pdflatex-outline.pdf"}) {
+        std::string in = SourceDir() + "/tests/fixtures/" + name;
+        ASSERT_EQ(ChangeVersion(in.c_str(), dir.Path(name).c_str(), "1.7"), 1) << name;
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path(name)), "") << name;
+        fixtures::PdfFacts was = fixtures::ReadPdf(in), now = fixtures::ReadPdf(dir.Path(name));
+        EXPECT_EQ(now.fieldValues, was.fieldValues) << name;
+        EXPECT_EQ(now.outlineItems, was.outlineItems) << name;
+        EXPECT_EQ(now.info, FrameInfo()) << name;
+        EXPECT_FALSE(now.hasMetadata);
+    }
+}
