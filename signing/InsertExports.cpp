@@ -22,6 +22,18 @@ std::string TextBoxText(const std::string& standardText)
     return standardText.find("load_font") != std::string::npos ? kFontMessage : standardText;
 }
 
+// Both exports: empty begin and open options, the caller's author, one page edited.
+RewriteRequest PageEditRequest(const std::string& input, const std::string& output, const std::string& author,
+                               int page)
+{
+    RewriteRequest request;
+    request.input = input;
+    request.output = output;
+    request.author = author;
+    request.targetPage = page;
+    return request;
+}
+
 int PageHeight(pdfkit::Kit& kit, int document, int page)
 {
     return static_cast<int>(std::trunc(kit.GetPdiValue("height", document, page, 0)));
@@ -46,11 +58,7 @@ VARNODOC_API int InsertText(const char* input, const char* output, int left, int
         const std::string options = TextFitOptions(color);
         const std::string font = TextFontName(*face, bold, italic);
 
-        RewriteRequest request;
-        request.input = *in;
-        request.output = *out;
-        request.author = *who;
-        request.targetPage = page;
+        RewriteRequest request = PageEditRequest(*in, *out, *who, page);
         request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
             const int height = PageHeight(kit, document, pageHandle);
             // A face the kit finds but refuses leaves the page without text;
@@ -82,11 +90,7 @@ VARNODOC_API int InsertImage(const char* input, const char* output, const char* 
         const std::string options = ImageFitOptions(box);
 
         int pictureResult = 1;
-        RewriteRequest request;
-        request.input = *in;
-        request.output = *out;
-        request.author = *who;
-        request.targetPage = page;
+        RewriteRequest request = PageEditRequest(*in, *out, *who, page);
         request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
             const int pageHeight = PageHeight(kit, document, pageHandle);
             const int image = gifMask ? kit.LoadImage("gif", *file, "mask") : kit.LoadImage("auto", *file, "");

@@ -7,7 +7,8 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-#include <fstream>
+#include "FileBytes.h"
+
 #include <iterator>
 
 namespace pdfkit {
@@ -15,21 +16,8 @@ namespace pdfkit {
 namespace {
 
 // Larger files are no font a document should carry.
-constexpr std::streamoff kMaxFontBytes = 64 * 1024 * 1024;
+constexpr std::int64_t kMaxFontBytes = 64 * 1024 * 1024;
 
-bool ReadFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxFontBytes)
-        return false;
-    in.seekg(0);
-    bytes.resize(static_cast<size_t>(size));
-    return static_cast<bool>(in.read(bytes.data(), size));
-}
 
 }  // namespace
 
@@ -62,7 +50,7 @@ FontFace::~FontFace() = default;
 std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
 {
     std::unique_ptr<FontFace> font(new FontFace());
-    if (!ReadFile(location.file, font->m_bytes))
+    if (!ReadFileBytes(location.file, kMaxFontBytes, font->m_bytes))
         return nullptr;
     Handles& h = *font->m_handles;
     if (FT_Init_FreeType(&h.library) != 0)

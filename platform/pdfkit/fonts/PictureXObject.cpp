@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <fstream>
 
+#include "FileBytes.h"
 #include "JpegHeader.h"
 #include "StreamData.h"
 
@@ -15,21 +15,8 @@ namespace pdfkit {
 namespace {
 
 // A picture file beyond this is refused before it is read.
-constexpr std::streamoff kMaxPictureBytes = 256 * 1024 * 1024;
+constexpr std::int64_t kMaxPictureBytes = 256 * 1024 * 1024;
 
-bool ReadFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size <= 0 || size > kMaxPictureBytes)
-        return false;
-    in.seekg(0);
-    bytes.resize(static_cast<size_t>(size));
-    return static_cast<bool>(in.read(bytes.data(), size));
-}
 
 QPDFObjectHandle ImageDict(int width, int height, const char* colorSpace)
 {
@@ -107,7 +94,7 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
 std::optional<Picture> LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly)
 {
     std::string bytes;
-    if (!ReadFile(path, bytes))
+    if (!ReadFileBytes(path, kMaxPictureBytes, bytes))
         return std::nullopt;
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);

@@ -3,7 +3,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QFileInfo>
 #include <QProcess>
 
 std::unique_ptr<QPDF> BlankDocument()
@@ -43,11 +42,4 @@ ToolResult RunTool(const QString& program, const QStringList& arguments)
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     return result;
-}
-
-QImage RenderFirstPage(const std::string& pdf)
-{
-    const QString base = QString::fromStdString(pdf) + "-render";
-    RunTool("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1", QString::fromStdString(pdf), base});
-    return QImage(base + ".png");
 }

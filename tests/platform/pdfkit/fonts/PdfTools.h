@@ -1,10 +1,9 @@
 #pragma once
 // Small helpers of the kit's text tests: a blank page to draw on, and the
-// independent checkers (qpdf, pdftotext, pdffonts, pdftoppm) run on the result.
+// independent checkers (qpdf, pdftotext, pdffonts) run on the result.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +21,3 @@ struct ToolResult {
     QString out;
 };
 ToolResult RunTool(const QString& program, const QStringList& arguments);
-// The first page rendered by poppler at 72 pixels per inch (one pixel per point).
-QImage RenderFirstPage(const std::string& pdf);
