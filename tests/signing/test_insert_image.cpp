@@ -145,3 +145,27 @@ TEST(InsertImage, AlphaStaysTransparentOverThePage)
     EXPECT_GT(qGreen(paperUnderClearHalf), 200);
     EXPECT_GT(qBlue(paperUnderClearHalf), 200);
 }
+
+TEST(InsertImage, MeasuresFromTheVisiblePageCorner)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec spec;
+    fixtures::FixturePage page;
+    page.crop = fixtures::Box{50, 50, 545, 792};
+    page.rotate = 90;
+    spec.pages = {page};
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.QPath("pic.png")));
+    // One inch square at the top left corner of the page as it is shown.
+    ASSERT_EQ(Insert(dir, {.left = 0, .top = 0, .width = 96, .height = 96}), 1);
+
+    const QImage shown = fixtures::RenderPage(dir.Path("out.pdf"), 0);
+    ASSERT_EQ(shown.size(), QSize(742, 495));
+    auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    EXPECT_TRUE(isRed(shown.pixel(5, 5)));
+    EXPECT_TRUE(isRed(shown.pixel(66, 66)));
+    EXPECT_FALSE(isRed(shown.pixel(78, 20)));
+    EXPECT_FALSE(isRed(shown.pixel(20, 78)));
+}
