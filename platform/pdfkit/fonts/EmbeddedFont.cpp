@@ -138,11 +138,18 @@ std::string EmbeddedFont::ShowOperators(const QString& line, double size)
             ops += "[" + array + "] TJ\n";
         array.clear();
     };
-    for (const ShapedGlyph& g : m_face->Shape(line)) {
+    // Control characters (a lone line feed, a tab) have no glyph: they show
+    // as the space they stand for instead of the font's missing-glyph box.
+    QString shown = line;
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    for (const ShapedGlyph& g : m_face->Shape(shown)) {
         if (g.glyph > 0xFFFF)
             continue;
         const double width = m_widths.try_emplace(g.glyph, m_face->GlyphWidth(g.glyph)).first->second;
-        if (!g.text.empty())
+        // The missing glyph stands for any character the font lacks: it maps to none.
+        if (!g.text.empty() && g.glyph != 0)
             m_text.try_emplace(g.glyph, g.text);
         if (g.yOffset != rise) {
             flushArray();

@@ -39,7 +39,7 @@ TEST(EmbeddedFont, WrittenLinesComeBackAsTheSameText)
         content += pdfkit::TextLineOperators(*regular, "F1", 12, {0, 0.5, 1}, 33, y, line);
         y -= 14;
     }
-    content += pdfkit::TextLineOperators(*bold, "F2", 10, {}, 33, y, "Bold Italic");
+    content += pdfkit::TextLineOperators(*bold, "F2", 10, {}, 33, y, "Bold\nItalic");
     regular->Finish();
     bold->Finish();
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
@@ -53,6 +53,7 @@ TEST(EmbeddedFont, WrittenLinesComeBackAsTheSameText)
 
     const ToolResult text = RunTool("pdftotext", {QString::fromStdString(path), "-"});
     ASSERT_EQ(text.exitCode, 0);
+    // A control character shows as a space.
     EXPECT_EQ(text.out.trimmed(), (lines + QStringList{"Bold Italic"}).join('\n'));
 
     const ToolResult fontList = RunTool("pdffonts", {QString::fromStdString(path)});
