@@ -15,8 +15,7 @@ VARNODOC_API int ChangeVersion(const char* input, const char* output, const char
     return RunExport(0, StandardBoxText, [&] {
         auto in = PathArgument(input);
         auto out = PathArgument(output);
-        if (!in || !out || !version || !*version)
-            return 0;
+        if (!in || !out || !version || !*version) return 0;
         // The version text asks for nothing more: every output is written the same way.
         RewriteRequest request;
         request.input = *in;
@@ -33,8 +32,7 @@ VARNODOC_API int ProtectDocument(const char* input, const char* output, const ch
         auto in = PathArgument(input);
         auto out = PathArgument(output);
         auto password = TextArgument(masterPassword);
-        if (!in || !out || !password || !MasterPasswordFits(*password))
-            return 0;
+        if (!in || !out || !password || !MasterPasswordFits(*password)) return 0;
         RewriteRequest request;
         request.input = *in;
         request.output = *out;
@@ -51,8 +49,7 @@ VARNODOC_API int RemoveDocumentProtection(const char* input, const char* output,
         auto in = PathArgument(input);
         auto out = PathArgument(output);
         auto pass = TextArgument(password);
-        if (!in || !out || !pass || pass->empty())
-            return 0;
+        if (!in || !out || !pass || pass->empty()) return 0;
         RewriteRequest request;
         request.input = *in;
         request.output = *out;
@@ -66,8 +63,7 @@ VARNODOC_API int IsDocumentProtected(const char* pdf)
 {
     return RunExport(0, nullptr, [&] {
         auto path = PathArgument(pdf);
-        if (!path)
-            return 0;
+        if (!path) return 0;
         return IsProtected(*path) ? 1 : 0;
     });
 }

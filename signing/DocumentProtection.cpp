@@ -14,8 +14,7 @@ bool MasterPasswordFits(const std::string& password)
 
 std::string ProtectionOptionList(const std::string& password)
 {
-    if (password.empty())
-        return {};
+    if (password.empty()) return {};
     return "masterpassword=" + pdfkit::BracedString(password) +
            " permissions={nomodify noassemble noannots noforms} optimize=true";
 }

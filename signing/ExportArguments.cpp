@@ -7,12 +7,10 @@ namespace {
 
 std::optional<std::string> Bounded(const char* text, std::size_t maxBytes)
 {
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     // Read no further than one byte past the limit.
     std::size_t length = ::strnlen(text, maxBytes + 1);
-    if (length > maxBytes)
-        return std::nullopt;
+    if (length > maxBytes) return std::nullopt;
     return std::string(text, length);
 }
 
@@ -30,8 +28,7 @@ std::optional<std::string> AuthorArgument(const char* text)
 
 std::optional<std::string> TextArgument(const char* text)
 {
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return std::string(text);
 }
 

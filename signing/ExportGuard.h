@@ -26,8 +26,7 @@ Result RunExport(Result failure, BoxTextRule boxText, Body&& body) noexcept
         try {
             return body();
         } catch (const pdfkit::KitError& error) {
-            if (boxText)
-                ShowWarningBox(boxText(KitErrorBoxText(error)));
+            if (boxText) ShowWarningBox(boxText(KitErrorBoxText(error)));
             return failure;
         }
     } catch (...) {

@@ -11,8 +11,7 @@ std::size_t Utf8Characters(const std::string& text)
 {
     std::size_t count = 0;
     for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
+        if ((c & 0xC0) != 0x80) ++count;
     return count;
 }
 
@@ -30,8 +29,7 @@ CarriedRecords ReadCarriedRecords(pdfkit::Kit& kit, int document)
     CarriedRecords records;
     for (unsigned n = 1; n <= kMaxRecords; ++n) {
         std::string value = kit.GetPdiParameter("/Info/" + RecordKey(n), document, -1, 0);
-        if (Utf8Characters(value) <= kShortRecordChars)
-            break;
+        if (Utf8Characters(value) <= kShortRecordChars) break;
         records.push_back(std::move(value));
     }
     return records;
@@ -39,8 +37,7 @@ CarriedRecords ReadCarriedRecords(pdfkit::Kit& kit, int document)
 
 void WriteCarriedRecords(pdfkit::Kit& kit, const CarriedRecords& records)
 {
-    for (std::size_t i = 0; i < records.size(); ++i)
-        kit.SetInfo(RecordKey(static_cast<unsigned>(i + 1)), records[i]);
+    for (std::size_t i = 0; i < records.size(); ++i) kit.SetInfo(RecordKey(static_cast<unsigned>(i + 1)), records[i]);
 }
 
 }  // namespace varnodoc

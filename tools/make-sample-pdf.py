@@ -2,7 +2,9 @@
 """Writes the bundled sample document: a few A4 pages of plain text, with a
 document title and author that a rewrite by the signing library replaces.
 
-    python3 tools/make-sample-pdf.py resources/samples/sample.pdf
+    python3 tools/make-sample-pdf.py resources/samples/sample.pdf [PAGES]
+
+With PAGES the three pages repeat up to that many (for benchmarks).
 """
 import sys
 
@@ -36,18 +38,18 @@ def escape(text):
     return text.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
 
 
-def page_content(title, lines, number):
+def page_content(title, lines, number, total):
     ops = ["BT", "/F2 20 Tf", "72 760 Td", "(%s) Tj" % escape(title), "ET", "BT", "/F1 12 Tf", "16 TL",
            "72 720 Td"]
     for line in lines:
         ops.append("(%s) '" % escape(line))
-    ops += ["ET", "BT", "/F1 9 Tf", "280 40 Td", "(Page %d of %d) Tj" % (number, len(PAGES)), "ET"]
+    ops += ["ET", "BT", "/F1 9 Tf", "280 40 Td", "(Page %d of %d) Tj" % (number, total), "ET"]
     if title == "Signatures":
         ops += ["0.5 w", "72 620 200 60 re S", "72 540 200 60 re S"]
     return "\n".join(ops).encode("latin-1") + b"\n"
 
 
-def build():
+def build(total=len(PAGES)):
     objects = []  # bodies, object number = index + 1
 
     def add(body):
@@ -59,8 +61,9 @@ def build():
     font1 = add(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
     font2 = add(b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>")
     kids = []
-    for i, (title, lines) in enumerate(PAGES, 1):
-        data = page_content(title, lines, i)
+    for i in range(1, total + 1):
+        title, lines = PAGES[(i - 1) % len(PAGES)]
+        data = page_content(title, lines, i, total)
         content = add(b"<< /Length %d >>\nstream\n" % len(data) + data + b"endstream")
         kids.append(add(b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 595 842] /Contents %d 0 R "
                         b"/Resources << /Font << /F1 %d 0 R /F2 %d 0 R >> >> >>" % (pages, content, font1, font2)))
@@ -84,7 +87,8 @@ def build():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
+    pages = int(sys.argv[2]) if len(sys.argv) == 3 else len(PAGES)
     with open(sys.argv[1], "wb") as f:
-        f.write(build())
+        f.write(build(pages))

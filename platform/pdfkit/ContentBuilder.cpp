@@ -1,18 +1,25 @@
 #include "pdfkit/ContentBuilder.h"
 
-#include "PdfNumber.h"
-
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace pdfkit {
 
 std::string FormatPdfNumber(double value)
 {
-    if (!std::isfinite(value))
-        return "0";
+    if (!std::isfinite(value)) value = 0;
     // Beyond the range of PDF reals in practice; clamp instead of writing nonsense.
-    return PdfNumber(std::clamp(value, -1e9, 1e9));
+    if (value > 1e9) value = 1e9;
+    if (value < -1e9) value = -1e9;
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
 }
 
 void ContentBuilder::Numbers(std::initializer_list<double> values, const char* op)
@@ -27,10 +34,8 @@ void ContentBuilder::Numbers(std::initializer_list<double> values, const char* o
 
 void ContentBuilder::SetColorRgb(PaintTarget target, double r, double g, double b)
 {
-    if (target != PaintTarget::Stroke)
-        Numbers({r, g, b}, "rg");
-    if (target != PaintTarget::Fill)
-        Numbers({r, g, b}, "RG");
+    if (target != PaintTarget::Stroke) Numbers({r, g, b}, "rg");
+    if (target != PaintTarget::Fill) Numbers({r, g, b}, "RG");
 }
 
 void ContentBuilder::SetLineWidth(double width)
@@ -86,16 +91,14 @@ void ContentBuilder::Restore()
 void ContentBuilder::AppendOperators(std::string_view operators)
 {
     m_operators += operators;
-    if (!m_operators.empty() && m_operators.back() != '\n')
-        m_operators += '\n';
+    if (!m_operators.empty() && m_operators.back() != '\n') m_operators += '\n';
 }
 
 std::string ContentBuilder::UseResource(const std::string& category, int resourceId)
 {
     auto& names = m_resources[category];
     for (const auto& [name, id] : names)
-        if (id == resourceId)
-            return "/" + name;
+        if (id == resourceId) return "/" + name;
     // The content is placed as a form of its own, so these names never meet
     // the names of the page's resources.
     std::string name = "QvK" + std::to_string(resourceId);

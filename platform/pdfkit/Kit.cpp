@@ -11,8 +11,7 @@ int KitState::Fail(bool mayReturn, int number, const char* apiName, const std::s
     errnum = number;
     errmsg = message;
     apiname = apiName;
-    if (mayReturn && returnPolicy)
-        return -1;
+    if (mayReturn && returnPolicy) return -1;
     throw KitError(number, apiName, message);
 }
 
@@ -24,8 +23,7 @@ void KitState::Throw(int number, const char* apiName, const std::string& message
 
 void KitState::RequireScope(std::initializer_list<Scope> allowed, const char* apiName)
 {
-    if (std::find(allowed.begin(), allowed.end(), scope) != allowed.end())
-        return;
+    if (std::find(allowed.begin(), allowed.end(), scope) != allowed.end()) return;
     static const char* const names[] = {"object", "document", "page"};
     Throw(kErrScope, apiName,
           std::string("function must not be called in '") + names[static_cast<int>(scope)] + "' scope");
@@ -34,16 +32,14 @@ void KitState::RequireScope(std::initializer_list<Scope> allowed, const char* ap
 InputDocument& KitState::Document(int handle, const char* apiName)
 {
     auto it = documents.find(handle);
-    if (it == documents.end())
-        Throw(kErrBadHandle, apiName, "no open document with handle " + std::to_string(handle));
+    if (it == documents.end()) Throw(kErrBadHandle, apiName, "no open document with handle " + std::to_string(handle));
     return it->second;
 }
 
 InputPage& KitState::PageHandle(int handle, const char* apiName)
 {
     auto it = inputPages.find(handle);
-    if (it == inputPages.end())
-        Throw(kErrBadHandle, apiName, "no open page with handle " + std::to_string(handle));
+    if (it == inputPages.end()) Throw(kErrBadHandle, apiName, "no open page with handle " + std::to_string(handle));
     return it->second;
 }
 
@@ -65,8 +61,12 @@ void Kit::SetInfo(std::string_view key, std::string_view utf8Value)
 {
     KitState& s = *m_state;
     s.RequireScope({Scope::Document, Scope::Page}, "set_info");
-    if (key.empty())
-        s.Throw(kErrBadValue, "set_info", "empty key");
+    // Keys become PDF names as they stand, so they hold no character that
+    // would need escaping.
+    bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    if (!plain) s.Throw(kErrBadValue, "set_info", "an information key takes letters and digits only");
     auto it = std::find_if(s.info.begin(), s.info.end(), [&](const InfoEntry& e) { return e.key == key; });
     InfoEntry entry{std::string(key), std::string(utf8Value), false};
     if (it != s.info.end())
@@ -82,8 +82,7 @@ void Kit::SetInfoName(std::string_view key, std::string_view name)
     bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
-    if (!plain)
-        s.Throw(kErrBadValue, "set_info", "a name value takes letters and digits only");
+    if (!plain) s.Throw(kErrBadValue, "set_info", "a name value takes letters and digits only");
     SetInfo(key, name);
     std::find_if(s.info.begin(), s.info.end(), [&](const InfoEntry& e) { return e.key == key; })->isName = true;
 }
@@ -124,10 +123,8 @@ void Kit::FitPdiPage(int page, double x, double y, std::string_view options)
     list.AllowOnly({"adjustpage"});
     if (!list.Bool("adjustpage", false))
         s.Throw(kErrOptionValue, "fit_pdi_page", "only 'adjustpage' placement is offered");
-    if (x != 0 || y != 0)
-        s.Throw(kErrOptionValue, "fit_pdi_page", "'adjustpage' places a page at the origin only");
-    if (s.currentFitted)
-        s.Throw(kErrScope, "fit_pdi_page", "a page was already placed on this output page");
+    if (x != 0 || y != 0) s.Throw(kErrOptionValue, "fit_pdi_page", "'adjustpage' places a page at the origin only");
+    if (s.currentFitted) s.Throw(kErrScope, "fit_pdi_page", "a page was already placed on this output page");
     s.current->source = in.pdf;
     s.current->sourceIndex = in.index;
     s.current->frame = in.frame;

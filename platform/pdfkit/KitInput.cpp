@@ -20,17 +20,14 @@ constexpr const char* kWrongPassword = "wrong or missing master password";
 
 QPDFObjectHandle::Rectangle Normalised(QPDFObjectHandle::Rectangle r)
 {
-    if (r.llx > r.urx)
-        std::swap(r.llx, r.urx);
-    if (r.lly > r.ury)
-        std::swap(r.lly, r.ury);
+    if (r.llx > r.urx) std::swap(r.llx, r.urx);
+    if (r.lly > r.ury) std::swap(r.lly, r.ury);
     return r;
 }
 
 bool IsBox(QPDFObjectHandle box)
 {
-    if (!box.isRectangle())
-        return false;
+    if (!box.isRectangle()) return false;
     auto r = Normalised(box.getArrayAsRectangle());
     return std::isfinite(r.llx) && std::isfinite(r.lly) && std::isfinite(r.urx) && std::isfinite(r.ury) &&
            r.urx - r.llx > 0 && r.ury - r.lly > 0;
@@ -44,24 +41,21 @@ PageFrame FrameOfPage(QPDFObjectHandle pageObject)
     PageFrame frame;  // US Letter where a page names no usable box, as viewers do
     QPDFObjectHandle media = page.getAttribute("/MediaBox", false);
     QPDFObjectHandle::Rectangle box{0, 0, 612, 792};
-    if (IsBox(media))
-        box = Normalised(media.getArrayAsRectangle());
+    if (IsBox(media)) box = Normalised(media.getArrayAsRectangle());
     QPDFObjectHandle crop = page.getAttribute("/CropBox", false);
     if (IsBox(crop)) {
         // The visible part is the CropBox clipped to the MediaBox.
         auto c = Normalised(crop.getArrayAsRectangle());
         QPDFObjectHandle::Rectangle clipped{std::max(c.llx, box.llx), std::max(c.lly, box.lly),
                                             std::min(c.urx, box.urx), std::min(c.ury, box.ury)};
-        if (clipped.urx > clipped.llx && clipped.ury > clipped.lly)
-            box = clipped;
+        if (clipped.urx > clipped.llx && clipped.ury > clipped.lly) box = clipped;
     }
     frame.llx = box.llx;
     frame.lly = box.lly;
     frame.urx = box.urx;
     frame.ury = box.ury;
     QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-    if (rotate.isInteger())
-        frame.rotate = NormaliseRotate(rotate.getIntValue());
+    if (rotate.isInteger()) frame.rotate = NormaliseRotate(rotate.getIntValue());
     return frame;
 }
 
@@ -121,12 +115,10 @@ double Kit::GetPdiValue(std::string_view path, int document, int page, int)
     static constexpr const char* api = "get_pdi_value";
     KitState& s = *m_state;
     InputDocument& doc = s.Document(document, api);
-    if (path == "/Root/Pages/Count")
-        return static_cast<double>(doc.pages.size());
+    if (path == "/Root/Pages/Count") return static_cast<double>(doc.pages.size());
     if (path == "width" || path == "height") {
         InputPage& in = s.PageHandle(page, api);
-        if (in.document != document)
-            s.Throw(kErrBadHandle, api, "page handle belongs to another document");
+        if (in.document != document) s.Throw(kErrBadHandle, api, "page handle belongs to another document");
         return path == "width" ? in.frame.Width() : in.frame.Height();
     }
     s.Throw(kErrPath, api, "unknown path '" + std::string(path) + "'");
@@ -143,8 +135,7 @@ std::string Kit::GetPdiParameter(std::string_view path, int document, int, int)
         s.Throw(kErrPath, api, "unknown path '" + std::string(path) + "'");
     try {
         QPDFObjectHandle info = doc.pdf->getTrailer().getKey("/Info");
-        if (!info.isDictionary())
-            return {};
+        if (!info.isDictionary()) return {};
         QPDFObjectHandle value = info.getKey("/" + std::string(path.substr(prefix.size())));
         return value.isString() ? value.getUTF8Value() : std::string();
     } catch (const std::exception& e) {

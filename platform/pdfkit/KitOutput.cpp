@@ -22,8 +22,7 @@ namespace {
 std::string FolderOf(const std::string& path)
 {
     auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -74,9 +73,9 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
     for (OutputPage& page : pages) {
         QPDFObjectHandle object;
         if (!page.source) {
-            object = base.makeIndirectObject(QPDFObjectHandle::parse(
-                "<< /Type /Page /Resources << >> /MediaBox [0 0 " + FormatPdfNumber(page.frame.urx) + " " +
-                FormatPdfNumber(page.frame.ury) + "] >>"));
+            object = base.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /Resources << >> /MediaBox [0 0 " +
+                                                                     FormatPdfNumber(page.frame.urx) + " " +
+                                                                     FormatPdfNumber(page.frame.ury) + "] >>"));
         } else {
             std::vector<QPDFObjectHandle> sourcePages = page.source->getAllPages();
             QPDFObjectHandle from = sourcePages.at(page.sourceIndex);
@@ -89,8 +88,7 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
         }
         objects.push_back(object);
     }
-    for (const QPDFObjectHandle& page : original)
-        base.removePage(page);
+    for (const QPDFObjectHandle& page : original) base.removePage(page);
     for (QPDFObjectHandle& page : objects) {
         base.addPage(page, false);
     }
@@ -104,16 +102,15 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     for (const auto& [category, names] : page.content.Resources()) {
         QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-        for (const auto& [name, id] : names)
-            dict.replaceKey("/" + name, base.copyForeignObject(s.resources.at(id)));
+        for (const auto& [name, id] : names) dict.replaceKey("/" + name, base.copyForeignObject(s.resources.at(id)));
         resources.replaceKey(category, dict);
     }
     QPDFObjectHandle form = QPDFObjectHandle::newStream(&base, page.content.Operators());
     QPDFObjectHandle formDict = form.getDict();
     formDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     formDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    formDict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                     0, 0, page.frame.Width(), page.frame.Height())));
+    formDict.replaceKey("/BBox", QPDFObjectHandle::newArray(
+                                     QPDFObjectHandle::Rectangle(0, 0, page.frame.Width(), page.frame.Height())));
     formDict.replaceKey("/Resources", resources);
 
     QPDFPageObjectHelper helper(pageObject);
@@ -131,8 +128,7 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
     }
     pageResources.replaceKey("/XObject", xobjects);
     std::string name = "/QvKPage" + std::to_string(serial);
-    while (xobjects.hasKey(name))
-        name += "x";
+    while (xobjects.hasKey(name)) name += "x";
     xobjects.replaceKey(name, form);
 
     helper.addPageContents(QPDFObjectHandle::newStream(&base, "q\n"), true);
@@ -149,11 +145,9 @@ KitState::~KitState()
 
 void KitState::DiscardOutput()
 {
-    if (tempFd >= 0)
-        ::close(tempFd);
+    if (tempFd >= 0) ::close(tempFd);
     tempFd = -1;
-    if (!tempPath.empty())
-        ::unlink(tempPath.c_str());
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
     tempPath.clear();
 }
 
@@ -166,8 +160,7 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     list.AllowOnly({"masterpassword", "permissions", "optimize"});
     std::optional<Encryption> encryption;
     if (list.Has("masterpassword") || list.Has("permissions")) {
-        if (list.Text("masterpassword").empty())
-            s.Throw(kErrOptionValue, api, "permissions need a master password");
+        if (list.Text("masterpassword").empty()) s.Throw(kErrOptionValue, api, "permissions need a master password");
         encryption = EncryptionFrom(list, s);
     }
     // Our writer always stores shared objects once and compresses streams, so
@@ -210,8 +203,7 @@ void Kit::EndDocument(std::string_view options)
     KitState& s = *m_state;
     s.RequireScope({Scope::Document}, api);
     OptionList::Parse(options, api).AllowOnly({});
-    if (s.pages.empty())
-        s.Throw(kErrEmptyDocument, api, "generated document doesn't contain any pages");
+    if (s.pages.empty()) s.Throw(kErrEmptyDocument, api, "generated document doesn't contain any pages");
     try {
         AssembleAndWrite(s, s.outputPath);
     } catch (const KitError&) {
@@ -249,8 +241,7 @@ void AssembleAndWrite(KitState& s, const std::string& description)
     std::vector<QPDFObjectHandle> objects;
     RebuildPageTree(*base, s.pages, objects);
     for (std::size_t i = 0; i < s.pages.size(); ++i)
-        if (!s.pages[i].content.Empty())
-            PlaceContent(s, *base, objects[i], s.pages[i], static_cast<int>(i + 1));
+        if (!s.pages[i].content.Empty()) PlaceContent(s, *base, objects[i], s.pages[i], static_cast<int>(i + 1));
 
     // The information is ours alone; the catalog's XMP metadata mirrors the
     // old one, so it goes with it.
@@ -262,8 +253,7 @@ void AssembleAndWrite(KitState& s, const std::string& description)
     base->getRoot().removeKey("/Metadata");
 
     FILE* file = ::fdopen(s.tempFd, "wb");
-    if (!file)
-        throw std::runtime_error(std::strerror(errno));
+    if (!file) throw std::runtime_error(std::strerror(errno));
     s.tempFd = -1;
     std::unique_ptr<FILE, int (*)(FILE*)> owner(file, &std::fclose);
     QPDFWriter writer(*base);
@@ -279,10 +269,8 @@ void AssembleAndWrite(KitState& s, const std::string& description)
                                          true);
     }
     writer.write();
-    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
-        throw std::runtime_error(std::strerror(errno));
-    if (std::fclose(owner.release()) != 0)
-        throw std::runtime_error(std::strerror(errno));
+    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) throw std::runtime_error(std::strerror(errno));
+    if (std::fclose(owner.release()) != 0) throw std::runtime_error(std::strerror(errno));
 }
 
 }  // namespace pdfkit

@@ -36,10 +36,8 @@ public:
     {
         SkipBlanks();
         std::size_t start = m_pos;
-        while (m_pos < m_text.size() && IsKeyChar(m_text[m_pos]))
-            ++m_pos;
-        if (m_pos == start)
-            Fail("option name expected");
+        while (m_pos < m_text.size() && IsKeyChar(m_text[m_pos])) ++m_pos;
+        if (m_pos == start) Fail("option name expected");
         return std::string(m_text.substr(start, m_pos - start));
     }
 
@@ -47,10 +45,8 @@ public:
     bool FlagStandsAlone()
     {
         std::size_t pos = m_pos;
-        while (pos < m_text.size() && IsBlank(m_text[pos]))
-            ++pos;
-        if (pos < m_text.size() && m_text[pos] == '=')
-            return false;
+        while (pos < m_text.size() && IsBlank(m_text[pos])) ++pos;
+        if (pos < m_text.size() && m_text[pos] == '=') return false;
         std::string_view rest = m_text.substr(pos);
         for (std::string_view word : {std::string_view("true"), std::string_view("false")})
             if (rest.substr(0, word.size()) == word && (rest.size() == word.size() || IsBlank(rest[word.size()])))
@@ -69,16 +65,14 @@ public:
         } else if (!blank) {
             Fail("'=' or a blank expected after option name");
         }
-        if (m_pos >= m_text.size())
-            Fail("option value missing");
+        if (m_pos >= m_text.size()) Fail("option value missing");
     }
 
     // A bare word or a braced string; braced gives the inner text, escapes kept.
     std::string Value(bool& braced)
     {
         SkipBlanks();
-        if (m_pos >= m_text.size())
-            Fail("value missing");
+        if (m_pos >= m_text.size()) Fail("value missing");
         if (m_text[m_pos] == '{') {
             braced = true;
             return Braced();
@@ -87,8 +81,7 @@ public:
         std::size_t start = m_pos;
         while (m_pos < m_text.size() && !IsBlank(m_text[m_pos])) {
             char c = m_text[m_pos];
-            if (c == '{' || c == '}' || c == '\\')
-                Fail("brace or backslash in an unbraced value");
+            if (c == '{' || c == '}' || c == '\\') Fail("brace or backslash in an unbraced value");
             ++m_pos;
         }
         return std::string(m_text.substr(start, m_pos - start));
@@ -103,8 +96,7 @@ public:
 private:
     void SkipBlanks()
     {
-        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
-            ++m_pos;
+        while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
     }
 
     std::string Braced()
@@ -115,8 +107,7 @@ private:
         while (m_pos < m_text.size()) {
             char c = m_text[m_pos];
             if (c == '\\') {
-                if (m_pos + 1 >= m_text.size())
-                    Fail("backslash at the end of the list");
+                if (m_pos + 1 >= m_text.size()) Fail("backslash at the end of the list");
                 m_pos += 2;
                 continue;
             }
@@ -125,8 +116,7 @@ private:
             else if (c == '}' && --depth == 0) {
                 std::string inner(m_text.substr(start, m_pos - start));
                 ++m_pos;
-                if (m_pos < m_text.size() && !IsBlank(m_text[m_pos]))
-                    Fail("blank expected after a closing brace");
+                if (m_pos < m_text.size() && !IsBlank(m_text[m_pos])) Fail("blank expected after a closing brace");
                 return inner;
             }
             ++m_pos;
@@ -144,8 +134,7 @@ std::string Unescape(std::string_view raw)
     std::string out;
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size())
-            ++i;
+        if (raw[i] == '\\' && i + 1 < raw.size()) ++i;
         out += raw[i];
     }
     return out;
@@ -153,13 +142,11 @@ std::string Unescape(std::string_view raw)
 
 }  // namespace
 
-OptionList OptionList::Parse(std::string_view text, const char* apiName,
-                             std::initializer_list<std::string_view> flags)
+OptionList OptionList::Parse(std::string_view text, const char* apiName, std::initializer_list<std::string_view> flags)
 {
     OptionList list;
     list.m_apiName = apiName;
-    if (text.size() > kMaxOptionListBytes)
-        throw KitError(kErrOptionSyntax, apiName, "option list too long");
+    if (text.size() > kMaxOptionListBytes) throw KitError(kErrOptionSyntax, apiName, "option list too long");
     Scanner scan(text, list.m_apiName);
     while (!scan.AtEnd()) {
         Entry entry;
@@ -182,8 +169,7 @@ OptionList OptionList::Parse(std::string_view text, const char* apiName,
 const OptionList::Entry* OptionList::Find(std::string_view key) const
 {
     for (const Entry& e : m_entries)
-        if (e.key == key)
-            return &e;
+        if (e.key == key) return &e;
     return nullptr;
 }
 
@@ -195,8 +181,7 @@ bool OptionList::Has(std::string_view key) const
 std::string OptionList::Text(std::string_view key) const
 {
     const Entry* e = Find(key);
-    if (!e)
-        return {};
+    if (!e) return {};
     return e->braced ? Unescape(e->raw) : e->raw;
 }
 
@@ -204,8 +189,7 @@ std::vector<std::string> OptionList::List(std::string_view key) const
 {
     std::vector<std::string> items;
     const Entry* e = Find(key);
-    if (!e)
-        return items;
+    if (!e) return items;
     if (!e->braced) {
         items.push_back(e->raw);
         return items;
@@ -222,15 +206,11 @@ std::vector<std::string> OptionList::List(std::string_view key) const
 bool OptionList::Bool(std::string_view key, bool fallback) const
 {
     const Entry* e = Find(key);
-    if (!e)
-        return fallback;
+    if (!e) return fallback;
     std::string value = Text(key);
-    if (value == "true")
-        return true;
-    if (value == "false")
-        return false;
-    throw KitError(kErrOptionValue, m_apiName,
-                   "option '" + e->key + "' takes true or false, not '" + value + "'");
+    if (value == "true") return true;
+    if (value == "false") return false;
+    throw KitError(kErrOptionValue, m_apiName, "option '" + e->key + "' takes true or false, not '" + value + "'");
 }
 
 void OptionList::AllowOnly(std::initializer_list<std::string_view> known) const
@@ -244,8 +224,7 @@ std::string BracedString(std::string_view text)
 {
     std::string out = "{";
     for (char c : text) {
-        if (c == '{' || c == '}' || c == '\\')
-            out += '\\';
+        if (c == '{' || c == '}' || c == '\\') out += '\\';
         out += c;
     }
     out += '}';

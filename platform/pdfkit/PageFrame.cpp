@@ -18,18 +18,18 @@ void PageFrame::Matrix(double m[6]) const
 {
     // Visible point (u, v) -> user space (x, y) = (a u + c v + e, b u + d v + f).
     switch (rotate) {
-    case 90:  // visible origin is the user-space lower right corner
-        m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, m[4] = urx, m[5] = lly;
-        break;
-    case 180:
-        m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, m[4] = urx, m[5] = ury;
-        break;
-    case 270:  // visible origin is the user-space upper left corner
-        m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, m[4] = llx, m[5] = ury;
-        break;
-    default:
-        m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, m[4] = llx, m[5] = lly;
-        break;
+        case 90:  // visible origin is the user-space lower right corner
+            m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, m[4] = urx, m[5] = lly;
+            break;
+        case 180:
+            m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, m[4] = urx, m[5] = ury;
+            break;
+        case 270:  // visible origin is the user-space upper left corner
+            m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, m[4] = llx, m[5] = ury;
+            break;
+        default:
+            m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, m[4] = llx, m[5] = lly;
+            break;
     }
 }
 
@@ -48,11 +48,9 @@ std::string PageFrame::MatrixOperator() const
 
 int NormaliseRotate(long long rotate)
 {
-    if (rotate % 90 != 0)
-        return 0;
+    if (rotate % 90 != 0) return 0;
     long long r = rotate % 360;
-    if (r < 0)
-        r += 360;
+    if (r < 0) r += 360;
     return static_cast<int>(r);
 }
 

@@ -3,8 +3,8 @@
 #include "PdfFixtures.h"
 #include "TestFolder.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ const std::string kPlaceholder(30, 'X');
 
 std::map<std::string, bool> Restricted()
 {
-    return {{"print", true},   {"copy", true},      {"accessibility", true}, {"modify", false},
+    return {{"print", true},     {"copy", true},      {"accessibility", true}, {"modify", false},
             {"assemble", false}, {"annotate", false}, {"forms", false}};
 }
 
@@ -45,10 +45,10 @@ TEST(DocumentProtection, ProtectsKeepsRecordsAndUnprotectsWithThePassword)
     EXPECT_TRUE(facts.encrypted);
     EXPECT_EQ(facts.permissions, Restricted());
     EXPECT_EQ(facts.info, (std::map<std::string, std::string>{{"Creator", "Zelvoran Signature API"},
-                                                             {"Author", "Zelvoran Quorvix"},
-                                                             {"DocumentHash", "/" + kPlaceholder},
-                                                             {"Signature1", "first record text"},
-                                                             {"Signature2", "second record text"}}));
+                                                              {"Author", "Zelvoran Quorvix"},
+                                                              {"DocumentHash", "/" + kPlaceholder},
+                                                              {"Signature1", "first record text"},
+                                                              {"Signature2", "second record text"}}));
     EXPECT_NE(fixtures::ReadBytes(locked).find("/DocumentHash /" + kPlaceholder), std::string::npos);
 
     ASSERT_EQ(RemoveDocumentProtection(locked.c_str(), open.c_str(), "master"), 1);
@@ -58,9 +58,9 @@ TEST(DocumentProtection, ProtectsKeepsRecordsAndUnprotectsWithThePassword)
     EXPECT_FALSE(facts.encrypted);
     EXPECT_EQ(facts.pages, 2);
     EXPECT_EQ(facts.info, (std::map<std::string, std::string>{{"Creator", "Zelvoran Signature API"},
-                                                             {"Author", "Zelvoran Quorvix"},
-                                                             {"Signature1", "first record text"},
-                                                             {"Signature2", "second record text"}}));
+                                                              {"Author", "Zelvoran Quorvix"},
+                                                              {"Signature1", "first record text"},
+                                                              {"Signature2", "second record text"}}));
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
@@ -92,8 +92,8 @@ TEST(DocumentProtection, AnyPasswordProtectsExactlyWithTheFourRestrictions)
 {
     TestFolder dir;
     std::string in = SignedInput(dir), locked = dir.Path("locked.pdf"), open = dir.Path("open.pdf");
-    const std::string passwords[] = {"with blanks", "{braces}", "back\\slash\\", "x} permissions={",
-                                     "} userpassword={u", "Grüße 🔒", std::string(127, 'p')};
+    const std::string passwords[] = {"with blanks",       "{braces}", "back\\slash\\",      "x} permissions={",
+                                     "} userpassword={u", "Grüße 🔒",  std::string(127, 'p')};
     for (const std::string& password : passwords) {
         ASSERT_EQ(ProtectDocument(in.c_str(), locked.c_str(), password.c_str()), 1) << password;
         EXPECT_EQ(fixtures::ReadPdf(locked).permissions, Restricted()) << password;
@@ -149,8 +149,7 @@ TEST(DocumentProtection, TellsProtectedDocumentsWithoutABox)
         {"not a PDF", dir.Path("text.pdf"), 0},
         {"a folder", dir.Path(), 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsDocumentProtected(c.path.c_str()), c.protectedResult) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(IsDocumentProtected(c.path.c_str()), c.protectedResult) << c.name;
     EXPECT_EQ(IsDocumentProtected(nullptr), 0);
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }

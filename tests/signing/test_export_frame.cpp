@@ -6,8 +6,8 @@
 #include "TestFolder.h"
 #include "pdfkit/Kit.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -37,24 +37,24 @@ int FilesIn(const TestFolder& dir)
 TEST(ExportFrame, CarriesRecordsUpToTheFirstMissingOrShortOne)
 {
     std::vector<std::pair<std::string, std::string>> ninetyNine;
-    for (int n = 1; n <= 100; ++n)
-        ninetyNine.push_back({"Signature" + std::to_string(n), Record(n)});
+    for (int n = 1; n <= 100; ++n) ninetyNine.push_back({"Signature" + std::to_string(n), Record(n)});
     Info ninetyNineKept = FrameInfo();
-    for (int n = 1; n <= 99; ++n)
-        ninetyNineKept["Signature" + std::to_string(n)] = Record(n);
+    for (int n = 1; n <= 99; ++n) ninetyNineKept["Signature" + std::to_string(n)] = Record(n);
 
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> in;
         Info out;
     } cases[] = {
-        {"two records", {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Title", "t"}},
+        {"two records",
+         {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Title", "t"}},
          FrameInfo({{"Signature1", Record(1)}, {"Signature2", Record(2)}})},
         {"first missing", {{"Signature2", Record(2)}}, FrameInfo()},
         {"first of five characters", {{"Signature1", "abcde"}, {"Signature2", Record(2)}}, FrameInfo()},
         {"six characters are a record", {{"Signature1", "abcdef"}}, FrameInfo({{"Signature1", "abcdef"}})},
         {"characters, not bytes", {{"Signature1", "ééééé"}, {"Signature2", Record(2)}}, FrameInfo()},
-        {"gap after two", {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Signature4", Record(4)}},
+        {"gap after two",
+         {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Signature4", Record(4)}},
          FrameInfo({{"Signature1", Record(1)}, {"Signature2", Record(2)}})},
         {"ninety-nine and one more", ninetyNine, ninetyNineKept},
     };
@@ -136,8 +136,10 @@ TEST(ExportFrame, ArgumentsBeyondTheirLimitsAreRefused)
         std::optional<std::string> (*take)(const char*);
         std::size_t length;
         bool taken;
-    } cases[] = {{varnodoc::PathArgument, 255, true},    {varnodoc::PathArgument, 256, false},
-                 {varnodoc::AuthorArgument, 2047, true}, {varnodoc::AuthorArgument, 2048, false},
+    } cases[] = {{varnodoc::PathArgument, 255, true},
+                 {varnodoc::PathArgument, 256, false},
+                 {varnodoc::AuthorArgument, 2047, true},
+                 {varnodoc::AuthorArgument, 2048, false},
                  {varnodoc::TextArgument, 100000, true}};
     for (const Case& c : cases) {
         std::string text(c.length, 'p');
@@ -194,7 +196,8 @@ TEST(ExportFrame, KitErrorsShowTheBoxOthersStayQuiet)
         });
     };
     EXPECT_EQ(run([](pdfkit::Kit& kit, int, int) { kit.EndDocument(""); }), 0);
-    EXPECT_EQ(BoxRecorder::Boxes(), std::vector<std::string>{"Quorvix|Common exception occurred: [2000][end_document]"});
+    EXPECT_EQ(BoxRecorder::Boxes(),
+              std::vector<std::string>{"Quorvix|Common exception occurred: [2000][end_document]"});
     EXPECT_EQ(run([](pdfkit::Kit&, int, int) { throw std::runtime_error("not the kit"); }), 0);
     EXPECT_EQ(run([](pdfkit::Kit&, int, int) { throw 42; }), 0);
     EXPECT_EQ(BoxRecorder::Boxes().size(), 1u);

@@ -15,8 +15,7 @@ struct Library {
     explicit Library(const std::string& path) : handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
     ~Library()
     {
-        if (handle)
-            ::dlclose(handle);
+        if (handle) ::dlclose(handle);
     }
     template <class F>
     F Get(const char* name)
@@ -39,9 +38,8 @@ TEST(LibraryHost, OffersExactlyItsExportsByName)
     ASSERT_NE(lib.handle, nullptr) << ::dlerror();
     for (const char* name :
          {"InsertText", "InsertInk", "InsertImage", "IsDocumentSigned", "GetSignaturesCount", "GetSignatureBiodata",
-          "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid", "ProtectDocument",
-          "RemoveDocumentProtection", "IsDocumentProtected", "EncryptSignatureFile", "DecryptSignatureFile",
-          "ChangeVersion", "SetWarningHandler"})
+          "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid", "ProtectDocument", "RemoveDocumentProtection",
+          "IsDocumentProtected", "EncryptSignatureFile", "DecryptSignatureFile", "ChangeVersion", "SetWarningHandler"})
         EXPECT_NE(::dlsym(lib.handle, name), nullptr) << name;
     // The library's own classes stay inside it.
     for (const char* name : {"_ZN8varnodoc10RunRewriteERKNS_14RewriteRequestE", "_ZN6pdfkit3KitC1Ev"})

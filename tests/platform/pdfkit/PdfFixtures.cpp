@@ -31,8 +31,7 @@ QPDFObjectHandle BoxArray(const Box& b)
 int CountOutlines(std::vector<QPDFOutlineObjectHelper> items)
 {
     int count = 0;
-    for (auto& item : items)
-        count += 1 + CountOutlines(item.getKids());
+    for (auto& item : items) count += 1 + CountOutlines(item.getKids());
     return count;
 }
 
@@ -47,10 +46,8 @@ void WritePdf(const std::string& path, const FixtureSpec& spec)
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/MediaBox", BoxArray(p.media));
-        if (p.crop)
-            page.replaceKey("/CropBox", BoxArray(*p.crop));
-        if (p.rotate)
-            page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(p.rotate));
+        if (p.crop) page.replaceKey("/CropBox", BoxArray(*p.crop));
+        if (p.rotate) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(p.rotate));
         page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
         pdf.addPage(pdf.makeIndirectObject(page), false);
@@ -71,12 +68,11 @@ void WritePdf(const std::string& path, const FixtureSpec& spec)
         pdf.getRoot().getKey("/Pages").replaceKey("/Count", QPDFObjectHandle::newInteger(spec.lieAboutCount));
     QPDFWriter writer(pdf, path.c_str());
     writer.setStaticID(true);
-    if (spec.objectStreams)
-        writer.setObjectStreamMode(qpdf_o_generate);
+    if (spec.objectStreams) writer.setObjectStreamMode(qpdf_o_generate);
     if (spec.userPassword || spec.ownerPassword)
         writer.setR6EncryptionParameters(spec.userPassword.value_or("").c_str(),
-                                         spec.ownerPassword.value_or("").c_str(), true, true, true, true, true,
-                                         true, qpdf_r3p_full, true);
+                                         spec.ownerPassword.value_or("").c_str(), true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
     writer.write();
 }
 
@@ -93,9 +89,12 @@ PdfFacts ReadPdf(const std::string& path, const std::string& password)
             QPDFObjectHandle v = info.getKey(key);
             facts.info[key.substr(1)] = v.isString() ? v.getUTF8Value() : v.isName() ? v.getName() : v.unparse();
         }
-    facts.permissions = {{"print", pdf.allowPrintHighRes()},      {"copy", pdf.allowExtractAll()},
-                         {"accessibility", pdf.allowAccessibility()}, {"modify", pdf.allowModifyOther()},
-                         {"assemble", pdf.allowModifyAssembly()},  {"annotate", pdf.allowModifyAnnotation()},
+    facts.permissions = {{"print", pdf.allowPrintHighRes()},
+                         {"copy", pdf.allowExtractAll()},
+                         {"accessibility", pdf.allowAccessibility()},
+                         {"modify", pdf.allowModifyOther()},
+                         {"assemble", pdf.allowModifyAssembly()},
+                         {"annotate", pdf.allowModifyAnnotation()},
                          {"forms", pdf.allowModifyForm()}};
     facts.hasMetadata = pdf.getRoot().hasKey("/Metadata");
     for (QPDFObjectHandle page : pdf.getAllPages()) {
@@ -120,12 +119,10 @@ std::string QpdfCheck(const std::string& path, const std::string& password)
     std::string command = "qpdf --check '--password=" + password + "' '" + path + "' 2>&1";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "could not run qpdf";
+    if (!pipe) return "could not run qpdf";
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     int status = ::pclose(pipe);
     return status == 0 ? std::string() : output;
 }
@@ -134,11 +131,9 @@ QImage RenderPage(const std::string& path, int page, const std::string& password
 {
     auto doc = Poppler::Document::load(QString::fromStdString(path), QByteArray::fromStdString(password),
                                        QByteArray::fromStdString(password));
-    if (!doc || doc->isLocked())
-        return {};
+    if (!doc || doc->isLocked()) return {};
     auto p = doc->page(page);
-    if (!p)
-        return {};
+    if (!p) return {};
     return p->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
 }
 

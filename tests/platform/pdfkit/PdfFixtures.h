@@ -29,7 +29,7 @@ struct FixtureSpec {
     bool xmpMetadata = false;
     bool objectStreams = false;
     std::optional<std::string> userPassword, ownerPassword;  // encrypt when either is set (R6)
-    int lieAboutCount = -1;  // write this /Count in the page tree's root
+    int lieAboutCount = -1;                                  // write this /Count in the page tree's root
 };
 
 void WritePdf(const std::string& path, const FixtureSpec& spec);

@@ -2,8 +2,8 @@
 #include "TestFolder.h"
 #include "pdfkit/Kit.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -260,7 +260,8 @@ TEST(Kit, WritesInformationInOrderAndDropsXmpMetadata)
     kit.EndDocument("");
 
     fixtures::PdfFacts facts = fixtures::ReadPdf(dir.Path("out.pdf"));
-    EXPECT_EQ(facts.info, (std::map<std::string, std::string>{{"Creator", "me"}, {"Author", "Zoë"}, {"Seal", "/XXXX"}}));
+    EXPECT_EQ(facts.info,
+              (std::map<std::string, std::string>{{"Creator", "me"}, {"Author", "Zoë"}, {"Seal", "/XXXX"}}));
     EXPECT_FALSE(facts.hasMetadata);
     EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
     // Outside any object stream, so its keys stand in the file's bytes.

@@ -24,8 +24,11 @@ TEST(OptionList, FlagsStandAloneOrTakeAValue)
     struct Case {
         const char* text;
         bool expected;
-    } cases[] = {{"adjustpage", true}, {"adjustpage true", true}, {"adjustpage=false", false},
-                 {"adjustpage false", false}, {"", false}};
+    } cases[] = {{"adjustpage", true},
+                 {"adjustpage true", true},
+                 {"adjustpage=false", false},
+                 {"adjustpage false", false},
+                 {"", false}};
     for (const Case& c : cases)
         EXPECT_EQ(OptionList::Parse(c.text, "fit_pdi_page", {"adjustpage"}).Bool("adjustpage", false), c.expected)
             << c.text;
@@ -34,15 +37,15 @@ TEST(OptionList, FlagsStandAloneOrTakeAValue)
 TEST(OptionList, RefusesBrokenLists)
 {
     const char* broken[] = {
-        "password",              // no value
-        "password {abc",         // brace not closed
-        "password {abc\\}",      // escaped brace does not close
-        "password {a}b",         // text glued to a closing brace
-        "password a}b",          // stray brace
-        "password a\\b",         // backslash outside braces
-        "=x",                    // no name
-        "password {ab\\",        // backslash at the end
-        "pass-word=x",           // not a name
+        "password",          // no value
+        "password {abc",     // brace not closed
+        "password {abc\\}",  // escaped brace does not close
+        "password {a}b",     // text glued to a closing brace
+        "password a}b",      // stray brace
+        "password a\\b",     // backslash outside braces
+        "=x",                // no name
+        "password {ab\\",    // backslash at the end
+        "pass-word=x",       // not a name
     };
     for (const char* text : broken) {
         try {
@@ -64,8 +67,8 @@ TEST(OptionList, UnknownOptionsAndBadBooleansAreErrors)
 
 TEST(OptionList, BracedStringKeepsAnyPasswordWhole)
 {
-    const std::string passwords[] = {"plain", "with blanks", "{braces}", "back\\slash", "}", "\\",
-                                     "x} permissions={", "a\\}b", "é ü 😀", ""};
+    const std::string passwords[] = {"plain", "with blanks",      "{braces}", "back\\slash", "}",
+                                     "\\",    "x} permissions={", "a\\}b",    "é ü 😀",       ""};
     for (const std::string& password : passwords) {
         OptionList list = OptionList::Parse("masterpassword=" + BracedString(password) + " optimize=true", "t");
         EXPECT_EQ(list.Text("masterpassword"), password);

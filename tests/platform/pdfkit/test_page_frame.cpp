@@ -23,7 +23,7 @@ TEST(PageFrame, MapsVisibleCornersForEveryRotation)
 {
     struct Case {
         int rotate;
-        double width, height;  // visible
+        double width, height;                 // visible
         double originX, originY, farX, farY;  // user space of (0,0) and (W,H)
     } cases[] = {
         {0, 400, 600, 10, 20, 410, 620},
@@ -51,8 +51,7 @@ TEST(PageFrame, NormalisesRotateAsViewersDo)
         long long in;
         int out;
     } cases[] = {{0, 0}, {90, 90}, {-90, 270}, {450, 90}, {-720, 0}, {45, 0}, {1LL << 40, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(pdfkit::NormaliseRotate(c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(pdfkit::NormaliseRotate(c.in), c.out) << c.in;
 }
 
 TEST(PageFrame, WritesNumbersWithoutExponentOrLocale)
@@ -60,8 +59,7 @@ TEST(PageFrame, WritesNumbersWithoutExponentOrLocale)
     struct Case {
         double in;
         const char* out;
-    } cases[] = {{0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {595.27559, "595.2756"}, {1e-9, "0"}, {1e12, "1000000000"},
-                 {-3, "-3"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(pdfkit::FormatPdfNumber(c.in), c.out) << c.in;
+    } cases[] = {{0, "0"},    {-0.0, "0"},          {1.5, "1.5"}, {595.27559, "595.2756"},
+                 {1e-9, "0"}, {1e12, "1000000000"}, {-3, "-3"}};
+    for (const Case& c : cases) EXPECT_EQ(pdfkit::FormatPdfNumber(c.in), c.out) << c.in;
 }
