@@ -23,8 +23,7 @@ std::string TextBoxText(const std::string& standardText)
 }
 
 // Both exports: empty begin and open options, the caller's author, one page edited.
-RewriteRequest PageEditRequest(const std::string& input, const std::string& output, const std::string& author,
-                               int page)
+RewriteRequest PageEditRequest(const std::string& input, const std::string& output, const std::string& author, int page)
 {
     RewriteRequest request;
     request.input = input;
@@ -41,9 +40,9 @@ int PageHeight(pdfkit::Kit& kit, int document, int page)
 
 }  // namespace
 
-VARNODOC_API int InsertText(const char* input, const char* output, int left, int top, int /*right*/,
-                            int /*bottom*/, const char* fontName, int pointSize, int bold, int italic,
-                            COLORREF_T color, int page, const char* text, const char* author)
+VARNODOC_API int InsertText(const char* input, const char* output, int left, int top, int /*right*/, int /*bottom*/,
+                            const char* fontName, int pointSize, int bold, int italic, COLORREF_T color, int page,
+                            const char* text, const char* author)
 {
     return RunExport(0, TextBoxText, [&] {
         auto in = PathArgument(input);
@@ -51,8 +50,7 @@ VARNODOC_API int InsertText(const char* input, const char* output, int left, int
         auto who = AuthorArgument(author);
         auto face = TextArgument(fontName);
         auto words = TextArgument(text);
-        if (!in || !out || !who || !face || !words)
-            return 0;
+        if (!in || !out || !who || !face || !words) return 0;
         // The box's right and bottom edges neither clip nor wrap the text.
         const TextPosition position = TextPositionOf(left, top, pointSize);
         const std::string options = TextFitOptions(color);
@@ -65,27 +63,24 @@ VARNODOC_API int InsertText(const char* input, const char* output, int left, int
             // one it cannot find at all throws, and the font message tells
             // the user to choose another.
             const int handle = kit.LoadFont(font, "auto", "");
-            if (handle == -1)
-                return;
+            if (handle == -1) return;
             kit.SetFont(handle, pointSize);
             for (const TextLine& line : TextLinesOf(*words, pointSize))
-                kit.FitTextLine(line.text, position.x, static_cast<double>(height) - position.t - line.offset,
-                                options);
+                kit.FitTextLine(line.text, position.x, static_cast<double>(height) - position.t - line.offset, options);
         };
         return RunRewrite(request);
     });
 }
 
-VARNODOC_API int InsertImage(const char* input, const char* output, const char* picture, int gifMask, int left,
-                             int top, int width, int height, int page, const char* author)
+VARNODOC_API int InsertImage(const char* input, const char* output, const char* picture, int gifMask, int left, int top,
+                             int width, int height, int page, const char* author)
 {
     return RunExport(0, StandardBoxText, [&] {
         auto in = PathArgument(input);
         auto out = PathArgument(output);
         auto file = PathArgument(picture);
         auto who = AuthorArgument(author);
-        if (!in || !out || !file || !who)
-            return 0;
+        if (!in || !out || !file || !who) return 0;
         const ImageBox box = ImageBoxOf(width, height);
         const std::string options = ImageFitOptions(box);
 

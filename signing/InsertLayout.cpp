@@ -18,10 +18,8 @@ std::string Fixed(double value, int decimals)
 int Truncated(double value)
 {
     // Saturate rather than overflow for absurd arguments.
-    if (!(value > -2147483648.0))
-        return value != value ? 0 : -2147483647 - 1;
-    if (!(value < 2147483647.0))
-        return 2147483647;
+    if (!(value > -2147483648.0)) return value != value ? 0 : -2147483647 - 1;
+    if (!(value < 2147483647.0)) return 2147483647;
     return static_cast<int>(std::trunc(value));
 }
 
@@ -38,12 +36,9 @@ TextPosition TextPositionOf(int left, int top, int pointSize)
 std::string TextFontName(const std::string& face, int bold, int italic)
 {
     std::string name = face;
-    if (bold < 1 && italic < 1)
-        name += ",Normal";
-    if (bold > 0)
-        name += ",Bold";
-    if (italic > 0)
-        name += ",Italic";
+    if (bold < 1 && italic < 1) name += ",Normal";
+    if (bold > 0) name += ",Bold";
+    if (italic > 0) name += ",Italic";
     return name;
 }
 
@@ -57,8 +52,7 @@ std::string TextFitOptions(COLORREF_T colour)
 std::vector<TextLine> TextLinesOf(const std::string& text, int pointSize)
 {
     std::vector<TextLine> lines;
-    if (text.empty())
-        return lines;
+    if (text.empty()) return lines;
     if (text.find("\r\n") == std::string::npos) {
         lines.push_back({text, 0});
         return lines;
@@ -66,8 +60,7 @@ std::vector<TextLine> TextLinesOf(const std::string& text, int pointSize)
     const std::string rest = text + "\r\n";
     long long offset = 0;
     for (std::size_t start = 0, end; (end = rest.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        if (end > start)
-            lines.push_back({rest.substr(start, end - start), static_cast<int>(offset)});
+        if (end > start) lines.push_back({rest.substr(start, end - start), static_cast<int>(offset)});
         offset = std::min<long long>(offset + pointSize + 2, 2147483647);
     }
     return lines;

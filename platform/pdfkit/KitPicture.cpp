@@ -17,8 +17,7 @@ int Kit::LoadImage(std::string_view type, const std::string& path, std::string_v
     list.AllowOnly({"mask"});
     if (type != "auto" && type != "gif")
         s.Throw(kErrOptionValue, api, "image type '" + std::string(type) + "' is not offered");
-    if (list.Has("mask") && type != "gif")
-        s.Throw(kErrOptionValue, api, "option mask needs the image type gif");
+    if (list.Has("mask") && type != "gif") s.Throw(kErrOptionValue, api, "option mask needs the image type gif");
 
     std::optional<Picture> picture;
     try {
@@ -26,8 +25,7 @@ int Kit::LoadImage(std::string_view type, const std::string& path, std::string_v
     } catch (const std::exception& e) {
         return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' unusable: " + e.what());
     }
-    if (!picture)
-        return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' cannot be read");
+    if (!picture) return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' cannot be read");
     LoadedImage image;
     image.resource = static_cast<int>(s.resources.size());
     image.width = picture->width;
@@ -44,11 +42,11 @@ void Kit::FitImage(int image, double x, double y, std::string_view options)
     KitState& s = *m_state;
     s.RequireScope({Scope::Page}, api);
     auto it = s.images.find(image);
-    if (it == s.images.end())
-        s.Throw(kErrBadHandle, api, "no image with handle " + std::to_string(image));
+    if (it == s.images.end()) s.Throw(kErrBadHandle, api, "no image with handle " + std::to_string(image));
     OptionList list = OptionList::Parse(options, api);
     list.AllowOnly({"boxsize", "position", "fitmethod"});
-    if (list.Has("position") && list.Text("position") != "0" && list.List("position") != std::vector<std::string>{"0", "0"})
+    if (list.Has("position") && list.Text("position") != "0" &&
+        list.List("position") != std::vector<std::string>{"0", "0"})
         s.Throw(kErrOptionValue, api, "position '" + list.Text("position") + "' is not offered");
     const std::string method = list.Has("fitmethod") ? list.Text("fitmethod") : "nofit";
     if (method != "meet" && method != "nofit")
@@ -58,12 +56,10 @@ void Kit::FitImage(int image, double x, double y, std::string_view options)
     Placement placement{x, y, static_cast<double>(loaded.width), static_cast<double>(loaded.height)};
     if (method == "meet") {
         const std::vector<std::string> box = list.List("boxsize");
-        if (box.size() != 2)
-            s.Throw(kErrOptionValue, api, "fitmethod meet needs boxsize {width height}");
-        auto fitted = FitMeet(x, y, OptionNumber(s, box[0], api), OptionNumber(s, box[1], api), loaded.width,
-                              loaded.height);
-        if (!fitted)
-            return;  // a box without area shows nothing
+        if (box.size() != 2) s.Throw(kErrOptionValue, api, "fitmethod meet needs boxsize {width height}");
+        auto fitted =
+            FitMeet(x, y, OptionNumber(s, box[0], api), OptionNumber(s, box[1], api), loaded.width, loaded.height);
+        if (!fitted) return;  // a box without area shows nothing
         placement = *fitted;
     }
     ContentBuilder& page = s.current->content;

@@ -35,8 +35,7 @@ double OptionNumber(KitState& s, const std::string& word, const char* apiName)
 void FinishFonts(KitState& s)
 {
     for (LoadedFont& loaded : s.fonts)
-        if (loaded.font)
-            loaded.font->Finish();
+        if (loaded.font) loaded.font->Finish();
 }
 
 int Kit::LoadFont(const std::string& fontName, std::string_view encoding, std::string_view options)
@@ -50,11 +49,10 @@ int Kit::LoadFont(const std::string& fontName, std::string_view encoding, std::s
     for (std::size_t i = 0; i < s.fonts.size(); ++i)
         if (s.fonts[i].name == fontName)
             return s.fonts[i].font ? static_cast<int>(i)
-                                  : s.Fail(true, kErrFontNotFound, api, "font '" + fontName + "' may not be embedded");
+                                   : s.Fail(true, kErrFontNotFound, api, "font '" + fontName + "' may not be embedded");
 
     const auto location = MatchFace(ParseFontName(fontName));
-    if (!location)
-        s.Throw(kErrFontNotFound, api, "no font matches '" + fontName + "'");
+    if (!location) s.Throw(kErrFontNotFound, api, "no font matches '" + fontName + "'");
     std::unique_ptr<FontFace> face = FontFace::Load(*location);
     if (!face)
         s.Throw(kErrFontNotFound, api, "font file '" + location->file + "' for '" + fontName + "' cannot be read");
@@ -79,8 +77,7 @@ void Kit::SetFont(int font, double size)
     s.RequireScope({Scope::Page}, api);
     if (font < 0 || static_cast<std::size_t>(font) >= s.fonts.size() || !s.fonts[font].font)
         s.Throw(kErrBadHandle, api, "no font with handle " + std::to_string(font));
-    if (!std::isfinite(size) || size <= 0)
-        s.Throw(kErrBadValue, api, "font size must be above 0");
+    if (!std::isfinite(size) || size <= 0) s.Throw(kErrBadValue, api, "font size must be above 0");
     s.currentFont = font;
     s.currentFontSize = size;
 }
@@ -97,19 +94,18 @@ void Kit::FitTextLine(const std::string& utf8Text, double x, double y, std::stri
     RgbColor color;
     if (list.Has("fillcolor")) {
         std::vector<std::string> words = list.List("fillcolor");
-        if (words.size() != 4 || words[0] != "rgb")
-            s.Throw(kErrOptionValue, api, "fillcolor must be {rgb r g b}");
+        if (words.size() != 4 || words[0] != "rgb") s.Throw(kErrOptionValue, api, "fillcolor must be {rgb r g b}");
         color = {OptionNumber(s, words[1], api), OptionNumber(s, words[2], api), OptionNumber(s, words[3], api)};
     }
-    if (s.currentFont < 0 || !s.current)
-        s.Throw(kErrScope, api, "no font set");
+    if (s.currentFont < 0 || !s.current) s.Throw(kErrScope, api, "no font set");
 
     LoadedFont& loaded = s.fonts[s.currentFont];
     ContentBuilder& page = s.current->content;
     // UseResource names it with its slash; the operators add their own.
     const std::string name = page.UseResource("/Font", loaded.resource).substr(1);
-    page.AppendOperators(TextLineOperators(*loaded.font, name, s.currentFontSize, color, x, y,
-                                           QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()))));
+    page.AppendOperators(
+        TextLineOperators(*loaded.font, name, s.currentFontSize, color, x, y,
+                          QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()))));
 }
 
 }  // namespace pdfkit

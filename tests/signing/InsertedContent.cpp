@@ -22,12 +22,9 @@ std::vector<FoundWord> WordsOnPage(const std::string& path, int pageIndex)
 {
     std::vector<FoundWord> words;
     auto document = Poppler::Document::load(QString::fromStdString(path));
-    if (!document)
-        return words;
+    if (!document) return words;
     auto page = document->page(pageIndex);
-    if (!page)
-        return words;
-    for (const auto& box : page->textList())
-        words.push_back({box->text(), box->boundingBox()});
+    if (!page) return words;
+    for (const auto& box : page->textList()) words.push_back({box->text(), box->boundingBox()});
     return words;
 }

@@ -110,8 +110,7 @@ TEST(InsertImage, PictureThatCannotBeLoadedGivesZeroWithACompleteCopy)
         EXPECT_EQ(facts.info.at("Signature1"), "record-1-AbCdEfGhIjKl");
         EXPECT_EQ(facts.info.at("Author"), "Jane Roe");
         EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
-        for (int page = 0; page < 3; ++page)
-            EXPECT_EQ(AddedContent(dir.Path("out.pdf"), page), "");
+        for (int page = 0; page < 3; ++page) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), page), "");
     }
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }

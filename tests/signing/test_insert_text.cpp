@@ -51,8 +51,7 @@ std::vector<std::string> EmbeddedFontNames(const std::string& path)
     std::vector<std::string> names;
     static const QRegularExpression line(R"(^[A-Z]{6}\+(\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)",
                                          QRegularExpression::MultilineOption);
-    for (auto it = line.globalMatch(out); it.hasNext();)
-        names.push_back(it.next().captured(1).toStdString());
+    for (auto it = line.globalMatch(out); it.hasNext();) names.push_back(it.next().captured(1).toStdString());
     return names;
 }
 
@@ -129,12 +128,9 @@ TEST(InsertText, EachStylePicksItsFace)
         const char* fontName;
         const char* embedded;
     } cases[] = {
-        {0, 0, "Arial,Normal", "LiberationSans"},
-        {1, 0, "Arial,Bold", "LiberationSans-Bold"},
-        {0, 1, "Arial,Italic", "LiberationSans-Italic"},
-        {1, 1, "Arial,Bold,Italic", "LiberationSans-BoldItalic"},
-        {-1, 0, "Arial,Normal", "LiberationSans"},
-        {-1, 5, "Arial,Italic", "LiberationSans-Italic"},
+        {0, 0, "Arial,Normal", "LiberationSans"},        {1, 0, "Arial,Bold", "LiberationSans-Bold"},
+        {0, 1, "Arial,Italic", "LiberationSans-Italic"}, {1, 1, "Arial,Bold,Italic", "LiberationSans-BoldItalic"},
+        {-1, 0, "Arial,Normal", "LiberationSans"},       {-1, 5, "Arial,Italic", "LiberationSans-Italic"},
     };
     TestFolder dir;
     fixtures::WritePdf(dir.Path("in.pdf"), {});

@@ -21,8 +21,8 @@ TEST(InsertText, FontThatCannotBeLoadedKeepsTheOutputAndShowsTheFontMessage)
     fixtures::WriteBytes(dir.Path("out.pdf"), "the user's earlier output");
 
     BoxRecorder boxes;
-    EXPECT_EQ(InsertText(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0,
-                         1, "Kept text", "Jane Roe"),
+    EXPECT_EQ(InsertText(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1,
+                         "Kept text", "Jane Roe"),
               0);
     EXPECT_EQ(BoxRecorder::Boxes(),
               std::vector<std::string>{"Quorvix|Selected font is not valid font for PDF documents.\nPlease select "

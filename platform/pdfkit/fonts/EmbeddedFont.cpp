@@ -12,9 +12,15 @@ namespace pdfkit {
 
 namespace {
 
-QPDFObjectHandle Name(const std::string& name) { return QPDFObjectHandle::newName("/" + name); }
+QPDFObjectHandle Name(const std::string& name)
+{
+    return QPDFObjectHandle::newName("/" + name);
+}
 
-QPDFObjectHandle Number(double value) { return QPDFObjectHandle::newReal(PdfNumber(value, 3)); }
+QPDFObjectHandle Number(double value)
+{
+    return QPDFObjectHandle::newReal(PdfNumber(value, 3));
+}
 
 std::string GlyphHex(uint32_t glyph)
 {
@@ -31,16 +37,14 @@ QPDFObjectHandle WidthArray(const std::map<uint32_t, double>& widths)
     uint32_t next = 0;
     for (const auto& [glyph, width] : widths) {
         if (!run.isInitialized() || glyph != next) {
-            if (run.isInitialized())
-                array.appendItem(run);
+            if (run.isInitialized()) array.appendItem(run);
             array.appendItem(QPDFObjectHandle::newInteger(glyph));
             run = QPDFObjectHandle::newArray();
         }
         run.appendItem(Number(width));
         next = glyph + 1;
     }
-    if (run.isInitialized())
-        array.appendItem(run);
+    if (run.isInitialized()) array.appendItem(run);
     return array;
 }
 
@@ -54,10 +58,8 @@ std::string SubsetTag(const std::set<uint32_t>& glyphs, const std::string& postS
         hash ^= value;
         hash *= 1099511628211ull;
     };
-    for (unsigned char c : postScriptName)
-        mix(c);
-    for (uint32_t glyph : glyphs)
-        mix(glyph);
+    for (unsigned char c : postScriptName) mix(c);
+    for (uint32_t glyph : glyphs) mix(glyph);
     std::string tag(6, 'A');
     for (char& c : tag) {
         c = static_cast<char>('A' + hash % 26);
@@ -72,15 +74,11 @@ EmbeddedFont::EmbeddedFont(QPDF& pdf, std::unique_ptr<FontFace> face) : m_pdf(pd
     const bool trueType = m_face->HasTrueTypeOutlines();
 
     QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
-    for (double v : m.bbox)
-        bbox.appendItem(Number(std::round(v)));
+    for (double v : m.bbox) bbox.appendItem(Number(std::round(v)));
     int flags = 4;  // symbolic: the glyphs are chosen by number, not by a standard encoding
-    if (m.fixedPitch)
-        flags |= 1;
-    if (m.serif)
-        flags |= 2;
-    if (m.italic)
-        flags |= 64;
+    if (m.fixedPitch) flags |= 1;
+    if (m.serif) flags |= 2;
+    if (m.italic) flags |= 64;
     QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
     descriptor.replaceKey("/Type", Name("FontDescriptor"));
     descriptor.replaceKey("/FontName", Name(m.postScriptName));
@@ -105,8 +103,7 @@ EmbeddedFont::EmbeddedFont(QPDF& pdf, std::unique_ptr<FontFace> face) : m_pdf(pd
     descendant.replaceKey("/CIDSystemInfo", systemInfo);
     descendant.replaceKey("/FontDescriptor", m_descriptor);
     descendant.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
-    if (trueType)
-        descendant.replaceKey("/CIDToGIDMap", Name("Identity"));
+    if (trueType) descendant.replaceKey("/CIDToGIDMap", Name("Identity"));
     m_descendant = pdf.makeIndirectObject(descendant);
 
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
@@ -128,29 +125,24 @@ std::string EmbeddedFont::ShowOperators(const QString& line, double size)
     double rise = 0;
     double adjust = 0;
     auto flushHex = [&] {
-        if (!hex.empty())
-            array += "<" + hex + ">";
+        if (!hex.empty()) array += "<" + hex + ">";
         hex.clear();
     };
     auto flushArray = [&] {
         flushHex();
-        if (!array.empty())
-            ops += "[" + array + "] TJ\n";
+        if (!array.empty()) ops += "[" + array + "] TJ\n";
         array.clear();
     };
     // Control characters (a lone line feed, a tab) have no glyph: they show
     // as the space they stand for instead of the font's missing-glyph box.
     QString shown = line;
     for (QChar& c : shown)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
     for (const ShapedGlyph& g : m_face->Shape(shown)) {
-        if (g.glyph > 0xFFFF)
-            continue;
+        if (g.glyph > 0xFFFF) continue;
         const double width = m_widths.try_emplace(g.glyph, m_face->GlyphWidth(g.glyph)).first->second;
         // The missing glyph stands for any character the font lacks: it maps to none.
-        if (!g.text.empty() && g.glyph != 0)
-            m_text.try_emplace(g.glyph, g.text);
+        if (!g.text.empty() && g.glyph != 0) m_text.try_emplace(g.glyph, g.text);
         if (g.yOffset != rise) {
             flushArray();
             rise = g.yOffset;
@@ -166,22 +158,19 @@ std::string EmbeddedFont::ShowOperators(const QString& line, double size)
         adjust = width + g.xOffset - g.advance;
     }
     flushArray();
-    if (rise != 0)
-        ops += "0 Ts\n";
+    if (rise != 0) ops += "0 Ts\n";
     return ops;
 }
 
 void EmbeddedFont::Finish()
 {
     std::set<uint32_t> glyphs;
-    for (const auto& entry : m_widths)
-        glyphs.insert(entry.first);
+    for (const auto& entry : m_widths) glyphs.insert(entry.first);
     const std::string file = m_face->Subset(glyphs);
-    if (file.empty())
-        throw std::runtime_error("the font subset could not be made");
+    if (file.empty()) throw std::runtime_error("the font subset could not be made");
 
-    const std::string name = SubsetTag(glyphs, m_face->Metrics().postScriptName) + "+" +
-                             m_face->Metrics().postScriptName;
+    const std::string name =
+        SubsetTag(glyphs, m_face->Metrics().postScriptName) + "+" + m_face->Metrics().postScriptName;
     m_type0.replaceKey("/BaseFont", Name(name));
     m_descendant.replaceKey("/BaseFont", Name(name));
     m_descriptor.replaceKey("/FontName", Name(name));

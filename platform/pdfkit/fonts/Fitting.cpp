@@ -9,8 +9,7 @@ namespace pdfkit {
 std::optional<Placement> FitMeet(double boxX, double boxY, double boxWidth, double boxHeight, double pictureWidth,
                                  double pictureHeight)
 {
-    if (!(boxWidth > 0) || !(boxHeight > 0) || !(pictureWidth > 0) || !(pictureHeight > 0))
-        return std::nullopt;
+    if (!(boxWidth > 0) || !(boxHeight > 0) || !(pictureWidth > 0) || !(pictureHeight > 0)) return std::nullopt;
     const double scale = std::min(boxWidth / pictureWidth, boxHeight / pictureHeight);
     return Placement{boxX, boxY, pictureWidth * scale, pictureHeight * scale};
 }

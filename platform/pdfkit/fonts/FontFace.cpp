@@ -18,7 +18,6 @@ namespace {
 // Larger files are no font a document should carry.
 constexpr std::int64_t kMaxFontBytes = 64 * 1024 * 1024;
 
-
 }  // namespace
 
 struct FontFace::Handles {
@@ -30,16 +29,11 @@ struct FontFace::Handles {
 
     ~Handles()
     {
-        if (hbFont)
-            hb_font_destroy(hbFont);
-        if (hbFace)
-            hb_face_destroy(hbFace);
-        if (blob)
-            hb_blob_destroy(blob);
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
+        if (hbFont) hb_font_destroy(hbFont);
+        if (hbFace) hb_face_destroy(hbFace);
+        if (blob) hb_blob_destroy(blob);
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
     }
 };
 
@@ -50,22 +44,18 @@ FontFace::~FontFace() = default;
 std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
 {
     std::unique_ptr<FontFace> font(new FontFace());
-    if (!ReadFileBytes(location.file, kMaxFontBytes, font->m_bytes))
-        return nullptr;
+    if (!ReadFileBytes(location.file, kMaxFontBytes, font->m_bytes)) return nullptr;
     Handles& h = *font->m_handles;
-    if (FT_Init_FreeType(&h.library) != 0)
-        return nullptr;
+    if (FT_Init_FreeType(&h.library) != 0) return nullptr;
     if (FT_New_Memory_Face(h.library, reinterpret_cast<const FT_Byte*>(font->m_bytes.data()),
                            static_cast<FT_Long>(font->m_bytes.size()), location.index, &h.face) != 0)
         return nullptr;
-    if (!FT_IS_SCALABLE(h.face) || h.face->units_per_EM == 0)
-        return nullptr;
+    if (!FT_IS_SCALABLE(h.face) || h.face->units_per_EM == 0) return nullptr;
 
-    h.blob = hb_blob_create(font->m_bytes.data(), static_cast<unsigned>(font->m_bytes.size()),
-                            HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    h.blob = hb_blob_create(font->m_bytes.data(), static_cast<unsigned>(font->m_bytes.size()), HB_MEMORY_MODE_READONLY,
+                            nullptr, nullptr);
     h.hbFace = hb_face_create(h.blob, static_cast<unsigned>(location.index));
-    if (hb_face_get_glyph_count(h.hbFace) == 0)
-        return nullptr;
+    if (hb_face_get_glyph_count(h.hbFace) == 0) return nullptr;
     h.hbFont = hb_font_create(h.hbFace);
     font->m_unitsPerEm = h.face->units_per_EM;
     hb_font_set_scale(h.hbFont, static_cast<int>(font->m_unitsPerEm), static_cast<int>(font->m_unitsPerEm));
@@ -78,8 +68,8 @@ std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
     const char* psName = FT_Get_Postscript_Name(h.face);
     m.postScriptName = psName ? psName : "Font";
     for (char& c : m.postScriptName)
-        if (c <= ' ' || c > '~' || c == '/' || c == '(' || c == ')' || c == '[' || c == ']' || c == '<' ||
-            c == '>' || c == '{' || c == '}' || c == '%' || c == '#')
+        if (c <= ' ' || c > '~' || c == '/' || c == '(' || c == ')' || c == '[' || c == ']' || c == '<' || c == '>' ||
+            c == '{' || c == '}' || c == '%' || c == '#')
             c = '-';
     m.bbox[0] = h.face->bbox.xMin * scale;
     m.bbox[1] = h.face->bbox.yMin * scale;
@@ -91,8 +81,7 @@ std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
     m.fixedPitch = FT_IS_FIXED_WIDTH(h.face);
     m.italic = (h.face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(h.face, FT_SFNT_OS2))) {
-        if (os2->version >= 2 && os2->sCapHeight > 0)
-            m.capHeight = os2->sCapHeight * scale;
+        if (os2->version >= 2 && os2->sCapHeight > 0) m.capHeight = os2->sCapHeight * scale;
         // Restricted licence embedding: the font may not leave the system.
         font->m_embeddable = (os2->fsType & 0x000F) != 0x0002;
         // IBM font class 1 to 7 are the serif classes.
@@ -107,16 +96,14 @@ std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
 double FontFace::GlyphWidth(uint32_t glyph) const
 {
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(m_handles->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
-        return 0;
+    if (FT_Get_Advance(m_handles->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
     return advance * 1000.0 / m_unitsPerEm;
 }
 
 std::vector<ShapedGlyph> FontFace::Shape(const QString& text) const
 {
     std::vector<ShapedGlyph> glyphs;
-    if (text.isEmpty())
-        return glyphs;
+    if (text.isEmpty()) return glyphs;
     hb_buffer_t* buffer = hb_buffer_create();
     const auto* units = reinterpret_cast<const uint16_t*>(text.utf16());
     const int length = static_cast<int>(text.size());
@@ -131,8 +118,7 @@ std::vector<ShapedGlyph> FontFace::Shape(const QString& text) const
     // A cluster covers the characters from its value up to the next larger
     // cluster value; the glyphs come in visual order, so collect them first.
     std::set<unsigned> starts;
-    for (unsigned i = 0; i < count; ++i)
-        starts.insert(info[i].cluster);
+    for (unsigned i = 0; i < count; ++i) starts.insert(info[i].cluster);
     std::set<unsigned> named;
     const double scale = 1000.0 / m_unitsPerEm;
     glyphs.reserve(count);
@@ -157,12 +143,10 @@ std::vector<ShapedGlyph> FontFace::Shape(const QString& text) const
 std::string FontFace::Subset(const std::set<uint32_t>& glyphs) const
 {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
-    if (!input)
-        return {};
+    if (!input) return {};
     hb_set_t* glyphSet = hb_subset_input_glyph_set(input);
     hb_set_add(glyphSet, 0);
-    for (uint32_t glyph : glyphs)
-        hb_set_add(glyphSet, glyph);
+    for (uint32_t glyph : glyphs) hb_set_add(glyphSet, glyph);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
     // A PDF viewer draws glyphs by number: shaping tables would only add weight.
     hb_set_t* drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
@@ -175,8 +159,7 @@ std::string FontFace::Subset(const std::set<uint32_t>& glyphs) const
         hb_blob_t* blob = hb_face_reference_blob(subset);
         unsigned length = 0;
         const char* data = hb_blob_get_data(blob, &length);
-        if (data && length > 0)
-            result.assign(data, length);
+        if (data && length > 0) result.assign(data, length);
         hb_blob_destroy(blob);
         hb_face_destroy(subset);
     }

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 
-
 #include "FileBytes.h"
 #include "JpegHeader.h"
 #include "StreamData.h"
@@ -16,7 +15,6 @@ namespace {
 
 // A picture file beyond this is refused before it is read.
 constexpr std::int64_t kMaxPictureBytes = 256 * 1024 * 1024;
-
 
 QPDFObjectHandle ImageDict(int width, int height, const char* colorSpace)
 {
@@ -33,24 +31,20 @@ QPDFObjectHandle ImageDict(int width, int height, const char* colorSpace)
 QPDFObjectHandle JpegXObject(QPDF& pdf, const std::string& bytes, const JpegInfo& info)
 {
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-    QPDFObjectHandle dict =
-        ImageDict(info.width, info.height, info.components == 1 ? "/DeviceGray" : "/DeviceRGB");
-    for (const auto& key : dict.getKeys())
-        stream.getDict().replaceKey(key, dict.getKey(key));
+    QPDFObjectHandle dict = ImageDict(info.width, info.height, info.components == 1 ? "/DeviceGray" : "/DeviceRGB");
+    for (const auto& key : dict.getKeys()) stream.getDict().replaceKey(key, dict.getKey(key));
     stream.replaceStreamData(bytes, QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
     return stream;
 }
 
 bool HasTransparency(const QImage& image)
 {
-    if (!image.hasAlphaChannel())
-        return false;
+    if (!image.hasAlphaChannel()) return false;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return true;
+            if (qAlpha(line[x]) != 255) return true;
     }
     return false;
 }
@@ -66,8 +60,7 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
     std::string color;
     std::string alpha;
     color.reserve(static_cast<size_t>(width) * height * (grey ? 1 : 3));
-    if (transparent)
-        alpha.reserve(static_cast<size_t>(width) * height);
+    if (transparent) alpha.reserve(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < width; ++x) {
@@ -79,11 +72,11 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
                 color += static_cast<char>(qGreen(pixel));
                 color += static_cast<char>(qBlue(pixel));
             }
-            if (transparent)
-                alpha += static_cast<char>(qAlpha(pixel));
+            if (transparent) alpha += static_cast<char>(qAlpha(pixel));
         }
     }
-    QPDFObjectHandle xobject = NewFlateStream(pdf, color, ImageDict(width, height, grey ? "/DeviceGray" : "/DeviceRGB"));
+    QPDFObjectHandle xobject =
+        NewFlateStream(pdf, color, ImageDict(width, height, grey ? "/DeviceGray" : "/DeviceRGB"));
     if (transparent)
         xobject.getDict().replaceKey("/SMask", NewFlateStream(pdf, alpha, ImageDict(width, height, "/DeviceGray")));
     return xobject;
@@ -94,19 +87,16 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
 std::optional<Picture> LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly)
 {
     std::string bytes;
-    if (!ReadFileBytes(path, kMaxPictureBytes, bytes))
-        return std::nullopt;
+    if (!ReadFileBytes(path, kMaxPictureBytes, bytes)) return std::nullopt;
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, gifOnly ? QByteArray("gif") : QByteArray());
     reader.setDecideFormatFromContent(!gifOnly);
     const QByteArray format = reader.format().toLower();
-    if (gifOnly && format != "gif")
-        return std::nullopt;
+    if (gifOnly && format != "gif") return std::nullopt;
     QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return std::nullopt;
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return std::nullopt;
 
     Picture picture;
     picture.width = image.width();

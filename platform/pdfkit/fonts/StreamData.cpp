@@ -19,8 +19,7 @@ QPDFObjectHandle NewFlateStream(QPDF& pdf, const std::string& raw, QPDFObjectHan
 {
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
     QPDFObjectHandle streamDict = stream.getDict();
-    for (const auto& key : dict.getKeys())
-        streamDict.replaceKey(key, dict.getKey(key));
+    for (const auto& key : dict.getKeys()) streamDict.replaceKey(key, dict.getKey(key));
     stream.replaceStreamData(Deflate(raw), QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
     return stream;
 }

@@ -32,8 +32,7 @@ std::string ToUnicodeCMap(const std::map<uint32_t, std::u16string>& glyphText)
         "endcodespacerange\n";
     std::map<uint32_t, std::u16string> entries;
     for (const auto& [glyph, text] : glyphText)
-        if (!text.empty() && glyph <= 0xFFFF)
-            entries.emplace(glyph, text.substr(0, 256));
+        if (!text.empty() && glyph <= 0xFFFF) entries.emplace(glyph, text.substr(0, 256));
     auto it = entries.begin();
     while (it != entries.end()) {
         size_t block = 0;
@@ -42,8 +41,7 @@ std::string ToUnicodeCMap(const std::map<uint32_t, std::u16string>& glyphText)
             lines += '<';
             AppendHex16(lines, it->first);
             lines += "> <";
-            for (char16_t unit : it->second)
-                AppendHex16(lines, unit);
+            for (char16_t unit : it->second) AppendHex16(lines, unit);
             lines += ">\n";
         }
         cmap += std::to_string(block) + " beginbfchar\n" + lines + "endbfchar\n";

@@ -14,11 +14,9 @@ namespace {
 std::unique_ptr<pdfkit::EmbeddedFont> FontFor(QPDF& pdf, const char* name)
 {
     const auto location = pdfkit::MatchFace(pdfkit::ParseFontName(name));
-    if (!location)
-        return nullptr;
+    if (!location) return nullptr;
     auto face = pdfkit::FontFace::Load(*location);
-    if (!face)
-        return nullptr;
+    if (!face) return nullptr;
     return std::make_unique<pdfkit::EmbeddedFont>(pdf, std::move(face));
 }
 
@@ -58,11 +56,10 @@ TEST(EmbeddedFont, WrittenLinesComeBackAsTheSameText)
 
     const ToolResult fontList = RunTool("pdffonts", {QString::fromStdString(path)});
     ASSERT_EQ(fontList.exitCode, 0);
-    const QRegularExpression embeddedSubset(
-        R"(^[A-Z]{6}\+(\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)", QRegularExpression::MultilineOption);
+    const QRegularExpression embeddedSubset(R"(^[A-Z]{6}\+(\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)",
+                                            QRegularExpression::MultilineOption);
     QStringList names;
-    for (auto it = embeddedSubset.globalMatch(fontList.out); it.hasNext();)
-        names << it.next().captured(1);
+    for (auto it = embeddedSubset.globalMatch(fontList.out); it.hasNext();) names << it.next().captured(1);
     names.sort();
     EXPECT_EQ(names, (QStringList{"LiberationSans", "LiberationSans-BoldItalic"})) << fontList.out.toStdString();
 }
@@ -106,8 +103,7 @@ TEST(ToUnicodeCMap, KeepsItsFormat)
     EXPECT_EQ(pdfkit::ToUnicodeCMap({{36, u"A"}, {1234, u"fi"}, {7, u""}}), expected);
 
     std::map<uint32_t, std::u16string> many;
-    for (uint32_t glyph = 1; glyph <= 150; ++glyph)
-        many[glyph] = std::u16string(1, u'x');
+    for (uint32_t glyph = 1; glyph <= 150; ++glyph) many[glyph] = std::u16string(1, u'x');
     const std::string cmap = pdfkit::ToUnicodeCMap(many);
     EXPECT_NE(cmap.find("100 beginbfchar\n"), std::string::npos);
     EXPECT_NE(cmap.find("50 beginbfchar\n"), std::string::npos);

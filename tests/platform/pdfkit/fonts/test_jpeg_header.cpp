@@ -48,16 +48,16 @@ TEST(JpegHeader, RefusesBrokenInput)
         "\xFF",
         "\xFF\xD8",
         "\x89PNG\r\n\x1a\n",
-        std::string("\xFF\xD8\xFF\xDA\x00\x02", 6),        // scan before frame
-        std::string("\xFF\xD8\xFF\xE0\x00\x00", 6),        // length below 2
-        std::string("\xFF\xD8\xFF\xE0\xFF\xFF\x00", 7),    // length beyond the end
-        std::string("\xFF\xD8\x00\x00\x00\x00", 6),        // no marker
-        good.substr(0, sof + 6),                           // frame cut short
-        patched(sof + 1, '\xC3'),                          // lossless
-        patched(sof + 1, '\xC9'),                          // arithmetic coding
-        patched(sof + 4, 12),                              // 12-bit samples
-        patched(sof + 5, 0) .replace(sof + 6, 1, 1, 0),    // height 0
-        patched(sof + 9, 2),                               // two components
+        std::string("\xFF\xD8\xFF\xDA\x00\x02", 6),      // scan before frame
+        std::string("\xFF\xD8\xFF\xE0\x00\x00", 6),      // length below 2
+        std::string("\xFF\xD8\xFF\xE0\xFF\xFF\x00", 7),  // length beyond the end
+        std::string("\xFF\xD8\x00\x00\x00\x00", 6),      // no marker
+        good.substr(0, sof + 6),                         // frame cut short
+        patched(sof + 1, '\xC3'),                        // lossless
+        patched(sof + 1, '\xC9'),                        // arithmetic coding
+        patched(sof + 4, 12),                            // 12-bit samples
+        patched(sof + 5, 0).replace(sof + 6, 1, 1, 0),   // height 0
+        patched(sof + 9, 2),                             // two components
     };
     for (const std::string& bytes : cases)
         EXPECT_FALSE(pdfkit::ParseJpegHeader(bytes)) << testing::PrintToString(bytes.substr(0, 16));

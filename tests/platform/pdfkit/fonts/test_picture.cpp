@@ -39,8 +39,7 @@ std::string ReadFile(const std::string& path)
     std::string bytes;
     if (FILE* file = std::fopen(path.c_str(), "rb")) {
         char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-            bytes.append(chunk, n);
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
         std::fclose(file);
     }
     return bytes;
@@ -104,8 +103,7 @@ TEST(LoadPicture, EachFormatBecomesAnImage)
         {Save(folder, "c.bmp", colour, "BMP"), "/FlateDecode", "/DeviceRGB"},
         {Save(folder, "c.tif", colour, "TIFF"), "/FlateDecode", "/DeviceRGB"},
         // A JPEG named as something else is still recognised by its bytes.
-        {Write(folder, "jpeg.png", ReadFile(Save(folder, "x.jpg", colour, "JPEG"))), "/DCTDecode",
-         "/DeviceRGB"},
+        {Write(folder, "jpeg.png", ReadFile(Save(folder, "x.jpg", colour, "JPEG"))), "/DCTDecode", "/DeviceRGB"},
     };
     QPDF pdf;
     pdf.emptyPDF();
@@ -165,6 +163,5 @@ TEST(LoadPicture, RefusesWhatItCannotUse)
     };
     QPDF pdf;
     pdf.emptyPDF();
-    for (const Case& c : cases)
-        EXPECT_FALSE(pdfkit::LoadPicture(pdf, c.path, c.gifOnly)) << c.path;
+    for (const Case& c : cases) EXPECT_FALSE(pdfkit::LoadPicture(pdf, c.path, c.gifOnly)) << c.path;
 }
