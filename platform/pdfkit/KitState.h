@@ -52,7 +52,8 @@ enum class Scope { Object, Document, Page };
 class EmbeddedFont;
 
 struct LoadedFont {
-    std::string name;
+    std::string name;  // as asked for; "" for a fallback face
+    std::string faceKey;  // file and face index: one embedded font per face
     std::shared_ptr<EmbeddedFont> font;  // null when refused
     int resource = -1;
 };
@@ -91,6 +92,8 @@ struct KitState {
     int currentFont = -1;
     double currentFontSize = 0;
     std::map<int, LoadedImage> images;
+    // (chosen font, character) -> the font that draws it instead, -1 for none.
+    std::map<std::pair<int, char32_t>, int> fallbacks;
 
     ~KitState();
     void DiscardOutput();
@@ -111,7 +114,9 @@ QPDF& ResourceStore(KitState& state);
 // A number of an option value ("0.50", "150.0"); KitError naming apiName otherwise.
 double OptionNumber(KitState& state, const std::string& word, const char* apiName);
 // Writes every font's subset, widths and ToUnicode map; before assembly.
-void FinishFonts(KitState& state);
+// Returns the PDF version the fonts need at least ("1.6" for OpenType font
+// files), "" when any will do.
+std::string FinishFonts(KitState& state);
 // Writes the output (all pages ended) to the open temporary file.
 void AssembleAndWrite(KitState& state, const std::string& description);
 

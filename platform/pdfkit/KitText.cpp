@@ -8,8 +8,10 @@
 #include "KitState.h"
 #include "TextLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace pdfkit {
 
@@ -32,11 +34,75 @@ double OptionNumber(KitState& s, const std::string& word, const char* apiName)
     return value;
 }
 
-void FinishFonts(KitState& s)
+std::string FinishFonts(KitState& s)
 {
+    std::string version;
+    std::set<EmbeddedFont*> finished;  // a face shared by several names is written once
     for (LoadedFont& loaded : s.fonts)
-        if (loaded.font) loaded.font->Finish();
+        if (loaded.font && finished.insert(loaded.font.get()).second) {
+            loaded.font->Finish();
+            if (!loaded.font->Face().HasTrueTypeOutlines()) version = "1.6";
+        }
+    return version;
 }
+
+namespace {
+
+std::string FaceKey(const FaceLocation& location)
+{
+    return location.file + "#" + std::to_string(location.index);
+}
+
+// The handle of an embedded font for the face at location, shared by every
+// name that leads to the same face; -1 when the face may not be embedded.
+// Throws "load_font" when the face cannot be read.
+int EmbedFace(KitState& s, const std::string& name, const FaceLocation& location)
+{
+    const std::string key = FaceKey(location);
+    LoadedFont loaded;
+    loaded.name = name;
+    loaded.faceKey = key;
+    for (std::size_t i = 0; i < s.fonts.size(); ++i) {
+        const LoadedFont& other = s.fonts[i];
+        if (other.faceKey != key) continue;
+        if (name.empty()) return other.font ? static_cast<int>(i) : -1;
+        loaded.font = other.font;
+        loaded.resource = other.resource;
+        s.fonts.push_back(std::move(loaded));
+        return s.fonts.back().font ? static_cast<int>(s.fonts.size() - 1) : -1;
+    }
+    std::unique_ptr<FontFace> face = FontFace::Load(location);
+    if (!face)
+        s.Throw(kErrFontNotFound, "load_font", "font file '" + location.file + "' for '" + name + "' cannot be read");
+    if (face->EmbeddingAllowed()) {
+        loaded.font = std::make_shared<EmbeddedFont>(ResourceStore(s), std::move(face));
+        loaded.resource = static_cast<int>(s.resources.size());
+        s.resources.push_back(loaded.font->FontObject());
+    }
+    s.fonts.push_back(std::move(loaded));
+    return s.fonts.back().font ? static_cast<int>(s.fonts.size() - 1) : -1;
+}
+
+// The font that draws c where the chosen font lacks it: the face closest to
+// the chosen one that has it. -1 for none.
+int FallbackFont(KitState& s, int chosen, char32_t c)
+{
+    const auto known = s.fallbacks.find({chosen, c});
+    if (known != s.fallbacks.end()) return known->second;
+    int font = -1;
+    const auto location = MatchFaceCovering(ParseFontName(s.fonts[chosen].name), c);
+    if (location && FaceKey(*location) != s.fonts[chosen].faceKey) {
+        try {
+            font = EmbedFace(s, "", *location);
+        } catch (const KitError&) {
+            font = -1;  // a fallback that cannot be read leaves the missing glyph
+        }
+    }
+    s.fallbacks[{chosen, c}] = font;
+    return font;
+}
+
+}  // namespace
 
 int Kit::LoadFont(const std::string& fontName, std::string_view encoding, std::string_view options)
 {
@@ -46,28 +112,18 @@ int Kit::LoadFont(const std::string& fontName, std::string_view encoding, std::s
     OptionList::Parse(options, api).AllowOnly({});
     if (encoding != "auto" && encoding != "unicode")
         s.Throw(kErrOptionValue, api, "encoding '" + std::string(encoding) + "' is not offered");
-    for (std::size_t i = 0; i < s.fonts.size(); ++i)
-        if (s.fonts[i].name == fontName)
-            return s.fonts[i].font ? static_cast<int>(i)
-                                   : s.Fail(true, kErrFontNotFound, api, "font '" + fontName + "' may not be embedded");
-
-    const auto location = MatchFace(ParseFontName(fontName));
-    if (!location) s.Throw(kErrFontNotFound, api, "no font matches '" + fontName + "'");
-    std::unique_ptr<FontFace> face = FontFace::Load(*location);
-    if (!face)
-        s.Throw(kErrFontNotFound, api, "font file '" + location->file + "' for '" + fontName + "' cannot be read");
-
-    LoadedFont loaded;
-    loaded.name = fontName;
-    if (!face->EmbeddingAllowed()) {
-        s.fonts.push_back(std::move(loaded));
-        return s.Fail(true, kErrFontNotFound, api, "font '" + location->file + "' may not be embedded");
+    int font = -1;
+    const auto same = std::find_if(s.fonts.begin(), s.fonts.end(),
+                                   [&](const LoadedFont& f) { return !f.name.empty() && f.name == fontName; });
+    if (same != s.fonts.end()) {
+        font = same->font ? static_cast<int>(same - s.fonts.begin()) : -1;
+    } else {
+        const auto location = MatchFace(ParseFontName(fontName));
+        if (!location) s.Throw(kErrFontNotFound, api, "no font matches '" + fontName + "'");
+        font = EmbedFace(s, fontName, *location);
     }
-    loaded.font = std::make_shared<EmbeddedFont>(ResourceStore(s), std::move(face));
-    loaded.resource = static_cast<int>(s.resources.size());
-    s.resources.push_back(loaded.font->FontObject());
-    s.fonts.push_back(std::move(loaded));
-    return static_cast<int>(s.fonts.size() - 1);
+    if (font == -1) return s.Fail(true, kErrFontNotFound, api, "font for '" + fontName + "' may not be embedded");
+    return font;
 }
 
 void Kit::SetFont(int font, double size)
@@ -99,13 +155,23 @@ void Kit::FitTextLine(const std::string& utf8Text, double x, double y, std::stri
     }
     if (s.currentFont < 0 || !s.current) s.Throw(kErrScope, api, "no font set");
 
-    LoadedFont& loaded = s.fonts[s.currentFont];
+    const int chosen = s.currentFont;
+    const QString line = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
+    const FontFace& face = s.fonts[chosen].font->Face();
     ContentBuilder& page = s.current->content;
-    // UseResource names it with its slash; the operators add their own.
-    const std::string name = page.UseResource("/Font", loaded.resource).substr(1);
-    page.AppendOperators(
-        TextLineOperators(*loaded.font, name, s.currentFontSize, color, x, y,
-                          QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()))));
+    std::vector<TextRun> runs;
+    for (CoverageRun& part : SplitByCoverage(
+             line, [&](char32_t c) { return face.HasCharacter(c); },
+             [&](char32_t c) {
+                 // Run 0 is the chosen font, so fallback handles count from 1.
+                 const int fallback = FallbackFont(s, chosen, c);
+                 return fallback < 0 ? -1 : fallback + 1;
+             })) {
+        const LoadedFont& loaded = s.fonts[part.font == 0 ? chosen : part.font - 1];
+        // UseResource names it with its slash; the operators add their own.
+        runs.push_back({loaded.font.get(), page.UseResource("/Font", loaded.resource).substr(1), std::move(part.text)});
+    }
+    page.AppendOperators(TextLineOperators(runs, s.currentFontSize, color, x, y));
 }
 
 }  // namespace pdfkit

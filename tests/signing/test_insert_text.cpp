@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "BoxRecorder.h"
 #include "InsertLayout.h"
@@ -147,7 +148,8 @@ TEST(InsertText, TextComesBackWordForWordInAnyScript)
     fixtures::FixtureSpec spec;
     spec.pages = {fixtures::FixturePage{}, fixtures::FixturePage{}};
     fixtures::WritePdf(dir.Path("in.pdf"), spec);
-    ASSERT_EQ(Insert(dir, {.page = 2, .text = "Zürich\r\nΕλληνικά\r\nКириллица\r\nœuvre ﬁn 12,50 €"}), 1);
+    ASSERT_EQ(Insert(dir, {.page = 2, .text = "Zürich\r\nΕλληνικά\r\nКириллица\r\nœuvre ﬁn 12,50 €\r\nChecked ✓ too"}),
+              1);
     const std::string out = dir.Path("out.pdf");
     EXPECT_EQ(fixtures::QpdfCheck(out), "");
     EXPECT_EQ(fixtures::ReadPdf(out).pages, 2);
@@ -155,8 +157,11 @@ TEST(InsertText, TextComesBackWordForWordInAnyScript)
     const QStringList pages = PdfToText(out).split('\f');
     ASSERT_GE(pages.size(), 2);
     EXPECT_EQ(pages[0].trimmed(), "");
-    EXPECT_EQ(pages[1].trimmed(), "Zürich\nΕλληνικά\nКириллица\nœuvre ﬁn 12,50 €");
-    EXPECT_EQ(EmbeddedFontNames(out), std::vector<std::string>{"LiberationSans"});
+    EXPECT_EQ(pages[1].trimmed(), "Zürich\nΕλληνικά\nКириллица\nœuvre ﬁn 12,50 €\nChecked ✓ too");
+    // The check mark is not in the chosen face: the closest face that has it draws it.
+    auto fonts = EmbeddedFontNames(out);
+    std::sort(fonts.begin(), fonts.end());
+    EXPECT_EQ(fonts, (std::vector<std::string>{"DejaVuSans", "LiberationSans"}));
 }
 
 TEST(InsertText, PageOutsideTheDocumentGivesAPlainCopy)

@@ -93,6 +93,11 @@ std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
     return font;
 }
 
+bool FontFace::HasCharacter(char32_t c) const
+{
+    return FT_Get_Char_Index(m_handles->face, c) != 0;
+}
+
 double FontFace::GlyphWidth(uint32_t glyph) const
 {
     FT_Fixed advance = 0;

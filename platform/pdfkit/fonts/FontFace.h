@@ -51,6 +51,7 @@ public:
     // False when the font's licence bits forbid embedding it.
     bool EmbeddingAllowed() const { return m_embeddable; }
 
+    bool HasCharacter(char32_t c) const;
     // The glyph's advance width in thousandths of an em, from its horizontal metrics.
     double GlyphWidth(uint32_t glyph) const;
     std::vector<ShapedGlyph> Shape(const QString& text) const;

@@ -16,5 +16,8 @@ struct FaceLocation {
 };
 
 std::optional<FaceLocation> MatchFace(const FontRequest& request);
+// The face closest to the request that has a glyph for c, for characters the
+// requested face lacks.
+std::optional<FaceLocation> MatchFaceCovering(const FontRequest& request, char32_t c);
 
 }  // namespace pdfkit

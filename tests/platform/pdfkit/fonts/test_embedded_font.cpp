@@ -108,3 +108,54 @@ TEST(ToUnicodeCMap, KeepsItsFormat)
     EXPECT_NE(cmap.find("100 beginbfchar\n"), std::string::npos);
     EXPECT_NE(cmap.find("50 beginbfchar\n"), std::string::npos);
 }
+
+TEST(TextLine, SplitsWhereTheChosenFaceLacksACharacter)
+{
+    // The chosen face has ASCII only; a fallback (font 1) has everything but the snowman.
+    auto chosenHas = [](char32_t c) { return c < 0x80; };
+    auto fallbackFor = [](char32_t c) { return c == U'\u2603' ? -1 : 1; };
+    using Runs = std::vector<std::pair<int, QString>>;
+    struct Case {
+        QString line;
+        Runs runs;
+    } cases[] = {
+        {"", {}},
+        {"abc", {{0, "abc"}}},
+        {"a\u2713b", {{0, "a"}, {1, "\u2713"}, {0, "b"}}},
+        {"\u2713 \u2713", {{1, "\u2713 \u2713"}}},
+        {" \u2713", {{0, " "}, {1, "\u2713"}}},
+        {"\u00e9\u0301x", {{1, "\u00e9\u0301"}, {0, "x"}}},
+        {"\u2603x", {{0, "\u2603x"}}},
+        {QString::fromUcs4(U"a\U0001F600b"), {{0, "a"}, {1, QString::fromUcs4(U"\U0001F600")}, {0, "b"}}},
+    };
+    for (const Case& c : cases) {
+        Runs runs;
+        for (const auto& run : pdfkit::SplitByCoverage(c.line, chosenHas, fallbackFor))
+            runs.push_back({run.font, run.text});
+        EXPECT_EQ(runs, c.runs) << c.line.toStdString();
+    }
+}
+
+TEST(EmbeddedFont, CffFacesGoInAsOpenTypeFontFiles)
+{
+    TestFolder folder;
+    auto pdf = BlankDocument();
+    auto font = FontFor(*pdf, "Nimbus Sans,Normal");
+    ASSERT_TRUE(font);
+    if (font->Face().HasTrueTypeOutlines()) GTEST_SKIP() << "no face with CFF outlines installed";
+
+    const std::string content = pdfkit::TextLineOperators(*font, "F1", 12, {}, 33, 778, "Nimbus Zürich AVAWA");
+    font->Finish();
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F1", font->FontObject());
+    DrawOnFirstPage(*pdf, content, fonts, {});
+    const std::string path = folder.Path("cff.pdf");
+    WriteDocument(*pdf, path);
+
+    EXPECT_EQ(RunTool("qpdf", {"--check", QString::fromStdString(path)}).exitCode, 0);
+    EXPECT_EQ(RunTool("pdftotext", {QString::fromStdString(path), "-"}).out.trimmed(), "Nimbus Zürich AVAWA");
+    const QString fontList = RunTool("pdffonts", {QString::fromStdString(path)}).out;
+    EXPECT_TRUE(fontList.contains(
+        QRegularExpression(R"([A-Z]{6}\+NimbusSans-Regular\s+CID Type 0C \(OT\)\s+Identity-H\s+yes\s+yes\s+yes)")))
+        << fontList.toStdString();
+}
