@@ -77,8 +77,8 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
                                                                      FormatPdfNumber(page.frame.urx) + " " +
                                                                      FormatPdfNumber(page.frame.ury) + "] >>"));
         } else {
-            std::vector<QPDFObjectHandle> sourcePages = page.source->getAllPages();
-            QPDFObjectHandle from = sourcePages.at(page.sourceIndex);
+            // getAllPages keeps its list, so this stays cheap for long documents.
+            QPDFObjectHandle from = page.source->getAllPages().at(page.sourceIndex);
             if (page.source.get() == &base && used.insert(page.sourceIndex).second)
                 object = from;
             else if (page.source.get() == &base)
@@ -137,6 +137,21 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
 }
 
 }  // namespace
+
+QPDF& KitState::ResourceStore()
+{
+    if (!resourceStore) {
+        resourceStore = std::make_shared<QPDF>();
+        resourceStore->emptyPDF();
+    }
+    return *resourceStore;
+}
+
+int KitState::AddResource(QPDFObjectHandle object)
+{
+    resources.push_back(object.isIndirect() ? object : ResourceStore().makeIndirectObject(object));
+    return static_cast<int>(resources.size() - 1);
+}
 
 KitState::~KitState()
 {

@@ -21,16 +21,15 @@ int Kit::LoadImage(std::string_view type, const std::string& path, std::string_v
 
     std::optional<Picture> picture;
     try {
-        picture = LoadPicture(ResourceStore(s), path, type == "gif");
+        picture = LoadPicture(s.ResourceStore(), path, type == "gif");
     } catch (const std::exception& e) {
         return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' unusable: " + e.what());
     }
     if (!picture) return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' cannot be read");
     LoadedImage image;
-    image.resource = static_cast<int>(s.resources.size());
+    image.resource = s.AddResource(picture->xobject);
     image.width = picture->width;
     image.height = picture->height;
-    s.resources.push_back(picture->xobject);
     int handle = s.nextHandle++;
     s.images.emplace(handle, image);
     return handle;

@@ -87,6 +87,10 @@ struct KitState {
     std::shared_ptr<QPDF> resourceStore;
     std::vector<QPDFObjectHandle> resources;
 
+    // A resource object made in the store, for ContentBuilder::UseResource.
+    QPDF& ResourceStore();
+    int AddResource(QPDFObjectHandle object);
+
     // Fonts and pictures (KitText.cpp, KitPicture.cpp). A font handle is its index.
     std::vector<LoadedFont> fonts;
     int currentFont = -1;
@@ -109,8 +113,6 @@ struct KitState {
 };
 
 PageFrame FrameOfPage(QPDFObjectHandle page);
-// The document that holds fonts and pictures until the output is assembled.
-QPDF& ResourceStore(KitState& state);
 // A number of an option value ("0.50", "150.0"); KitError naming apiName otherwise.
 double OptionNumber(KitState& state, const std::string& word, const char* apiName);
 // Writes every font's subset, widths and ToUnicode map; before assembly.

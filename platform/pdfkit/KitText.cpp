@@ -15,15 +15,6 @@
 
 namespace pdfkit {
 
-QPDF& ResourceStore(KitState& s)
-{
-    if (!s.resourceStore) {
-        s.resourceStore = std::make_shared<QPDF>();
-        s.resourceStore->emptyPDF();
-    }
-    return *s.resourceStore;
-}
-
 double OptionNumber(KitState& s, const std::string& word, const char* apiName)
 {
     double value = 0;
@@ -75,9 +66,8 @@ int EmbedFace(KitState& s, const std::string& name, const FaceLocation& location
     if (!face)
         s.Throw(kErrFontNotFound, "load_font", "font file '" + location.file + "' for '" + name + "' cannot be read");
     if (face->EmbeddingAllowed()) {
-        loaded.font = std::make_shared<EmbeddedFont>(ResourceStore(s), std::move(face));
-        loaded.resource = static_cast<int>(s.resources.size());
-        s.resources.push_back(loaded.font->FontObject());
+        loaded.font = std::make_shared<EmbeddedFont>(s.ResourceStore(), std::move(face));
+        loaded.resource = s.AddResource(loaded.font->FontObject());
     }
     s.fonts.push_back(std::move(loaded));
     return s.fonts.back().font ? static_cast<int>(s.fonts.size() - 1) : -1;

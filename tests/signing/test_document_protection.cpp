@@ -20,10 +20,12 @@ std::map<std::string, bool> Restricted()
             {"assemble", false}, {"annotate", false}, {"forms", false}};
 }
 
-// A document with two signature records and a title.
+// A document with two signature records and a title, its objects packed in
+// object streams.
 std::string SignedInput(const TestFolder& dir)
 {
     FixtureSpec spec;
+    spec.objectStreams = true;
     spec.pages.assign(2, fixtures::FixturePage{});
     spec.info = {{"Signature1", "first record text"}, {"Signature2", "second record text"}, {"Title", "t"}};
     fixtures::WritePdf(dir.Path("in.pdf"), spec);

@@ -24,7 +24,7 @@ struct FixturePage {
 };
 
 struct FixtureSpec {
-    std::vector<FixturePage> pages{FixturePage{}};
+    std::vector<FixturePage> pages = std::vector<FixturePage>(1);
     std::vector<std::pair<std::string, std::string>> info;  // text strings
     bool xmpMetadata = false;
     bool objectStreams = false;

@@ -311,3 +311,50 @@ TEST(Kit, LeavesAnExistingOutputUntouchedUntilTheDocumentEnds)
     EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
     EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
+
+// Pages in any order, twice, from a second document or begun blank: each
+// output page is what was placed on it.
+TEST(Kit, AssemblesPagesFromAnyPlaceInAnyOrder)
+{
+    TestFolder dir;
+    FixtureSpec a, b;
+    auto sized = [](double width, double height, int rotate) {
+        FixturePage page;
+        page.media = {0, 0, width, height};
+        page.rotate = rotate;
+        page.markX = page.markY = 10;
+        return page;
+    };
+    a.pages = {sized(100, 200, 0), sized(300, 400, 0)};
+    b.pages = {sized(500, 600, 90)};
+    fixtures::WritePdf(dir.Path("a.pdf"), a);
+    fixtures::WritePdf(dir.Path("b.pdf"), b);
+    Kit kit;
+    ASSERT_EQ(kit.BeginDocument(dir.Path("out.pdf"), ""), 1);
+    int docA = kit.OpenPdiDocument(dir.Path("a.pdf"), "");
+    int docB = kit.OpenPdiDocument(dir.Path("b.pdf"), "");
+    auto place = [&](int doc, int number) {
+        kit.BeginPageExt(20, 20, "");
+        int page = kit.OpenPdiPage(doc, number, "");
+        kit.FitPdiPage(page, 0, 0, "adjustpage");
+        EXPECT_EQ(kit.CurrentFrame().Width(), kit.GetPdiValue("width", doc, page, 0));
+        kit.Page().Rectangle(0, 0, 5, 5);
+        kit.Page().Fill();
+        kit.ClosePdiPage(page);
+        kit.EndPageExt("");
+    };
+    place(docA, 2);
+    place(docA, 1);
+    place(docA, 2);
+    place(docB, 1);
+    kit.BeginPageExt(50, 60, "");
+    kit.EndPageExt("");
+    kit.ClosePdi(docB);  // the output keeps what it placed
+    kit.EndDocument("");
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+    fixtures::PdfFacts facts = fixtures::ReadPdf(dir.Path("out.pdf"));
+    ASSERT_EQ(facts.pages, 5);
+    double widths[] = {300, 100, 300, 500, 50};
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(facts.cropBoxes[p].urx, widths[p]) << p;
+    EXPECT_EQ(facts.rotations[3], 90);
+}
