@@ -1,13 +1,105 @@
-// InsertText and InsertImage: not written yet; they report failure.
+// InsertText and InsertImage: the export frame plus text lines or a picture
+// on the target page.
+#include "ExportArguments.h"
+#include "ExportFrame.h"
+#include "ExportGuard.h"
+#include "InsertLayout.h"
 #include "varnodoc.h"
 
-VARNODOC_API int InsertText(const char*, const char*, int, int, int, int, const char*, int, int, int, COLORREF_T,
-                            int, const char*, const char*)
+#include "pdfkit/Kit.h"
+
+#include <cmath>
+
+using namespace varnodoc;
+
+namespace {
+
+constexpr const char* kFontMessage =
+    "Selected font is not valid font for PDF documents.\nPlease select another font from the Settings dialog.";
+
+std::string TextBoxText(const std::string& standardText)
 {
-    return 0;
+    return standardText.find("load_font") != std::string::npos ? kFontMessage : standardText;
 }
 
-VARNODOC_API int InsertImage(const char*, const char*, const char*, int, int, int, int, int, int, const char*)
+// Both exports: empty begin and open options, the caller's author, one page edited.
+RewriteRequest PageEditRequest(const std::string& input, const std::string& output, const std::string& author, int page)
 {
-    return 0;
+    RewriteRequest request;
+    request.input = input;
+    request.output = output;
+    request.author = author;
+    request.targetPage = page;
+    return request;
+}
+
+int PageHeight(pdfkit::Kit& kit, int document, int page)
+{
+    return static_cast<int>(std::trunc(kit.GetPdiValue("height", document, page, 0)));
+}
+
+}  // namespace
+
+VARNODOC_API int InsertText(const char* input, const char* output, int left, int top, int /*right*/, int /*bottom*/,
+                            const char* fontName, int pointSize, int bold, int italic, COLORREF_T color, int page,
+                            const char* text, const char* author)
+{
+    return RunExport(0, TextBoxText, [&] {
+        auto in = PathArgument(input);
+        auto out = PathArgument(output);
+        auto who = AuthorArgument(author);
+        auto face = TextArgument(fontName);
+        auto words = TextArgument(text);
+        if (!in || !out || !who || !face || !words) return 0;
+        // The box's right and bottom edges neither clip nor wrap the text.
+        const TextPosition position = TextPositionOf(left, top, pointSize);
+        const std::string options = TextFitOptions(color);
+        const std::string font = TextFontName(*face, bold, italic);
+
+        RewriteRequest request = PageEditRequest(*in, *out, *who, page);
+        request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
+            const int height = PageHeight(kit, document, pageHandle);
+            // A face the kit finds but refuses leaves the page without text;
+            // one it cannot find at all throws, and the font message tells
+            // the user to choose another.
+            const int handle = kit.LoadFont(font, "auto", "");
+            if (handle == -1) return;
+            kit.SetFont(handle, pointSize);
+            for (const TextLine& line : TextLinesOf(*words, pointSize))
+                kit.FitTextLine(line.text, position.x, static_cast<double>(height) - position.t - line.offset, options);
+        };
+        return RunRewrite(request);
+    });
+}
+
+VARNODOC_API int InsertImage(const char* input, const char* output, const char* picture, int gifMask, int left, int top,
+                             int width, int height, int page, const char* author)
+{
+    return RunExport(0, StandardBoxText, [&] {
+        auto in = PathArgument(input);
+        auto out = PathArgument(output);
+        auto file = PathArgument(picture);
+        auto who = AuthorArgument(author);
+        if (!in || !out || !file || !who) return 0;
+        const ImageBox box = ImageBoxOf(width, height);
+        const std::string options = ImageFitOptions(box);
+
+        int pictureResult = 1;
+        RewriteRequest request = PageEditRequest(*in, *out, *who, page);
+        request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
+            const int pageHeight = PageHeight(kit, document, pageHandle);
+            const int image = gifMask ? kit.LoadImage("gif", *file, "mask") : kit.LoadImage("auto", *file, "");
+            if (image == -1) {
+                // The copy goes on and is completed; the result tells the picture is missing.
+                pictureResult = 0;
+                return;
+            }
+            const double x = std::trunc(left * 72.0 * kInchPerMillimetre);
+            const double t = std::trunc(top * 72.0 * kInchPerMillimetre);
+            const double y = std::trunc((pageHeight - t) - box.height);
+            kit.FitImage(image, x, y, options);
+            kit.CloseImage(image);
+        };
+        return RunRewrite(request) == 1 ? pictureResult : 0;
+    });
 }

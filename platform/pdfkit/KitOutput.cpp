@@ -241,6 +241,8 @@ void Kit::EndDocument(std::string_view options)
 
 void AssembleAndWrite(KitState& s, const std::string& description)
 {
+    // Only now is every glyph known that the fonts must carry.
+    const std::string fontVersion = FinishFonts(s);
     std::shared_ptr<QPDF> base;
     for (const OutputPage& page : s.pages)
         if (page.source) {
@@ -275,6 +277,7 @@ void AssembleAndWrite(KitState& s, const std::string& description)
     // New objects (the information above all) never go into object streams,
     // so the information's keys stand in the file's bytes.
     writer.setObjectStreamMode(qpdf_o_preserve);
+    if (!fontVersion.empty()) writer.setMinimumPDFVersion(fontVersion);
     if (s.encryption) {
         const Encryption& e = *s.encryption;
         writer.setR6EncryptionParameters("", e.masterPassword.c_str(), e.accessibility, e.copy, e.assemble,

@@ -49,6 +49,21 @@ struct InfoEntry {
 
 enum class Scope { Object, Document, Page };
 
+class EmbeddedFont;
+
+struct LoadedFont {
+    std::string name;  // as asked for; "" for a fallback face
+    std::string faceKey;  // file and face index: one embedded font per face
+    std::shared_ptr<EmbeddedFont> font;  // null when refused
+    int resource = -1;
+};
+
+struct LoadedImage {
+    int resource = -1;
+    int width = 0;  // pixels
+    int height = 0;
+};
+
 struct KitState {
     bool returnPolicy = false;
     int errnum = 0;
@@ -76,6 +91,14 @@ struct KitState {
     QPDF& ResourceStore();
     int AddResource(QPDFObjectHandle object);
 
+    // Fonts and pictures (KitText.cpp, KitPicture.cpp). A font handle is its index.
+    std::vector<LoadedFont> fonts;
+    int currentFont = -1;
+    double currentFontSize = 0;
+    std::map<int, LoadedImage> images;
+    // (chosen font, character) -> the font that draws it instead, -1 for none.
+    std::map<std::pair<int, char32_t>, int> fallbacks;
+
     ~KitState();
     void DiscardOutput();
 
@@ -90,6 +113,12 @@ struct KitState {
 };
 
 PageFrame FrameOfPage(QPDFObjectHandle page);
+// A number of an option value ("0.50", "150.0"); KitError naming apiName otherwise.
+double OptionNumber(KitState& state, const std::string& word, const char* apiName);
+// Writes every font's subset, widths and ToUnicode map; before assembly.
+// Returns the PDF version the fonts need at least ("1.6" for OpenType font
+// files), "" when any will do.
+std::string FinishFonts(KitState& state);
 // Writes the output (all pages ended) to the open temporary file.
 void AssembleAndWrite(KitState& state, const std::string& description);
 

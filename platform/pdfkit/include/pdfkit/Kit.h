@@ -72,6 +72,33 @@ public:
     void FitPdiPage(int page, double x, double y, std::string_view options);
     void ClosePdiPage(int page);
 
+    // Fonts by name: the face name, then ",Normal", ",Bold", ",Italic" or
+    // ",Bold,Italic" ("Arial,Bold,Italic"), matched with the system's fonts;
+    // its usual substitutes count ("Arial" gives its metric twin). Encoding
+    // "auto" or "unicode", options "". The same name gives the same handle.
+    // -1 (return policy) when the face found may not be embedded; KitError
+    // "load_font" when no face at all can be found or read.
+    int LoadFont(const std::string& fontName, std::string_view encoding, std::string_view options);
+    void SetFont(int font, double size);
+    // One line of UTF-8 text in the current font, embedded as a subset with
+    // its widths and ToUnicode map, so viewers can search and copy it. The
+    // line's reference point, the start of its baseline, lands on (x, y) of
+    // the visible-page frame. Options: position=left (the only one offered),
+    // fillcolor={rgb r g b} with r, g, b from 0 to 1 (default black).
+    void FitTextLine(const std::string& utf8Text, double x, double y, std::string_view options);
+
+    // Pictures (PNG, JPEG, GIF, BMP, TIFF, ...): type "auto" with options "",
+    // or "gif" with options "" or "mask" (the file must be a GIF). Alpha and
+    // a GIF's transparent colour stay transparent. An image handle, or -1
+    // (return policy) when the file cannot be read or decoded.
+    int LoadImage(std::string_view type, const std::string& path, std::string_view options);
+    // Options: boxsize {w h}, position 0 (the lower left corner, the only one
+    // offered), fitmethod meet (keeps the aspect ratio, as large as the box
+    // allows) or nofit (one point per pixel, the default). (x, y) is the
+    // box's lower left corner in the visible-page frame.
+    void FitImage(int image, double x, double y, std::string_view options);
+    void CloseImage(int image);
+
     // The content drawn on top of the current output page.
     ContentBuilder& Page();
     // The current page's frame: the imported page's visible page once fitted,

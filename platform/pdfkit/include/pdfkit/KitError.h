@@ -24,6 +24,8 @@ enum KitErrorNumber : int {
     kErrMasterPassword = 3204,
     kErrPageNumber = 3210,
     kErrPath = 3230,
+    kErrFontNotFound = 2400,
+    kErrImageNotFound = 2600,
 };
 
 class KitError : public std::runtime_error {

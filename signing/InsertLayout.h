@@ -1,0 +1,45 @@
+#pragma once
+// Where InsertText and InsertImage put things: millimetres and screen pixels
+// from the page's top left corner turned into points, and the option lists
+// handed to the kit.
+#include "varnodoc.h"
+
+#include <string>
+#include <vector>
+
+namespace varnodoc {
+
+// 1 / 25.4, as the positions have always been computed.
+inline constexpr double kInchPerMillimetre = 0.03937007874015748;
+// Every page pixel of the desktop program is measured at this resolution.
+inline constexpr int kScreenPixelsPerInch = 96;
+
+// x of the text's reference point, and its distance t below the page's top edge.
+struct TextPosition {
+    int x = 0;
+    int t = 0;
+};
+TextPosition TextPositionOf(int left, int top, int pointSize);
+
+// "Arial,Normal", "Arial,Bold", "Arial,Italic", "Arial,Bold,Italic".
+std::string TextFontName(const std::string& face, int bold, int italic);
+// "position=left fillcolor={rgb 0.00 0.50 1.00}" for 0x00FF8000.
+std::string TextFitOptions(COLORREF_T colour);
+
+struct TextLine {
+    std::string text;
+    int offset = 0;  // points below the first line
+};
+// The lines that are written: split at "\r\n" only, point size + 2 apart,
+// empty lines leave their space and are not written.
+std::vector<TextLine> TextLinesOf(const std::string& text, int pointSize);
+
+struct ImageBox {
+    double width = 0;  // points
+    double height = 0;
+};
+ImageBox ImageBoxOf(int widthPixels, int heightPixels, int pixelsPerInch = kScreenPixelsPerInch);
+// "boxsize {150.0 75.0} position 0 fitmethod meet"
+std::string ImageFitOptions(const ImageBox& box);
+
+}  // namespace varnodoc

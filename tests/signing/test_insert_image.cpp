@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include "BoxRecorder.h"
+#include "InsertLayout.h"
+#include "InsertedContent.h"
+#include "PdfFixtures.h"
+#include "TestFolder.h"
+#include "varnodoc.h"
+
+namespace {
+
+struct ImageCall {
+    std::string picture = "pic.png";
+    int gifMask = 0;
+    int left = 10, top = 20, width = 200, height = 100;
+    int page = 1;
+};
+
+int Insert(const TestFolder& dir, const ImageCall& c, const char* in = "in.pdf", const char* out = "out.pdf")
+{
+    return InsertImage(dir.Path(in).c_str(), dir.Path(out).c_str(), dir.Path(c.picture).c_str(), c.gifMask, c.left,
+                       c.top, c.width, c.height, c.page, "Jane Roe");
+}
+
+void SavePicture(const TestFolder& dir, const char* name, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(dir.QPath(name)));
+}
+
+// The "a b c d e f cm" of the picture in the added content.
+std::string PictureMatrix(const std::string& content)
+{
+    static const QRegularExpression cm(R"(q\n([-0-9. ]+) cm\n/\S+ Do\nQ)");
+    const auto m = cm.match(QString::fromStdString(content));
+    return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+}
+
+}  // namespace
+
+TEST(InsertImage, BoxSizeFollowsScreenPixels)
+{
+    struct Case {
+        int width, height, pixelsPerInch;
+        const char* options;
+    } cases[] = {
+        {200, 100, 96, "boxsize {150.0 75.0} position 0 fitmethod meet"},
+        {200, 100, 120, "boxsize {120.0 60.0} position 0 fitmethod meet"},
+        {1, 3, 96, "boxsize {0.8 2.2} position 0 fitmethod meet"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(varnodoc::ImageFitOptions(varnodoc::ImageBoxOf(c.width, c.height, c.pixelsPerInch)), c.options);
+    EXPECT_EQ(varnodoc::kScreenPixelsPerInch, 96);
+}
+
+TEST(InsertImage, FitsThePictureIntoTheBoxAtItsCorner)
+{
+    struct Case {
+        int pictureWidth, pictureHeight;
+        ImageCall call;
+        const char* matrix;
+    } cases[] = {
+        {200, 100, {}, "150 0 0 75 28 711"},
+        {4, 1, {}, "150 0 0 37.5 28 711"},
+        {1, 4, {}, "18.75 0 0 75 28 711"},
+        // The box alone decides the size, whatever the picture's own.
+        {2000, 1000, {}, "150 0 0 75 28 711"},
+        {200, 100, {.left = 0, .top = 0, .width = 96, .height = 96}, "72 0 0 36 0 770"},
+    };
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        SavePicture(dir, "pic.png", c.pictureWidth, c.pictureHeight);
+        ASSERT_EQ(Insert(dir, c.call), 1) << c.matrix;
+        EXPECT_EQ(PictureMatrix(AddedContent(dir.Path("out.pdf"), 0)), c.matrix);
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "") << c.matrix;
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+TEST(InsertImage, PictureThatCannotBeLoadedGivesZeroWithACompleteCopy)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec spec;
+    spec.pages = {fixtures::FixturePage{}, fixtures::FixturePage{}, fixtures::FixturePage{}};
+    spec.info = {{"Signature1", "record-1-AbCdEfGhIjKl"}};
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    SavePicture(dir, "pic.png", 20, 10);
+    struct Case {
+        ImageCall call;
+        int result;
+    } cases[] = {
+        {{.picture = "missing.png", .page = 2}, 0},
+        {{.picture = "pic.png", .gifMask = 1, .page = 2}, 0},  // no GIF
+        {{.picture = "missing.png", .page = 4}, 1},            // never loaded
+        {{.picture = "missing.png", .page = 0}, 1},
+    };
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        std::remove(dir.Path("out.pdf").c_str());
+        EXPECT_EQ(Insert(dir, c.call), c.result) << c.call.picture << " page " << c.call.page;
+        const auto facts = fixtures::ReadPdf(dir.Path("out.pdf"));
+        EXPECT_EQ(facts.pages, 3);
+        EXPECT_EQ(facts.info.at("Signature1"), "record-1-AbCdEfGhIjKl");
+        EXPECT_EQ(facts.info.at("Author"), "Jane Roe");
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+        for (int page = 0; page < 3; ++page) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), page), "");
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+TEST(InsertImage, AlphaStaysTransparentOverThePage)
+{
+    TestFolder dir;
+    // The fixture's black mark fills 100..140 from the lower left corner.
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    // Left half clear, right half opaque red; placed so the mark lies under both halves.
+    QImage picture(200, 100, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(100, 0, 100, 100, Qt::red);
+    ASSERT_TRUE(picture.save(dir.QPath("pic.png")));
+    // Box 150 x 75 points with its lower left corner at (45, 96): the clear
+    // half covers x 45..120, the red half 120..195.
+    const int left = 45 * 254 / 720 + 1;  // 16 mm -> x = trunc(45.35) = 45
+    ASSERT_EQ(Insert(dir, {.left = left, .top = 237, .width = 200, .height = 100}), 1);
+    ASSERT_EQ(PictureMatrix(AddedContent(dir.Path("out.pdf"), 0)), "150 0 0 75 45 96");
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+
+    const QImage page = fixtures::RenderPage(dir.Path("out.pdf"), 0);
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](int x, int yFromBottom) { return page.pixel(x, page.height() - 1 - yFromBottom); };
+    const QRgb markUnderClearHalf = at(110, 120);
+    const QRgb markUnderRedHalf = at(130, 120);
+    const QRgb paperUnderClearHalf = at(60, 120);
+    EXPECT_LT(qRed(markUnderClearHalf) + qGreen(markUnderClearHalf) + qBlue(markUnderClearHalf), 100);
+    EXPECT_GT(qRed(markUnderRedHalf), 200);
+    EXPECT_LT(qGreen(markUnderRedHalf), 60);
+    EXPECT_GT(qGreen(paperUnderClearHalf), 200);
+    EXPECT_GT(qBlue(paperUnderClearHalf), 200);
+}
+
+TEST(InsertImage, MeasuresFromTheVisiblePageCorner)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec spec;
+    fixtures::FixturePage page;
+    page.crop = fixtures::Box{50, 50, 545, 792};
+    page.rotate = 90;
+    spec.pages = {page};
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.QPath("pic.png")));
+    // One inch square at the top left corner of the page as it is shown.
+    ASSERT_EQ(Insert(dir, {.left = 0, .top = 0, .width = 96, .height = 96}), 1);
+
+    const QImage shown = fixtures::RenderPage(dir.Path("out.pdf"), 0);
+    ASSERT_EQ(shown.size(), QSize(742, 495));
+    auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    EXPECT_TRUE(isRed(shown.pixel(5, 5)));
+    EXPECT_TRUE(isRed(shown.pixel(66, 66)));
+    EXPECT_FALSE(isRed(shown.pixel(78, 20)));
+    EXPECT_FALSE(isRed(shown.pixel(20, 78)));
+}
