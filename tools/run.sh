@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts on the bundled sample document.
-# Until the desktop program exists this runs the signing library on the sample
-# through a small host that loads it by path and calls its exports by name.
+# Installs what is missing, builds, and starts the desktop program on the
+# bundled sample document.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 BUILD_DIR=$build bash "$here/tools/build.sh"
-echo "Built into $build/bin"
-out=$build/run
-python3 "$here/tools/varnodoc-host.py" "$build/bin/libvarnodoc.so" "$here/resources/samples/sample.pdf" "$out"
-echo "The results are in $out: resaved.pdf (a plain re-save) and protected.pdf (master password \"sample\")."
+bin=$build/bin
+# Signatures are sealed with the key file beside the program: make a private
+# sample pair once, for this build only.
+if ! ls "$bin"/*.pvk >/dev/null 2>&1; then
+  "$bin/keygen" "$bin/sample"
+fi
+exec "$bin/quorvix" "$here/resources/samples/sample.pdf"
