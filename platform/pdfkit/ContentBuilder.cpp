@@ -1,25 +1,17 @@
 #include "pdfkit/ContentBuilder.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+
+#include "PdfNumber.h"
 
 namespace pdfkit {
 
 std::string FormatPdfNumber(double value)
 {
-    if (!std::isfinite(value)) value = 0;
     // Beyond the range of PDF reals in practice; clamp instead of writing nonsense.
-    if (value > 1e9) value = 1e9;
-    if (value < -1e9) value = -1e9;
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-    std::string text(buffer, result.ptr);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    if (text == "-0") text = "0";
-    return text;
+    if (std::isfinite(value)) value = std::clamp(value, -1e9, 1e9);
+    return PdfNumber(value, 4);
 }
 
 void ContentBuilder::Numbers(std::initializer_list<double> values, const char* op)
