@@ -125,6 +125,8 @@ public:
     void OnHandTool();
     void OnLoupe();
     void OnSelectTool();
+    void OnCustomZoom();
+    void OnEditFind();
     void OnUpdateZoomIn(CCmdUI& cmdUI);
     void OnUpdateZoomOut(CCmdUI& cmdUI);
     void OnUpdateOriginalSize(CCmdUI& cmdUI);
@@ -136,6 +138,22 @@ public:
     // Tests answer the context menu here (empty: the real menu).
     using ContextMenuAnswer = std::function<UINT(QMenu& menu)>;
     static void SetContextMenuAnswer(ContextMenuAnswer answer);
+
+    // --- page navigation (ChildViewPages.cpp) ---
+    void OnFirstPage();
+    void OnPreviousPage();
+    void OnNextPage();
+    void OnLastPage();
+    void OnGotoPage();
+    void OnPreviousView();
+    void OnNextView();
+    void OnUpdateFirstPrevPage(CCmdUI& cmdUI);
+    void OnUpdateNextLastPage(CCmdUI& cmdUI);
+    // Before the page view moves: offers to apply pending ink, then the hand
+    // tool, no rectangles, and the ink, text and signature windows closed.
+    // With askPageNumber, first takes the page typed in the page box and
+    // returns false (nothing closed) when the box is empty.
+    bool LeavePage(bool askPageNumber = false, int* pPage = nullptr);
 
     // --- the cursor (ChildViewMouse.cpp) ---
     // Sets the cursor of the page image window for the tool mode.
@@ -249,6 +267,7 @@ private:
     void BuildCommandMap();
     static std::span<const CmdMapEntry<CChildView>> CoreCommandMap();
     static std::span<const CmdMapEntry<CChildView>> NavigationCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> PagesCommandMap();
     static std::span<const CmdMapEntry<CChildView>> DocumentCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();
