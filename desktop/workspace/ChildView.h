@@ -159,7 +159,10 @@ public:
     // Sets the cursor of the page image window for the tool mode.
     void OnSetCursor();
 
+    // --- the document: opening, saving, undo and redo (ChildViewDocument.cpp) ---
+
     // --- editor tools (ChildViewTools.cpp) ---
+    // Run again by the retry timers once the zoom reads exactly 1.0.
     void OnPen();
     void OnEraser();
 
@@ -169,7 +172,9 @@ public:
     void ApplyPicture();
 
     // --- signing (ChildViewSigning.cpp) ---
+    // Run by Enter while the signature window shows.
     void ApplySignature();
+    // Run by the next-slot timer.
     void PlaceSignatureSlot();
 
     // --- page view hooks ---
@@ -191,7 +196,7 @@ public:
     CPicturePreview* m_pPictureOverlay = nullptr;
     CTextPreview* m_pTextOverlay = nullptr;
     CSignaturePreview* m_pSignatureOverlay = nullptr;
-    QDialog* m_pWaitDialog = nullptr;
+    QDialog* m_pWaitDialog = nullptr;  // owned by the view while a time stamp is fetched
 
     // Document state.
     QString m_strOriginalPath;
@@ -202,6 +207,7 @@ public:
     bool m_bSigned = false;
     bool m_bProtected = false;
     bool m_bTextExtracted = false;
+    // The signing library and the undo history of the working copy join here.
 
     // Cursors.
     QCursor m_hCursorGrab;
@@ -255,8 +261,9 @@ public:
     QString m_strTimeStampLine;
     QString m_strTimeServer;
     QString m_strLanguage = QStringLiteral("English");
+    // The time-stamp worker and its time-server client join here.
 
-    // Signing configuration.
+    // Signing configuration (its slots join here).
     int m_nCurrentSlot = -1;
 
 protected:
