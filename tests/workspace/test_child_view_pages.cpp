@@ -237,3 +237,37 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(missing.CancelButton()->text(), "Cancel");
     win::SetProgramFolderOverride({});
 }
+
+TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
+{
+    struct Case {
+        UINT command;
+        int tool;
+        bool selection;
+    };
+    const Case cases[] = {
+        {ID_TOOL_SELECT, CChildView::TOOL_SELECT, true},
+        {ID_TOOL_HAND, CChildView::TOOL_HAND, false},
+        {ID_TOOL_LOUPE, CChildView::TOOL_LOUPE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        view.m_pInkOverlay = view.m_pInkOverlay ? view.m_pInkOverlay : new CDrawPreview(view.GetImgHwnd());
+        view.m_pInkOverlay->show();
+        view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
+        view.m_rcText = {1, 1, 5, 5};
+        view.m_rcInkFrame = {0, 0, 10, 10};
+        EXPECT_TRUE(view.OnCmdMsg(c.command));
+        EXPECT_EQ(view.m_nToolMode, c.tool);
+        EXPECT_EQ(view.IsTextSelectionAllowed(), c.selection);
+        EXPECT_TRUE(view.m_rcText.IsRectEmpty() && view.m_rcInkFrame.IsRectEmpty());
+        EXPECT_EQ(view.m_pTextOverlay, nullptr);
+        // The ink stays, hidden, for a later Pen to show again.
+        ASSERT_NE(view.m_pInkOverlay, nullptr);
+        EXPECT_FALSE(view.m_pInkOverlay->isVisible());
+        EXPECT_TRUE(view.m_bTextExtracted);
+        CCmdUI check(c.command);
+        view.OnUpdateCmdUI(check);
+        EXPECT_TRUE(check.m_checked.value_or(false));
+    }
+}
