@@ -39,7 +39,7 @@ TEST_F(BrowseDialogTest, FileDialogsCarryTheirSettingsAndHandBackThePath)
     EXPECT_EQ(asked.initialPath, "draft.pdf");
     EXPECT_EQ(asked.initialFolder, "/docs");
     EXPECT_EQ(asked.defaultExtension, "pdf");
-    EXPECT_EQ(asked.filter, "PDF Files (*.pdf) (*.pdf);;All Files (*.*) (*)");
+    EXPECT_EQ(asked.filter, "PDF Files (*.pdf);;All Files (*)");
     EXPECT_EQ(asked.flags, quorvix::OFN_OVERWRITEPROMPT | quorvix::OFN_EXPLORER);
     EXPECT_EQ(save.GetPathName(), "/docs/contract.pdf");
     EXPECT_EQ(save.GetFolder(), "/docs/");

@@ -212,11 +212,11 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         QFileDialog::FileMode mode;
     };
     const Expected expected[] = {
-        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf) (*.pdf)", "pdf", "", "",
+        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", "",
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
-        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf) (*.pdf)", ".pdf", "", folder.QPath(),
+        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "", folder.QPath(),
          quorvix::OFN_HIDEREADONLY, QFileDialog::AnyFile},
-        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf) (*.pdf)", ".pdf", first, "",
+        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", first, "",
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
     };
     ASSERT_EQ(asked.size(), 3u);

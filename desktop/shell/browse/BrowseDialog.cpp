@@ -83,7 +83,15 @@ QString BrowseFilterToQt(std::string_view filter)
             if (pattern == "*.*")
                 pattern = "*";
         }
-        filters << parts[i] + " (" + patterns.join(' ') + ")";
+        // Descriptions usually name their patterns already, "PDF Files (*.pdf)";
+        // Qt wants them once, at the end, so that group is replaced, not repeated.
+        QString description = parts[i].trimmed();
+        if (description.endsWith(')')) {
+            const auto open = description.lastIndexOf('(');
+            if (open >= 0)
+                description = description.left(open).trimmed();
+        }
+        filters << description + " (" + patterns.join(' ') + ")";
     }
     return filters.join(";;");
 }
