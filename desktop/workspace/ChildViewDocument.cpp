@@ -16,6 +16,7 @@ std::span<const CmdMapEntry<CChildView>> CChildView::DocumentCommandMap()
 
 void CChildView::OpenDocument(const QString& path)
 {
+    StopInkRetryTimers();
     // Until the working copies exist, the named file is shown as it is.
     m_strOriginalPath = path;
     m_bTextExtracted = false;
