@@ -51,6 +51,12 @@ public:
     // visible; true when the key was one of them.
     bool HandleKeyUp(int key);
 
+    // Where the view last placed the window (page pixels at 100 %) and the
+    // zoom it drew the page at.
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    float m_fScale = 1.0f;
+
     quorvix::CStrokeList& GetStrokes() { return m_strokes; }
     const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
     CColorLabel* Button(int id) const;
@@ -81,9 +87,6 @@ private:
     CColorLabel* m_btnClose = nullptr;
     quorvix::CStroke* m_pCurStroke = nullptr;  // holds one reference while drawing
     QPoint m_ptLast;
-    int m_nOffsetX = 0;
-    int m_nOffsetY = 0;
-    float m_fScale = 1.0f;
     QPen m_penFrame;
     QCursor m_hCursorDraw;
     bool m_bCapture = false;
