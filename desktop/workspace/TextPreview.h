@@ -1,0 +1,16 @@
+#pragma once
+// The text overlay: the text typed into a rectangle on the page. A child of
+// the page image window, placed over its rectangle by the view.
+#include <QWidget>
+
+class CTextPreview : public QWidget {
+public:
+    explicit CTextPreview(QWidget* parent) : QWidget(parent) {}
+
+    // The zoom the page is shown at, so the text is drawn at its page size.
+    void SetZoom(float zoom) { m_fZoom = zoom; }
+    // Reads the text font and colour again after Settings.
+    void LoadFontSettings() {}
+
+    float m_fZoom = 1.0f;
+};
