@@ -78,8 +78,9 @@ public:
     void OnSaveDocText() { SaveDocText(); }
     void OnCopyAsBitmap() { CopyAsBitmap(); }
     void OnFindNext() { FindNext(); }
-    // Enabled while the document has pages.
-    void OnUpdateHasPages(CCmdUI& cmdUI);
+    // Enabled while the document has pages, never checked: the update handler
+    // of every command that needs a document.
+    void OnUpdateDocumentCommand(CCmdUI& cmdUI);
 
     // --- settings (ChildViewSettings.cpp) ---
     void LoadSettings();
