@@ -112,10 +112,12 @@ TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
     view.m_nOverlayPage = 0;
     view.SetZoom(2.0);
     Settle();
-    // The corner in page pixels at 100 %, and the zoom.
-    EXPECT_EQ(view.m_pSignatureOverlay->m_nXOffset, 75);   // 20 mm = 75.59 px
-    EXPECT_EQ(view.m_pSignatureOverlay->m_nYOffset, 113);  // 30 mm = 113.39 px
-    EXPECT_EQ(view.m_pSignatureOverlay->m_fScale, 2.0f);
+    // The corner in page pixels at 100 % (20 mm = 75.59 px, 30 mm = 113.39 px)
+    // and the zoom: window pixel (40, 20) is page pixel (75 + 20, 113 + 10),
+    // which the ink text gives in points.
+    quorvix::CStroke* stroke = quorvix::AppendNewStroke(view.m_pSignatureOverlay->GetStrokes(), 2, 0);
+    stroke->m_pointArray.push_back({40, 20});
+    EXPECT_EQ(view.m_pSignatureOverlay->GetInkText().toStdString(), "x71y92l0c0n2l0");
     EXPECT_EQ(view.m_pSignatureOverlay->geometry(),
               quorvix::MmRectToView(view.m_rcSignature, 2.0, view.Layout().Origin()));
 }
