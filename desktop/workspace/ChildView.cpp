@@ -36,6 +36,8 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent)
     setObjectName(QStringLiteral("DocumentView"));
     LoadCursors();
     BuildCommandMap();
+    m_strWorkingCopy = m_files.GetWorkingCopy();
+    m_strOutputCopy = m_files.GetOutputCopy();
 }
 
 CChildView::~CChildView()

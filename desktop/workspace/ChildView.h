@@ -6,8 +6,11 @@
 // runs the view's timers. The commands live in files of their own, one
 // concern each; their tables are joined into one command map.
 #include "CPagrelo.h"
+#include "DocHistory.h"
+#include "DocumentFiles.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
+#include "SigningLibrary.h"
 
 #include <QBasicTimer>
 #include <QCursor>
@@ -240,6 +243,39 @@ public:
 
     // Signing configuration.
     int m_nCurrentSlot = -1;
+
+    // --- the document's files, the signing library and the history (ChildViewDocument.cpp) ---
+    void OnFileOpen();
+    void OnFileSaveAsPdf();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI& cmdUI);
+    void OnUpdateEditRedo(CCmdUI& cmdUI);
+    // Loads the signing library when it is not loaded yet; false while it
+    // cannot be loaded (the next command tries again).
+    bool LoadSigningLibrary();
+    // The signing library, loaded by its first call; every export call goes
+    // through it, under the call discipline of CSigningLibrary.
+    CSigningLibrary& SigningLibrary();
+    // Tests put a fake library in here.
+    void SetSigningLibrary(std::unique_ptr<CSigningLibrary> library);
+    // The edit cycle every document edit goes through: the output copy goes,
+    // the call writes it from the working copy, and a non-zero result replaces
+    // the working copy. Skipped (nothing called) without the library or export.
+    CDocumentFiles::EditResult RunEditCycle(const CDocumentFiles::EditCall& call);
+    // What follows an edit whose export was found, whatever its result: a
+    // snapshot joins the history, the document is modified, the page view
+    // shows the working copy again.
+    void RecordEdit();
+    // The key file the main frame found at start-up; "" without one.
+    QString GetKeyFilePath() const;
+    // Offered before every save; does nothing until the protection commands
+    // take it over (ChildViewProtection.cpp).
+    void OfferProtection();
+
+    CDocumentFiles m_files;
+    CDocHistory m_history;
+    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 
 protected:
     void timerEvent(QTimerEvent* event) override;
