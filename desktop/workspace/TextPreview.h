@@ -3,6 +3,8 @@
 // the page image window, placed over its rectangle by the view.
 #include <QWidget>
 
+#include <functional>
+
 class CTextPreview : public QWidget {
 public:
     explicit CTextPreview(QWidget* parent) : QWidget(parent) {}
@@ -12,5 +14,12 @@ public:
     // Reads the text font and colour again after Settings.
     void LoadFontSettings() {}
 
+    // What the tool commands use until the real window arrives.
+    void SetText(const QString& text) { m_strText = text; }
+    QString GetText() const { return m_strText; }
+    void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
+
     float m_fZoom = 1.0f;
+    QString m_strText;
+    std::function<void()> m_onAccept;
 };
