@@ -51,6 +51,8 @@ enum class SignatureOutcome {
 // them. Returns the previous handler.
 using SigningPause = std::function<void(int milliseconds)>;
 SigningPause SetSigningPause(SigningPause pause);
+// One such wait.
+void PauseSigning(int milliseconds);
 
 // Whether the signature gets a line below it, and its text: the time stamp,
 // else the identificator (empty when that is empty).

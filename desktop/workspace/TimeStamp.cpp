@@ -11,6 +11,23 @@
 #include <ctime>
 
 namespace quorvix {
+namespace {
+
+std::atomic<uint16_t> g_timeServerPort{kSntpPort};
+
+}  // namespace
+
+uint16_t TimeServerPort()
+{
+    return g_timeServerPort.load();
+}
+
+void SetTimeServerPort(uint16_t port)
+{
+    g_timeServerPort.store(port);
+}
+
+CTimeStamp::CTimeStamp() = default;
 
 CTimeStamp::~CTimeStamp()
 {

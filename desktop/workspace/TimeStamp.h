@@ -20,6 +20,10 @@ class QWidget;
 
 namespace quorvix {
 
+// The port of the time service; tests move it to their server on loopback.
+uint16_t TimeServerPort();
+void SetTimeServerPort(uint16_t port);
+
 struct TimeStampRequest {
     QString m_strTimeServer;
     TimeStampIdentity m_identity;
@@ -34,7 +38,7 @@ public:
     static constexpr int kFirstCheckMs = 500;
     static constexpr int kNextCheckMs = 1000;
 
-    CTimeStamp() = default;
+    CTimeStamp();
     ~CTimeStamp();
     CTimeStamp(const CTimeStamp&) = delete;
     CTimeStamp& operator=(const CTimeStamp&) = delete;
