@@ -336,3 +336,15 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SigningTest, FrameMovesArmTheInkRepositionOnlyWithAnInkOverlay)
+{
+    CChildView& v = Build();
+    ASSERT_EQ(v.m_pInkOverlay, nullptr);
+    v.ArmOverlayTimer();
+    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
+}
+
+}  // namespace
