@@ -97,14 +97,21 @@ TEST(SntpClient, TimesOutWhenTheServerIsSilent)
     EXPECT_EQ(server.Requests(), 1);
 }
 
-TEST(SntpClient, FailsOnANameThatDoesNotResolve)
+TEST(SntpClient, FailsAtOnceWhenNothingListensOnThePort)
 {
+    uint16_t port = 0;
+    {
+        // A port that was free a moment ago, on loopback.
+        FakeSntpServer gone([](const Bytes&) -> std::optional<Bytes> { return std::nullopt; });
+        port = gone.Port();
+    }
     CSntpClient client;
-    client.SetTimeout(kShortTimeoutMs);
+    client.SetTimeout(2000);
     SntpResult result;
-    // The reserved top-level name never resolves, so nothing leaves the machine.
-    EXPECT_FALSE(client.GetServerTime("no-such-host.invalid", result, 123));
-    EXPECT_NE(client.GetLastError(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.GetServerTime("127.0.0.1", result, port));
+    EXPECT_EQ(client.GetLastError(), se::kConnectionRefused);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 // The one function that reads reply bytes, fed broken replies directly.
