@@ -38,6 +38,9 @@ TimeStampLines CTimeStamp::Take(QWidget* owner, const TimeStampRequest& request)
 {
     // What stands when the server never answers.
     const TimeStampLines pcClock = PcClockLines(std::time(nullptr), request.m_identity);
+    // One worker at a time: a signature asked for from inside the wait (a
+    // timer of the view) keeps the computer's clock.
+    if (m_timeStampThread.joinable()) return pcClock;
     m_sntpClient.SetTimeout(request.m_nTimeoutMs);
     const std::string host = request.m_strTimeServer.toStdString();
     for (;;) {
