@@ -137,5 +137,6 @@ void CChildView::OnPageChanged(int page)
 
 void CChildView::ArmOverlayTimer()
 {
-    SetTimer(IDT_INK_REPOSITION, 100);
+    // Only the ink overlay lies over the whole page and must follow the frame.
+    if (m_pInkOverlay) SetTimer(IDT_INK_REPOSITION, 100);
 }

@@ -10,7 +10,9 @@
 #include "DocumentFiles.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
+#include "SignatureSlot.h"
 #include "SigningLibrary.h"
+#include "TimeStamp.h"
 
 #include <QBasicTimer>
 #include <QCursor>
@@ -25,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 class CDrawPreview;
 class CMainFrame;
@@ -332,6 +335,13 @@ public:
 
     // Signing configuration (its slots join here).
     int m_nCurrentSlot = -1;
+
+    // Signing (ChildViewSigning.cpp): the slots of the running signing
+    // process, and the time stamp with its worker and wait dialog.
+    std::vector<quorvix::SignatureSlot> m_slots;
+    std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
+    // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
+    void MakeTimeStampLines();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -6,6 +6,7 @@
 #include "PicturePreview.h"
 #include "SettingsStore.h"
 #include "TextPreview.h"
+#include "TimeServer.h"
 
 #include <QDialog>
 
@@ -13,8 +14,6 @@ using quorvix::CSettingsStore;
 
 namespace {
 
-// Any public time server will do.
-const QString kDefaultTimeServer = QStringLiteral("pool.ntp.org");
 
 CChildView::SettingsDialogFactory& SettingsDialogFactoryRef()
 {
@@ -41,7 +40,7 @@ void CChildView::LoadSettings()
     m_bUseSntp = true;
     m_nFontSize = 10;
     m_nSignFontSize = 9;
-    m_strTimeServer = kDefaultTimeServer;
+    m_strTimeServer = quorvix::kDefaultSntpAddress;
 
     const QString fontSpec = CSettingsStore::ReadString(QStringLiteral("Font"), QStringLiteral("Arial,-13,400,0"));
     const QString signFontSpec =

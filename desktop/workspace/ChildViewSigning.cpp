@@ -2,9 +2,21 @@
 // and the signature slots of a signing configuration.
 #include "ChildView.h"
 
+#include "MessageBox.h"
+#include "Modal.h"
+#include "SignaturePreview.h"
+#include "SignatureWriter.h"
+#include "TimeStamp.h"
+#include "TimeStampTexts.h"
+
+#include <ctime>
+
 namespace {
 
 constexpr std::span<const CmdMapEntry<CChildView>> kSigningMap{};
+
+// Pause between two signatures of a signing process.
+constexpr int kNextSlotDelayMs = 1500;
 
 }  // namespace
 
@@ -13,6 +25,102 @@ std::span<const CmdMapEntry<CChildView>> CChildView::SigningCommandMap()
     return kSigningMap;
 }
 
-void CChildView::ApplySignature() {}
+void CChildView::MakeTimeStampLines()
+{
+    const quorvix::TimeStampIdentity identity{m_bInsertIdentificator, m_strSignatureID};
+    quorvix::TimeStampLines lines;
+    if (m_bUseSntp) {
+        if (!m_pTimeStamp) m_pTimeStamp = std::make_unique<quorvix::CTimeStamp>();
+        quorvix::TimeStampRequest request;
+        request.m_strTimeServer = m_strTimeServer;
+        request.m_identity = identity;
+        request.m_strLanguage = m_strLanguage;
+        request.m_nPort = quorvix::TimeServerPort();
+        lines = m_pTimeStamp->Take(this, request);
+    } else {
+        lines = quorvix::LocalClockLines(std::time(nullptr), identity);
+    }
+    m_strSigningHeader = lines.m_strSigningHeader;
+    m_strTimeStampLine = lines.m_strTimeStampLine;
+}
 
-void CChildView::PlaceSignatureSlot() {}
+void CChildView::ApplySignature()
+{
+    if (!m_pSignatureOverlay || !m_pSignatureOverlay->isVisible()) return;
+    viewport()->repaint();
+    const QString inkText = m_pSignatureOverlay->GetInkText();
+    if (inkText.isEmpty()) return;
+    if (!LoadSigningLibrary()) return;
+
+    const SigningInt isProtected = SigningLibrary().IsDocumentProtected(m_strWorkingCopy);
+    if (isProtected && *isProtected != 0) {
+        // The window keeps the signature, so it can be applied once the
+        // document is unprotected.
+        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD23")), win::MB_OK | win::MB_ICONINFORMATION);
+        return;
+    }
+
+    MakeTimeStampLines();
+
+    quorvix::SignatureRequest request;
+    request.m_strInkText = inkText;
+    request.m_strSigningHeader = m_strSigningHeader;
+    request.m_strTimeStampLine = m_strTimeStampLine;
+    request.m_strKeyFile = GetKeyFilePath();
+    // The signature goes where its rectangle was drawn, whichever page shows now.
+    request.m_nPage = (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
+    request.m_rcSignature = m_rcSignature;
+    request.m_lines.m_bInsertTimeStamp = m_bInsertTimeStamp;
+    request.m_lines.m_bInsertIdentificator = m_bInsertIdentificator;
+    request.m_lines.m_bInsertText = m_bInsertText;
+    request.m_lines.m_strSignatureID = m_strSignatureID;
+    request.m_lines.m_strSignatureText = m_strSignatureText;
+    request.m_lines.m_strSignFontFace = m_strSignFontFace;
+    request.m_lines.m_nSignFontSize = m_nSignFontSize;
+    request.m_lines.m_bSignFontBold = m_bSignFontBold;
+    request.m_lines.m_bSignFontItalic = m_bSignFontItalic;
+    request.m_lines.m_crSignColor = m_crSignColor;
+
+    // A signature that did not go in changes nothing: the document is not
+    // signed, the process stays on its slot and the window keeps the
+    // strokes, so the user can try again.
+    if (quorvix::WriteSignature(SigningLibrary(), m_files, request) != quorvix::SignatureOutcome::Signed) return;
+
+    m_bModified = true;
+    m_bSigned = true;
+    if (m_nCurrentSlot >= 0 && !m_slots.empty()) {
+        ++m_nCurrentSlot;
+        if (m_nCurrentSlot < static_cast<int>(m_slots.size()))
+            SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
+        else
+            m_nCurrentSlot = -1;
+    }
+
+    m_history.Push(m_strWorkingCopy);
+    if (m_pSignatureOverlay) {
+        m_pSignatureOverlay->GetStrokes().RemoveAll();
+        ParkOverlay(m_pSignatureOverlay);
+    }
+    m_rcSignature.SetRectEmpty();
+    quorvix::PauseSigning(100);
+    Redisplay();
+}
+
+void CChildView::PlaceSignatureSlot()
+{
+    if (m_nCurrentSlot < 0 || m_slots.empty() || m_nCurrentSlot >= static_cast<int>(m_slots.size())) return;
+    OnSignature();
+    if (!m_pSignatureOverlay) return;
+    const quorvix::SignatureSlot slot = m_slots[static_cast<size_t>(m_nCurrentSlot)];
+    m_nOverlayPage = slot.Page - 1;
+    if (slot.Page < 1 || slot.Page > GetPageCount()) {
+        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD17")), win::MB_OK | win::MB_ICONWARNING);
+        m_slots.clear();
+        m_nCurrentSlot = -1;
+        return;
+    }
+    GotoPage(slot.Page - 1);
+    m_rcSignature = {slot.LeftMargin, slot.TopMargin, slot.LeftMargin + slot.Width, slot.TopMargin + slot.Height};
+    // The next paint lays the signature window over the slot.
+    viewport()->update();
+}

@@ -2,14 +2,14 @@
 # Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
 # and UBSan on): the ink text readers, the base64 decoder and record opening.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record. Crashes are kept in build-fuzz/<target>/.
+# Targets: ink_text base64 record sntp_reply. Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -29,8 +29,9 @@ sources=(
   "$here"/signing/Base64.cpp "$here"/signing/BlowFish.cpp "$here"/signing/SignatureKey.cpp
   "$here"/signing/SignatureTag.cpp "$here"/signing/SignatureRecord.cpp "$here"/signing/InkStrokeReader.cpp
   "$here"/tools/keygen/KeyFileMaker.cpp
+  "$here"/desktop/workspace/NtpTime.cpp "$here"/desktop/workspace/SntpClient.cpp
 )
-includes=(-I"$here/desktop/workspace/ink" -I"$here/signing" -I"$here/tools/keygen")
+includes=(-I"$here/desktop/workspace/ink" -I"$here/signing" -I"$here/tools/keygen" -I"$here/desktop/workspace")
 
 status=0
 for target in "${targets[@]}"; do

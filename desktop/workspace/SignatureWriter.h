@@ -1,0 +1,64 @@
+#pragma once
+// Writes an accepted signature into the working copy: the ink with its sealed
+// record through InsertInk, then the time-stamp or identificator line below
+// it and the custom text through InsertText. The lines belong to the
+// signature, so they are written only once its ink is in the document.
+#include "DocumentFiles.h"
+#include "PageMillimetres.h"
+#include "SigningLibrary.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace quorvix {
+
+// The author every edit of the desktop program names.
+inline const QString kSigningAuthor = QStringLiteral("Zelvoran Quorvix");
+
+// The settings that say which lines a signature gets and how they look.
+struct SignatureLineSettings {
+    bool m_bInsertTimeStamp = true;
+    bool m_bInsertIdentificator = false;
+    bool m_bInsertText = false;
+    QString m_strSignatureID;
+    QString m_strSignatureText;
+    QString m_strSignFontFace = QStringLiteral("Arial");
+    int m_nSignFontSize = 8;
+    bool m_bSignFontBold = false;
+    bool m_bSignFontItalic = false;
+    uint32_t m_crSignColor = 0xFF0000;
+};
+
+struct SignatureRequest {
+    QString m_strInkText;
+    QString m_strSigningHeader;
+    QString m_strTimeStampLine;
+    QString m_strKeyFile;
+    int m_nPage = 1;       // counted from 1
+    MmRect m_rcSignature;  // millimetres from the page's top left corner
+    SignatureLineSettings m_lines;
+};
+
+enum class SignatureOutcome {
+    NoInkExport,  // the library or InsertInk is missing: nothing was written
+    InkFailed,    // InsertInk returned 0 or threw: the working copy is as it was
+    Signed,       // the ink and its record are in the working copy
+};
+
+// The waits around each library call and between the stages; tests shorten
+// them. Returns the previous handler.
+using SigningPause = std::function<void(int milliseconds)>;
+SigningPause SetSigningPause(SigningPause pause);
+// One such wait.
+void PauseSigning(int milliseconds);
+
+// Whether the signature gets a line below it, and its text: the time stamp,
+// else the identificator (empty when that is empty).
+bool HasLineBelow(const SignatureRequest& request);
+QString LineBelowSignature(const SignatureRequest& request);
+
+SignatureOutcome WriteSignature(CSigningLibrary& library, CDocumentFiles& files, const SignatureRequest& request);
+
+}  // namespace quorvix

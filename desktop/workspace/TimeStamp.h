@@ -1,0 +1,68 @@
+#pragma once
+// The time stamp from a time server: one SNTP exchange on a worker thread
+// while the wait dialog shows, and the question whether to try again when the
+// server gave no usable answer. The worker touches no widget: it leaves its
+// result behind and clears the pending flag last; the user-interface thread
+// ends the wait, reads the result and asks the question.
+#include "SntpClient.h"
+#include "TimeStampTexts.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CWorldTimeDlg;
+class QWidget;
+
+namespace quorvix {
+
+// The port of the time service; tests move it to their server on loopback.
+uint16_t TimeServerPort();
+void SetTimeServerPort(uint16_t port);
+
+struct TimeStampRequest {
+    QString m_strTimeServer;
+    TimeStampIdentity m_identity;
+    QString m_strLanguage;  // for the question's text
+    uint16_t m_nPort = kSntpPort;
+    uint32_t m_nTimeoutMs = kSntpDefaultTimeoutMs;
+};
+
+class CTimeStamp {
+public:
+    static constexpr int IDT_TIMESTAMP_WAIT = 6;
+    static constexpr int kFirstCheckMs = 500;
+    static constexpr int kNextCheckMs = 1000;
+
+    CTimeStamp();
+    ~CTimeStamp();
+    CTimeStamp(const CTimeStamp&) = delete;
+    CTimeStamp& operator=(const CTimeStamp&) = delete;
+
+    // The lines to sign with: the server's time, or the computer's clock once
+    // the user declines to try the server again.
+    TimeStampLines Take(QWidget* owner, const TimeStampRequest& request);
+
+    // The client of the exchanges; tests set its clock.
+    CSntpClient& Client() { return m_sntpClient; }
+    bool IsRunning() const { return m_bTimeStampRunning.load(std::memory_order_acquire); }
+
+private:
+    void StartWorker(const std::string& host, uint16_t port);
+    void WaitForWorker(QWidget* owner);
+    void TimeStampThreadProc(std::string host, uint16_t port);
+
+    std::atomic<bool> m_bTimeStampRunning{false};
+    std::thread m_timeStampThread;
+    std::unique_ptr<CWorldTimeDlg> m_pWaitDialog;
+    CSntpClient m_sntpClient;
+    // Written by the worker before it clears the pending flag.
+    SntpResult m_sntpResult;
+    bool m_bSucceeded = false;
+};
+
+}  // namespace quorvix

@@ -1,0 +1,179 @@
+// Writing an accepted signature: the ink with its record, then the line below
+// it and the custom text, as the settings say; nothing but the ink's own
+// failure when InsertInk fails.
+#include "FakeSigningLibrary.h"
+#include "SignatureWriter.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+using quorvix::SignatureOutcome;
+using quorvix::SignatureRequest;
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Records the pauses instead of sleeping.
+class PauseRecorder {
+public:
+    PauseRecorder()
+    {
+        m_previous = quorvix::SetSigningPause([this](int ms) { m_pauses.push_back(ms); });
+    }
+    ~PauseRecorder() { quorvix::SetSigningPause(std::move(m_previous)); }
+    const std::vector<int>& Pauses() const { return m_pauses; }
+
+private:
+    std::vector<int> m_pauses;
+    quorvix::SigningPause m_previous;
+};
+
+struct SigningFixture {
+    TestFolder dir;
+    CDocumentFiles files{QDateTime::currentDateTime(), dir.QPath()};
+    FakeSigningLibrary fake;
+    PauseRecorder pauses;
+    SignatureRequest request;
+
+    SigningFixture()
+    {
+        QFile working(files.GetWorkingCopy());
+        EXPECT_TRUE(working.open(QIODevice::WriteOnly));
+        working.write("%PDF-1.4 document\n");
+        working.close();
+        request.m_strInkText = QStringLiteral("x10y20l0x11y21l0c0n2l0");
+        request.m_strSigningHeader = QStringLiteral("Tuesday, March 05, 2024 14:07:09 GMT (World Time)");
+        request.m_strTimeStampLine = QStringLiteral("05.03.2024 14:07:09 GMT");
+        request.m_strKeyFile = QStringLiteral("/keys/signer.pvk");
+        request.m_nPage = 2;
+        request.m_rcSignature = {30, 60, 110, 100};
+        request.m_lines.m_strSignatureID = QStringLiteral("Lab 3");
+        request.m_lines.m_strSignatureText = QStringLiteral("Approved");
+        request.m_lines.m_nSignFontSize = 8;
+        request.m_lines.m_bSignFontBold = true;
+        request.m_lines.m_crSignColor = 0xFF0000;
+    }
+
+    std::vector<FakeCall> Calls(const QString& name) const
+    {
+        std::vector<FakeCall> found;
+        for (const FakeCall& call : fake.calls)
+            if (call.name == name) found.push_back(call);
+        return found;
+    }
+};
+
+TEST(SignatureWriter, WritesTheInkWithItsRecordOnTheRectanglesPage)
+{
+    SigningFixture f;
+    f.request.m_lines.m_bInsertTimeStamp = false;
+    EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), SignatureOutcome::Signed);
+    ASSERT_EQ(f.fake.CallNames(), QStringList{"InsertInk"});
+    const QStringList& args = f.fake.calls.front().args;
+    EXPECT_EQ(args.mid(2), (QStringList{"2", "1", "x10y20l0x11y21l0c0n2l0", "Zelvoran Quorvix",
+                                        "Tuesday, March 05, 2024 14:07:09 GMT (World Time)", "/keys/signer.pvk"}));
+    EXPECT_EQ(args[0], f.files.GetWorkingCopy());
+    EXPECT_EQ(args[1], f.files.GetOutputCopy());
+    EXPECT_EQ(Read(f.files.GetWorkingCopy()), Read(f.files.GetOutputCopy()));
+}
+
+TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
+{
+    struct Line {
+        const char* text;
+        int top;
+    };
+    struct Case {
+        const char* what;
+        bool timeStamp, identificator, customText;
+        const char* id;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"time stamp", true, false, false, "Lab 3", {{"05.03.2024 14:07:09 GMT", 100}}},
+        {"time stamp wins over the identificator", true, true, false, "Lab 3", {{"05.03.2024 14:07:09 GMT", 100}}},
+        {"identificator alone", false, true, false, "Lab 3", {{"Lab 3", 100}}},
+        {"empty identificator", false, true, false, "", {{"", 100}}},
+        // The custom text's top is the bottom plus a third of the point size, in millimetres.
+        {"custom text", false, false, true, "Lab 3", {{"Approved", 102}}},
+        {"both lines", true, false, true, "Lab 3", {{"05.03.2024 14:07:09 GMT", 100}, {"Approved", 102}}},
+        {"no lines", false, false, false, "Lab 3", {}},
+    };
+    for (const Case& c : cases) {
+        SigningFixture f;
+        f.request.m_lines.m_bInsertTimeStamp = c.timeStamp;
+        f.request.m_lines.m_bInsertIdentificator = c.identificator;
+        f.request.m_lines.m_bInsertText = c.customText;
+        f.request.m_lines.m_strSignatureID = QString::fromUtf8(c.id);
+        EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), SignatureOutcome::Signed) << c.what;
+        const std::vector<FakeCall> texts = f.Calls("InsertText");
+        ASSERT_EQ(texts.size(), c.lines.size()) << c.what;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            // left, top, right, bottom + 20, face, size, bold, italic, colour, page, text, author
+            EXPECT_EQ(texts[i].args.mid(2),
+                      (QStringList{"30", QString::number(c.lines[i].top), "110", "120", "Arial", "8", "1", "0",
+                                   "16711680", "2", QString::fromUtf8(c.lines[i].text), "Zelvoran Quorvix"}))
+                << c.what;
+        }
+    }
+}
+
+TEST(SignatureWriter, PausesAroundEachCallAndBetweenTheStages)
+{
+    SigningFixture f;
+    f.request.m_lines.m_bInsertText = true;
+    quorvix::WriteSignature(f.fake, f.files, f.request);
+    EXPECT_EQ(f.pauses.Pauses(), (std::vector<int>{100, 100, 200, 100, 100, 200, 100, 100}));
+}
+
+TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakeSigningLibrary&)> arrange;
+        SignatureOutcome outcome;
+    };
+    const Case cases[] = {
+        {"InsertInk returns 0", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, SignatureOutcome::InkFailed},
+        {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); },
+         SignatureOutcome::InkFailed},
+        {"InsertInk missing", [](FakeSigningLibrary& l) { l.missing.insert("InsertInk"); },
+         SignatureOutcome::NoInkExport},
+        {"library missing", [](FakeSigningLibrary& l) { l.libraryMissing = true; }, SignatureOutcome::NoInkExport},
+    };
+    for (const Case& c : cases) {
+        SigningFixture f;
+        f.request.m_lines.m_bInsertText = true;
+        f.request.m_lines.m_bInsertIdentificator = true;
+        c.arrange(f.fake);
+        EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), c.outcome) << c.what;
+        EXPECT_TRUE(f.Calls("InsertText").empty()) << c.what;
+        EXPECT_EQ(Read(f.files.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
+    }
+}
+
+TEST(SignatureWriter, AFailedLineLeavesTheOthers)
+{
+    SigningFixture f;
+    f.request.m_lines.m_bInsertText = true;
+    int texts = 0;
+    f.fake.onCall = [&](const FakeCall& call) {
+        if (call.name == "InsertText" && ++texts == 1)
+            f.fake.results["InsertText"] = 0;
+        else if (call.name == "InsertText")
+            f.fake.results["InsertText"] = 1;
+    };
+    EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), SignatureOutcome::Signed);
+    ASSERT_EQ(f.Calls("InsertText").size(), 2u);
+    const QByteArray working = Read(f.files.GetWorkingCopy());
+    EXPECT_EQ(working.count("InsertInk"), 1);
+    EXPECT_EQ(working.count("InsertText"), 1) << "only the custom text went in";
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// Signing a document in the view, end to end: a signature drawn with the
+// mouse goes through the real signing library into the working copy with a
+// record that validates with the private key file, and with the lines the
+// settings ask for; a failed signature changes nothing; a signing process
+// moves from slot to slot.
+#include "ChildView.h"
+#include "FakeSigningLibrary.h"
+#include "FakeSntpServer.h"
+#include "KeyFileMaker.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+#include "Modal.h"
+#include "PageFixture.h"
+#include "PdfFixtures.h"
+#include "ProgramFolder.h"
+#include "QuorvixApp.h"
+#include "SignaturePreview.h"
+#include "SignatureWriter.h"
+#include "TestFolder.h"
+#include "TimeStamp.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSettings>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+QString PageText(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Counts dark pixels of a rendered page inside a rectangle given in millimetres.
+int DarkPixels(const QString& pdf, int page, const quorvix::MmRect& mm)
+{
+    const QImage image = fixtures::RenderPage(pdf.toStdString(), page);
+    const double perMm = 72.0 / 25.4;
+    int dark = 0;
+    for (int y = int(mm.top * perMm); y < int(mm.bottom * perMm) && y < image.height(); ++y)
+        for (int x = int(mm.left * perMm); x < int(mm.right * perMm) && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    return dark;
+}
+
+class SigningTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        win::SetProgramFolderOverride(programFolder.QPath());
+        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
+                                programFolder.QPath("libvarnodoc.so")));
+        std::mt19937_64 random(5);
+        keyFile = programFolder.QPath("signer.pvk");
+        ASSERT_TRUE(
+            keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+        document = folder.QPath("two.pdf");
+        ASSERT_TRUE(pagefixture::WritePlain(document, {"First page", "Second page"}));
+        previousPause = quorvix::SetSigningPause([](int) {});
+        previousBox = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return win::IDNO;
+        });
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        quorvix::SetSigningPause(std::move(previousPause));
+        win::SetMessageBoxAnswer(std::move(previousBox));
+        win::SetProgramFolderOverride({});
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+
+    CChildView& Build()
+    {
+        frame = std::make_unique<CMainFrame>([this](QWidget* parent) {
+            view = new CChildView(parent);
+            return view;
+        });
+        frame->SetApplication(&app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->resize(1100, 900);
+        frame->show();
+        frame->OpenDocumentInView(document);
+        Settle();
+        view->m_bUseSntp = false;
+        return *view;
+    }
+
+    void Settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        } while (view->IsBusy() && timer.elapsed() < 20000);
+        view->viewport()->repaint();
+        QApplication::processEvents();
+    }
+
+    void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&w, &event);
+    }
+
+    // Opens the signature window over a rectangle of a page and writes a
+    // zigzag into it with the mouse.
+    CSignaturePreview& DrawSignature(int page, quorvix::MmRect rc)
+    {
+        view->GotoPage(page);
+        Settle();
+        view->OnSignature();
+        view->m_nOverlayPage = page;
+        view->m_rcSignature = rc;
+        Settle();
+        CSignaturePreview& window = *view->m_pSignatureOverlay;
+        Mouse(window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
+        for (int i = 1; i <= 8; ++i) Mouse(window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
+        Mouse(window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
+        return window;
+    }
+
+    TestFolder programFolder;
+    TestFolder folder;
+    QString keyFile;
+    QString document;
+    CQuorvixApp app;
+    std::unique_ptr<CMainFrame> frame;
+    CChildView* view = nullptr;
+    std::vector<QString> boxes;
+    quorvix::SigningPause previousPause;
+    win::MessageBoxAnswer previousBox;
+};
+
+TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
+{
+    CChildView& v = Build();
+    v.m_bInsertIdentificator = true;
+    v.m_strSignatureID = QStringLiteral("Lab 3");
+    const quorvix::MmRect rc{30, 60, 110, 100};
+    CSignaturePreview& window = DrawSignature(1, rc);
+    ASSERT_EQ(window.GetStrokes().GetCount(), 1);
+    // The user looks at the first page again before accepting.
+    v.GotoPage(0);
+    Settle();
+    window.OnAccept();
+
+    EXPECT_TRUE(v.m_bSigned);
+    EXPECT_TRUE(v.m_bModified);
+    EXPECT_EQ(window.GetStrokes().GetCount(), 0);
+    EXPECT_TRUE(v.m_rcSignature.IsRectEmpty());
+    EXPECT_EQ(v.m_history.GetSize(), 2);
+    EXPECT_TRUE(boxes.empty());
+
+    const QString working = v.m_strWorkingCopy;
+    EXPECT_EQ(fixtures::QpdfCheck(working.toStdString()), "");
+    CSigningLibrary& library = v.SigningLibrary();
+    EXPECT_EQ(library.GetSignaturesCount(working, ""), 1);
+    EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
+    const QString header = library.GetSignatureDate(working, 1, "", keyFile).value_or("");
+    EXPECT_TRUE(header.endsWith(" GMT (internal PC clock)")) << header.toStdString();
+    EXPECT_EQ(header, v.m_strSigningHeader);
+
+    // Ink and lines on the second page, where the rectangle was drawn.
+    EXPECT_GT(DarkPixels(working, 1, rc), DarkPixels(document, 1, rc) + 20);
+    EXPECT_EQ(DarkPixels(working, 0, rc), DarkPixels(document, 0, rc));
+    const QString second = PageText(working, 2);
+    EXPECT_TRUE(second.contains(v.m_strTimeStampLine)) << second.toStdString();
+    EXPECT_TRUE(v.m_strTimeStampLine.endsWith(" \\ Lab 3")) << v.m_strTimeStampLine.toStdString();
+    EXPECT_FALSE(v.m_strTimeStampLine.contains("internal PC clock"));
+    EXPECT_FALSE(PageText(working, 1).contains("Lab 3"));
+
+    // A second signature gets a record of its own.
+    DrawSignature(0, {20, 20, 100, 60}).OnAccept();
+    EXPECT_EQ(library.GetSignaturesCount(working, ""), 2);
+    EXPECT_EQ(library.IsSignatureValid(working, 2, "", keyFile), 1);
+    EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
+}
+
+TEST_F(SigningTest, SettingsChooseTheLinesWritten)
+{
+    struct Case {
+        const char* what;
+        bool timeStamp, identificator, customText;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"identificator alone", false, true, false, {"Lab 3"}, {"Approved"}},
+        {"custom text alone", false, false, true, {"Approved by QA"}, {"Lab 3"}},
+        {"time stamp and custom text", true, false, true, {"Approved by QA"}, {"Lab 3"}},
+    };
+    for (const Case& c : cases) {
+        CChildView& v = Build();
+        v.m_bInsertTimeStamp = c.timeStamp;
+        v.m_bInsertIdentificator = c.identificator;
+        v.m_bInsertText = c.customText;
+        v.m_strSignatureID = QStringLiteral("Lab 3");
+        v.m_strSignatureText = QStringLiteral("Approved by QA");
+        DrawSignature(0, {30, 40, 120, 80}).OnAccept();
+        ASSERT_TRUE(v.m_bSigned) << c.what;
+        const QString text = PageText(v.m_strWorkingCopy, 1);
+        for (const QString& s : c.present) EXPECT_TRUE(text.contains(s)) << c.what << ": " << text.toStdString();
+        for (const QString& s : c.absent) EXPECT_FALSE(text.contains(s)) << c.what << ": " << text.toStdString();
+        const QString stamp = v.m_strTimeStampLine.left(10);  // the date
+        EXPECT_EQ(text.contains(stamp), c.timeStamp) << c.what;
+        frame.reset();
+    }
+}
+
+TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
+{
+    const quorvix::CNtpTime serverTime(3918636429u, 0);  // 05.03.2024 14:07:09 UTC
+    sntptest::FakeSntpServer server([&](const sntptest::Bytes& request) -> std::optional<sntptest::Bytes> {
+        return sntptest::GoodReply(request, serverTime);
+    });
+    quorvix::SetTimeServerPort(server.Port());
+    CChildView& v = Build();
+    v.m_bUseSntp = true;
+    v.m_strTimeServer = QStringLiteral("127.0.0.1");
+    DrawSignature(0, {30, 40, 120, 80}).OnAccept();
+    quorvix::SetTimeServerPort(quorvix::kSntpPort);
+    ASSERT_TRUE(v.m_bSigned);
+    EXPECT_TRUE(v.m_strSigningHeader.endsWith(" GMT (World Time)")) << v.m_strSigningHeader.toStdString();
+    EXPECT_EQ(v.SigningLibrary().GetSignatureDate(v.m_strWorkingCopy, 1, "", keyFile).value_or(""),
+              v.m_strSigningHeader);
+    EXPECT_TRUE(PageText(v.m_strWorkingCopy, 1).contains(v.m_strTimeStampLine));
+    EXPECT_TRUE(v.m_strTimeStampLine.endsWith(" GMT")) << v.m_strTimeStampLine.toStdString();
+}
+
+// The same view with a fake library, to make the library fail.
+class FakeSigningTest : public SigningTest {
+protected:
+    FakeSigningLibrary& UseFake()
+    {
+        auto fake = std::make_unique<FakeSigningLibrary>();
+        FakeSigningLibrary& ref = *fake;
+        view->SetSigningLibrary(std::move(fake));
+        return ref;
+    }
+};
+
+TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakeSigningLibrary&)> arrange;
+        std::vector<QString> boxes;
+    };
+    const Case cases[] = {
+        {"InsertInk fails", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, {}},
+        {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); }, {}},
+        {"document protected",
+         [](FakeSigningLibrary& l) { l.results["IsDocumentProtected"] = 1; },
+         {"The opened document is protected.\nPlease unprotect it before continue."}},
+    };
+    for (const Case& c : cases) {
+        CChildView& v = Build();
+        FakeSigningLibrary& fake = UseFake();
+        c.arrange(fake);
+        v.m_bInsertText = true;
+        v.m_slots = {{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}};
+        v.m_nCurrentSlot = 0;
+        boxes.clear();
+        const QByteArray before = fixtures::ReadBytes(v.m_strWorkingCopy.toStdString()).c_str();
+        CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
+        v.ApplySignature();
+        EXPECT_FALSE(v.m_bSigned) << c.what;
+        EXPECT_FALSE(v.m_bModified) << c.what;
+        EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
+        EXPECT_EQ(v.m_nCurrentSlot, 0) << c.what;
+        EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
+        EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
+        EXPECT_EQ(v.m_history.GetSize(), 1) << c.what;
+        EXPECT_EQ(QByteArray(fixtures::ReadBytes(v.m_strWorkingCopy.toStdString()).c_str()), before) << c.what;
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+        frame.reset();
+    }
+}
+
+TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
+{
+    CChildView& v = Build();
+    FakeSigningLibrary& fake = UseFake();
+    v.m_slots = {{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}};
+    v.m_nCurrentSlot = 0;
+    v.PlaceSignatureSlot();
+    Settle();
+    EXPECT_EQ(v.GetPageNum(), 1);
+    EXPECT_EQ(v.m_nOverlayPage, 1);
+    EXPECT_EQ(v.m_rcSignature, (quorvix::MmRect{10, 20, 70, 50}));
+    ASSERT_TRUE(v.m_pSignatureOverlay && v.m_pSignatureOverlay->isVisible());
+
+    auto signSlot = [&] {
+        CSignaturePreview& window = *v.m_pSignatureOverlay;
+        Mouse(window, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+        Mouse(window, QEvent::MouseMove, {30, 20}, Qt::LeftButton);
+        Mouse(window, QEvent::MouseButtonRelease, {40, 20}, Qt::NoButton);
+        v.ApplySignature();
+    };
+    signSlot();
+    EXPECT_EQ(v.m_nCurrentSlot, 1);
+    EXPECT_TRUE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+    Settle();
+    EXPECT_EQ(v.GetPageNum(), 0);
+    EXPECT_EQ(v.m_rcSignature, (quorvix::MmRect{15, 100, 65, 125}));
+    signSlot();
+    EXPECT_EQ(v.m_nCurrentSlot, -1);
+    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    // Each signature went on its slot's page.
+    QStringList pages;
+    for (const FakeCall& call : fake.calls)
+        if (call.name == "InsertInk") pages << call.args[2];
+    EXPECT_EQ(pages, (QStringList{"2", "1"}));
+
+    // A slot beyond the document's pages ends the process with VD17.
+    v.m_slots = {{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}};
+    v.m_nCurrentSlot = 0;
+    v.PlaceSignatureSlot();
+    EXPECT_EQ(boxes, std::vector<QString>{"Signature page number is not valid."});
+    EXPECT_TRUE(v.m_slots.empty());
+    v.PlaceSignatureSlot();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SigningTest, FrameMovesArmTheInkRepositionOnlyWithAnInkOverlay)
+{
+    CChildView& v = Build();
+    ASSERT_EQ(v.m_pInkOverlay, nullptr);
+    v.ArmOverlayTimer();
+    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
+}
+
+}  // namespace
