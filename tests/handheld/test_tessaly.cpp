@@ -162,8 +162,12 @@ TEST_F(PadFixture, WaitsForTheNextClientWhenOneLeaves)
         Fd client = Connect();
         SendAll(client.get(), std::string(100000, 'z'));  // read and dropped, never queued
     }
-    ASSERT_TRUE(Pump([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kClosed; }));
-    EXPECT_EQ(dlg.StatusText(), QString("Waiting on 127.0.0.1:%1").arg(dlg.ListenPort()));
+    // The socket closes on its own thread; the status line follows once the
+    // pad has handled the posted socket event.
+    const QString waiting = QString("Waiting on 127.0.0.1:%1").arg(dlg.ListenPort());
+    ASSERT_TRUE(Pump([&] {
+        return dlg.ConnectionSocket().GetState() == CStreamSocket::kClosed && dlg.StatusText() == waiting;
+    }));
     EXPECT_EQ(dlg.ConnectionSocket().GetPendingBytes(), 0);
     Draw(dlg, {{12, 40}, {20, 44}});  // nobody there: the line is lost
     Fd next = Connect();
