@@ -1,5 +1,5 @@
 // Quorvix: fills in and signs PDF documents.
-#include "PlaceholderView.h"
+#include "ChildView.h"
 #include "QuorvixApp.h"
 #include "TempFolder.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     CQuorvixApp theApp;
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    if (!theApp.InitInstance(args, [](QWidget* parent) { return new CPlaceholderView(parent); })) return 1;
+    if (!theApp.InitInstance(args, [](QWidget* parent) { return new CChildView(parent); })) return 1;
     QApplication::exec();
     return theApp.ExitInstance();
 }

@@ -1,8 +1,8 @@
 #include "TextPreview.h"
 
 #include "OverlayLook.h"
+#include "PageMillimetres.h"
 #include "SettingsStore.h"
-#include "TextNumber.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,42 +15,8 @@
 
 namespace {
 
-// Every page pixel, millimetre and point is measured at this resolution.
-constexpr int64_t kPixelsPerInch = 96;
+// The longest face name a font takes.
 constexpr int kMaxFaceLength = 31;
-
-struct TextFont {
-    QString face = QStringLiteral("Arial");
-    int size = -13;
-    bool bold = false;
-    bool italic = false;
-};
-
-int32_t Number(const QString& field) { return quorvix::TextToLong(field.toStdString()); }
-
-// The font specification "face,height,weight,italic" read into a point size:
-// a text without a comma changes nothing; empty fields keep their default.
-TextFont ReadTextFont(const QString& spec)
-{
-    TextFont font;
-    if (!spec.contains(QLatin1Char(',')))
-        return font;
-    const QStringList fields = spec.split(QLatin1Char(','));
-    const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
-    if (!field(0).isEmpty())
-        font.face = field(0).left(kMaxFaceLength);
-    if (!field(1).isEmpty()) {
-        const int64_t points = std::llabs(int64_t{Number(field(1))} * 72 / kPixelsPerInch) + 1;
-        font.size = static_cast<int>(std::min<int64_t>(points, 32767));
-    }
-    if (!field(2).isEmpty())
-        font.bold = Number(field(2)) == 700;
-    // The italic flag is all the text behind the third comma.
-    const QString rest = fields.size() > 3 ? QStringList(fields.mid(3)).join(QLatin1Char(',')).trimmed() : QString();
-    if (!rest.isEmpty())
-        font.italic = Number(rest) > 0;
-    return font;
-}
 
 }  // namespace
 
@@ -77,12 +43,15 @@ void CTextPreview::LoadFontSettings()
 {
     m_crText = static_cast<uint32_t>(quorvix::CSettingsStore::ReadInt(QStringLiteral("FontColor"), 0));
     const QString spec = quorvix::CSettingsStore::ReadString(QStringLiteral("Font"), QStringLiteral("Arial,-13,400,0"));
-    const TextFont font = ReadTextFont(spec);
+    // Unlike the view, the box starts from a height of -13 for a missing one.
+    quorvix::FontSpec font{QStringLiteral("Arial"), -13, false, false};
+    quorvix::ParseFontSpec(spec, font);
+    font.face.truncate(kMaxFaceLength);
 
     // The box shows the text four pixels taller than its point size, as its
     // font has always been built from the system's GUI font, whose height is a
     // character height.
-    m_nBaseHeight = -(std::abs(font.size) + 4);
+    m_nBaseHeight = -static_cast<int>(std::min<int64_t>(std::abs(int64_t{font.points}) + 4, 32767));
     m_font = QFont();
     m_font.setFamily(font.face);
     m_font.setStyleHint(QFont::Serif);

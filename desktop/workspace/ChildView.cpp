@@ -1,0 +1,138 @@
+#include "ChildView.h"
+
+#include "DrawPreview.h"
+#include "LanguageTexts.h"
+#include "MainFrame.h"
+#include "PicturePreview.h"
+#include "ProgramFolder.h"
+#include "SignaturePreview.h"
+#include "TextPreview.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include <vector>
+
+namespace {
+
+constexpr CmdMapEntry<CChildView> kCoreMap[] = {
+    ON_COMMAND(ID_FILE_PRINT, &CChildView::OnPrint),
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CChildView::OnUpdateHasPages),
+    ON_COMMAND(ID_EXTRACT_PAGE_TEXT, &CChildView::OnSavePageText),
+    ON_UPDATE_COMMAND_UI(ID_EXTRACT_PAGE_TEXT, &CChildView::OnUpdateHasPages),
+    ON_COMMAND(ID_EXTRACT_ALL_TEXT, &CChildView::OnSaveDocText),
+    ON_UPDATE_COMMAND_UI(ID_EXTRACT_ALL_TEXT, &CChildView::OnUpdateHasPages),
+    ON_COMMAND(ID_COPY_AS_BITMAP, &CChildView::OnCopyAsBitmap),
+    ON_UPDATE_COMMAND_UI(ID_COPY_AS_BITMAP, &CChildView::OnUpdateHasPages),
+    ON_COMMAND(ID_FIND_NEXT, &CChildView::OnFindNext),
+    ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, &CChildView::OnUpdateHasPages),
+    ON_COMMAND(ID_SETTINGS, &CChildView::OnSettings),
+};
+
+}  // namespace
+
+CChildView::CChildView(QWidget* parent) : CPagrelo(parent)
+{
+    setObjectName(QStringLiteral("DocumentView"));
+    LoadCursors();
+    BuildCommandMap();
+}
+
+CChildView::~CChildView()
+{
+    // The tool windows go in this order, then the wait dialog; Qt would free
+    // them with the page image window, but the order is the view's to keep.
+    delete m_pInkOverlay;
+    m_pInkOverlay = nullptr;
+    delete m_pTextOverlay;
+    m_pTextOverlay = nullptr;
+    delete m_pSignatureOverlay;
+    m_pSignatureOverlay = nullptr;
+    delete m_pPictureOverlay;
+    m_pPictureOverlay = nullptr;
+    delete m_pWaitDialog;
+    m_pWaitDialog = nullptr;
+    for (auto& [id, timer] : m_timers) timer.stop();
+}
+
+std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
+{
+    return kCoreMap;
+}
+
+void CChildView::BuildCommandMap()
+{
+    std::vector<CmdMapEntry<CChildView>> map;
+    for (auto part : {CoreCommandMap(), NavigationCommandMap(), DocumentCommandMap(), ToolCommandMap(),
+                      ApplyCommandMap(), SigningCommandMap()})
+        map.insert(map.end(), part.begin(), part.end());
+    SetCommandMap<CChildView>(this, map);
+}
+
+void CChildView::OnInitialUpdate()
+{
+    // The frame calls this once it is laid out; the page view calls it again
+    // when first shown. Only the first call counts.
+    if (m_bInitialUpdateDone) return;
+    m_bInitialUpdateDone = true;
+    CPagrelo::OnInitialUpdate();
+    // One basis for every conversion, whatever the screen reports.
+    m_nLogPixelsX = quorvix::kLogPixels;
+    LoadSettings();
+    m_strProgramFolder = win::ProgramFolder();
+}
+
+void CChildView::OnUpdateHasPages(CCmdUI& cmdUI)
+{
+    cmdUI.Enable(GetPageCount() > 0);
+}
+
+// ------------------------------------------------------------- status bar
+
+CMainFrame* CChildView::GetMainFrame() const
+{
+    return qobject_cast<CMainFrame*>(window());
+}
+
+void CChildView::SetStatusPane(UINT nPaneID, const QString& text)
+{
+    if (CMainFrame* frame = GetMainFrame()) frame->SetStatusPaneText(nPaneID, text);
+}
+
+void CChildView::UpdateZoomPane()
+{
+    SetStatusPane(ID_INDICATOR_ZOOM, QString::asprintf("%.0f %%", double(GetZoom()) * 100.0));
+}
+
+int CChildView::AskPageNumber()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) return -1;
+    GetPageNumberEvent event;
+    QCoreApplication::sendEvent(frame, &event);
+    return event.m_nResult;
+}
+
+QString CChildView::GetLangString(const QString& key) const
+{
+    return quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), key);
+}
+
+void CChildView::OnPageCountChanged(int count)
+{
+    if (count >= 0 && count < 1000) SetStatusPane(ID_INDICATOR_PAGE_COUNT, QString::number(count));
+    OnSetCursor();
+}
+
+void CChildView::OnPageChanged(int page)
+{
+    if (page < 0 || page > 999) return;
+    const QString text = QString::number(page + 1);
+    SetStatusPane(ID_INDICATOR_PAGE, text);
+    if (CMainFrame* frame = GetMainFrame()) frame->SetPageEditText(text);
+}
+
+void CChildView::ArmOverlayTimer()
+{
+    SetTimer(IDT_INK_REPOSITION, 100);
+}

@@ -1,0 +1,271 @@
+#pragma once
+// The one document view of the desktop program. On top of the page view it
+// keeps the tool mode and what the mouse does in each mode, places the tool
+// windows (ink, text, signature, picture) over the page after every paint,
+// reads the settings the document commands use, feeds the status bar and
+// runs the view's timers. The commands live in files of their own, one
+// concern each; their tables are joined into one command map.
+#include "CPagrelo.h"
+#include "DocumentView.h"
+#include "PageMillimetres.h"
+
+#include <QBasicTimer>
+#include <QCursor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+
+class CDrawPreview;
+class CMainFrame;
+class CPicturePreview;
+class CSignaturePreview;
+class CTextPreview;
+class QDialog;
+class QMenu;
+
+class CChildView : public CPagrelo, public IDocumentView {
+    Q_OBJECT
+public:
+    // Tool modes (m_nToolMode); 2 is not used.
+    enum ToolMode : int {
+        TOOL_INK = -1,  // pen or eraser: the ink overlay takes the mouse
+        TOOL_HAND = 0,
+        TOOL_LOUPE = 1,
+        TOOL_TEXT = 3,
+        TOOL_SIGNATURE = 4,
+        TOOL_SELECT = 5,
+        TOOL_PICTURE = 6,
+    };
+
+    // Timers of the view, by id.
+    static constexpr int IDT_PEN_RETRY = 1;
+    static constexpr int IDT_ERASER_RETRY = 2;
+    static constexpr int IDT_INK_REPOSITION = 4;
+    static constexpr int IDT_NEXT_SIGNATURE_SLOT = 5;
+    static constexpr int IDT_TIMESTAMP_WAIT = 6;
+
+    // The context menu's one command.
+    static constexpr UINT ID_CONTEXT_COPY = 32816;
+
+    explicit CChildView(QWidget* parent = nullptr);
+    ~CChildView() override;
+
+    // --- what the main frame asks of the view ---
+    QWidget* GetWidget() override { return this; }
+    void OnInitialUpdate() override;
+    void SetLanguage(const QString& language) override { m_strLanguage = language; }
+    void OpenDocument(const QString& path) override;
+    bool SaveOnClose() override;
+    bool IsModified() const override { return m_bModified; }
+    int InkStrokeCount() const override;
+    int SignatureStrokeCount() const override;
+    QString GetWorkingCopyPath() const override { return m_strWorkingCopy; }
+    void DeleteOutputCopy() override;
+    void ArmOverlayTimer() override;
+    void StopWinProc() override { CPagrelo::StopWinProc(); }
+
+    // --- commands that go straight to the page view (ChildView.cpp) ---
+    void OnPrint() { Print(); }
+    void OnSavePageText() { SavePageText(); }
+    void OnSaveDocText() { SaveDocText(); }
+    void OnCopyAsBitmap() { CopyAsBitmap(); }
+    void OnFindNext() { FindNext(); }
+    // Enabled while the document has pages.
+    void OnUpdateHasPages(CCmdUI& cmdUI);
+
+    // --- settings (ChildViewSettings.cpp) ---
+    void LoadSettings();
+    void OnSettings();
+    // The settings dialog comes from the shell; tests answer it through the
+    // modal seam. Without a factory, Settings does nothing.
+    using SettingsDialogFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent, const QString& language)>;
+    static void SetSettingsDialogFactory(SettingsDialogFactory factory);
+
+    // --- status bar (ChildView.cpp) ---
+    // The main frame the view sits in; null when it has none.
+    CMainFrame* GetMainFrame() const;
+    void SetStatusPane(UINT nPaneID, const QString& text);
+    // The zoom pane: "%.0f %%" of the zoom.
+    void UpdateZoomPane();
+    // Message 1136: the zero-based page typed in the main toolbar's page box,
+    // -1 when the box is empty or there is no main frame.
+    int AskPageNumber();
+    // A message text of the language, by key (built-in English while English).
+    QString GetLangString(const QString& key) const;
+
+    // --- timers (ChildViewTimers.cpp) ---
+    void SetTimer(int nIDEvent, int elapseMs);
+    void KillTimer(int nIDEvent);
+    bool IsTimerArmed(int nIDEvent) const;
+    void OnTimer(int nIDEvent);
+
+    // --- placement of the tool windows (ChildViewPlacement.cpp) ---
+    // Where the ink overlay belongs: over the whole page as shown now. Every
+    // placement of the ink overlay goes through this.
+    QRect InkOverlayRect() const;
+    void PlaceInkOverlay();
+    // Moves a tool window to 0, 0 with size 1 x 1: out of sight, not hidden.
+    static void ParkOverlay(QWidget* overlay);
+    // The page height in millimetres as last drawn.
+    double PageHeightMm() const;
+
+    // --- navigation, zoom and view tools (ChildViewNavigation.cpp) ---
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnOriginalSize();
+    void OnHandTool();
+    void OnLoupe();
+    void OnSelectTool();
+    void OnUpdateZoomIn(CCmdUI& cmdUI);
+    void OnUpdateZoomOut(CCmdUI& cmdUI);
+    void OnUpdateOriginalSize(CCmdUI& cmdUI);
+    void OnUpdateHandTool(CCmdUI& cmdUI);
+    void OnUpdateLoupe(CCmdUI& cmdUI);
+    void OnUpdateSelectTool(CCmdUI& cmdUI);
+    // The context menu of the select tool; returns the chosen command, 0 for none.
+    UINT TrackContextMenu(QPoint globalPos);
+    // Tests answer the context menu here (empty: the real menu).
+    using ContextMenuAnswer = std::function<UINT(QMenu& menu)>;
+    static void SetContextMenuAnswer(ContextMenuAnswer answer);
+
+    // --- the cursor (ChildViewMouse.cpp) ---
+    // Sets the cursor of the page image window for the tool mode.
+    void OnSetCursor();
+
+    // --- editor tools (ChildViewTools.cpp) ---
+    void OnPen();
+    void OnEraser();
+
+    // --- applying edits (ChildViewApply.cpp) ---
+    void ApplyInk();
+    void ApplyText();
+    void ApplyPicture();
+
+    // --- signing (ChildViewSigning.cpp) ---
+    void ApplySignature();
+    void PlaceSignatureSlot();
+
+    // --- page view hooks ---
+    void OnPageCountChanged(int count) override;
+    void OnPageChanged(int page) override;
+    void OnLButtonDown(const PageMouse& mouse) override;
+    void OnLButtonUp(const PageMouse& mouse) override;
+    void OnRButtonDown(const PageMouse& mouse) override;
+    void OnRButtonUp(const PageMouse& mouse) override;
+    void OnMouseMove(const PageMouse& mouse) override;
+    void OnPageDrawn(QPainter& painter, QPoint origin, const QRect& pageRect, QSize pageSize, QSizeF resolution,
+                     int page) override;
+    bool OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint viewPoint) override;
+    void OnKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
+    void OnSize(QSize size) override;
+
+    // --- members (the view owns the tool windows; Qt frees each with its parent) ---
+    CDrawPreview* m_pInkOverlay = nullptr;
+    CPicturePreview* m_pPictureOverlay = nullptr;
+    CTextPreview* m_pTextOverlay = nullptr;
+    CSignaturePreview* m_pSignatureOverlay = nullptr;
+    QDialog* m_pWaitDialog = nullptr;
+
+    // Document state.
+    QString m_strOriginalPath;
+    QString m_strOutputCopy;
+    QString m_strWorkingCopy;
+    QString m_strProgramFolder;
+    bool m_bModified = false;
+    bool m_bSigned = false;
+    bool m_bProtected = false;
+    bool m_bTextExtracted = false;
+
+    // Cursors.
+    QCursor m_hCursorGrab;
+    QCursor m_hCursorHand;
+    QCursor m_hCursorLoupe;
+    QCursor m_hCursorPencil;
+    QCursor m_hCursorCross;
+    QCursor m_hCursorArrow;
+    QCursor m_hCursorIBeam;
+
+    // Mouse.
+    QPoint m_ptDragStart;    // page image window position where a rectangle drag began
+    QPointF m_ptPanStart;    // page point where a hand pan began
+    QPoint m_ptScrollAtPan;  // scroll position when the hand pan began
+    QPoint m_ptDragLast;     // page image window position at the previous drag step
+    bool m_bDragging = false;
+    bool m_bPanning = false;
+
+    // Tools and rectangles.
+    int m_nToolMode = TOOL_HAND;
+    int m_nOverlayPage = -1;        // zero-based page the rectangle was drawn on; -1 while none
+    quorvix::MmRect m_rcSignature;  // millimetres from the page's top left corner
+    quorvix::MmRect m_rcInkFrame;   // page pixels at 100 %: 0, 0, page width, page height
+    quorvix::MmRect m_rcText;       // millimetres
+    quorvix::MmRect m_rcPicture;    // millimetres
+    QRect m_rcPage;                 // page rectangle as last drawn, page image window pixels
+    QSize m_szPage;                 // page size in pixels as last drawn
+    QSizeF m_szPageResolution;      // pixels per inch as last drawn (96 x zoom)
+
+    // Settings.
+    uint32_t m_crFontColor = 0;         // 0x00BBGGRR
+    uint32_t m_crSignColor = 0xFF0000;  // 0x00BBGGRR
+    bool m_bFontBold = false;
+    bool m_bSignFontBold = false;
+    bool m_bFontItalic = false;
+    bool m_bSignFontItalic = false;
+    bool m_bSaveInkAuto = false;
+    bool m_bInsertText = false;
+    bool m_bInsertTimeStamp = true;
+    bool m_bInsertIdentificator = false;
+    bool m_bTimeStampRunning = false;
+    bool m_bUseSntp = false;
+    int m_nSignFontSize = 9;
+    int m_nFontSize = 10;
+    int m_nLogPixelsX = quorvix::kLogPixels;
+    QString m_strFontFace = QStringLiteral("Arial");
+    QString m_strSignFontFace = QStringLiteral("Arial");
+    QString m_strSignatureText;
+    QString m_strSignatureID = QStringLiteral("Zelvoran Signature");
+    QString m_strSigningHeader;
+    QString m_strTimeStampLine;
+    QString m_strTimeServer;
+    QString m_strLanguage = QStringLiteral("English");
+
+    // Signing configuration.
+    int m_nCurrentSlot = -1;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // The commands of every concern, joined into the view's map.
+    void BuildCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> CoreCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> NavigationCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> DocumentCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> SigningCommandMap();
+
+    void LoadCursors();
+    // Hand, loupe and select: the tool, text selection, no rectangles, the
+    // ink overlay hidden and the text overlay gone.
+    void SetViewTool(int toolMode);
+    void UpdateToolCheck(CCmdUI& cmdUI, int toolMode);
+    // Inside the page as last drawn, in page points.
+    bool PagePointBoundsContain(QPointF pagePoint) const;
+    // The tool window of a rectangle tool and its rectangle; null for others.
+    QWidget* OverlayOfTool(int toolMode) const;
+    quorvix::MmRect* RectOfTool(int toolMode);
+    void PlaceRectangleOverlays(int page);
+    void DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pageRect);
+
+    std::map<int, QBasicTimer> m_timers;
+    bool m_bInitialUpdateDone = false;
+};

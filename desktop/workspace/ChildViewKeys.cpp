@@ -1,0 +1,34 @@
+// Key releases while the signature window shows: Esc, Enter and Backspace
+// reach it from the view too, so the user need not click into it first.
+#include "ChildView.h"
+
+#include "SignaturePreview.h"
+
+#include <QApplication>
+
+void CChildView::OnKeyUp(int key, Qt::KeyboardModifiers)
+{
+    if (!m_pSignatureOverlay || !m_pSignatureOverlay->isVisible()) return;
+    // The window handles its own keys while it has the focus; each release
+    // is acted on once.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == m_pSignatureOverlay || m_pSignatureOverlay->isAncestorOf(focus))) return;
+    switch (key) {
+        case Qt::Key_Escape:
+            m_pSignatureOverlay->hide();
+            setFocus();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ApplySignature();
+            if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
+            setFocus();
+            break;
+        case Qt::Key_Backspace:
+            m_pSignatureOverlay->Clear();
+            setFocus();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,153 @@
+// Zoom and the view tools (hand, loupe, select) and the select tool's
+// context menu: commands that look at the document without changing it.
+#include "ChildView.h"
+
+#include "DrawPreview.h"
+#include "TextPreview.h"
+
+#include <QMenu>
+
+namespace {
+
+constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
+    ON_COMMAND(ID_ZOOM_IN, &CChildView::OnZoomIn),
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CChildView::OnUpdateZoomIn),
+    ON_COMMAND(ID_ZOOM_OUT, &CChildView::OnZoomOut),
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CChildView::OnUpdateZoomOut),
+    ON_COMMAND(ID_ZOOM_ORIGINAL, &CChildView::OnOriginalSize),
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_ORIGINAL, &CChildView::OnUpdateOriginalSize),
+    ON_COMMAND(ID_TOOL_HAND, &CChildView::OnHandTool),
+    ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CChildView::OnUpdateHandTool),
+    ON_COMMAND(ID_TOOL_LOUPE, &CChildView::OnLoupe),
+    ON_UPDATE_COMMAND_UI(ID_TOOL_LOUPE, &CChildView::OnUpdateLoupe),
+    ON_COMMAND(ID_TOOL_SELECT, &CChildView::OnSelectTool),
+    ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, &CChildView::OnUpdateSelectTool),
+};
+
+CChildView::ContextMenuAnswer& ContextMenuAnswerRef()
+{
+    static CChildView::ContextMenuAnswer answer;
+    return answer;
+}
+
+}  // namespace
+
+std::span<const CmdMapEntry<CChildView>> CChildView::NavigationCommandMap()
+{
+    return kNavigationMap;
+}
+
+// ------------------------------------------------------------------ zoom
+
+void CChildView::OnZoomIn()
+{
+    ZoomIn();
+    UpdateZoomPane();
+}
+
+void CChildView::OnZoomOut()
+{
+    ZoomOut();
+    UpdateZoomPane();
+}
+
+void CChildView::OnOriginalSize()
+{
+    SetZoom(1.0);
+    UpdateZoomPane();
+}
+
+void CChildView::OnUpdateZoomIn(CCmdUI& cmdUI)
+{
+    cmdUI.Enable(GetPageCount() > 0 && GetZoom() < 2.5f);
+    cmdUI.SetCheck(0);
+}
+
+void CChildView::OnUpdateZoomOut(CCmdUI& cmdUI)
+{
+    cmdUI.Enable(GetPageCount() > 0 && GetZoom() > 0.5f);
+    cmdUI.SetCheck(0);
+}
+
+void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
+{
+    cmdUI.Enable(GetPageCount() > 0 && GetZoom() != 1.0f);
+    cmdUI.SetCheck(0);
+}
+
+// ------------------------------------------------------------ view tools
+
+void CChildView::SetViewTool(int toolMode)
+{
+    m_nToolMode = toolMode;
+    AllowTextSelection(toolMode == TOOL_SELECT);
+    m_rcSignature.SetRectEmpty();
+    m_rcPicture.SetRectEmpty();
+    m_rcText.SetRectEmpty();
+    m_rcInkFrame.SetRectEmpty();
+    if (m_pInkOverlay) m_pInkOverlay->hide();
+    delete m_pTextOverlay;
+    m_pTextOverlay = nullptr;
+    OnSetCursor();
+}
+
+void CChildView::OnHandTool()
+{
+    SetViewTool(TOOL_HAND);
+    viewport()->update();
+}
+
+void CChildView::OnLoupe()
+{
+    SetViewTool(TOOL_LOUPE);
+    viewport()->update();
+}
+
+void CChildView::OnSelectTool()
+{
+    SetViewTool(TOOL_SELECT);
+    if (!m_bTextExtracted) {
+        m_bTextExtracted = true;
+        ExtractDocText();
+    }
+    Redisplay();
+}
+
+void CChildView::UpdateToolCheck(CCmdUI& cmdUI, int toolMode)
+{
+    const bool pages = GetPageCount() > 0;
+    cmdUI.Enable(pages);
+    cmdUI.SetCheck(pages && m_nToolMode == toolMode);
+}
+
+void CChildView::OnUpdateHandTool(CCmdUI& cmdUI)
+{
+    UpdateToolCheck(cmdUI, TOOL_HAND);
+}
+
+void CChildView::OnUpdateLoupe(CCmdUI& cmdUI)
+{
+    UpdateToolCheck(cmdUI, TOOL_LOUPE);
+}
+
+void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
+{
+    UpdateToolCheck(cmdUI, TOOL_SELECT);
+}
+
+// ---------------------------------------------------------- context menu
+
+void CChildView::SetContextMenuAnswer(ContextMenuAnswer answer)
+{
+    ContextMenuAnswerRef() = std::move(answer);
+}
+
+UINT CChildView::TrackContextMenu(QPoint globalPos)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    copy->setData(ID_CONTEXT_COPY);
+    if (const ContextMenuAnswer& answer = ContextMenuAnswerRef()) return answer(menu);
+    QAction* chosen = menu.exec(globalPos);
+    return chosen ? chosen->data().toUInt() : 0;
+}

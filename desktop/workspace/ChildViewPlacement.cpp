@@ -1,0 +1,148 @@
+// Where the tool windows sit over the page: after every paint the rectangle
+// tools' windows are put over their rectangles, on the page they were drawn
+// on, and parked out of sight on every other page; the ink overlay covers the
+// whole page, and the ink frame is drawn around it at 100 %.
+#include "ChildView.h"
+
+#include "DrawPreview.h"
+#include "PicturePreview.h"
+#include "SignaturePreview.h"
+#include "TextPreview.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using quorvix::MmRect;
+
+QWidget* CChildView::OverlayOfTool(int toolMode) const
+{
+    switch (toolMode) {
+        case TOOL_TEXT:
+            return m_pTextOverlay;
+        case TOOL_SIGNATURE:
+            return m_pSignatureOverlay;
+        case TOOL_PICTURE:
+            return m_pPictureOverlay;
+        default:
+            return nullptr;
+    }
+}
+
+MmRect* CChildView::RectOfTool(int toolMode)
+{
+    switch (toolMode) {
+        case TOOL_TEXT:
+            return &m_rcText;
+        case TOOL_SIGNATURE:
+            return &m_rcSignature;
+        case TOOL_PICTURE:
+            return &m_rcPicture;
+        default:
+            return nullptr;
+    }
+}
+
+void CChildView::ParkOverlay(QWidget* overlay)
+{
+    if (overlay) overlay->setGeometry(0, 0, 1, 1);
+}
+
+double CChildView::PageHeightMm() const
+{
+    const double height = quorvix::PageHeightMm(m_szPage.height(), m_szPageResolution.height());
+    if (height > 0) return height;
+    // Nothing drawn yet: the page as the page view lays it out.
+    return Layout().pagePoints.height() * 25.4 / 72.0;
+}
+
+QRect CChildView::InkOverlayRect() const
+{
+    return Layout().PageRect();
+}
+
+void CChildView::PlaceInkOverlay()
+{
+    if (!m_pInkOverlay) return;
+    m_pInkOverlay->setGeometry(InkOverlayRect());
+    m_pInkOverlay->raise();
+}
+
+void CChildView::OnSize(QSize)
+{
+    PlaceInkOverlay();
+}
+
+void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& pageRect, QSize pageSize, QSizeF resolution,
+                             int page)
+{
+    m_szPage = pageSize;
+    m_szPageResolution = resolution;
+    m_rcPage = pageRect;
+    PlaceRectangleOverlays(page);
+    // The page image window does not carry its children along when the page
+    // scrolls, so the ink overlay follows the page here; a parked (hidden)
+    // one stays parked.
+    if (m_pInkOverlay && m_pInkOverlay->isVisible() && m_pInkOverlay->geometry() != InkOverlayRect()) PlaceInkOverlay();
+    if (!m_rcInkFrame.IsRectEmpty() && GetZoom() == 1.0f) DrawInkFrame(painter, origin, pageRect);
+}
+
+void CChildView::PlaceRectangleOverlays(int page)
+{
+    // At most one rectangle is set at a time: the first one found counts.
+    struct Candidate {
+        const MmRect& rc;
+        QWidget* overlay;
+    };
+    const Candidate candidates[] = {
+        {m_rcText, m_pTextOverlay},
+        {m_rcSignature, m_pSignatureOverlay},
+        {m_rcPicture, m_pPictureOverlay},
+    };
+    const Candidate* found = nullptr;
+    for (const Candidate& c : candidates)
+        if (!c.rc.IsRectEmpty()) {
+            found = &c;
+            break;
+        }
+    if (!found) return;
+
+    const double zoom = GetZoom();
+    // Unclipped: a rectangle partly scrolled off keeps its place on the page,
+    // and the page image window clips the overlay itself.
+    const QRect at = quorvix::MmRectToView(found->rc, zoom, Layout().Origin(), m_nLogPixelsX);
+    if (&found->rc == &m_rcSignature && m_pSignatureOverlay) {
+        m_pSignatureOverlay->SetPlacement(quorvix::MmToPixels(m_rcSignature.left, 1.0, m_nLogPixelsX),
+                                          quorvix::MmToPixels(m_rcSignature.top, 1.0, m_nLogPixelsX),
+                                          static_cast<float>(zoom));
+    }
+    QWidget* overlay = found->overlay;
+    if (!overlay) return;
+    if (page == m_nOverlayPage) {
+        if (overlay->geometry() != at) overlay->setGeometry(at);
+        overlay->raise();
+        if (overlay == m_pTextOverlay) m_pTextOverlay->SetZoom(static_cast<float>(zoom));
+    } else if (overlay->geometry() != QRect(0, 0, 1, 1)) {
+        ParkOverlay(overlay);
+    }
+}
+
+void CChildView::DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pageRect)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.translate(pageRect.topLeft() - origin);
+    // 0xFF0000 as the system keeps colours (0x00BBGGRR): blue.
+    QPen pen(QColor(0x00, 0x00, 0xFF));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPoint corners[] = {
+        {m_rcInkFrame.left, m_rcInkFrame.top},     {m_rcInkFrame.right, m_rcInkFrame.top},
+        {m_rcInkFrame.right, m_rcInkFrame.bottom}, {m_rcInkFrame.left, m_rcInkFrame.bottom},
+        {m_rcInkFrame.left, m_rcInkFrame.top},
+    };
+    painter.drawPolyline(corners, 5);
+    painter.restore();
+}
