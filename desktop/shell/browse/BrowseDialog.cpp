@@ -27,20 +27,7 @@ std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
         return folder;
     }
     QFileDialog dialog(request.owner, request.title);
-    dialog.setAcceptMode(request.kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (request.kind == Kind::Open)
-        dialog.setFileMode((request.flags & quorvix::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                        : QFileDialog::AnyFile);
-    if (request.kind == Kind::Save && !(request.flags & quorvix::OFN_OVERWRITEPROMPT))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.filter.isEmpty())
-        dialog.setNameFilter(request.filter);
-    if (!request.defaultExtension.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExtension);
-    if (!request.initialFolder.isEmpty())
-        dialog.setDirectory(request.initialFolder);
-    if (!request.initialPath.isEmpty())
-        dialog.selectFile(request.initialPath);
+    ConfigureFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -52,6 +39,30 @@ std::optional<QString> Run(const quorvix::BrowseRequest& request)
 }
 
 }  // namespace
+
+void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& request)
+{
+    using Kind = quorvix::BrowseRequest::Kind;
+    dialog.setAcceptMode(request.kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // A save dialog that must name an existing file (the save at close)
+    // refuses any other name, as the open dialog does.
+    dialog.setFileMode((request.flags & quorvix::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
+    if (request.kind == Kind::Save && !(request.flags & quorvix::OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(request.filter);
+    // Callers give the extension with or without its dot (".pdf", "pdf").
+    QString extension = request.defaultExtension;
+    if (extension.startsWith('.'))
+        extension.remove(0, 1);
+    if (!extension.isEmpty())
+        dialog.setDefaultSuffix(extension);
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(request.initialPath);
+}
 
 QString BrowseFilterToQt(std::string_view filter)
 {

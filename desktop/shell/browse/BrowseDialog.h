@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+class QFileDialog;
 class QWidget;
 
 namespace quorvix {
@@ -93,6 +94,9 @@ private:
     QString m_szFolder;
     bool m_bFolderChosen = false;
 };
+
+// Sets up Qt's file dialog for one run of the open or save dialog.
+void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& request);
 
 // The platform's filter list in Qt's form.
 QString BrowseFilterToQt(std::string_view filter);

@@ -1,0 +1,50 @@
+#pragma once
+// The undo history of the document: snapshots of the working copy as files
+// in the private temporary folder, oldest first, and a cursor on the one
+// that is the current state. Undo and Redo hand back the snapshot to copy
+// over the working copy. The history owns its files: they go when they
+// leave the list and when the history goes.
+#include <QString>
+#include <QStringList>
+
+class CDocHistory {
+public:
+    static constexpr int kMaxSnapshots = 50;
+
+    // folder: where the snapshots go; empty means the private temporary
+    // folder.
+    explicit CDocHistory(QString folder = {});
+    virtual ~CDocHistory();
+    CDocHistory(const CDocHistory&) = delete;
+    CDocHistory& operator=(const CDocHistory&) = delete;
+
+    // Appends a snapshot of the file after every earlier one, whatever the
+    // cursor, and makes it current; the oldest goes beyond 50. A file that
+    // cannot be copied leaves the history as it was (false).
+    bool Push(const QString& strSource);
+    // Moves the cursor one back (not below the oldest) and returns the
+    // snapshot there; "" when the history is empty.
+    QString Undo();
+    // Moves the cursor one forward and returns the snapshot there; "" when
+    // there is nothing to redo.
+    QString Redo();
+    // What Undo and Redo would return, without moving: the commands move
+    // only once the snapshot has been copied back.
+    QString PeekUndo() const;
+    QString PeekRedo() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QString GetAt(int nIndex) const;
+    int GetSize() const { return static_cast<int>(m_files.size()); }
+    int GetCursor() const { return m_nCursor; }
+    // Empties the list and deletes its files.
+    void Clear();
+
+private:
+    // A new, exclusively created snapshot file named from the tick count.
+    QString MakeSnapshotFile(const QString& strSource) const;
+
+    int m_nCursor = -1;
+    QStringList m_files;
+    QString m_strFolder;
+};

@@ -1,0 +1,120 @@
+#include "DocumentFiles.h"
+
+#include "TempFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace quorvix {
+
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    // QSaveFile writes a new, exclusively created file beside the target and
+    // renames it over the target on commit; cancelled, it leaves no trace.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    constexpr qint64 kChunk = 1 << 16;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), kChunk);
+        if (got < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (got == 0) break;
+        if (out.write(buffer.constData(), got) != got) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+}  // namespace quorvix
+
+namespace {
+
+// Names handed out in this process: a second view made within the same
+// second must not share the first one's copies.
+QSet<QString>& Reserved()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QString Reserve(const QString& folder, const QString& prefix, const QString& stamp)
+{
+    QString path = folder + prefix + stamp + ".pdf";
+    for (int n = 2; Reserved().contains(path) || QFileInfo::exists(path); ++n)
+        path = folder + prefix + stamp + '_' + QString::number(n) + ".pdf";
+    Reserved().insert(path);
+    return path;
+}
+
+void Release(const QString& path)
+{
+    Reserved().remove(path);
+}
+
+}  // namespace
+
+CDocumentFiles::CDocumentFiles(const QDateTime& now, const QString& folder)
+{
+    QString base = folder.isEmpty() ? win::TempFolder() : folder;
+    if (!base.isEmpty() && !base.endsWith('/')) base += '/';
+    // Day, month, hour, minute and second, two digits each.
+    const QString stamp = now.toString(QStringLiteral("ddMMhhmmss"));
+    m_strWorkingCopy = Reserve(base, QStringLiteral("tp"), stamp);
+    m_strOutputCopy = Reserve(base, QStringLiteral("ip"), stamp);
+}
+
+CDocumentFiles::~CDocumentFiles()
+{
+    Release(m_strWorkingCopy);
+    Release(m_strOutputCopy);
+}
+
+bool CDocumentFiles::HasWorkingCopy() const
+{
+    return QFileInfo(m_strWorkingCopy).isFile();
+}
+
+bool CDocumentFiles::ReplaceWorkingCopy(const QString& source)
+{
+    return quorvix::CopyFileReplacing(source, m_strWorkingCopy);
+}
+
+bool CDocumentFiles::CopyWorkingToOutput()
+{
+    return quorvix::CopyFileReplacing(m_strWorkingCopy, m_strOutputCopy);
+}
+
+bool CDocumentFiles::SaveWorkingCopyAs(const QString& target) const
+{
+    return quorvix::CopyFileReplacing(m_strWorkingCopy, target);
+}
+
+void CDocumentFiles::DeleteOutputCopy()
+{
+    QFile::remove(m_strOutputCopy);
+}
+
+void CDocumentFiles::DeleteWorkingCopy()
+{
+    QFile::remove(m_strWorkingCopy);
+}
+
+CDocumentFiles::EditResult CDocumentFiles::RunEdit(const EditCall& call)
+{
+    DeleteOutputCopy();
+    const SigningInt result = call(m_strWorkingCopy, m_strOutputCopy);
+    if (!result) return EditResult::Skipped;
+    if (*result == 0) return EditResult::Failed;
+    // A result the output copy does not back (or a copy that fails) changes
+    // nothing on screen.
+    return ReplaceWorkingCopy(m_strOutputCopy) ? EditResult::Applied : EditResult::Failed;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The files that carry the open document: the working copy the page view
+// shows and the output copy the signing library writes an edit into. Both
+// lie in the process's private temporary folder and keep their names for the
+// life of the view. Whatever replaces a file writes a new one beside it and
+// renames it over the old, so a failed copy leaves the old file as it was.
+#include "SigningLibrary.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace quorvix {
+
+// Copies source over target through a new file in target's folder and a
+// rename; false (and target untouched) when anything fails.
+bool CopyFileReplacing(const QString& source, const QString& target);
+
+}  // namespace quorvix
+
+class CDocumentFiles {
+public:
+    // How one edit of the working copy ended.
+    enum class EditResult {
+        Skipped,  // the library or the export is missing: nothing was called
+        Failed,   // the export returned 0 (or threw); the working copy is as it was
+        Applied,  // the output copy replaced the working copy
+    };
+    // Calls one export with the working copy as input and the output copy as
+    // output.
+    using EditCall = std::function<SigningInt(const QString& input, const QString& output)>;
+
+    // Names both copies in folder (the private temporary folder when empty)
+    // from the local time given: "tp%d%m%H%M%S.pdf" and "ip%d%m%H%M%S.pdf".
+    explicit CDocumentFiles(const QDateTime& now = QDateTime::currentDateTime(), const QString& folder = {});
+    ~CDocumentFiles();
+    CDocumentFiles(const CDocumentFiles&) = delete;
+    CDocumentFiles& operator=(const CDocumentFiles&) = delete;
+
+    const QString& GetWorkingCopy() const { return m_strWorkingCopy; }
+    const QString& GetOutputCopy() const { return m_strOutputCopy; }
+
+    bool HasWorkingCopy() const;
+    // The working copy becomes a copy of source (a document to open, an undo
+    // or redo snapshot, a rewritten output); false leaves it as it was.
+    bool ReplaceWorkingCopy(const QString& source);
+    // The protection cycles start from a copy of the working copy.
+    bool CopyWorkingToOutput();
+    // Writes the working copy to the file the user chose.
+    bool SaveWorkingCopyAs(const QString& target) const;
+    void DeleteOutputCopy();
+    void DeleteWorkingCopy();
+
+    // One edit: the output copy goes, the export writes it from the working
+    // copy, and a non-zero result copies it over the working copy. After an
+    // applied edit both copies hold the same bytes.
+    EditResult RunEdit(const EditCall& call);
+
+private:
+    QString m_strWorkingCopy;
+    QString m_strOutputCopy;
+};

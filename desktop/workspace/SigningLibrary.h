@@ -1,0 +1,78 @@
+#pragma once
+// The desktop program's binding to the signing library. The library is not
+// linked: it is loaded when a command first needs it, and each export is
+// looked up by name at the moment a step is about to call it. Every call
+// follows one discipline: a missing library or export skips the step
+// silently (the result is empty), the result is preset, anything the call
+// throws leaves the preset standing, and a text result is copied before
+// anything else can reach the library, whose result texts last only until
+// its next call.
+//
+// The real module (CVarnodocLibrary) and the recording fake of the tests
+// differ only in how the module is loaded and how an export is found.
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+
+// Empty when the library or the export is missing, else what the export
+// returned (its preset when it threw).
+using SigningInt = std::optional<int>;
+// Text results come back copied; a null text stays null (QString()).
+using SigningText = std::optional<QString>;
+
+class CSigningLibrary {
+public:
+    CSigningLibrary() = default;
+    CSigningLibrary(const CSigningLibrary&) = delete;
+    CSigningLibrary& operator=(const CSigningLibrary&) = delete;
+    virtual ~CSigningLibrary();
+
+    // Loads the module when it is not loaded yet; true when it is loaded.
+    // A failed load is not remembered, so the next command tries again.
+    bool LoadSigningLibrary();
+    bool IsLoaded() const { return m_bLoaded; }
+
+    // The exports as the desktop program calls them; colours are COLORREF
+    // values, positions millimetres unless said otherwise.
+    SigningInt InsertText(const QString& input, const QString& output, int left, int top, int right, int bottom,
+                          const QString& fontName, int pointSize, int bold, int italic, uint32_t color, int page,
+                          const QString& text, const QString& author);
+    SigningInt InsertImage(const QString& input, const QString& output, const QString& picture, int gifMask, int left,
+                           int top, int width, int height, int page, const QString& author);
+    SigningInt InsertInk(const QString& input, const QString& output, int page, int recordFlag, const QString& inkText,
+                         const QString& author, const QString& header, const QString& keyFile);
+    SigningInt IsDocumentProtected(const QString& pdf);
+    SigningInt ProtectDocument(const QString& input, const QString& output, const QString& masterPassword);
+    SigningInt RemoveDocumentProtection(const QString& input, const QString& output, const QString& password);
+    SigningInt ChangeVersion(const QString& input, const QString& output, const QString& version);
+    SigningInt GetSignaturesCount(const QString& pdf, const QString& password);
+    SigningInt IsSignatureValid(const QString& pdf, int record, const QString& password, const QString& keyFile);
+    // Preset "" (an empty, non-null text).
+    SigningText GetSignatureDate(const QString& pdf, int record, const QString& password, const QString& keyFile);
+    SigningText GetSignatureChecksum(const QString& pdf, int record, const QString& password, const QString& keyFile);
+    // Preset null: failure comes back as a null or an empty text.
+    SigningText EncryptSignatureFile(const QString& inkText, const QString& keyFile);
+    SigningText DecryptSignatureFile(const QString& record, const QString& keyFile);
+
+protected:
+    // Loads the module; false when it is absent or cannot be loaded.
+    virtual bool LoadModule() = 0;
+    // The export of that exact name in the loaded module, or null.
+    virtual QFunctionPointer ResolveExport(const char* name) = 0;
+    // Runs right after a successful load.
+    virtual void OnLoaded() {}
+
+    // Looks an export up, loading the module first when needed; null when
+    // either is missing.
+    template <class Fn>
+    Fn Find(const char* name)
+    {
+        if (!LoadSigningLibrary()) return nullptr;
+        return reinterpret_cast<Fn>(ResolveExport(name));
+    }
+
+private:
+    bool m_bLoaded = false;
+};

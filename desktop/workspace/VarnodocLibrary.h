@@ -1,0 +1,40 @@
+#pragma once
+// The signing library itself: libvarnodoc.so, loaded by its absolute path in
+// the program folder (never through the loader's search path), kept until
+// this object goes, and asked for each export by name at every use.
+#include "SigningLibrary.h"
+
+#include <QString>
+
+#include <memory>
+
+class QLibrary;
+
+class CVarnodocLibrary : public CSigningLibrary {
+public:
+    // The module's file name in the program folder.
+    static const QString kFileName;
+
+    // path: the module to load; empty means the program folder's, taken at
+    // each load attempt.
+    explicit CVarnodocLibrary(QString path = {});
+    ~CVarnodocLibrary() override;
+
+    // The full path the next load tries.
+    QString ModulePath() const;
+
+protected:
+    bool LoadModule() override;
+    QFunctionPointer ResolveExport(const char* name) override;
+    // Registers the program's warning handler, so that the library's warning
+    // boxes show over the program's window.
+    void OnLoaded() override;
+
+private:
+    QString m_path;
+    std::unique_ptr<QLibrary> m_library;
+};
+
+// The warning handler the program registers with the library: a warning box
+// with the program's caption over the active window.
+void ShowSigningLibraryWarning(const char* text, const char* caption);

@@ -1,0 +1,124 @@
+// The working and output copies: their names, the edit cycle through the
+// signing library, and replacing the working copy without ever losing it.
+#include "DocumentFiles.h"
+#include "FakeSigningLibrary.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QDateTime kMade(QDate(2026, 3, 7), QTime(9, 5, 2));
+
+CDocumentFiles::EditCall InsertTextCall(CSigningLibrary& library)
+{
+    return [&library](const QString& input, const QString& output) {
+        return library.InsertText(input, output, 10, 10, 50, 20, "Arial", 12, 0, 0, 0, 1, "note", "Zelvoran Quorvix");
+    };
+}
+
+}  // namespace
+
+TEST(DocumentFiles, NamesBothCopiesFromOneTimeAndNeverSharesThemInAProcess)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    EXPECT_EQ(files.GetWorkingCopy(), dir.QPath("tp0703090502.pdf"));
+    EXPECT_EQ(files.GetOutputCopy(), dir.QPath("ip0703090502.pdf"));
+    CDocumentFiles second(kMade, dir.QPath());
+    EXPECT_NE(second.GetWorkingCopy(), files.GetWorkingCopy());
+    EXPECT_NE(second.GetOutputCopy(), files.GetOutputCopy());
+    // By default they lie in the process's private folder.
+    CDocumentFiles inPrivate;
+    EXPECT_EQ(QFileInfo(inPrivate.GetWorkingCopy()).absoluteDir().path() + '/',
+              QFileInfo(inPrivate.GetOutputCopy()).absoluteDir().path() + '/');
+    EXPECT_EQ(QFileInfo(QFileInfo(inPrivate.GetWorkingCopy()).absolutePath()).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+}
+
+TEST(DocumentFiles, EditCycleCopiesTheOutputBackOnlyOnSuccess)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakeSigningLibrary&)> arrange;
+        CDocumentFiles::EditResult expected;
+    };
+    const Case cases[] = {
+        {"succeeds", [](FakeSigningLibrary&) {}, CDocumentFiles::EditResult::Applied},
+        {"returns 0", [](FakeSigningLibrary& f) { f.results["InsertText"] = 0; }, CDocumentFiles::EditResult::Failed},
+        {"throws", [](FakeSigningLibrary& f) { f.throwing.insert("InsertText"); }, CDocumentFiles::EditResult::Failed},
+        {"reports success without output", [](FakeSigningLibrary& f) { f.noOutput.insert("InsertText"); },
+         CDocumentFiles::EditResult::Failed},
+        {"export missing", [](FakeSigningLibrary& f) { f.missing.insert("InsertText"); },
+         CDocumentFiles::EditResult::Skipped},
+        {"library missing", [](FakeSigningLibrary& f) { f.libraryMissing = true; },
+         CDocumentFiles::EditResult::Skipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder dir;
+        CDocumentFiles files(kMade, dir.QPath());
+        const QByteArray opened = "%PDF-1.4 the document as opened\n";
+        Write(files.GetWorkingCopy(), opened);
+        Write(files.GetOutputCopy(), "stale output of an earlier edit");
+        FakeSigningLibrary fake;
+        c.arrange(fake);
+        EXPECT_EQ(files.RunEdit(InsertTextCall(fake)), c.expected);
+        if (c.expected == CDocumentFiles::EditResult::Applied) {
+            EXPECT_EQ(Read(files.GetWorkingCopy()), opened + "% InsertText\n");
+            EXPECT_EQ(Read(files.GetWorkingCopy()), Read(files.GetOutputCopy()));
+        } else {
+            EXPECT_EQ(Read(files.GetWorkingCopy()), opened);
+        }
+        // The stale output never survives into the call.
+        EXPECT_NE(Read(files.GetOutputCopy()), "stale output of an earlier edit");
+        if (!fake.calls.empty()) {
+            EXPECT_EQ(fake.calls[0].args.mid(0, 2), (QStringList{files.GetWorkingCopy(), files.GetOutputCopy()}));
+        }
+    }
+}
+
+TEST(DocumentFiles, AFailedReplaceLeavesTheWorkingCopyAsItWas)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    Write(files.GetWorkingCopy(), "kept");
+    EXPECT_FALSE(files.ReplaceWorkingCopy(dir.QPath("no such file.pdf")));
+    EXPECT_EQ(Read(files.GetWorkingCopy()), "kept");
+    // A directory reads as nothing; it must not truncate the copy either.
+    EXPECT_FALSE(files.ReplaceWorkingCopy(dir.QPath()));
+    EXPECT_EQ(Read(files.GetWorkingCopy()), "kept");
+    Write(dir.QPath("next.pdf"), "next");
+    EXPECT_TRUE(files.ReplaceWorkingCopy(dir.QPath("next.pdf")));
+    EXPECT_EQ(Read(files.GetWorkingCopy()), "next");
+    EXPECT_EQ(Read(dir.QPath("next.pdf")), "next");
+}
+
+TEST(DocumentFiles, SavingWritesTheWorkingCopyOverTheChosenFileOrFails)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    EXPECT_FALSE(files.SaveWorkingCopyAs(dir.QPath("saved.pdf")));  // nothing open yet
+    EXPECT_FALSE(QFileInfo::exists(dir.QPath("saved.pdf")));
+    Write(files.GetWorkingCopy(), "document");
+    Write(dir.QPath("saved.pdf"), "an older file of that name, longer than the document");
+    EXPECT_TRUE(files.SaveWorkingCopyAs(dir.QPath("saved.pdf")));
+    EXPECT_EQ(Read(dir.QPath("saved.pdf")), "document");
+    EXPECT_FALSE(files.SaveWorkingCopyAs(dir.QPath("no such folder/saved.pdf")));
+}

@@ -1,0 +1,177 @@
+// The binding to the signing library: the call discipline every call site
+// relies on (with the fake), and the real module loaded from the program
+// folder.
+#include "FakeSigningLibrary.h"
+#include "MessageBox.h"
+#include "PdfFixtures.h"
+#include "ProgramFolder.h"
+#include "TestFolder.h"
+#include "VarnodocLibrary.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+// What one call of each result kind gave: a number export, a text export
+// whose preset is "" and one whose preset is null.
+struct Outcome {
+    SigningInt number;
+    SigningText date;
+    SigningText record;
+};
+
+Outcome CallEachKind(CSigningLibrary& library)
+{
+    return {library.GetSignaturesCount("in.pdf", ""), library.GetSignatureDate("in.pdf", 1, "", "key.pvk"),
+            library.EncryptSignatureFile("x1y2l0c0n2l0", "key.pvk")};
+}
+
+}  // namespace
+
+TEST(SigningBinding, FollowsTheCallDisciplineForEveryKindOfResult)
+{
+    const QString kAll[] = {"GetSignaturesCount", "GetSignatureDate", "EncryptSignatureFile"};
+    struct Case {
+        const char* what;
+        std::function<void(FakeSigningLibrary&)> arrange;
+        Outcome expected;
+        int expectedCalls;
+    };
+    const Case cases[] = {
+        {"library missing", [](FakeSigningLibrary& f) { f.libraryMissing = true; }, {}, 0},
+        {"exports missing",
+         [&](FakeSigningLibrary& f) {
+             for (const QString& name : kAll) f.missing.insert(name);
+         },
+         {},
+         0},
+        {"exports throw",
+         [&](FakeSigningLibrary& f) {
+             for (const QString& name : kAll) f.throwing.insert(name);
+         },
+         {0, QStringLiteral(""), QString()},
+         3},
+        {"exports fail",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = -1;
+             f.texts["GetSignatureDate"] = QString();
+             f.texts["EncryptSignatureFile"] = QString();
+         },
+         {-1, QStringLiteral(""), QString()},
+         3},
+        {"exports answer",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = 7;
+             f.texts["GetSignatureDate"] = "14.12.2026 11:03";
+             f.texts["EncryptSignatureFile"] = "c2VjcmV0";
+         },
+         {7, QStringLiteral("14.12.2026 11:03"), QStringLiteral("c2VjcmV0")},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSigningLibrary fake;
+        c.arrange(fake);
+        const Outcome got = CallEachKind(fake);
+        EXPECT_EQ(got.number, c.expected.number);
+        ASSERT_EQ(got.date.has_value(), c.expected.date.has_value());
+        if (got.date) {
+            EXPECT_EQ(*got.date, *c.expected.date);
+        }
+        ASSERT_EQ(got.record.has_value(), c.expected.record.has_value());
+        if (got.record) {
+            EXPECT_EQ(*got.record, *c.expected.record);
+            EXPECT_EQ(got.record->isNull(), c.expected.record->isNull());
+        }
+        EXPECT_EQ(static_cast<int>(fake.calls.size()), c.expectedCalls);
+    }
+}
+
+TEST(SigningBinding, PassesArgumentsInTheLibrarysOrderAndCopiesTextsAtOnce)
+{
+    FakeSigningLibrary fake;
+    fake.results["InsertInk"] = 0;
+    fake.texts["GetSignatureDate"] = "first";
+    const SigningText date = fake.GetSignatureDate("a.pdf", 2, "pw", "k.pvk");
+    fake.texts["GetSignatureChecksum"] = "second";
+    fake.GetSignatureChecksum("a.pdf", 2, "pw", "k.pvk");
+    fake.InsertInk("in.pdf", "out.pdf", 3, 1, "x1y2l0c0n2l0", "Zelvoran Quorvix", "head", "k.pvk");
+    // The library's buffer now holds the checksum; the date kept its own copy.
+    EXPECT_EQ(date, QStringLiteral("first"));
+    ASSERT_EQ(fake.calls.size(), 3u);
+    EXPECT_EQ(fake.calls[0].args, (QStringList{"a.pdf", "2", "pw", "k.pvk"}));
+    EXPECT_EQ(fake.calls[2].args,
+              (QStringList{"in.pdf", "out.pdf", "3", "1", "x1y2l0c0n2l0", "Zelvoran Quorvix", "head", "k.pvk"}));
+}
+
+TEST(SigningBinding, AMissingExportSkipsOnlyItsOwnStep)
+{
+    FakeSigningLibrary fake;
+    fake.missing.insert("IsDocumentProtected");
+    EXPECT_FALSE(fake.IsDocumentProtected("a.pdf").has_value());
+    fake.results["GetSignaturesCount"] = 2;
+    EXPECT_EQ(fake.GetSignaturesCount("a.pdf", ""), 2);
+    EXPECT_EQ(fake.CallNames(), QStringList{"GetSignaturesCount"});
+}
+
+TEST(SigningBinding, TriesAFailedLoadAgainOnTheNextCommandAndKeepsASuccessfulOne)
+{
+    FakeSigningLibrary fake;
+    fake.libraryMissing = true;
+    EXPECT_FALSE(fake.IsDocumentProtected("a.pdf").has_value());
+    EXPECT_FALSE(fake.IsDocumentProtected("a.pdf").has_value());
+    EXPECT_EQ(fake.loadAttempts, 2);
+    fake.libraryMissing = false;
+    EXPECT_EQ(fake.IsDocumentProtected("a.pdf"), 0);
+    EXPECT_EQ(fake.IsDocumentProtected("a.pdf"), 0);
+    EXPECT_EQ(fake.loadAttempts, 3);
+    EXPECT_TRUE(fake.IsLoaded());
+}
+
+TEST(SigningBinding, LoadsTheRealLibraryFromTheProgramFolderOnceItIsThere)
+{
+    TestFolder programFolder;
+    win::SetProgramFolderOverride(programFolder.QPath());
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    {
+        CVarnodocLibrary library;
+        EXPECT_EQ(library.ModulePath(), programFolder.QPath(CVarnodocLibrary::kFileName));
+        EXPECT_FALSE(library.ChangeVersion(dir.QPath("in.pdf"), dir.QPath("out.pdf"), "1.4").has_value());
+        EXPECT_FALSE(library.IsLoaded());
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName,
+                                programFolder.QPath(CVarnodocLibrary::kFileName)));
+        EXPECT_EQ(library.ChangeVersion(dir.QPath("in.pdf"), dir.QPath("out.pdf"), "1.4"), 1);
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+        EXPECT_EQ(library.IsDocumentProtected(dir.QPath("out.pdf")), 0);
+        // The text exports are found the same way.
+        EXPECT_TRUE(library.DecryptSignatureFile("not a record", "").has_value());
+    }
+    win::SetProgramFolderOverride({});
+}
+
+TEST(SigningBinding, ShowsTheLibrarysWarningsInAQuorvixWarningBox)
+{
+    std::vector<win::MessageBoxRequest> boxes;
+    const auto previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return win::IDOK;
+    });
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    {
+        CVarnodocLibrary library(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName);
+        // A point size of 0 is refused by the library's PDF kit, which warns.
+        EXPECT_EQ(library.InsertText(dir.QPath("in.pdf"), dir.QPath("out.pdf"), 10, 10, 50, 20, "Arial", 0, 0, 0, 0, 1,
+                                     "A", "Zelvoran Quorvix"),
+                  0);
+    }
+    win::SetMessageBoxAnswer(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Quorvix");
+    EXPECT_TRUE(boxes[0].text.startsWith("Common exception occurred: [")) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONWARNING);
+}
