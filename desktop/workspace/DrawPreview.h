@@ -1,12 +1,64 @@
 #pragma once
-// The ink overlay: the pen and the eraser draw on the page at 100 %. A child
-// of the page image window, placed over the whole page by the view.
+// The ink overlay: freehand ink drawn with the pen, removed stroke by stroke
+// with the eraser. A borderless child of the page image window that the view
+// lays over the whole page at 100 %, so its pixels are page pixels at 96 per
+// inch. It paints no background: the page shows through around the ink.
+#include "Stroke.h"
+
+#include <QCursor>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
-class CDrawPreview : public QWidget {
-public:
-    explicit CDrawPreview(QWidget* parent) : QWidget(parent) {}
+#include <cstdint>
 
-    // Reads the pen colour and width again after Settings.
-    void LoadPenSettings() {}
+class CDrawPreview : public QWidget {
+    Q_OBJECT
+public:
+    enum Mode { kDrawMode = 0, kEraseMode = 1 };
+
+    explicit CDrawPreview(QWidget* parent);
+    ~CDrawPreview() override;
+
+    // Reads the pen colour and width of new strokes from the settings; a
+    // missing value keeps the current one. Strokes already drawn keep theirs.
+    void LoadPenSettings();
+    void ShowDrawMode();
+    void ShowEraseMode();
+    int GetMode() const { return m_nMode; }
+    // Removes every stroke and repaints.
+    void Clear();
+    // The ink text of all strokes in page points.
+    QString GetInkText();
+    // Removes the oldest stroke whose box (widened by 1) holds the point.
+    bool EraseStrokeAt(int x, int y);
+
+    quorvix::CStrokeList& GetStrokes() { return m_strokes; }
+    const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
+    uint32_t GetPenColor() const { return m_crPen; }
+    int GetPenWidth() const { return m_nPenWidth; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Reshow();
+    void DropCurrentStroke();
+    void UpdateSegment(QPoint from, QPoint to);
+    void ApplyModeCursor();
+
+    QString m_strInkText;
+    quorvix::CStrokeList m_strokes{10};
+    quorvix::CStroke* m_pCurStroke = nullptr;  // holds one reference while drawing
+    QPoint m_ptLast;
+    QCursor m_hCursorDraw;
+    QCursor m_hCursorErase;
+    uint32_t m_crPen = 0;
+    int m_nPenWidth = 2;
+    int m_nMode = kDrawMode;
+    bool m_bCapture = false;
 };

@@ -1,24 +1,91 @@
 #pragma once
-// The signature window: the signature drawn into a rectangle on the page. A
-// child of the page image window, placed over its rectangle by the view.
+// The signature window: a small window without caption that the Signature tool
+// lays over the rectangle marked on the page. Its strokes come from the mouse
+// or a pen tablet, from the handheld pad (as ink text) or from a signature
+// file; it writes them as ink text in page points for the document and as raw
+// window pixels for signature files. A column of three icon buttons on its
+// right accepts, closes and clears it.
+#include "Stroke.h"
+
+#include <QCursor>
+#include <QPen>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class CColorLabel;
+
 class CSignaturePreview : public QWidget {
+    Q_OBJECT
 public:
-    explicit CSignaturePreview(QWidget* parent) : QWidget(parent) {}
+    // Control ids of the icon buttons.
+    static constexpr int IDC_ACCEPT = 1001;
+    static constexpr int IDC_CLOSE = 1002;
+    static constexpr int IDC_CLEAR = 1004;
+    // Width of the icon column at the right, outside the drawing area.
+    static constexpr int kIconColumn = 30;
 
-    // Where the rectangle's top left corner lies in page pixels at 100 %, and
-    // the zoom, so the strokes become page points.
-    void SetPlacement(int xOffset, int yOffset, float scale)
-    {
-        m_nXOffset = xOffset;
-        m_nYOffset = yOffset;
-        m_fScale = scale;
-    }
-    // Removes all strokes.
-    void Clear() {}
+    explicit CSignaturePreview(QWidget* parent);
+    ~CSignaturePreview() override;
 
-    int m_nXOffset = 0;
-    int m_nYOffset = 0;
+    // The top left corner of the window's rectangle in page pixels at 100 %
+    // and the zoom the page was last drawn at.
+    void SetPlacement(int xOffset, int yOffset, float scale);
+    // Ink text for the document: page points of the strokes.
+    QString GetInkText();
+    // Ink text for signature files: the window pixels unchanged.
+    QString GetRawInkText() const;
+    // Replaces the strokes with those of ink text ("<CLEAR>" removes them,
+    // blank text changes nothing).
+    void ParseDeviceText(QString text);
+
+    // What Accept runs (the document view applies the signature); without
+    // one, Accept does nothing at all.
+    void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
+    void OnAccept();
+    void OnClose();
+    void Clear();
+    // Esc closes, Enter accepts, Backspace clears, only while the window is
+    // visible; true when the key was one of them.
+    bool HandleKeyUp(int key);
+
+    quorvix::CStrokeList& GetStrokes() { return m_strokes; }
+    const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
+    CColorLabel* Button(int id) const;
+    QRect DrawingArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void PenDown(QPoint p);
+    void PenMove(QPoint p);
+    void PenUp(QPoint p);
+    void DropCurrentStroke();
+    void UpdateSegment(QPoint from, QPoint to);
+    void Reshow();
+
+    QString m_strInkText;
+    quorvix::CStrokeList m_strokes{10};
+    CColorLabel* m_btnClear = nullptr;
+    CColorLabel* m_btnAccept = nullptr;
+    CColorLabel* m_btnClose = nullptr;
+    quorvix::CStroke* m_pCurStroke = nullptr;  // holds one reference while drawing
+    QPoint m_ptLast;
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
     float m_fScale = 1.0f;
+    QPen m_penFrame;
+    QCursor m_hCursorDraw;
+    bool m_bCapture = false;
+    std::function<void()> m_onAccept;
 };

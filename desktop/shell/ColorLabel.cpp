@@ -1,0 +1,77 @@
+#include "ColorLabel.h"
+
+#include "IconResources.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kIconSide = 24;
+
+QColor ColorOf(uint32_t colorref)
+{
+    return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
+}
+
+}  // namespace
+
+CColorLabel::CColorLabel(QWidget* parent)
+    : QWidget(parent),
+      m_hCursorHover(quorvix::LoadCursorResource(quorvix::IDC_HOVER)),
+      m_hCursorPressed(quorvix::LoadCursorResource(quorvix::IDC_PRESSED))
+{
+}
+
+void CColorLabel::SetColor(uint32_t color)
+{
+    m_color = color;
+    Redraw();
+}
+
+void CColorLabel::SetIcon(int nIconId)
+{
+    m_icon = quorvix::LoadIconResource(nIconId);
+    // Only a label with an icon acts as a button and changes the cursor;
+    // a plain swatch keeps whatever its owner shows.
+    if (HasIcon())
+        setCursor(m_hCursorHover);
+    else
+        unsetCursor();
+    Redraw();
+}
+
+void CColorLabel::Redraw()
+{
+    repaint();
+}
+
+void CColorLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorOf(m_color));
+    if (HasIcon()) painter.drawPixmap(QRect(0, 0, kIconSide, kIconSide), m_icon);
+}
+
+void CColorLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (HasIcon()) setCursor(m_hCursorPressed);
+    // The label takes the click, so a press on an icon button never reaches
+    // the window beneath (where it would start a stroke).
+    event->accept();
+}
+
+void CColorLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (HasIcon()) setCursor(m_hCursorHover);
+    if (rect().contains(event->position().toPoint())) emit clicked();
+    event->accept();
+}

@@ -1,0 +1,175 @@
+#include "DrawPreview.h"
+
+#include "IconResources.h"
+#include "OverlayInkText.h"
+#include "SettingsStore.h"
+#include "StrokePainter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+using quorvix::CStroke;
+using quorvix::InkPoint;
+
+CDrawPreview::CDrawPreview(QWidget* parent)
+    : QWidget(parent),
+      m_hCursorDraw(quorvix::LoadCursorResource(quorvix::IDC_PEN)),
+      m_hCursorErase(quorvix::LoadCursorResource(quorvix::IDC_ERASER))
+{
+    setWindowTitle(QStringLiteral("DrawPreview"));
+    // Nothing of the page below is hidden: only the ink is painted.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    resize(8, 8);
+    LoadPenSettings();
+    ApplyModeCursor();
+}
+
+CDrawPreview::~CDrawPreview()
+{
+    DropCurrentStroke();
+    m_strokes.RemoveAll();
+}
+
+void CDrawPreview::LoadPenSettings()
+{
+    m_crPen = uint32_t(quorvix::CSettingsStore::ReadInt(QStringLiteral("PenColor"), int32_t(m_crPen)));
+    m_nPenWidth = quorvix::CSettingsStore::ReadInt(QStringLiteral("PenWidth"), m_nPenWidth);
+}
+
+void CDrawPreview::ShowDrawMode()
+{
+    m_nMode = kDrawMode;
+    ApplyModeCursor();
+    Reshow();
+}
+
+void CDrawPreview::ShowEraseMode()
+{
+    m_nMode = kEraseMode;
+    ApplyModeCursor();
+    Reshow();
+}
+
+void CDrawPreview::ApplyModeCursor()
+{
+    setCursor(m_nMode == kDrawMode ? m_hCursorDraw : m_hCursorErase);
+}
+
+void CDrawPreview::Reshow()
+{
+    show();
+    update();
+}
+
+void CDrawPreview::Clear()
+{
+    m_strokes.RemoveAll();
+    Reshow();
+}
+
+QString CDrawPreview::GetInkText()
+{
+    // The overlay lies over the page at 100 %, so a pixel is a page pixel.
+    m_strInkText = quorvix::WriteMappedInkText(m_strokes, [](InkPoint p) {
+        return InkPoint{quorvix::PixelToPoint(p.x), quorvix::PixelToPoint(p.y)};
+    });
+    return m_strInkText;
+}
+
+bool CDrawPreview::EraseStrokeAt(int x, int y)
+{
+    for (auto position = m_strokes.GetHeadPosition(); position;) {
+        const auto here = position;
+        const CStroke* stroke = m_strokes.GetNext(position);
+        const quorvix::InkRect box = stroke->GetBoundingRect();
+        if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) {
+            m_strokes.RemoveAt(here);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDrawPreview::DropCurrentStroke()
+{
+    if (m_pCurStroke) {
+        m_pCurStroke->Release();
+        m_pCurStroke = nullptr;
+    }
+    m_bCapture = false;
+}
+
+void CDrawPreview::UpdateSegment(QPoint from, QPoint to)
+{
+    const int margin = m_pCurStroke ? int(m_pCurStroke->m_nPenWidth) + 2 : 4;
+    update(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
+}
+
+void CDrawPreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (auto position = m_strokes.GetHeadPosition(); position;)
+        quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
+    // The stroke under the pen shows while it is drawn.
+    if (m_pCurStroke) quorvix::DrawStroke(painter, *m_pCurStroke, 0, 0, 1.0);
+}
+
+void CDrawPreview::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    if (m_nMode == kDrawMode) {
+        DropCurrentStroke();
+        auto* stroke = new CStroke(uint32_t(m_nPenWidth), m_crPen);  // owned through its reference count
+        stroke->AddRef();
+        m_pCurStroke = stroke;
+        m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
+        m_bCapture = true;
+        m_ptLast = p;
+        UpdateSegment(p, p);
+    } else if (m_nMode == kEraseMode) {
+        if (EraseStrokeAt(p.x(), p.y())) Reshow();
+    }
+    event->accept();
+}
+
+void CDrawPreview::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_bCapture || !m_pCurStroke) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
+    UpdateSegment(m_ptLast, p);
+    m_ptLast = p;
+    event->accept();
+}
+
+void CDrawPreview::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_bCapture || !m_pCurStroke) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    UpdateSegment(m_ptLast, p);
+    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
+    m_bCapture = false;
+    m_strokes.AddTail(m_pCurStroke);
+    m_pCurStroke->Release();
+    m_pCurStroke = nullptr;
+    event->accept();
+}
+
+void CDrawPreview::hideEvent(QHideEvent* event)
+{
+    // Hiding takes the mouse away: a stroke in progress never gets its
+    // release, so it is dropped rather than left half drawn.
+    DropCurrentStroke();
+    QWidget::hideEvent(event);
+}

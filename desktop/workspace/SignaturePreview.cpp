@@ -1,0 +1,299 @@
+#include "SignaturePreview.h"
+
+#include "ColorLabel.h"
+#include "IconResources.h"
+#include "InkText.h"
+#include "OverlayInkText.h"
+#include "StrokePainter.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabletEvent>
+
+#include <algorithm>
+#include <cmath>
+
+using quorvix::CStroke;
+using quorvix::InkPoint;
+
+namespace {
+
+// Strokes written in the window are black and 2 pixels wide.
+constexpr uint32_t kSignaturePenWidth = 2;
+constexpr uint32_t kSignatureColor = 0;
+constexpr uint32_t kWhite = 0xFFFFFF;
+// The window's first size: 80 x 74 dialog units of an 8-point dialog font.
+constexpr QSize kInitialSize(120, 120);
+constexpr int kButtonSide = 24;
+
+}  // namespace
+
+CSignaturePreview::CSignaturePreview(QWidget* parent)
+    : QWidget(parent), m_hCursorDraw(quorvix::LoadCursorResource(quorvix::IDC_PEN))
+{
+    setWindowTitle(QStringLiteral("SignaturePreview"));
+    setAutoFillBackground(false);
+    // Key releases reach the window once the user has clicked into it.
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(m_hCursorDraw);
+
+    auto makeButton = [this](int id, int icon) {
+        auto* button = new CColorLabel(this);
+        button->setObjectName(QString::number(id));
+        button->SetColor(kWhite);
+        button->SetIcon(icon);
+        return button;
+    };
+    m_btnClear = makeButton(IDC_CLEAR, quorvix::IDI_CLEAR);
+    m_btnAccept = makeButton(IDC_ACCEPT, quorvix::IDI_ACCEPT);
+    m_btnClose = makeButton(IDC_CLOSE, quorvix::IDI_CLOSE);
+    connect(m_btnAccept, &CColorLabel::clicked, this, &CSignaturePreview::OnAccept);
+    connect(m_btnClose, &CColorLabel::clicked, this, &CSignaturePreview::OnClose);
+    connect(m_btnClear, &CColorLabel::clicked, this, &CSignaturePreview::Clear);
+
+    m_penFrame = QPen(QBrush(Qt::black), 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin);
+    resize(kInitialSize);
+    QResizeEvent layout(size(), size());
+    resizeEvent(&layout);
+}
+
+CSignaturePreview::~CSignaturePreview()
+{
+    DropCurrentStroke();
+    m_strokes.RemoveAll();
+}
+
+void CSignaturePreview::SetPlacement(int xOffset, int yOffset, float scale)
+{
+    m_nOffsetX = xOffset;
+    m_nOffsetY = yOffset;
+    m_fScale = scale;
+}
+
+QString CSignaturePreview::GetInkText()
+{
+    // Undo the zoom the strokes were drawn at, then move them to the
+    // rectangle's place on the page and turn page pixels into points.
+    const float scale = m_fScale;
+    const double offsetX = m_nOffsetX;
+    const double offsetY = m_nOffsetY;
+    auto unzoom = [scale](int32_t v) { return scale != 0 ? std::trunc(double(float(v) / scale)) : double(v); };
+    m_strInkText = quorvix::WriteMappedInkText(m_strokes, [&](InkPoint p) {
+        return InkPoint{quorvix::TruncToInt32((unzoom(p.x) + offsetX) * quorvix::kPixelToPoint),
+                        quorvix::TruncToInt32((unzoom(p.y) + offsetY) * quorvix::kPixelToPoint)};
+    });
+    return m_strInkText;
+}
+
+QString CSignaturePreview::GetRawInkText() const
+{
+    return QString::fromLatin1(quorvix::WriteInkText(m_strokes));
+}
+
+void CSignaturePreview::ParseDeviceText(QString text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const quorvix::InkTextAction action =
+        quorvix::ReadInkText(std::string_view(bytes.constData(), std::size_t(bytes.size())), m_strokes);
+    if (action != quorvix::InkTextAction::Unchanged) Reshow();
+}
+
+void CSignaturePreview::OnAccept()
+{
+    if (!m_onAccept) return;
+    m_onAccept();
+    hide();
+}
+
+void CSignaturePreview::OnClose()
+{
+    hide();
+}
+
+void CSignaturePreview::Clear()
+{
+    m_strokes.RemoveAll();
+    Reshow();
+}
+
+bool CSignaturePreview::HandleKeyUp(int key)
+{
+    if (!isVisible()) return false;
+    switch (key) {
+        case Qt::Key_Escape:
+            OnClose();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnAccept();
+            return true;
+        case Qt::Key_Backspace:
+            Clear();
+            return true;
+        default:
+            return false;
+    }
+}
+
+CColorLabel* CSignaturePreview::Button(int id) const
+{
+    switch (id) {
+        case IDC_ACCEPT:
+            return m_btnAccept;
+        case IDC_CLOSE:
+            return m_btnClose;
+        case IDC_CLEAR:
+            return m_btnClear;
+        default:
+            return nullptr;
+    }
+}
+
+QRect CSignaturePreview::DrawingArea() const
+{
+    return QRect(0, 0, std::max(0, width() - kIconColumn), height());
+}
+
+void CSignaturePreview::Reshow()
+{
+    show();
+    update();
+}
+
+void CSignaturePreview::DropCurrentStroke()
+{
+    if (m_pCurStroke) {
+        m_pCurStroke->Release();
+        m_pCurStroke = nullptr;
+    }
+    m_bCapture = false;
+}
+
+void CSignaturePreview::UpdateSegment(QPoint from, QPoint to)
+{
+    const int margin = int(kSignaturePenWidth) + 2;
+    update(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
+}
+
+void CSignaturePreview::PenDown(QPoint p)
+{
+    // A stroke that never got its release is dropped here.
+    DropCurrentStroke();
+    auto* stroke = new CStroke(kSignaturePenWidth, kSignatureColor);  // owned through its reference count
+    stroke->AddRef();
+    m_pCurStroke = stroke;
+    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
+    m_bCapture = true;
+    m_ptLast = p;
+    UpdateSegment(p, p);
+}
+
+void CSignaturePreview::PenMove(QPoint p)
+{
+    // QRect::contains holds the left and top edges but not the right and bottom.
+    if (!m_bCapture || !m_pCurStroke || !DrawingArea().contains(p)) return;
+    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
+    UpdateSegment(m_ptLast, p);
+    m_ptLast = p;
+}
+
+void CSignaturePreview::PenUp(QPoint p)
+{
+    if (!m_bCapture || !m_pCurStroke) return;
+    UpdateSegment(m_ptLast, p);
+    // The release point is kept even outside the drawing area.
+    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
+    m_bCapture = false;
+    m_strokes.AddTail(m_pCurStroke);
+    m_pCurStroke->Release();
+    m_pCurStroke = nullptr;
+}
+
+void CSignaturePreview::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    PenDown(event->position().toPoint());
+    event->accept();
+}
+
+void CSignaturePreview::mouseMoveEvent(QMouseEvent* event)
+{
+    PenMove(event->position().toPoint());
+    event->accept();
+}
+
+void CSignaturePreview::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    PenUp(event->position().toPoint());
+    event->accept();
+}
+
+void CSignaturePreview::tabletEvent(QTabletEvent* event)
+{
+    // Taken here, so the system does not send the same point again as a
+    // mouse event.
+    const QPoint p = event->position().toPoint();
+    switch (event->type()) {
+        case QEvent::TabletPress:
+            if (event->button() == Qt::LeftButton) PenDown(p);
+            break;
+        case QEvent::TabletMove:
+            PenMove(p);
+            break;
+        case QEvent::TabletRelease:
+            PenUp(p);
+            break;
+        default:
+            break;
+    }
+    event->accept();
+}
+
+void CSignaturePreview::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && HandleKeyUp(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void CSignaturePreview::hideEvent(QHideEvent* event)
+{
+    // Hiding takes the mouse away; the unfinished stroke waits for the next
+    // press, which drops it.
+    m_bCapture = false;
+    QWidget::hideEvent(event);
+}
+
+void CSignaturePreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+    const int x = width() - 27;
+    m_btnAccept->setGeometry(x, 3, kButtonSide, kButtonSide);
+    m_btnClose->setGeometry(x, 30, kButtonSide, kButtonSide);
+    m_btnClear->setGeometry(x, 57, kButtonSide, kButtonSide);
+}
+
+void CSignaturePreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(m_penFrame);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    painter.drawPolyline(
+        QPolygon({QPoint(0, 0), QPoint(right, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(0, 0)}));
+    for (auto position = m_strokes.GetHeadPosition(); position;)
+        quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
+    if (m_pCurStroke) quorvix::DrawStroke(painter, *m_pCurStroke, 0, 0, 1.0);
+}

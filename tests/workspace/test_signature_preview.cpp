@@ -1,0 +1,257 @@
+// The signature window: strokes from the mouse, a pen tablet and the pad's
+// ink text, written as ink text in page points and raw window pixels; its
+// three icon buttons and the key releases that stand for them.
+#include "ColorLabel.h"
+#include "PointerInput.h"
+#include "SignaturePreview.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+
+#include <memory>
+#include <vector>
+
+using testinput::Move;
+using testinput::Press;
+using testinput::Release;
+using testinput::Stroke;
+
+namespace {
+
+using Points = std::vector<QPoint>;
+
+class SignaturePreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        page.resize(500, 400);
+        page.show();
+        window = std::make_unique<CSignaturePreview>(&page);
+        window->setGeometry(10, 10, 200, 100);  // drawing area: x 0..169
+        window->show();
+    }
+
+    std::string Raw() const { return window->GetRawInkText().toStdString(); }
+
+    QWidget page;
+    std::unique_ptr<CSignaturePreview> window;
+};
+
+struct PlacementCase {
+    const char* name;
+    std::vector<Points> strokes;
+    int offsetX;
+    int offsetY;
+    float scale;
+    const char* raw;
+    const char* inkText;
+};
+
+TEST_F(SignaturePreviewTest, MouseStrokesBecomeInkTextAtTheirPlaceOnThePage)
+{
+    const PlacementCase cases[] = {
+        {"two strokes at 100 %",
+         {{{10, 10}, {20, 15}, {20, 15}}, {{40, 20}, {40, 20}}},
+         0,
+         0,
+         1.0f,
+         "x10y10l0x20y15l0x20y15l0x40y20l1x40y20l1c0n2l0c0n2l1",
+         "x7y7l0x15y11l0x15y11l0x30y15l1x30y15l1c0n2l0c0n2l1"},
+        {"zoom 2 with the rectangle at 100, 300",
+         {{{40, 20}, {40, 20}}},
+         100,
+         300,
+         2.0f,
+         "x40y20l0x40y20l0c0n2l0",
+         "x90y232l0x90y232l0c0n2l0"},
+        {"scale 0 leaves the points undivided",
+         {{{40, 20}, {40, 20}}},
+         0,
+         0,
+         0.0f,
+         "x40y20l0x40y20l0c0n2l0",
+         "x30y15l0x30y15l0c0n2l0"},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Clear();
+        for (const Points& points : c.strokes) Stroke(*window, points);
+        window->SetPlacement(c.offsetX, c.offsetY, c.scale);
+        EXPECT_EQ(Raw(), c.raw);
+        EXPECT_EQ(window->GetInkText().toStdString(), c.inkText);
+        // Writing the raw text changes nothing.
+        EXPECT_EQ(Raw(), c.raw);
+    }
+}
+
+TEST_F(SignaturePreviewTest, MovesOutsideTheDrawingAreaAddNothingButTheReleaseIsKept)
+{
+    Press(*window, {10, 10});
+    Move(*window, {170, 10});  // the icon column begins at 170
+    Move(*window, {169, 99});  // last pixel inside
+    Move(*window, {50, 100});  // below the window
+    Move(*window, {-1, 50});   // left of it
+    Move(*window, {60, 50});
+    Release(*window, {185, 120});
+    EXPECT_EQ(Raw(), "x10y10l0x169y99l0x60y50l0x185y120l0c0n2l0");
+}
+
+TEST_F(SignaturePreviewTest, UnreleasedStrokeIsDroppedByTheNextPress)
+{
+    Press(*window, {10, 10});
+    Move(*window, {20, 20});
+    window->hide();  // the mouse is taken away: no release comes
+    window->show();
+    Move(*window, {30, 30});
+    Release(*window, {30, 30});
+    EXPECT_EQ(Raw(), "");
+    Stroke(*window, {{50, 50}, {55, 55}});
+    EXPECT_EQ(Raw(), "x50y50l0x55y55l0c0n2l0");
+}
+
+bool SendTablet(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    static const QPointingDevice stylus(QStringLiteral("test stylus"), 42, QInputDevice::DeviceType::Stylus,
+                                        QPointingDevice::PointerType::Pen,
+                                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 1);
+    QTabletEvent event(type, &stylus, QPointF(at), QPointF(widget.mapToGlobal(at)), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       button, buttons);
+    event.setAccepted(false);
+    QApplication::sendEvent(&widget, &event);
+    return event.isAccepted();
+}
+
+TEST_F(SignaturePreviewTest, TabletStrokesAreTakenSoNoPointArrivesTwice)
+{
+    // A hovering pen draws nothing (its moves may become plain mouse moves,
+    // which draw nothing either without a button).
+    SendTablet(*window, QEvent::TabletMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(SendTablet(*window, QEvent::TabletPress, {10, 30}, Qt::LeftButton, Qt::LeftButton));
+    EXPECT_TRUE(SendTablet(*window, QEvent::TabletMove, {30, 35}, Qt::NoButton, Qt::LeftButton));
+    EXPECT_TRUE(SendTablet(*window, QEvent::TabletMove, {175, 35}, Qt::NoButton, Qt::LeftButton));
+    EXPECT_TRUE(SendTablet(*window, QEvent::TabletRelease, {40, 40}, Qt::LeftButton, Qt::NoButton));
+    SendTablet(*window, QEvent::TabletMove, {50, 50}, Qt::NoButton, Qt::NoButton);
+    testinput::SendMouse(*window, QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Raw(), "x10y30l0x30y35l0x40y40l0c0n2l0");
+}
+
+struct DeviceCase {
+    const char* name;
+    const char* text;
+    const char* rawAfter;  // starting from the stroke x1y1l0
+};
+
+TEST_F(SignaturePreviewTest, PadTextRebuildsTheStrokes)
+{
+    const DeviceCase cases[] = {
+        {"one line of the pad", "x10y20l0x11y22l0c0n2l0\r\n", "x10y20l0x11y22l0c0n2l0"},
+        {"headers are ignored: read strokes are black and 2 wide", "x5y5l0x6y6l1c255n9l0c255n9l1\r\n",
+         "x5y5l0x6y6l1c0n2l0c0n2l1"},
+        {"an l returning to an earlier value starts a new stroke", "x1y1l0x2y2l1x3y3l0",
+         "x1y1l0x2y2l1x3y3l2c0n2l0c0n2l1c0n2l2"},
+        {"<CLEAR> removes every stroke", "<CLEAR>\r\n", ""},
+        {"blank text leaves the strokes", " \r\n", "x1y1l0c0n2l0"},
+        {"points without l remove the strokes and add none", "x5y6", ""},
+        {"<clear> in small letters is one point at 0, 0", "<clear>", "x0y0l0c0n2l0"},
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->ParseDeviceText(QStringLiteral("x1y1l0"));
+        window->ParseDeviceText(QString::fromLatin1(c.text));
+        EXPECT_EQ(Raw(), c.rawAfter);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(SignaturePreviewTest, EachPenUpOfThePadReplacesTheWholeSignature)
+{
+    // The pad sends its whole ink text after every pen-up.
+    window->ParseDeviceText(QStringLiteral("x10y10l0x20y20l0c0n2l0\r\n"));
+    window->ParseDeviceText(QStringLiteral("x10y10l0x20y20l0x30y5l1c0n2l0c0n2l1\r\n"));
+    EXPECT_EQ(window->GetStrokes().GetCount(), 2);
+    window->SetPlacement(0, 0, 1.0f);
+    EXPECT_EQ(window->GetInkText().toStdString(), "x7y7l0x15y15l0x22y3l1c0n2l0c0n2l1");
+}
+
+TEST_F(SignaturePreviewTest, ButtonsAcceptCloseAndClear)
+{
+    int accepted = 0;
+    Stroke(*window, {{10, 10}, {20, 20}});
+
+    // Without a view to accept into, Accept does nothing at all.
+    window->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
+    EXPECT_TRUE(window->isVisible());
+
+    window->SetAcceptHandler([&] { ++accepted; });
+    Stroke(*window->Button(CSignaturePreview::IDC_ACCEPT), {{5, 5}, {5, 5}});
+    EXPECT_EQ(accepted, 1);
+    EXPECT_FALSE(window->isVisible());
+
+    window->show();
+    Stroke(*window->Button(CSignaturePreview::IDC_CLOSE), {{5, 5}, {5, 5}});
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    EXPECT_EQ(window->GetStrokes().GetCount(), 1) << "closing keeps the strokes";
+
+    Stroke(*window->Button(CSignaturePreview::IDC_CLEAR), {{5, 5}, {5, 5}});
+    EXPECT_EQ(window->GetStrokes().GetCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+    // A click on an icon never starts a stroke in the window beneath.
+    EXPECT_EQ(Raw(), "");
+}
+
+bool SendKey(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    event.setAccepted(false);
+    QApplication::sendEvent(&widget, &event);
+    return event.isAccepted();
+}
+
+TEST_F(SignaturePreviewTest, KeyReleasesActOnceAndOnlyWhileVisible)
+{
+    int accepted = 0;
+    window->SetAcceptHandler([&] { ++accepted; });
+    Stroke(*window, {{10, 10}, {20, 20}});
+
+    // As dialog keys, Enter and Esc do nothing.
+    SendKey(*window, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(*window, QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(accepted, 0);
+
+    // A held Enter repeats its release; only the real one accepts.
+    EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Return, true));
+    EXPECT_TRUE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Return));
+    EXPECT_EQ(accepted, 1);
+    EXPECT_FALSE(window->isVisible());
+
+    // Hidden, the keys do nothing and travel on.
+    EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Backspace));
+    EXPECT_EQ(window->GetStrokes().GetCount(), 1);
+
+    window->show();
+    EXPECT_TRUE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Backspace));
+    EXPECT_EQ(window->GetStrokes().GetCount(), 0);
+    EXPECT_TRUE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Escape));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, Qt::Key_A));
+    EXPECT_EQ(accepted, 1);
+}
+
+TEST_F(SignaturePreviewTest, ShowsFrameStrokesAndIconColumn)
+{
+    Stroke(*window, {{20, 50}, {120, 50}});
+    const QImage image = window->grab().toImage();
+    EXPECT_EQ(image.pixelColor(70, 50), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(70, 30), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black)) << "the dashed frame starts at the corner";
+    EXPECT_EQ(window->Button(CSignaturePreview::IDC_ACCEPT)->geometry(), QRect(173, 3, 24, 24));
+    EXPECT_EQ(window->Button(CSignaturePreview::IDC_CLOSE)->geometry(), QRect(173, 30, 24, 24));
+    EXPECT_EQ(window->Button(CSignaturePreview::IDC_CLEAR)->geometry(), QRect(173, 57, 24, 24));
+}
+
+}  // namespace
