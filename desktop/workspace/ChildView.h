@@ -6,6 +6,8 @@
 // runs the view's timers. The commands live in files of their own, one
 // concern each; their tables are joined into one command map.
 #include "CPagrelo.h"
+#include "DocHistory.h"
+#include "DocumentFiles.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
 
@@ -148,6 +150,20 @@ public:
     void ApplyInk();
     void ApplyText();
     void ApplyPicture();
+    // IsDocumentProtected on the working copy: false after message VD23 when
+    // it is protected; true when it is not, or when the export is missing.
+    bool PassProtectionGuard();
+    // The text and picture overlays, created on first use: parked, hidden,
+    // and their accept icons wired to ApplyText and ApplyPicture.
+    CTextPreview* CreateTextOverlay();
+    CPicturePreview* CreatePictureOverlay();
+    // The page (from 1) an edit of a rectangle tool goes to: the one the
+    // rectangle was drawn on, else the current one.
+    int EditPage() const;
+    // The library, the copies and the history, made on first use.
+    CSigningLibrary& SigningLibrary();
+    CDocumentFiles& DocumentFiles();
+    CDocHistory& History();
 
     // --- signing (ChildViewSigning.cpp) ---
     void ApplySignature();
@@ -236,6 +252,12 @@ public:
     QString m_strTimeStampLine;
     QString m_strTimeServer;
     QString m_strLanguage = QStringLiteral("English");
+
+    // The signing library, the working and output copies and the undo
+    // history; tests put a fake library in place.
+    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
+    std::unique_ptr<CDocumentFiles> m_pDocumentFiles;
+    std::unique_ptr<CDocHistory> m_pHistory;
 
     // Signing configuration.
     int m_nCurrentSlot = -1;

@@ -1,6 +1,8 @@
 #include "PicturePreview.h"
 
 #include "BrowseDialog.h"
+#include "ColorLabel.h"
+#include "IconResources.h"
 #include "OverlayLook.h"
 #include "PictureFile.h"
 #include "SettingsStore.h"
@@ -9,7 +11,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -42,10 +43,10 @@ double Ratio(const QImage& picture) { return double(picture.height()) / std::max
 
 CPicturePreview::CPicturePreview(QWidget* parent) : QWidget(parent)
 {
-    m_btnOpen = quorvix::MakeOverlayButton(this, quorvix::kOpenPictureIcon);
-    m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::kAcceptIcon);
-    connect(m_btnOpen, &QToolButton::clicked, this, [this] { OnOpenPicture(); });
-    connect(m_btnAccept, &QToolButton::clicked, this, [this] { OnAccept(); });
+    m_btnOpen = quorvix::MakeOverlayButton(this, quorvix::IDI_OPEN_PICTURE, kBackground);
+    m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::IDI_ACCEPT, kBackground);
+    connect(m_btnOpen, &CColorLabel::clicked, this, [this] { OnOpenPicture(); });
+    connect(m_btnAccept, &CColorLabel::clicked, this, [this] { OnAccept(); });
     setFocusPolicy(Qt::ClickFocus);
     resize(120, 86);
     LoadSettings();
@@ -105,7 +106,9 @@ void CPicturePreview::OnAccept()
     if (!m_onAccept)
         return;
     m_onAccept();
-    hide();
+    // A picture the view could not insert stays in the box for another try.
+    if (!HasPicture())
+        hide();
 }
 
 void CPicturePreview::paintEvent(QPaintEvent* /*event*/)

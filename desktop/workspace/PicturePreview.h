@@ -11,7 +11,7 @@
 #include <functional>
 #include <string_view>
 
-class QToolButton;
+class CColorLabel;
 
 class CPicturePreview : public QWidget {
     Q_OBJECT
@@ -32,7 +32,8 @@ public:
     QString ExportPng(float zoom);
     // The open icon: the file chooser, then the chosen picture.
     void OnOpenPicture();
-    // The accept icon: the view applies the picture, then the overlay hides.
+    // The accept icon: the view applies the picture, then the overlay hides,
+    // unless the picture is still there because it could not be inserted.
     void OnAccept();
 
     // What accepting does; without a handler (no view) nothing happens.
@@ -42,8 +43,8 @@ public:
     bool GetFitPicture() const { return m_bFitPicture; }
     bool GetKeepRatio() const { return m_bKeepRatio; }
     int GetSizeMethod() const { return m_nSizeMethod; }
-    QToolButton* GetOpenButton() const { return m_btnOpen; }
-    QToolButton* GetAcceptButton() const { return m_btnAccept; }
+    CColorLabel* GetOpenButton() const { return m_btnOpen; }
+    CColorLabel* GetAcceptButton() const { return m_btnAccept; }
 
     // The file chooser's filter list, in the platform's form.
     static const std::string_view kFilter;
@@ -54,8 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QToolButton* m_btnOpen = nullptr;
-    QToolButton* m_btnAccept = nullptr;
+    CColorLabel* m_btnOpen = nullptr;
+    CColorLabel* m_btnAccept = nullptr;
     int m_nSizeMethod = 0;
     bool m_bFitPicture = true;
     bool m_bKeepRatio = false;

@@ -1,5 +1,7 @@
 #include "TextPreview.h"
 
+#include "ColorLabel.h"
+#include "IconResources.h"
 #include "OverlayLook.h"
 #include "PageMillimetres.h"
 #include "SettingsStore.h"
@@ -8,7 +10,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
-#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -31,8 +32,8 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
     m_edit->setAutoFillBackground(false);
     m_edit->setTabChangesFocus(true);
 
-    m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::kAcceptIcon);
-    connect(m_btnAccept, &QToolButton::clicked, this, [this] { OnAccept(); });
+    m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::IDI_ACCEPT, kBackground);
+    connect(m_btnAccept, &CColorLabel::clicked, this, [this] { OnAccept(); });
 
     // The size of the box as first created; the Text tool then parks it.
     resize(176, 63);
@@ -78,7 +79,9 @@ void CTextPreview::OnAccept()
     if (!m_onAccept)
         return;
     m_onAccept();
-    hide();
+    // Text the view could not write stays in the box for another try.
+    if (GetText().isEmpty())
+        hide();
 }
 
 void CTextPreview::ApplyFont()

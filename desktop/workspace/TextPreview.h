@@ -10,7 +10,7 @@
 #include <functional>
 
 class QPlainTextEdit;
-class QToolButton;
+class CColorLabel;
 
 class CTextPreview : public QWidget {
     Q_OBJECT
@@ -26,14 +26,15 @@ public:
     QString GetText() const;
     // The page view's zoom (1.0 is 100 %): the text follows it.
     void SetZoom(float zoom);
-    // The accept icon: the view applies the text, then the overlay hides.
+    // The accept icon: the view applies the text, then the overlay hides,
+    // unless the text is still there because it could not be written.
     void OnAccept();
 
     // What accepting does; without a handler (no view) nothing happens.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
 
     QPlainTextEdit* GetEdit() const { return m_edit; }
-    QToolButton* GetAcceptButton() const { return m_btnAccept; }
+    CColorLabel* GetAcceptButton() const { return m_btnAccept; }
     const QFont& GetFont() const { return m_font; }
     uint32_t GetTextColor() const { return m_crText; }
     int GetBaseHeight() const { return m_nBaseHeight; }
@@ -46,7 +47,7 @@ private:
     void ApplyFont();
     void ApplyColor();
 
-    QToolButton* m_btnAccept = nullptr;
+    CColorLabel* m_btnAccept = nullptr;
     QPlainTextEdit* m_edit = nullptr;
     QFont m_font;
     uint32_t m_crText = 0;

@@ -4,6 +4,7 @@
 
 #include "BrowseDialog.h"
 #include "PictureFile.h"
+#include "ColorLabel.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
 #include "TestFolder.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,7 @@
 // it keeps, its layout and its accept icon.
 #include "TextPreview.h"
 
+#include "ColorLabel.h"
 #include "SettingsStore.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
