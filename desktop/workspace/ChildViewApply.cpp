@@ -29,8 +29,7 @@ public:
     explicit TemporaryPicture(QString path) : m_path(std::move(path)) {}
     ~TemporaryPicture()
     {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
+        if (!m_path.isEmpty()) QFile::remove(m_path);
     }
     TemporaryPicture(const TemporaryPicture&) = delete;
     TemporaryPicture& operator=(const TemporaryPicture&) = delete;
@@ -49,30 +48,26 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ApplyCommandMap()
 
 CSigningLibrary& CChildView::SigningLibrary()
 {
-    if (!m_pSigningLibrary)
-        m_pSigningLibrary = std::make_unique<CVarnodocLibrary>();
+    if (!m_pSigningLibrary) m_pSigningLibrary = std::make_unique<CVarnodocLibrary>();
     return *m_pSigningLibrary;
 }
 
 CDocumentFiles& CChildView::DocumentFiles()
 {
-    if (!m_pDocumentFiles)
-        m_pDocumentFiles = std::make_unique<CDocumentFiles>();
+    if (!m_pDocumentFiles) m_pDocumentFiles = std::make_unique<CDocumentFiles>();
     return *m_pDocumentFiles;
 }
 
 CDocHistory& CChildView::History()
 {
-    if (!m_pHistory)
-        m_pHistory = std::make_unique<CDocHistory>();
+    if (!m_pHistory) m_pHistory = std::make_unique<CDocHistory>();
     return *m_pHistory;
 }
 
 bool CChildView::PassProtectionGuard()
 {
     const SigningInt isProtected = SigningLibrary().IsDocumentProtected(DocumentFiles().GetWorkingCopy());
-    if (!isProtected || *isProtected == 0)
-        return true;
+    if (!isProtected || *isProtected == 0) return true;
     quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD23")), win::MB_OK | win::MB_ICONINFORMATION);
     return false;
 }
@@ -109,22 +104,18 @@ CPicturePreview* CChildView::CreatePictureOverlay()
 
 void CChildView::ApplyInk()
 {
-    if (!m_pInkOverlay)
-        return;
+    if (!m_pInkOverlay) return;
     SigningLibrary().LoadSigningLibrary();
     const QString inkText = m_pInkOverlay->GetInkText();
-    if (inkText.isEmpty() || !SigningLibrary().IsLoaded())
-        return;
-    if (!PassProtectionGuard())
-        return;
+    if (inkText.isEmpty() || !SigningLibrary().IsLoaded()) return;
+    if (!PassProtectionGuard()) return;
 
     // The ink lies over the current page: changing pages closes the overlay.
     const int page = GetPageNum() + 1;
     const auto result = DocumentFiles().RunEdit([&](const QString& input, const QString& output) {
         return SigningLibrary().InsertInk(input, output, page, 0, inkText, kAuthor, QString(), QString());
     });
-    if (result == CDocumentFiles::EditResult::Failed)
-        return;
+    if (result == CDocumentFiles::EditResult::Failed) return;
     if (result == CDocumentFiles::EditResult::Applied) {
         History().Push(DocumentFiles().GetWorkingCopy());
         m_bModified = true;
@@ -137,13 +128,10 @@ void CChildView::ApplyInk()
 
 void CChildView::ApplyText()
 {
-    if (!m_pTextOverlay || !m_pTextOverlay->isVisible())
-        return;
+    if (!m_pTextOverlay || !m_pTextOverlay->isVisible()) return;
     QString text = m_pTextOverlay->GetText();
-    if (text.isEmpty() || !SigningLibrary().LoadSigningLibrary())
-        return;
-    if (!PassProtectionGuard())
-        return;
+    if (text.isEmpty() || !SigningLibrary().LoadSigningLibrary()) return;
+    if (!PassProtectionGuard()) return;
 
     // The library takes the line breaks of the system's edit controls.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -151,11 +139,10 @@ void CChildView::ApplyText()
     const int page = EditPage();
     const auto result = DocumentFiles().RunEdit([&](const QString& input, const QString& output) {
         return SigningLibrary().InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, m_strFontFace,
-                                           m_nFontSize, m_bFontBold ? 1 : 0, m_bFontItalic ? 1 : 0, m_crFontColor,
-                                           page, text, kAuthor);
+                                           m_nFontSize, m_bFontBold ? 1 : 0, m_bFontItalic ? 1 : 0, m_crFontColor, page,
+                                           text, kAuthor);
     });
-    if (result == CDocumentFiles::EditResult::Failed)
-        return;
+    if (result == CDocumentFiles::EditResult::Failed) return;
     if (result == CDocumentFiles::EditResult::Applied) {
         // The Select tool extracts the page text again.
         m_bTextExtracted = false;
@@ -169,18 +156,14 @@ void CChildView::ApplyText()
 
 void CChildView::ApplyPicture()
 {
-    if (!m_pPictureOverlay || !m_pPictureOverlay->isVisible())
-        return;
+    if (!m_pPictureOverlay || !m_pPictureOverlay->isVisible()) return;
     const TemporaryPicture png(m_pPictureOverlay->ExportPng(GetZoom()));
-    if (png.Path().isEmpty())
-        return;
+    if (png.Path().isEmpty()) return;
     // The insertion takes the picture's size in pixels at 100 %, as written.
     QImageReader reader(png.Path(), "png");
     const QImage picture = reader.read();
-    if (picture.isNull() || !SigningLibrary().LoadSigningLibrary())
-        return;
-    if (!PassProtectionGuard())
-        return;
+    if (picture.isNull() || !SigningLibrary().LoadSigningLibrary()) return;
+    if (!PassProtectionGuard()) return;
 
     const quorvix::MmRect rc = m_rcPicture;
     const int page = EditPage();
@@ -188,10 +171,8 @@ void CChildView::ApplyPicture()
         return SigningLibrary().InsertImage(input, output, png.Path(), 0, rc.left, rc.top, picture.width(),
                                             picture.height(), page, kAuthor);
     });
-    if (result == CDocumentFiles::EditResult::Failed)
-        return;
-    if (result == CDocumentFiles::EditResult::Applied)
-        m_bModified = true;
+    if (result == CDocumentFiles::EditResult::Failed) return;
+    if (result == CDocumentFiles::EditResult::Applied) m_bModified = true;
     History().Push(DocumentFiles().GetWorkingCopy());
     m_pPictureOverlay->ClearPicture();
     m_rcPicture.SetRectEmpty();

@@ -37,9 +37,9 @@ void PaintOverlayFrame(QPainter& painter, const QRect& client, uint32_t backgrou
     painter.setRenderHint(QPainter::Antialiasing, false);
     const int right = client.left() + client.width() - 1;
     const int bottom = client.top() + client.height() - 1;
-    painter.drawPolyline(QPolygon({QPoint(client.left(), client.top()), QPoint(right, client.top()),
-                                   QPoint(right, bottom), QPoint(client.left(), bottom),
-                                   QPoint(client.left(), client.top())}));
+    painter.drawPolyline(
+        QPolygon({QPoint(client.left(), client.top()), QPoint(right, client.top()), QPoint(right, bottom),
+                  QPoint(client.left(), bottom), QPoint(client.left(), client.top())}));
     painter.restore();
 }
 

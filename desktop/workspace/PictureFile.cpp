@@ -18,36 +18,29 @@ namespace quorvix {
 
 QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes)
-        return {};
+    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer, formatHint.toLatin1().toLower());
     reader.setAutoDetectImageFormat(true);
     reader.setAutoTransform(true);
     // Bounds the memory a hostile header can ask for before any pixel is read.
     reader.setAllocationLimit(kMaxPictureMegabytes);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide))
-        return {};
+    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)) return {};
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return {};
-    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide)
-        return {};
+    if (!reader.read(&picture) || picture.isNull()) return {};
+    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide) return {};
     return picture;
 }
 
 QImage ReadPictureFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes)
-        return {};
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return {};
     const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
-    if (bytes.size() > kMaxPictureFileBytes)
-        return {};
+    if (bytes.size() > kMaxPictureFileBytes) return {};
     return ReadPictureBytes(bytes, QFileInfo(path).suffix());
 }
 
@@ -57,8 +50,7 @@ namespace {
 double BSpline(double x)
 {
     x = std::abs(x);
-    if (x < 1.0)
-        return (4.0 - 6.0 * x * x + 3.0 * x * x * x) / 6.0;
+    if (x < 1.0) return (4.0 - 6.0 * x * x + 3.0 * x * x * x) / 6.0;
     if (x < 2.0) {
         const double t = 2.0 - x;
         return t * t * t / 6.0;
@@ -92,8 +84,7 @@ Taps MakeTaps(int source, int target)
             w.push_back(v);
             sum += v;
         }
-        for (double& v : w)
-            v = sum > 0.0 ? v / sum : 0.0;
+        for (double& v : w) v = sum > 0.0 ? v / sum : 0.0;
         taps.first[i] = from;
         taps.weights[i] = std::move(w);
     }
@@ -134,11 +125,11 @@ QImage BicubicSpline(const QImage& picture, QSize size)
             std::array<double, 4> acc{};
             for (size_t k = 0; k < w.size(); ++k) {
                 const auto& p = rows[size_t(std::clamp(down.first[y] + int(k), 0, sh - 1)) * size.width() + x];
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += w[k] * p[c];
+                for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
             }
             const int a = channel(acc[0]);
-            line[x] = qRgba(std::min(channel(acc[1]), a), std::min(channel(acc[2]), a), std::min(channel(acc[3]), a), a);
+            line[x] =
+                qRgba(std::min(channel(acc[1]), a), std::min(channel(acc[2]), a), std::min(channel(acc[3]), a), a);
         }
     }
     return target;
@@ -152,26 +143,24 @@ QImage ResamplePicture(const QImage& picture, QSize size, int method)
         size.height() > kMaxPictureSide)
         return {};
     switch (static_cast<SizeMethod>(method)) {
-    case SizeMethod::NearestPixel:
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    case SizeMethod::BicubicSpline:
-        return BicubicSpline(picture, size);
-    case SizeMethod::Bilinear:
-    default:
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        case SizeMethod::NearestPixel:
+            return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        case SizeMethod::BicubicSpline:
+            return BicubicSpline(picture, size);
+        case SizeMethod::Bilinear:
+        default:
+            return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 }
 
 QString WritePictureExport(const QImage& picture)
 {
     const QString folder = win::TempFolder();
-    if (picture.isNull() || folder.isEmpty())
-        return {};
+    if (picture.isNull() || folder.isEmpty()) return {};
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("ddMMhhmm"));
     QTemporaryFile file(folder + stamp + QStringLiteral("-XXXXXX.png"));
     file.setAutoRemove(false);
-    if (!file.open())
-        return {};
+    if (!file.open()) return {};
     const QString path = file.fileName();
     if (!picture.save(&file, "PNG") || !file.flush()) {
         file.close();

@@ -37,7 +37,10 @@ namespace {
 constexpr int kIconStrip = 30;
 
 // A picture width of zero counts as one in every ratio.
-double Ratio(const QImage& picture) { return double(picture.height()) / std::max(1, picture.width()); }
+double Ratio(const QImage& picture)
+{
+    return double(picture.height()) / std::max(1, picture.width());
+}
 
 }  // namespace
 
@@ -59,30 +62,29 @@ void CPicturePreview::LoadSettings()
     // The settings page stores the chosen line of its list ("0 - Bilinear").
     const QString method = quorvix::CSettingsStore::ReadString(QStringLiteral("SizeMethod"), QStringLiteral("0"), 63);
     m_nSizeMethod = quorvix::TextToLong(method.toStdString());
-    if (HasPicture())
-        UpdatePicture();
+    if (HasPicture()) UpdatePicture();
 }
 
-void CPicturePreview::UpdatePicture() { update(); }
+void CPicturePreview::UpdatePicture()
+{
+    update();
+}
 
 QString CPicturePreview::ExportPng(float zoom)
 {
     m_strExportPath.clear();
-    if (!HasPicture())
-        return {};
+    if (!HasPicture()) return {};
     QImage exported = m_image;
     if (m_bFitPicture) {
         const double z = zoom == 0.0f ? 1.0 : double(zoom);
         int w = width();
-        if (w > kIconStrip)
-            w -= kIconStrip;
+        if (w > kIconStrip) w -= kIconStrip;
         int h = height();
-        if (m_bKeepRatio)
-            h = int(std::trunc(Ratio(m_image) * w));
+        if (m_bKeepRatio) h = int(std::trunc(Ratio(m_image) * w));
         // The box's size on screen at this zoom becomes the picture's size in
         // pixels at 100 %, which is what the insertion expects.
-        exported = quorvix::ResamplePicture(m_image, QSize(int(std::trunc(w / z)), int(std::trunc(h / z))),
-                                            m_nSizeMethod);
+        exported =
+            quorvix::ResamplePicture(m_image, QSize(int(std::trunc(w / z)), int(std::trunc(h / z))), m_nSizeMethod);
     }
     m_strExportPath = quorvix::WritePictureExport(exported);
     return m_strExportPath;
@@ -91,8 +93,7 @@ QString CPicturePreview::ExportPng(float zoom)
 void CPicturePreview::OnOpenPicture()
 {
     CBrowseDialog dialog(true, nullptr, nullptr, quorvix::OFN_FILEMUSTEXIST, kFilter, this);
-    if (dialog.DoModal() != quorvix::kBrowseOk)
-        return;
+    if (dialog.DoModal() != quorvix::kBrowseOk) return;
     ClearPicture();
     m_image = quorvix::ReadPictureFile(dialog.GetPathName());
     if (HasPicture())
@@ -103,20 +104,17 @@ void CPicturePreview::OnOpenPicture()
 
 void CPicturePreview::OnAccept()
 {
-    if (!m_onAccept)
-        return;
+    if (!m_onAccept) return;
     m_onAccept();
     // A picture the view could not insert stays in the box for another try.
-    if (!HasPicture())
-        hide();
+    if (!HasPicture()) hide();
 }
 
 void CPicturePreview::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     quorvix::PaintOverlayFrame(painter, rect(), kBackground);
-    if (!HasPicture())
-        return;
+    if (!HasPicture()) return;
     // The picture area, as edges: inside the frame, left of the icons.
     const int left = 1;
     const int top = 1;
@@ -125,8 +123,7 @@ void CPicturePreview::paintEvent(QPaintEvent* /*event*/)
     painter.setOpacity(quorvix::kOverlayAlpha / 255.0);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_bFitPicture) {
-        if (m_bKeepRatio)
-            bottom = int(std::trunc(Ratio(m_image) * (right - left)));
+        if (m_bKeepRatio) bottom = int(std::trunc(Ratio(m_image) * (right - left)));
         painter.drawImage(QRect(left, top, right - left, bottom - top), m_image);
     } else {
         painter.setClipRect(QRect(left, top, right - left, bottom - top));
@@ -147,12 +144,12 @@ void CPicturePreview::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Escape end the box as they end a dialog; the picture stays.
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        hide();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            hide();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }

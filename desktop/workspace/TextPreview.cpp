@@ -64,9 +64,15 @@ void CTextPreview::LoadFontSettings()
     ApplyColor();
 }
 
-void CTextPreview::SetText(const QString& text) { m_edit->setPlainText(text); }
+void CTextPreview::SetText(const QString& text)
+{
+    m_edit->setPlainText(text);
+}
 
-QString CTextPreview::GetText() const { return m_edit->toPlainText(); }
+QString CTextPreview::GetText() const
+{
+    return m_edit->toPlainText();
+}
 
 void CTextPreview::SetZoom(float zoom)
 {
@@ -76,12 +82,10 @@ void CTextPreview::SetZoom(float zoom)
 
 void CTextPreview::OnAccept()
 {
-    if (!m_onAccept)
-        return;
+    if (!m_onAccept) return;
     m_onAccept();
     // Text the view could not write stays in the box for another try.
-    if (GetText().isEmpty())
-        hide();
+    if (GetText().isEmpty()) hide();
 }
 
 void CTextPreview::ApplyFont()

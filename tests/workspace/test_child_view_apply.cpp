@@ -16,13 +16,13 @@
 #include "TextPreview.h"
 #include "VarnodocLibrary.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
 #include <QSettings>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +34,10 @@ QByteArray Bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList TemporaryPngs() { return QDir(win::TempFolder()).entryList({QStringLiteral("*.png")}, QDir::Files); }
+QStringList TemporaryPngs()
+{
+    return QDir(win::TempFolder()).entryList({QStringLiteral("*.png")}, QDir::Files);
+}
 
 // A 400 x 100 picture: red left half, blue right half.
 QImage TwoColours()
@@ -88,8 +91,8 @@ protected:
     void UseRealLibrary()
     {
         m_fake = nullptr;
-        m_view->m_pSigningLibrary =
-            std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) + '/' + CVarnodocLibrary::kFileName);
+        m_view->m_pSigningLibrary = std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) + '/' +
+                                                                       CVarnodocLibrary::kFileName);
     }
 
     QString Working() { return m_view->DocumentFiles().GetWorkingCopy(); }
@@ -113,7 +116,8 @@ protected:
         overlay->LoadSettings();
         overlay->show();
         overlay->resize(size);
-        CBrowseDialog::SetAnswer([this](const quorvix::BrowseRequest&) { return std::optional<QString>(m_picturePath); });
+        CBrowseDialog::SetAnswer(
+            [this](const quorvix::BrowseRequest&) { return std::optional<QString>(m_picturePath); });
         overlay->OnOpenPicture();
         m_view->m_rcPicture = rc;
         m_view->m_nOverlayPage = 1;
@@ -128,8 +132,7 @@ protected:
         m_view->m_pInkOverlay->setGeometry(m_view->InkOverlayRect());
         m_view->m_pInkOverlay->show();
         m_view->m_pInkOverlay->ShowDrawMode();
-        if (!points.empty())
-            testinput::Stroke(*m_view->m_pInkOverlay, points);
+        if (!points.empty()) testinput::Stroke(*m_view->m_pInkOverlay, points);
         m_view->m_nToolMode = CChildView::TOOL_INK;
         return *m_view->m_pInkOverlay;
     }
@@ -137,8 +140,7 @@ protected:
     const FakeCall* LastCall(const QString& name) const
     {
         for (auto it = m_fake->calls.rbegin(); it != m_fake->calls.rend(); ++it)
-            if (it->name == name)
-                return &*it;
+            if (it->name == name) return &*it;
         return nullptr;
     }
 
@@ -257,8 +259,7 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
         CPicturePreview& overlay = PlacePicture(c.overlay, {20, 120, 80, 160});
         QSize written;
         m_fake->onCall = [&](const FakeCall& call) {
-            if (call.name == QStringLiteral("InsertImage"))
-                written = QImageReader(call.args[2]).size();
+            if (call.name == QStringLiteral("InsertImage")) written = QImageReader(call.args[2]).size();
         };
         overlay.OnAccept();
         m_fake->onCall = nullptr;
@@ -286,9 +287,9 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     m_view->ApplyInk();
     const FakeCall* call = LastCall(QStringLiteral("InsertInk"));
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args, (QStringList{m_view->DocumentFiles().GetWorkingCopy(),
-                                       m_view->DocumentFiles().GetOutputCopy(), "1", "0", inkText,
-                                       "Zelvoran Quorvix", "", ""}));
+    EXPECT_EQ(call->args,
+              (QStringList{m_view->DocumentFiles().GetWorkingCopy(), m_view->DocumentFiles().GetOutputCopy(), "1", "0",
+                           inkText, "Zelvoran Quorvix", "", ""}));
     EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
     EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_HAND);
     EXPECT_TRUE(m_view->m_rcInkFrame.IsRectEmpty());
@@ -303,7 +304,8 @@ TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
     CTextPreview& text = TypeText(QStringLiteral("kept"));
     text.OnAccept();
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, QStringLiteral("The opened document is protected.\nPlease unprotect it before continue."));
+    EXPECT_EQ(m_boxes[0].text,
+              QStringLiteral("The opened document is protected.\nPlease unprotect it before continue."));
     EXPECT_EQ(m_boxes[0].caption, QStringLiteral("Quorvix"));
     EXPECT_EQ(m_boxes[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
@@ -418,9 +420,9 @@ TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
 QString PageText(const QString& pdf, int page)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                 QString::number(page), QStringLiteral("-layout"), pdf,
-                                                 QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -444,8 +446,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     // Ink on the first page, the current one: a line 100 to 300 view pixels
     // across (the library draws strokes of five points or more).
     std::vector<QPoint> line;
-    for (int x = 100; x <= 300; x += 20)
-        line.emplace_back(x, 200);
+    for (int x = 100; x <= 300; x += 20) line.emplace_back(x, 200);
     DrawInk(line);
     m_view->ApplyInk();
     EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
@@ -468,8 +469,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     const QImage first = fixtures::RenderPage(Working().toStdString(), 0);
     int dark = 0;
     for (int y = 140; y < 160; ++y)
-        for (int x = 75; x < 225; ++x)
-            dark += first.pixelColor(x, y).lightness() < 100;
+        for (int x = 75; x < 225; ++x) dark += first.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 100);
 
     // And Undo steps back through all three.

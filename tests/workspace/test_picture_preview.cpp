@@ -3,12 +3,13 @@
 #include "PicturePreview.h"
 
 #include "BrowseDialog.h"
-#include "PictureFile.h"
 #include "ColorLabel.h"
+#include "PictureFile.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
 #include "TestFolder.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,8 +41,7 @@ QByteArray TinyTarga()
     tga[16] = 24;
     tga[17] = 0x20;
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 40; ++x)
-            tga.append(x < 20 ? QByteArray("\x00\x00\xff", 3) : QByteArray("\xff\x00\x00", 3));
+        for (int x = 0; x < 40; ++x) tga.append(x < 20 ? QByteArray("\x00\x00\xff", 3) : QByteArray("\xff\x00\x00", 3));
     // Qt's reader takes Targa 2.0 files only, which end with this footer.
     tga.append(QByteArray(8, '\0'));
     tga.append(QByteArray("TRUEVISION-XFILE.\0", 18));
@@ -74,8 +73,7 @@ QByteArray TinyGif()
         put((i + 1) % 40 < 20 ? 0 : 1);
     }
     put(5);
-    if (count > 0)
-        data.append(char(bits & 0xFF));
+    if (count > 0) data.append(char(bits & 0xFF));
     for (qsizetype at = 0; at < data.size(); at += 255) {
         const QByteArray block = data.mid(at, 255);
         gif.append(char(block.size()));
@@ -91,8 +89,7 @@ uint32_t PngCrc(const QByteArray& bytes)
     uint32_t crc = 0xFFFFFFFFu;
     for (const char ch : bytes) {
         crc ^= uint8_t(ch);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
@@ -159,8 +156,8 @@ TEST_F(PicturePreviewTest, ReadsThePicturesQtAndItsPluginsKnow)
     struct Case {
         const char* name;
         const char* format;
-    } cases[] = {{"p.png", "PNG"}, {"p.jpg", "JPEG"}, {"p.gif", "GIF"}, {"p.bmp", "BMP"},
-                 {"p.tif", "TIFF"}, {"p.tga", "TGA"}, {"p.pnm", "PPM"}, {"p.webp", "WEBP"}};
+    } cases[] = {{"p.png", "PNG"},  {"p.jpg", "JPEG"}, {"p.gif", "GIF"}, {"p.bmp", "BMP"},
+                 {"p.tif", "TIFF"}, {"p.tga", "TGA"},  {"p.pnm", "PPM"}, {"p.webp", "WEBP"}};
     const auto writable = QImageWriter::supportedImageFormats();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +195,7 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanRead)
     giant[22] = char(0x86);
     giant[23] = char(0xA0);
     const uint32_t crc = PngCrc(giant.mid(12, 17));
-    for (int i = 0; i < 4; ++i)
-        giant[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) giant[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
     giant += png.mid(33);
     const struct {
         const char* name;

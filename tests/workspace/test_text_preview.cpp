@@ -5,12 +5,12 @@
 #include "ColorLabel.h"
 #include "SettingsStore.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,10 +55,8 @@ TEST_F(TextPreviewTest, TakesFontAndColourFromTheSettingsAndFollowsTheZoom)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
-        if (c.spec)
-            quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QString::fromUtf8(c.spec));
-        if (c.color >= 0)
-            quorvix::CSettingsStore::WriteInt(QStringLiteral("FontColor"), c.color);
+        if (c.spec) quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QString::fromUtf8(c.spec));
+        if (c.color >= 0) quorvix::CSettingsStore::WriteInt(QStringLiteral("FontColor"), c.color);
         CTextPreview overlay(&m_page);
         EXPECT_EQ(overlay.GetFont().family(), QString::fromUtf8(c.face));
         EXPECT_EQ(overlay.GetEdit()->font().pixelSize(), c.pixelsAt100);
