@@ -111,6 +111,7 @@ constexpr Message kMessages[] = {
     {"VD22", "The entered ink is not saved.\nDo you want to save it before continue?"},
     {"VD23", "The opened document is protected.\nPlease unprotect it before continue."},
     {"VD24", "Application failed to retrieve time from the server. Do you want to try once again?"},
+    {"VD25", "The document could not be saved as\n%s"},
 };
 
 }  // namespace

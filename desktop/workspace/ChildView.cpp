@@ -17,15 +17,15 @@ namespace {
 
 constexpr CmdMapEntry<CChildView> kCoreMap[] = {
     ON_COMMAND(ID_FILE_PRINT, &CChildView::OnPrint),
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CChildView::OnUpdateHasPages),
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CChildView::OnUpdateDocumentCommand),
     ON_COMMAND(ID_EXTRACT_PAGE_TEXT, &CChildView::OnSavePageText),
-    ON_UPDATE_COMMAND_UI(ID_EXTRACT_PAGE_TEXT, &CChildView::OnUpdateHasPages),
+    ON_UPDATE_COMMAND_UI(ID_EXTRACT_PAGE_TEXT, &CChildView::OnUpdateDocumentCommand),
     ON_COMMAND(ID_EXTRACT_ALL_TEXT, &CChildView::OnSaveDocText),
-    ON_UPDATE_COMMAND_UI(ID_EXTRACT_ALL_TEXT, &CChildView::OnUpdateHasPages),
+    ON_UPDATE_COMMAND_UI(ID_EXTRACT_ALL_TEXT, &CChildView::OnUpdateDocumentCommand),
     ON_COMMAND(ID_COPY_AS_BITMAP, &CChildView::OnCopyAsBitmap),
-    ON_UPDATE_COMMAND_UI(ID_COPY_AS_BITMAP, &CChildView::OnUpdateHasPages),
+    ON_UPDATE_COMMAND_UI(ID_COPY_AS_BITMAP, &CChildView::OnUpdateDocumentCommand),
     ON_COMMAND(ID_FIND_NEXT, &CChildView::OnFindNext),
-    ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, &CChildView::OnUpdateHasPages),
+    ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, &CChildView::OnUpdateDocumentCommand),
     ON_COMMAND(ID_SETTINGS, &CChildView::OnSettings),
 };
 
@@ -36,6 +36,8 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent)
     setObjectName(QStringLiteral("DocumentView"));
     LoadCursors();
     BuildCommandMap();
+    m_strWorkingCopy = m_files.GetWorkingCopy();
+    m_strOutputCopy = m_files.GetOutputCopy();
 }
 
 CChildView::~CChildView()
@@ -82,9 +84,10 @@ void CChildView::OnInitialUpdate()
     m_strProgramFolder = win::ProgramFolder();
 }
 
-void CChildView::OnUpdateHasPages(CCmdUI& cmdUI)
+void CChildView::OnUpdateDocumentCommand(CCmdUI& cmdUI)
 {
     cmdUI.Enable(GetPageCount() > 0);
+    cmdUI.SetCheck(0);
 }
 
 // ------------------------------------------------------------- status bar

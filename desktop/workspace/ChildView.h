@@ -10,6 +10,7 @@
 #include "DocumentFiles.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
+#include "SigningLibrary.h"
 
 #include <QBasicTimer>
 #include <QCursor>
@@ -80,8 +81,9 @@ public:
     void OnSaveDocText() { SaveDocText(); }
     void OnCopyAsBitmap() { CopyAsBitmap(); }
     void OnFindNext() { FindNext(); }
-    // Enabled while the document has pages.
-    void OnUpdateHasPages(CCmdUI& cmdUI);
+    // Enabled while the document has pages, never checked: the update handler
+    // of every command that needs a document.
+    void OnUpdateDocumentCommand(CCmdUI& cmdUI);
 
     // --- settings (ChildViewSettings.cpp) ---
     void LoadSettings();
@@ -160,10 +162,6 @@ public:
     // The page (from 1) an edit of a rectangle tool goes to: the one the
     // rectangle was drawn on, else the current one.
     int EditPage() const;
-    // The library, the copies and the history, made on first use.
-    CSigningLibrary& SigningLibrary();
-    CDocumentFiles& DocumentFiles();
-    CDocHistory& History();
 
     // --- signing (ChildViewSigning.cpp) ---
     void ApplySignature();
@@ -253,14 +251,41 @@ public:
     QString m_strTimeServer;
     QString m_strLanguage = QStringLiteral("English");
 
-    // The signing library, the working and output copies and the undo
-    // history; tests put a fake library in place.
-    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
-    std::unique_ptr<CDocumentFiles> m_pDocumentFiles;
-    std::unique_ptr<CDocHistory> m_pHistory;
-
     // Signing configuration.
     int m_nCurrentSlot = -1;
+
+    // --- the document's files, the signing library and the history (ChildViewDocument.cpp) ---
+    void OnFileOpen();
+    void OnFileSaveAsPdf();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI& cmdUI);
+    void OnUpdateEditRedo(CCmdUI& cmdUI);
+    // Loads the signing library when it is not loaded yet; false while it
+    // cannot be loaded (the next command tries again).
+    bool LoadSigningLibrary();
+    // The signing library, loaded by its first call; every export call goes
+    // through it, under the call discipline of CSigningLibrary.
+    CSigningLibrary& SigningLibrary();
+    // Tests put a fake library in here.
+    void SetSigningLibrary(std::unique_ptr<CSigningLibrary> library);
+    // The edit cycle every document edit goes through: the output copy goes,
+    // the call writes it from the working copy, and a non-zero result replaces
+    // the working copy. Skipped (nothing called) without the library or export.
+    CDocumentFiles::EditResult RunEditCycle(const CDocumentFiles::EditCall& call);
+    // What follows an edit whose export was found, whatever its result: a
+    // snapshot joins the history, the document is modified, the page view
+    // shows the working copy again.
+    void RecordEdit();
+    // The key file the main frame found at start-up; "" without one.
+    QString GetKeyFilePath() const;
+    // Offered before every save; does nothing until the protection commands
+    // take it over (ChildViewProtection.cpp).
+    void OfferProtection();
+
+    CDocumentFiles m_files;
+    CDocHistory m_history;
+    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -11,7 +11,6 @@
 #include "PictureFile.h"
 #include "PicturePreview.h"
 #include "TextPreview.h"
-#include "VarnodocLibrary.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -46,27 +45,9 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ApplyCommandMap()
     return kApplyMap;
 }
 
-CSigningLibrary& CChildView::SigningLibrary()
-{
-    if (!m_pSigningLibrary) m_pSigningLibrary = std::make_unique<CVarnodocLibrary>();
-    return *m_pSigningLibrary;
-}
-
-CDocumentFiles& CChildView::DocumentFiles()
-{
-    if (!m_pDocumentFiles) m_pDocumentFiles = std::make_unique<CDocumentFiles>();
-    return *m_pDocumentFiles;
-}
-
-CDocHistory& CChildView::History()
-{
-    if (!m_pHistory) m_pHistory = std::make_unique<CDocHistory>();
-    return *m_pHistory;
-}
-
 bool CChildView::PassProtectionGuard()
 {
-    const SigningInt isProtected = SigningLibrary().IsDocumentProtected(DocumentFiles().GetWorkingCopy());
+    const SigningInt isProtected = SigningLibrary().IsDocumentProtected(m_strWorkingCopy);
     if (!isProtected || *isProtected == 0) return true;
     quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD23")), win::MB_OK | win::MB_ICONINFORMATION);
     return false;
@@ -83,10 +64,8 @@ CTextPreview* CChildView::CreateTextOverlay()
         m_pTextOverlay = new CTextPreview(GetImgHwnd());
         ParkOverlay(m_pTextOverlay);
         m_pTextOverlay->hide();
-        m_pTextOverlay->SetAcceptHandler([this] {
-            ApplyText();
-            Redisplay();
-        });
+        // A written text redisplays the page as every recorded edit does.
+        m_pTextOverlay->SetAcceptHandler([this] { ApplyText(); });
     }
     return m_pTextOverlay;
 }
@@ -105,21 +84,19 @@ CPicturePreview* CChildView::CreatePictureOverlay()
 void CChildView::ApplyInk()
 {
     if (!m_pInkOverlay) return;
-    SigningLibrary().LoadSigningLibrary();
+    LoadSigningLibrary();
     const QString inkText = m_pInkOverlay->GetInkText();
     if (inkText.isEmpty() || !SigningLibrary().IsLoaded()) return;
     if (!PassProtectionGuard()) return;
 
     // The ink lies over the current page: changing pages closes the overlay.
     const int page = GetPageNum() + 1;
-    const auto result = DocumentFiles().RunEdit([&](const QString& input, const QString& output) {
+    const auto result = RunEditCycle([&](const QString& input, const QString& output) {
         return SigningLibrary().InsertInk(input, output, page, 0, inkText, kAuthor, QString(), QString());
     });
     if (result == CDocumentFiles::EditResult::Failed) return;
-    if (result == CDocumentFiles::EditResult::Applied) {
-        History().Push(DocumentFiles().GetWorkingCopy());
-        m_bModified = true;
-    }
+    if (result == CDocumentFiles::EditResult::Applied)
+        RecordEdit();
     delete m_pInkOverlay;
     m_pInkOverlay = nullptr;
     m_nToolMode = TOOL_HAND;
@@ -130,14 +107,14 @@ void CChildView::ApplyText()
 {
     if (!m_pTextOverlay || !m_pTextOverlay->isVisible()) return;
     QString text = m_pTextOverlay->GetText();
-    if (text.isEmpty() || !SigningLibrary().LoadSigningLibrary()) return;
+    if (text.isEmpty() || !LoadSigningLibrary()) return;
     if (!PassProtectionGuard()) return;
 
     // The library takes the line breaks of the system's edit controls.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const quorvix::MmRect rc = m_rcText;
     const int page = EditPage();
-    const auto result = DocumentFiles().RunEdit([&](const QString& input, const QString& output) {
+    const auto result = RunEditCycle([&](const QString& input, const QString& output) {
         return SigningLibrary().InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, m_strFontFace,
                                            m_nFontSize, m_bFontBold ? 1 : 0, m_bFontItalic ? 1 : 0, m_crFontColor, page,
                                            text, kAuthor);
@@ -146,8 +123,7 @@ void CChildView::ApplyText()
     if (result == CDocumentFiles::EditResult::Applied) {
         // The Select tool extracts the page text again.
         m_bTextExtracted = false;
-        m_bModified = true;
-        History().Push(DocumentFiles().GetWorkingCopy());
+        RecordEdit();
     }
     m_pTextOverlay->SetText(QString());
     m_rcText.SetRectEmpty();
@@ -162,18 +138,19 @@ void CChildView::ApplyPicture()
     // The insertion takes the picture's size in pixels at 100 %, as written.
     QImageReader reader(png.Path(), "png");
     const QImage picture = reader.read();
-    if (picture.isNull() || !SigningLibrary().LoadSigningLibrary()) return;
+    if (picture.isNull() || !LoadSigningLibrary()) return;
     if (!PassProtectionGuard()) return;
 
     const quorvix::MmRect rc = m_rcPicture;
     const int page = EditPage();
-    const auto result = DocumentFiles().RunEdit([&](const QString& input, const QString& output) {
+    const auto result = RunEditCycle([&](const QString& input, const QString& output) {
         return SigningLibrary().InsertImage(input, output, png.Path(), 0, rc.left, rc.top, picture.width(),
                                             picture.height(), page, kAuthor);
     });
     if (result == CDocumentFiles::EditResult::Failed) return;
     if (result == CDocumentFiles::EditResult::Applied) m_bModified = true;
-    History().Push(DocumentFiles().GetWorkingCopy());
+    // Even without its export the picture's road keeps a snapshot.
+    m_history.Push(m_strWorkingCopy);
     m_pPictureOverlay->ClearPicture();
     m_rcPicture.SetRectEmpty();
     ParkOverlay(m_pPictureOverlay);

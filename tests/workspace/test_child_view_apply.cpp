@@ -67,7 +67,7 @@ protected:
         spec.pages = std::vector<fixtures::FixturePage>(2);
         fixtures::WritePdf(Working().toStdString(), spec);
         ASSERT_TRUE(m_view->LoadFile(Working()));
-        ASSERT_TRUE(m_view->History().Push(Working()));
+        ASSERT_TRUE(m_view->m_history.Push(Working()));
         m_original = Bytes(Working());
         m_picturePath = m_folder.QPath(QStringLiteral("wide.png"));
         ASSERT_TRUE(TwoColours().save(m_picturePath, "PNG"));
@@ -85,7 +85,7 @@ protected:
     {
         auto fake = std::make_unique<FakeSigningLibrary>();
         m_fake = fake.get();
-        m_view->m_pSigningLibrary = std::move(fake);
+        m_view->SetSigningLibrary(std::move(fake));
     }
 
     void UseRealLibrary()
@@ -95,7 +95,7 @@ protected:
                                                                        CVarnodocLibrary::kFileName);
     }
 
-    QString Working() { return m_view->DocumentFiles().GetWorkingCopy(); }
+    QString Working() { return m_view->m_files.GetWorkingCopy(); }
 
     // Text typed into a rectangle drawn on the second page.
     CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
@@ -181,8 +181,8 @@ TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
         m_view->ApplyText();
         const FakeCall* call = LastCall(QStringLiteral("InsertText"));
         ASSERT_NE(call, nullptr);
-        const QStringList expected{m_view->DocumentFiles().GetWorkingCopy(),
-                                   m_view->DocumentFiles().GetOutputCopy(),
+        const QStringList expected{m_view->m_files.GetWorkingCopy(),
+                                   m_view->m_files.GetOutputCopy(),
                                    QStringLiteral("20"),
                                    QStringLiteral("30"),
                                    QStringLiteral("150"),
@@ -203,13 +203,13 @@ TEST_F(ApplyTest, AppliedTextReplacesTheWorkingCopyAndEmptiesTheBox)
 {
     CTextPreview& overlay = TypeText(QStringLiteral("Hello"));
     m_view->m_bTextExtracted = true;
-    const int snapshots = m_view->History().GetSize();
+    const int snapshots = m_view->m_history.GetSize();
     overlay.OnAccept();
-    EXPECT_EQ(Bytes(Working()), Bytes(m_view->DocumentFiles().GetOutputCopy()));
+    EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
     EXPECT_NE(Bytes(Working()), m_original);
     EXPECT_TRUE(m_view->m_bModified);
     EXPECT_FALSE(m_view->m_bTextExtracted);
-    EXPECT_EQ(m_view->History().GetSize(), snapshots + 1);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
     EXPECT_TRUE(overlay.GetText().isEmpty());
     EXPECT_TRUE(m_view->m_rcText.IsRectEmpty());
     EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1, 1));
@@ -283,24 +283,24 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     CDrawPreview& ink = DrawInk({{100, 100}, {200, 140}, {300, 100}});
     const QString inkText = ink.GetInkText();
     ASSERT_FALSE(inkText.isEmpty());
-    const int snapshots = m_view->History().GetSize();
+    const int snapshots = m_view->m_history.GetSize();
     m_view->ApplyInk();
     const FakeCall* call = LastCall(QStringLiteral("InsertInk"));
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args,
-              (QStringList{m_view->DocumentFiles().GetWorkingCopy(), m_view->DocumentFiles().GetOutputCopy(), "1", "0",
+              (QStringList{m_view->m_files.GetWorkingCopy(), m_view->m_files.GetOutputCopy(), "1", "0",
                            inkText, "Zelvoran Quorvix", "", ""}));
     EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
     EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_HAND);
     EXPECT_TRUE(m_view->m_rcInkFrame.IsRectEmpty());
     EXPECT_TRUE(m_view->m_bModified);
-    EXPECT_EQ(m_view->History().GetSize(), snapshots + 1);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
 }
 
 TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
 {
     m_fake->results[QStringLiteral("IsDocumentProtected")] = 1;
-    const int snapshots = m_view->History().GetSize();
+    const int snapshots = m_view->m_history.GetSize();
     CTextPreview& text = TypeText(QStringLiteral("kept"));
     text.OnAccept();
     ASSERT_EQ(m_boxes.size(), 1u);
@@ -325,7 +325,7 @@ TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
     EXPECT_EQ(Bytes(Working()), m_original);
     EXPECT_FALSE(m_view->m_bModified);
-    EXPECT_EQ(m_view->History().GetSize(), snapshots);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots);
 }
 
 TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
@@ -338,7 +338,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
             else
                 m_fake->results[QString::fromLatin1(name)] = 0;
         }
-        const int snapshots = m_view->History().GetSize();
+        const int snapshots = m_view->m_history.GetSize();
         CTextPreview& text = TypeText(QStringLiteral("try again"));
         text.OnAccept();
         EXPECT_EQ(text.GetText(), QStringLiteral("try again"));
@@ -361,7 +361,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
 
         EXPECT_EQ(Bytes(Working()), m_original);
         EXPECT_FALSE(m_view->m_bModified);
-        EXPECT_EQ(m_view->History().GetSize(), snapshots);
+        EXPECT_EQ(m_view->m_history.GetSize(), snapshots);
         EXPECT_TRUE(m_boxes.empty());
     }
 }
@@ -369,7 +369,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
 TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
 {
     m_fake->missing = {QStringLiteral("InsertText"), QStringLiteral("InsertImage"), QStringLiteral("InsertInk")};
-    const int snapshots = m_view->History().GetSize();
+    const int snapshots = m_view->m_history.GetSize();
     CTextPreview& text = TypeText(QStringLiteral("lost"));
     m_view->ApplyText();
     EXPECT_TRUE(text.GetText().isEmpty());
@@ -382,7 +382,7 @@ TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
     EXPECT_EQ(Bytes(Working()), m_original);
     EXPECT_FALSE(m_view->m_bModified);
     // Only the picture's road takes a snapshot without its export.
-    EXPECT_EQ(m_view->History().GetSize(), snapshots + 1);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
     EXPECT_TRUE(TemporaryPngs().isEmpty());
 }
 
@@ -409,10 +409,10 @@ TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
     const QByteArray afterText = Bytes(Working());
     PlacePicture().OnAccept();
     ASSERT_NE(Bytes(Working()), afterText);
-    ASSERT_TRUE(m_view->History().CanUndo());
-    EXPECT_EQ(Bytes(m_view->History().Undo()), afterText);
-    EXPECT_EQ(Bytes(m_view->History().Undo()), m_original);
-    EXPECT_EQ(Bytes(m_view->History().Redo()), afterText);
+    ASSERT_TRUE(m_view->m_history.CanUndo());
+    EXPECT_EQ(Bytes(m_view->m_history.Undo()), afterText);
+    EXPECT_EQ(Bytes(m_view->m_history.Undo()), m_original);
+    EXPECT_EQ(Bytes(m_view->m_history.Redo()), afterText);
 }
 
 // --- the real library ---
@@ -452,7 +452,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
 
     EXPECT_EQ(fixtures::QpdfCheck(Working().toStdString()), "");
-    EXPECT_EQ(Bytes(Working()), Bytes(m_view->DocumentFiles().GetOutputCopy()));
+    EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
 
     // Rendered at 72 dpi a point is a pixel; 100 mm is about 283 points.
     const QImage second = fixtures::RenderPage(Working().toStdString(), 1);
@@ -473,10 +473,10 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     EXPECT_GT(dark, 100);
 
     // And Undo steps back through all three.
-    EXPECT_EQ(m_view->History().GetSize(), 4);
-    m_view->History().Undo();
-    m_view->History().Undo();
-    EXPECT_EQ(Bytes(m_view->History().Undo()), m_original);
+    EXPECT_EQ(m_view->m_history.GetSize(), 4);
+    m_view->m_history.Undo();
+    m_view->m_history.Undo();
+    EXPECT_EQ(Bytes(m_view->m_history.Undo()), m_original);
 }
 
 TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)

@@ -1,0 +1,4 @@
+// The protection offer made before a document is saved.
+#include "ChildView.h"
+
+void CChildView::OfferProtection() {}

@@ -1,0 +1,399 @@
+// The document view on a generated three-page document: where the tool
+// windows land, what the mouse does in each tool mode, the wheel, the cursor,
+// the ink frame, the timers and the context menu.
+#include "DrawPreview.h"
+#include "SignaturePreview.h"
+#include "TextPreview.h"
+#include "ViewFixture.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+using pagefixture::kVisible;
+using quorvix::MmRect;
+
+namespace {
+
+// Answers the context menu with one command and counts the menus shown.
+struct MenuAnswer {
+    explicit MenuAnswer(UINT command)
+    {
+        CChildView::SetContextMenuAnswer([this, command](QMenu& menu) {
+            ++shown;
+            for (QAction* a : menu.actions()) texts << a->text();
+            return command;
+        });
+    }
+    ~MenuAnswer() { CChildView::SetContextMenuAnswer({}); }
+    int shown = 0;
+    QStringList texts;
+};
+
+// A text window that shows where it lies, translucent as the tool windows are.
+struct TintedTextPreview : CTextPreview {
+    using CTextPreview::CTextPreview;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 128, 0, 178)); }
+};
+
+// Keeps a picture of the view for a person to look at, in the folder
+// QUORVIX_SHOT_DIR names (nothing when unset).
+void SaveShot(const QImage& image, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORVIX_SHOT_DIR");
+    if (!dir.isEmpty()) image.save(dir + '/' + name);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
+{
+    view.m_pTextOverlay = new TintedTextPreview(view.GetImgHwnd());
+    view.m_pTextOverlay->show();
+    view.m_nToolMode = CChildView::TOOL_TEXT;
+
+    // Drag a rectangle around the square of page 1.
+    const QPointF from(130, 150), to(225, 220);  // top-left points
+    Press(ViewOf(from));
+    Drag(ViewOf((from + to) / 2));
+    Drag(ViewOf(to));
+    Release(ViewOf(to));
+    Settle();
+    EXPECT_EQ(view.m_nOverlayPage, 0);
+    // Whole millimetres from the top left corner of the page as drawn.
+    EXPECT_EQ(view.m_rcText, (MmRect{45, 53, 79, 78}));
+
+    for (double zoom : {1.0, 2.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        view.SetZoom(zoom);
+        view.GotoPage(0);
+        Settle();
+        const QRect at = view.m_pTextOverlay->geometry();
+        EXPECT_EQ(at, quorvix::MmRectToView(view.m_rcText, zoom, view.Layout().Origin()));
+        EXPECT_EQ(view.m_pTextOverlay->m_fZoom, float(zoom));
+        // Over the place it was drawn, within the whole millimetres kept.
+        const double slack = 96 / 25.4 * zoom + 2;
+        EXPECT_NEAR(at.left(), ViewOf(from).x(), slack);
+        EXPECT_NEAR(at.top(), ViewOf(from).y(), slack);
+        EXPECT_NEAR(at.left() + at.width(), ViewOf(to).x(), slack);
+        EXPECT_NEAR(at.top() + at.height(), ViewOf(to).y(), slack);
+        SaveShot(view.grab().toImage(), QString("text-rectangle-%1.png").arg(zoom));
+
+        // Another page parks it out of sight without hiding it.
+        view.GotoPage(1);
+        Settle();
+        EXPECT_EQ(view.m_pTextOverlay->geometry(), QRect(0, 0, 1, 1));
+        EXPECT_TRUE(view.m_pTextOverlay->isVisible());
+    }
+
+    // Scrolled partly off the top, it keeps its full size at its page place.
+    view.SetZoom(2.0);
+    view.GotoPage(0);
+    Settle();
+    const QRect whole = view.m_pTextOverlay->geometry();
+    view.SetScrollPosition(QPoint(0, whole.top() + whole.height() / 2));
+    Settle();
+    const QRect shifted = view.m_pTextOverlay->geometry();
+    EXPECT_LT(shifted.top(), 0);
+    EXPECT_EQ(shifted.size(), whole.size());
+    EXPECT_EQ(shifted.top(), quorvix::MmRectToView(view.m_rcText, 2.0, view.Layout().Origin()).top());
+}
+
+TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
+{
+    view.m_pSignatureOverlay = new CSignaturePreview(view.GetImgHwnd());
+    view.m_pSignatureOverlay->show();
+    view.m_rcSignature = {20, 30, 80, 50};
+    view.m_nOverlayPage = 0;
+    view.SetZoom(2.0);
+    Settle();
+    // The corner in page pixels at 100 %, and the zoom.
+    EXPECT_EQ(view.m_pSignatureOverlay->m_nXOffset, 75);   // 20 mm = 75.59 px
+    EXPECT_EQ(view.m_pSignatureOverlay->m_nYOffset, 113);  // 30 mm = 113.39 px
+    EXPECT_EQ(view.m_pSignatureOverlay->m_fScale, 2.0f);
+    EXPECT_EQ(view.m_pSignatureOverlay->geometry(),
+              quorvix::MmRectToView(view.m_rcSignature, 2.0, view.Layout().Origin()));
+}
+
+TEST_F(ViewTest, MouseActsByToolMode)
+{
+    struct Case {
+        const char* name;
+        int tool;
+        bool pans;            // left button down starts a pan that scrolls
+        bool drawsRectangle;  // a drag sets the tool's rectangle
+        double zoomAfterLeftClick;
+        double zoomAfterRightClick;
+    };
+    const Case cases[] = {
+        {"hand", CChildView::TOOL_HAND, true, false, 1.0, 1.0},
+        {"loupe", CChildView::TOOL_LOUPE, false, false, 1.25, 1.0},
+        {"text", CChildView::TOOL_TEXT, false, true, 1.0, 1.0},
+        {"signature", CChildView::TOOL_SIGNATURE, false, true, 1.0, 1.0},
+        {"select", CChildView::TOOL_SELECT, false, false, 1.0, 1.0},
+        {"picture", CChildView::TOOL_PICTURE, false, true, 1.0, 1.0},
+        {"ink", CChildView::TOOL_INK, false, false, 1.0, 1.0},
+    };
+    MenuAnswer menu(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.SetZoom(1.0);
+        view.GotoPage(0);
+        view.m_rcText.SetRectEmpty();
+        view.m_rcSignature.SetRectEmpty();
+        view.m_rcPicture.SetRectEmpty();
+        view.m_nOverlayPage = -1;
+        view.m_nToolMode = c.tool;
+        view.SetScrollPosition(QPoint(0, 100));
+        Settle();
+
+        const QPoint start = ViewOf({200, 300});
+        const QPoint end = ViewOf({300, 380});  // down and to the right
+        Press(start);
+        EXPECT_EQ(view.m_bPanning, c.pans);
+        EXPECT_EQ(view.m_bDragging, c.drawsRectangle);
+        Drag(end);
+        // The pan scrolls one step towards the pointer's side of the start.
+        EXPECT_EQ(view.GetScrollPosition(), c.pans ? QPoint(0, 95) : QPoint(0, 100));
+        Release(end);
+        EXPECT_FALSE(view.m_bPanning);
+        EXPECT_FALSE(view.m_bDragging);
+        EXPECT_EQ(view.GetZoom(), float(c.zoomAfterLeftClick));
+
+        const MmRect* rc = c.tool == CChildView::TOOL_TEXT        ? &view.m_rcText
+                           : c.tool == CChildView::TOOL_SIGNATURE ? &view.m_rcSignature
+                                                                  : &view.m_rcPicture;
+        if (c.drawsRectangle) {
+            EXPECT_EQ(*rc, (MmRect{70, 106, 105, 134}));
+            EXPECT_EQ(view.m_nOverlayPage, 0);
+        } else {
+            EXPECT_TRUE(view.m_rcText.IsRectEmpty() && view.m_rcSignature.IsRectEmpty() &&
+                        view.m_rcPicture.IsRectEmpty());
+            EXPECT_EQ(view.m_nOverlayPage, -1);
+        }
+
+        // The right button zooms the loupe out again; no other tool but
+        // select reacts, and only select shows the menu.
+        const int menusBefore = menu.shown;
+        Click(end, Qt::RightButton);
+        EXPECT_EQ(view.GetZoom(), float(c.zoomAfterRightClick));
+        EXPECT_EQ(menu.shown - menusBefore, c.tool == CChildView::TOOL_SELECT ? 1 : 0);
+    }
+}
+
+TEST_F(ViewTest, RectangleStartsOnlyOnThePageAndGrowsOnlyWhileDragged)
+{
+    view.m_nToolMode = CChildView::TOOL_PICTURE;
+    view.SetZoom(0.5);
+    Settle();
+    const QRect page = view.Layout().PageRect();
+    // In the grey margin left of the page: no rectangle.
+    Press(QPoint(page.left() - 20, page.center().y()));
+    EXPECT_FALSE(view.m_bDragging);
+    EXPECT_EQ(view.m_nOverlayPage, -1);
+    Drag(page.center());
+    Release(page.center());
+    EXPECT_TRUE(view.m_rcPicture.IsRectEmpty());
+    EXPECT_EQ(view.m_rcPicture, MmRect());
+
+    // A drawn rectangle stays as it is when the button moves across the page
+    // again without a new press.
+    Press(ViewOf({100, 100}));
+    Drag(ViewOf({200, 200}));
+    Release(ViewOf({200, 200}));
+    const MmRect drawn = view.m_rcPicture;
+    EXPECT_FALSE(drawn.IsRectEmpty());
+    Drag(ViewOf({400, 500}));
+    EXPECT_EQ(view.m_rcPicture, drawn);
+}
+
+TEST_F(ViewTest, CtrlWheelZoomsOnlyTheHandToolWithinLimits)
+{
+    struct Case {
+        int tool;
+        double zoom;
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        double expected;
+    };
+    const Case cases[] = {
+        {CChildView::TOOL_HAND, 1.0, 120, Qt::ControlModifier, 1.25},
+        {CChildView::TOOL_HAND, 1.0, -120, Qt::ControlModifier, 0.75},
+        {CChildView::TOOL_HAND, 2.25, 120, Qt::ControlModifier, 2.5},
+        {CChildView::TOOL_HAND, 2.5, 120, Qt::ControlModifier, 2.5},  // 2.4 or more: no further
+        {CChildView::TOOL_HAND, 0.5, -120, Qt::ControlModifier, 0.25},
+        {CChildView::TOOL_HAND, 0.25, -120, Qt::ControlModifier, 0.25},  // 0.3 or less: no further
+        {CChildView::TOOL_LOUPE, 1.0, 120, Qt::ControlModifier, 1.0},
+        {CChildView::TOOL_TEXT, 1.0, -120, Qt::ControlModifier, 1.0},
+        {CChildView::TOOL_INK, 1.0, 120, Qt::ControlModifier, 1.0},
+        // Ctrl with another key is no zoom: the page view scrolls.
+        {CChildView::TOOL_HAND, 1.0, -120, Qt::ControlModifier | Qt::ShiftModifier, 1.0},
+        {CChildView::TOOL_HAND, 1.0, -120, Qt::NoModifier, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << " zoom " << c.zoom << " delta " << c.delta);
+        view.m_nToolMode = c.tool;
+        view.SetZoom(c.zoom);
+        view.GotoPage(0);
+        Settle();
+        Wheel(c.delta, c.modifiers);
+        EXPECT_EQ(view.GetZoom(), float(c.expected));
+    }
+    // Without Ctrl the wheel scrolls the page.
+    view.SetZoom(1.0);
+    view.GotoPage(0);
+    Settle();
+    Wheel(-120, Qt::NoModifier);
+    EXPECT_GT(view.GetScrollPosition().y(), 0);
+}
+
+TEST_F(ViewTest, CursorShowsTheToolMode)
+{
+    struct Case {
+        int tool;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        {CChildView::TOOL_HAND, Qt::OpenHandCursor}, {CChildView::TOOL_LOUPE, Qt::BitmapCursor},
+        {CChildView::TOOL_TEXT, Qt::CrossCursor},    {CChildView::TOOL_SIGNATURE, Qt::CrossCursor},
+        {CChildView::TOOL_PICTURE, Qt::CrossCursor}, {CChildView::TOOL_SELECT, Qt::IBeamCursor},
+        {CChildView::TOOL_INK, Qt::ArrowCursor},     {2, Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        view.m_nToolMode = c.tool;
+        Hover(ViewOf({100, 100}));
+        EXPECT_EQ(view.viewport()->cursor().shape(), c.shape) << c.tool;
+    }
+    // The closed hand while panning.
+    view.m_nToolMode = CChildView::TOOL_HAND;
+    Press(ViewOf({100, 100}));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ClosedHandCursor);
+    Release(ViewOf({100, 100}));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::OpenHandCursor);
+}
+
+TEST(ViewWithoutDocument, KeepsTheDefaultCursorAndIgnoresClicks)
+{
+    CChildView view;
+    view.resize(600, 400);
+    view.show();
+    QApplication::processEvents();
+    for (int tool : {CChildView::TOOL_HAND, CChildView::TOOL_LOUPE, CChildView::TOOL_TEXT}) {
+        view.m_nToolMode = tool;
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(300, 200), view.viewport()->mapToGlobal(QPointF(300, 200)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &event);
+        }
+        EXPECT_FALSE(view.viewport()->testAttribute(Qt::WA_SetCursor));
+        EXPECT_FALSE(view.m_bPanning);
+        EXPECT_EQ(view.m_nOverlayPage, -1);
+        EXPECT_TRUE(view.m_rcText.IsRectEmpty());
+        EXPECT_EQ(view.GetZoom(), 1.0f);
+    }
+}
+
+TEST_F(ViewTest, DrawsTheInkFrameOnlyAtExactlyOneHundredPercent)
+{
+    const QColor frame(0, 0, 0xFF);
+    for (double zoom : {1.0, 0.75, 0.5}) {
+        view.SetZoom(zoom);
+        Settle();
+        view.m_rcInkFrame = {0, 0, view.m_szPage.width(), view.m_szPage.height()};
+        view.viewport()->repaint();
+        const QImage shown = view.viewport()->grab().toImage();
+        const QRect page = view.Layout().PageRect();
+        // The frame's right edge runs just beside the page, on the grey.
+        const QPoint edge(page.left() + view.m_szPage.width(), 200);
+        ASSERT_TRUE(shown.rect().contains(edge)) << zoom;
+        EXPECT_EQ(QColor(shown.pixel(edge)) == frame, zoom == 1.0) << zoom;
+        if (zoom == 1.0) SaveShot(shown, "ink-frame.png");
+    }
+}
+
+TEST_F(ViewTest, InkOverlayCoversThePageAfterTheFrameMoves)
+{
+    view.m_pInkOverlay = new CDrawPreview(view.GetImgHwnd());
+    view.m_pInkOverlay->show();
+    CChildView::ParkOverlay(view.m_pInkOverlay);
+    view.ArmOverlayTimer();
+    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
+    QElapsedTimer timer;
+    timer.start();
+    while (view.IsTimerArmed(CChildView::IDT_INK_REPOSITION) && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(view.m_pInkOverlay->geometry(), view.Layout().PageRect());
+
+    // It follows the page as the page scrolls under it.
+    view.SetScrollPosition(QPoint(0, 120));
+    Settle();
+    EXPECT_EQ(view.m_pInkOverlay->geometry(), view.Layout().PageRect());
+    EXPECT_EQ(view.m_pInkOverlay->y(), -120);
+}
+
+TEST_F(ViewTest, TimersRetryAndPollAsArmed)
+{
+    // The pen waits for exactly 100 %.
+    view.SetZoom(1.5);
+    Settle();
+    view.SetTimer(CChildView::IDT_PEN_RETRY, 1000);
+    view.OnTimer(CChildView::IDT_PEN_RETRY);
+    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    view.SetZoom(1.0);
+    view.OnTimer(CChildView::IDT_PEN_RETRY);
+    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+
+    // The time-stamp wait polls while the worker runs, then ends the dialog.
+    QDialog wait;
+    wait.setResult(5);
+    view.m_pWaitDialog = &wait;
+    view.m_bTimeStampRunning = true;
+    view.SetTimer(CChildView::IDT_TIMESTAMP_WAIT, 500);
+    view.OnTimer(CChildView::IDT_TIMESTAMP_WAIT);
+    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_TIMESTAMP_WAIT));
+    EXPECT_EQ(view.m_pWaitDialog, &wait);
+    view.m_bTimeStampRunning = false;
+    view.OnTimer(CChildView::IDT_TIMESTAMP_WAIT);
+    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_TIMESTAMP_WAIT));
+    EXPECT_EQ(view.m_pWaitDialog, nullptr);
+    EXPECT_EQ(wait.result(), 0);
+}
+
+TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
+{
+    QApplication::clipboard()->clear();
+    view.m_nToolMode = CChildView::TOOL_SELECT;
+    {
+        MenuAnswer menu(CChildView::ID_CONTEXT_COPY);
+        Click(ViewOf({100, 100}), Qt::RightButton);
+        EXPECT_EQ(menu.shown, 1);
+        EXPECT_EQ(menu.texts, QStringList{"Copy"});
+    }
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), view.PageBitmap().size());
+
+    // Dismissed, nothing is copied.
+    QApplication::clipboard()->clear();
+    MenuAnswer dismissed(0);
+    Click(ViewOf({100, 100}), Qt::RightButton);
+    EXPECT_EQ(dismissed.shown, 1);
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(ViewTest, EscapeHidesTheSignatureWindowFromTheView)
+{
+    view.m_pSignatureOverlay = new CSignaturePreview(view.GetImgHwnd());
+    view.m_pSignatureOverlay->show();
+    view.setFocus();
+    view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(view.m_pSignatureOverlay->isVisible());
+    // Hidden, it takes no keys from the view.
+    view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(view.m_pSignatureOverlay->isVisible());
+}

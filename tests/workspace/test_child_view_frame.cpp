@@ -1,0 +1,222 @@
+// The document view as the main frame's client: the status panes and page
+// box it feeds, the page number it asks for, and the settings it reads at
+// start and after the Settings command.
+#include "ChildView.h"
+#include "MainFrame.h"
+#include "MainToolBar.h"
+#include "Modal.h"
+#include "PageFixture.h"
+#include "ProgramFolder.h"
+#include "QuorvixApp.h"
+#include "SettingsStore.h"
+#include "TestFolder.h"
+#include "TextPreview.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+
+#include <memory>
+
+using quorvix::CSettingsStore;
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        win::SetProgramFolderOverride(folder.QPath());
+        path = folder.QPath("three.pdf");
+        ASSERT_TRUE(pagefixture::WriteThreePages(path));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        win::SetProgramFolderOverride({});
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+
+    CChildView& Build()
+    {
+        frame = std::make_unique<CMainFrame>([this](QWidget* parent) {
+            view = new CChildView(parent);
+            return view;
+        });
+        frame->SetApplication(&app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->resize(1100, 900);
+        frame->show();
+        return *view;
+    }
+
+    void Settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        } while (view->IsBusy() && timer.elapsed() < 20000);
+    }
+
+    // Pane texts carry a leading blank, as the frame shows them.
+    QString Pane(UINT id) const { return frame->StatusPaneText(id).trimmed(); }
+
+    TestFolder folder;
+    QString path;
+    CQuorvixApp app;
+    std::unique_ptr<CMainFrame> frame;
+    CChildView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
+{
+    CChildView& v = Build();
+    frame->OpenDocumentInView(path);
+    Settle();
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "3");
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1");
+
+    v.GotoPage(2);
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "3");
+    EXPECT_EQ(frame->GetMainToolBar()->PageBox()->text(), "3");
+
+    frame->Dispatch(ID_ZOOM_IN);
+    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "125 %");
+    frame->Dispatch(ID_ZOOM_OUT);
+    frame->Dispatch(ID_ZOOM_OUT);
+    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "75 %");
+    frame->Dispatch(ID_ZOOM_ORIGINAL);
+    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "100 %");
+
+    // Counts and pages out of the panes' range leave them as they are.
+    v.OnPageCountChanged(1000);
+    v.OnPageChanged(1000);
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "3");
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "3");
+    v.OnPageChanged(999);
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1000");
+}
+
+TEST_F(FrameTest, AsksTheFrameForThePageTyped)
+{
+    CChildView& v = Build();
+    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    box->setText("2");
+    EXPECT_EQ(v.AskPageNumber(), 1);
+    box->clear();
+    EXPECT_EQ(v.AskPageNumber(), -1);
+
+    // Alone, a view has no frame to ask or to show panes in.
+    CChildView alone;
+    EXPECT_EQ(alone.GetMainFrame(), nullptr);
+    EXPECT_EQ(alone.AskPageNumber(), -1);
+    alone.UpdateZoomPane();
+}
+
+TEST_F(FrameTest, CommandsOfThePageViewWaitForPages)
+{
+    Build();
+    for (UINT id : {ID_FILE_PRINT, ID_EXTRACT_PAGE_TEXT, ID_EXTRACT_ALL_TEXT, ID_COPY_AS_BITMAP, ID_FIND_NEXT,
+                    ID_ZOOM_IN, ID_TOOL_HAND}) {
+        CCmdUI before(id);
+        ASSERT_TRUE(frame->OnUpdateCmdUI(before));
+        EXPECT_FALSE(*before.m_enabled) << id;
+    }
+    frame->OpenDocumentInView(path);
+    Settle();
+    for (UINT id : {ID_FILE_PRINT, ID_EXTRACT_PAGE_TEXT, ID_EXTRACT_ALL_TEXT, ID_COPY_AS_BITMAP, ID_FIND_NEXT,
+                    ID_ZOOM_IN, ID_TOOL_HAND}) {
+        CCmdUI after(id);
+        ASSERT_TRUE(frame->OnUpdateCmdUI(after));
+        EXPECT_TRUE(*after.m_enabled) << id;
+    }
+}
+
+TEST(ViewSettings, ReadsStoredValuesOverDefaults)
+{
+    QSettings("Zelvoran", "Quorvix").clear();
+    CChildView view;
+    view.LoadSettings();
+    // Nothing stored: the view's own defaults.
+    EXPECT_EQ(view.m_strFontFace, "Arial");
+    EXPECT_EQ(view.m_nFontSize, 10);
+    EXPECT_EQ(view.m_nSignFontSize, 8);
+    EXPECT_EQ(view.m_crSignColor, 0xFF0000u);
+    EXPECT_EQ(view.m_crFontColor, 0u);
+    EXPECT_TRUE(view.m_bInsertTimeStamp);
+    EXPECT_TRUE(view.m_bUseSntp);
+    EXPECT_FALSE(view.m_bInsertText || view.m_bInsertIdentificator || view.m_bSaveInkAuto);
+    EXPECT_EQ(view.m_strSignatureID, "Zelvoran Signature");
+    EXPECT_TRUE(view.m_strSignatureText.isEmpty());
+    EXPECT_FALSE(view.m_strTimeServer.isEmpty());
+
+    CSettingsStore::WriteString("Font", "Times New Roman,-16,700,1");
+    CSettingsStore::WriteString("SignFont", "Courier New,-21,400,1");
+    CSettingsStore::WriteString("SignatureID", "Desk 7");
+    CSettingsStore::WriteString("SntpAddress", "time.example.org");
+    CSettingsStore::WriteInt("FontColor", 0x0000FF);
+    CSettingsStore::WriteInt("SignColor", 0x00FF00);
+    CSettingsStore::WriteInt("SaveInkAuto", 1);
+    CSettingsStore::WriteInt("InsertText", 1);
+    CSettingsStore::WriteInt("InsertIdentificator", 1);
+    CSettingsStore::WriteInt("InsertTimeStamp", 0);
+    CSettingsStore::WriteInt("UseSntp", 0);
+    view.LoadSettings();
+    EXPECT_EQ(view.m_strFontFace, "Times New Roman");
+    EXPECT_EQ(view.m_nFontSize, 13);
+    EXPECT_TRUE(view.m_bFontBold && view.m_bFontItalic);
+    EXPECT_EQ(view.m_strSignFontFace, "Courier New");
+    EXPECT_EQ(view.m_nSignFontSize, 16);
+    EXPECT_FALSE(view.m_bSignFontBold);
+    EXPECT_TRUE(view.m_bSignFontItalic);
+    // The identifier is read even while the signature text is empty.
+    EXPECT_EQ(view.m_strSignatureID, "Desk 7");
+    EXPECT_TRUE(view.m_strSignatureText.isEmpty());
+    EXPECT_EQ(view.m_strTimeServer, "time.example.org");
+    EXPECT_EQ(view.m_crFontColor, 0x0000FFu);
+    EXPECT_EQ(view.m_crSignColor, 0x00FF00u);
+    EXPECT_TRUE(view.m_bSaveInkAuto && view.m_bInsertText && view.m_bInsertIdentificator);
+    EXPECT_FALSE(view.m_bInsertTimeStamp || view.m_bUseSntp);
+
+    // A font without a comma leaves the font as it was before this reading:
+    // styles reset, face and size kept.
+    CSettingsStore::WriteString("Font", "Verdana");
+    view.LoadSettings();
+    EXPECT_EQ(view.m_strFontFace, "Times New Roman");
+    EXPECT_EQ(view.m_nFontSize, 10);
+    EXPECT_FALSE(view.m_bFontBold || view.m_bFontItalic);
+    QSettings("Zelvoran", "Quorvix").clear();
+}
+
+TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
+{
+    QSettings("Zelvoran", "Quorvix").clear();
+    CChildView view;
+    view.LoadSettings();
+    view.SetLanguage("Deutsch");
+    QString languageGiven;
+    CChildView::SetSettingsDialogFactory([&](QWidget* parent, const QString& language) {
+        languageGiven = language;
+        return std::make_unique<QDialog>(parent);
+    });
+    // The dialog writes its values; the view takes them only after OK.
+    for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        const quorvix::ModalAnswer previous = quorvix::SetModalAnswer([answer](QDialog&) {
+            CSettingsStore::WriteString("SignatureText", "Approved");
+            return answer;
+        });
+        view.OnSettings();
+        quorvix::SetModalAnswer(previous);
+        EXPECT_EQ(view.m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
+    }
+    EXPECT_EQ(languageGiven, "Deutsch");
+    CChildView::SetSettingsDialogFactory({});
+    QSettings("Zelvoran", "Quorvix").clear();
+}

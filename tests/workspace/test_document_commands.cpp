@@ -1,0 +1,309 @@
+// The view's document commands with the fake signing library: File Open,
+// opening by name, the edit cycle, Undo and Redo, Save as PDF and the save
+// at close, with every chooser and box answered here.
+#include "BrowseDialog.h"
+#include "ChildView.h"
+#include "FakeSigningLibrary.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+#include "PdfFixtures.h"
+#include "QuorvixApp.h"
+#include "SettingsStore.h"
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using quorvix::BrowseRequest;
+using quorvix::CSettingsStore;
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        first = folder.QPath("first.pdf");
+        second = folder.QPath("second.pdf");
+        fixtures::WritePdf(first.toStdString(), {});
+        fixtures::FixtureSpec two;
+        two.pages.resize(2);
+        fixtures::WritePdf(second.toStdString(), two);
+        auto owned = std::make_unique<FakeSigningLibrary>();
+        fake = owned.get();
+        view.SetSigningLibrary(std::move(owned));
+        CBrowseDialog::SetAnswer([this](const BrowseRequest& request) {
+            asked.push_back(request);
+            return answer;
+        });
+        previousBox = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return boxAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        CBrowseDialog::SetAnswer({});
+        win::SetMessageBoxAnswer(previousBox);
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+
+    void Open(const QString& path)
+    {
+        answer = path;
+        view.OnFileOpen();
+    }
+    // One text edit through the library, the way the apply commands make it.
+    CDocumentFiles::EditResult Edit()
+    {
+        const auto result = view.RunEditCycle([this](const QString& in, const QString& out) {
+            return view.SigningLibrary().InsertText(in, out, 10, 10, 60, 20, "Arial", 12, 0, 0, 0, 1, "note",
+                                                    kSigningAuthor);
+        });
+        if (result != CDocumentFiles::EditResult::Skipped) view.RecordEdit();
+        return result;
+    }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        view.OnUpdateCmdUI(ui);
+        return ui.m_enabled.value_or(false);
+    }
+    QByteArray Working() const { return Read(view.m_strWorkingCopy); }
+
+    TestFolder folder;
+    QString first, second;
+    CChildView view;
+    FakeSigningLibrary* fake = nullptr;
+    std::optional<QString> answer;
+    std::vector<BrowseRequest> asked;
+    std::vector<win::MessageBoxRequest> boxes;
+    int boxAnswer = win::IDOK;
+    win::MessageBoxAnswer previousBox;
+};
+
+}  // namespace
+
+TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
+{
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+    view.m_bSigned = view.m_bProtected = view.m_bTextExtracted = true;
+    view.m_nToolMode = CChildView::TOOL_TEXT;
+    Open(first);
+    EXPECT_EQ(view.m_strOriginalPath, first);
+    EXPECT_EQ(view.GetPageCount(), 1);
+    EXPECT_FALSE(view.m_bModified || view.m_bSigned || view.m_bProtected || view.m_bTextExtracted);
+    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_HAND);
+    const QByteArray opened = Read(first);
+    EXPECT_EQ(Working(), opened);
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+
+    ASSERT_EQ(Edit(), CDocumentFiles::EditResult::Applied);
+    const QByteArray edited = Working();
+    EXPECT_EQ(edited, opened + "% InsertText\n");
+    EXPECT_EQ(edited, Read(view.m_strOutputCopy));
+    EXPECT_TRUE(view.m_bModified);
+    EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+
+    view.OnCmdMsg(ID_EDIT_UNDO);
+    EXPECT_EQ(Working(), opened);
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    EXPECT_TRUE(Enabled(ID_EDIT_REDO));
+    // Undo and Redo change no flag.
+    EXPECT_TRUE(view.m_bModified);
+    view.OnCmdMsg(ID_EDIT_REDO);
+    EXPECT_EQ(Working(), edited);
+    EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+    // The library got the working copy in and the output copy out.
+    ASSERT_EQ(fake->calls.size(), 1u);
+    EXPECT_EQ(fake->calls[0].args.mid(0, 2), (QStringList{view.m_strWorkingCopy, view.m_strOutputCopy}));
+}
+
+TEST_F(DocumentCommandsTest, AFailedOrSkippedEditLeavesTheWorkingCopyButFollowsTheFrame)
+{
+    Open(first);
+    const QByteArray opened = Working();
+    fake->results["InsertText"] = 0;
+    EXPECT_EQ(Edit(), CDocumentFiles::EditResult::Failed);
+    EXPECT_EQ(Working(), opened);
+    // The frame of every edit: snapshot and modified whatever the result.
+    EXPECT_TRUE(view.m_bModified);
+    EXPECT_EQ(view.m_history.GetSize(), 2);
+
+    view.m_bModified = false;
+    fake->missing.insert("InsertText");
+    EXPECT_EQ(Edit(), CDocumentFiles::EditResult::Skipped);
+    EXPECT_FALSE(view.m_bModified);
+    EXPECT_EQ(Working(), opened);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocument)
+{
+    Open(first);
+    Edit();
+    Open(second);
+    EXPECT_EQ(view.GetPageCount(), 2);
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    EXPECT_EQ(view.m_history.GetSize(), 1);
+
+    // By name (the command line): only the text flag goes, the others stay.
+    Edit();
+    view.m_bSigned = view.m_bTextExtracted = true;
+    view.OpenDocument(first);
+    EXPECT_EQ(view.GetPageCount(), 1);
+    EXPECT_TRUE(view.m_bModified && view.m_bSigned);
+    EXPECT_FALSE(view.m_bTextExtracted);
+    EXPECT_EQ(view.m_history.GetSize(), 1);
+    EXPECT_EQ(view.m_strOriginalPath, first);
+
+    // A file that cannot be read changes nothing: not the screen, not the
+    // name, not the history.
+    const QByteArray shown = Working();
+    QDir().mkpath(folder.QPath("a folder.pdf"));
+    for (const QString& bad : {folder.QPath("missing.pdf"), folder.QPath("a folder.pdf")}) {
+        SCOPED_TRACE(bad.toStdString());
+        Open(bad);
+        view.OpenDocument(bad);
+        EXPECT_EQ(Working(), shown);
+        EXPECT_EQ(view.m_strOriginalPath, first);
+        EXPECT_EQ(view.GetPageCount(), 1);
+        EXPECT_EQ(view.m_history.GetSize(), 1);
+    }
+    // The copies keep their names for the life of the view.
+    EXPECT_EQ(view.m_strWorkingCopy, view.m_files.GetWorkingCopy());
+}
+
+TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
+{
+    Open(first);
+    Edit();
+    asked.clear();
+    answer.reset();
+    const QByteArray working = Working();
+    CSettingsStore::WriteString("SavePath", folder.QPath());
+    view.OnFileOpen();
+    view.OnFileSaveAsPdf();
+    EXPECT_FALSE(view.SaveOnClose());
+    EXPECT_EQ(Working(), working);
+    EXPECT_TRUE(view.m_bModified);
+    EXPECT_EQ(view.m_strOriginalPath, first);
+    EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath());
+    EXPECT_EQ(fake->calls.size(), 1u);
+
+    struct Expected {
+        BrowseRequest::Kind kind;
+        QString filter, extension, initialPath, initialFolder;
+        unsigned flags;
+        QFileDialog::FileMode mode;
+    };
+    const Expected expected[] = {
+        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf) (*.pdf)", "pdf", "", "",
+         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
+        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf) (*.pdf)", ".pdf", "", folder.QPath(),
+         quorvix::OFN_HIDEREADONLY, QFileDialog::AnyFile},
+        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf) (*.pdf)", ".pdf", first, "",
+         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
+    };
+    ASSERT_EQ(asked.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asked[i].kind, expected[i].kind);
+        EXPECT_EQ(asked[i].filter, expected[i].filter);
+        EXPECT_EQ(asked[i].defaultExtension, expected[i].extension);
+        EXPECT_EQ(asked[i].initialPath, expected[i].initialPath);
+        EXPECT_EQ(asked[i].initialFolder, expected[i].initialFolder);
+        EXPECT_EQ(asked[i].flags, expected[i].flags | quorvix::OFN_EXPLORER);
+        // What Qt's dialog makes of it: the save at close takes only an
+        // existing file.
+        QFileDialog dialog;
+        ConfigureFileDialog(dialog, asked[i]);
+        EXPECT_EQ(dialog.fileMode(), expected[i].mode);
+        EXPECT_EQ(dialog.defaultSuffix(), "pdf");
+        EXPECT_EQ(dialog.acceptMode(), expected[i].kind == BrowseRequest::Kind::Open ? QFileDialog::AcceptOpen
+                                                                                        : QFileDialog::AcceptSave);
+    }
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
+{
+    Open(first);
+    Edit();
+    QDir().mkpath(folder.QPath("out"));
+    answer = folder.QPath("out/saved.pdf");
+    view.OnFileSaveAsPdf();
+    EXPECT_EQ(Read(folder.QPath("out/saved.pdf")), Working());
+    EXPECT_FALSE(view.m_bModified);
+    EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath("out/"));
+    // The document stays the one opened.
+    EXPECT_EQ(view.m_strOriginalPath, first);
+
+    // The next save starts there; once the folder is gone, in the dialog's own.
+    asked.clear();
+    answer.reset();
+    view.OnFileSaveAsPdf();
+    QDir(folder.QPath("out")).removeRecursively();
+    view.OnFileSaveAsPdf();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].initialFolder, folder.QPath("out/"));
+    EXPECT_EQ(asked[1].initialFolder, "");
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
+{
+    CQuorvixApp app;
+    CChildView* framed = nullptr;
+    CMainFrame frame([&](QWidget* parent) {
+        framed = new CChildView(parent);
+        framed->SetSigningLibrary(std::make_unique<FakeSigningLibrary>());
+        return framed;
+    });
+    frame.SetApplication(&app);
+    ASSERT_TRUE(frame.OnCreate());
+    frame.show();
+    answer = first;
+    framed->OnFileOpen();
+    framed->m_bModified = true;
+    const QString savedAs = framed->m_strOriginalPath;
+    const QByteArray before = Read(savedAs);
+
+    // Save as into a folder that does not exist.
+    answer = folder.QPath("gone/saved.pdf");
+    framed->OnFileSaveAsPdf();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Quorvix");
+    EXPECT_TRUE(boxes[0].text.contains(folder.QPath("gone/saved.pdf")));
+    EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONERROR);
+    EXPECT_TRUE(framed->m_bModified);
+    EXPECT_EQ(CSettingsStore::ReadString("SavePath", "unset"), "unset");
+
+    // Closing: Yes to saving, the save fails, the program stays.
+    boxes.clear();
+    boxAnswer = win::IDYES;
+    answer = folder.QPath("gone/saved.pdf");
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_EQ(boxes.size(), 2u);  // the question, then the failure
+    // Yes again, over the opened file: it is written and the program closes.
+    boxes.clear();
+    answer = savedAs;
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(Read(savedAs), Read(framed->m_strWorkingCopy));
+    EXPECT_EQ(Read(savedAs), before);
+    EXPECT_EQ(app.GetWorkingCopyToDelete(), framed->m_strWorkingCopy);
+    EXPECT_FALSE(QFile::exists(framed->m_strOutputCopy));
+}

@@ -1,0 +1,144 @@
+// Millimetres, page points and view pixels, and the font specification the
+// settings keep fonts in.
+#include "CPagrelo.h"
+#include "PageMillimetres.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using quorvix::FontSpec;
+using quorvix::MmRect;
+
+TEST(PageMillimetres, ConvertsPointsMillimetresAndPixelsOnOneBasis)
+{
+    // Points to millimetres at 25/71 mm each, truncated.
+    struct PointCase {
+        double points;
+        int mm;
+    };
+    for (const PointCase& c :
+         std::initializer_list<PointCase>{{0, 0}, {71, 25}, {72, 25}, {100, 35}, {595, 209}, {842, 296}, {-10, -3}}) {
+        EXPECT_EQ(quorvix::PointsToMm(c.points), c.mm) << c.points;
+    }
+
+    // Millimetres to view pixels: 96 per inch times the zoom, truncated.
+    struct PixelCase {
+        double mm;
+        double zoom;
+        int pixels;
+    };
+    for (const PixelCase& c : std::initializer_list<PixelCase>{{25.4, 1.0, 96},
+                                                               {25.4, 0.5, 48},
+                                                               {25.4, 2.0, 192},
+                                                               {10, 1.0, 37},    // 37.795...
+                                                               {10, 0.5, 18},    // 18.897...
+                                                               {10, 2.0, 75},    // 75.590...
+                                                               {210, 1.0, 793},  // 793.700...
+                                                               {1, 0.25, 0}}) {
+        EXPECT_EQ(quorvix::MmToPixels(c.mm, c.zoom), c.pixels) << c.mm << " mm at " << c.zoom;
+    }
+
+    // The page height comes from what was drawn; no resolution yet gives 0.
+    EXPECT_DOUBLE_EQ(quorvix::PageHeightMm(1123, 96), 1123 * 25.4 / 96);
+    EXPECT_DOUBLE_EQ(quorvix::PageHeightMm(2246, 192), 1123 * 25.4 / 96);
+    EXPECT_EQ(quorvix::PageHeightMm(1123, 0), 0);
+    // A page point (from the lower left, y up) as millimetres from the top left.
+    EXPECT_EQ(quorvix::PagePointToMm(100, 742, 297), QPoint(35, 35));  // 297 - 261.27
+}
+
+TEST(PageMillimetres, PlacesARectangleOverThePageAtEveryZoomCentredOrScrolled)
+{
+    // An A4 page (595 x 842 points) in views smaller and larger than the page,
+    // scrolled or not: the rectangle lands at the page origin plus its
+    // millimetres in pixels, never clipped.
+    const MmRect rc{10, 20, 60, 45};
+    struct Case {
+        double zoom;
+        QSize viewport;
+        QPoint scroll;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // Page 397 x 561 px in a larger view: centred at (301, 119).
+        {0.5, {1000, 800}, {0, 0}, QRect(QPoint(301 + 18, 119 + 37), QPoint(301 + 113 - 1, 119 + 85 - 1))},
+        // Page 793 x 1123 px: wider view centres across, taller page scrolls.
+        {1.0, {1000, 800}, {0, 0}, QRect(QPoint(103 + 37, 0 + 75), QPoint(103 + 226 - 1, 170 - 1))},
+        {1.0, {1000, 800}, {0, 300}, QRect(QPoint(103 + 37, 75 - 300), QPoint(103 + 226 - 1, 170 - 300 - 1))},
+        // Page 1587 x 2245 px in a smaller view, scrolled both ways.
+        {2.0, {1000, 800}, {500, 100}, QRect(QPoint(75 - 500, 151 - 100), QPoint(453 - 500 - 1, 340 - 100 - 1))},
+        {2.0, {400, 300}, {0, 0}, QRect(QPoint(75, 151), QPoint(453 - 1, 340 - 1))},
+    };
+    for (const Case& c : cases) {
+        pageview::PageLayout layout;
+        layout.pagePoints = QSizeF(595, 842);
+        layout.zoom = c.zoom;
+        layout.viewport = c.viewport;
+        layout.scroll = c.scroll;
+        EXPECT_EQ(quorvix::MmRectToView(rc, c.zoom, layout.Origin()), c.expected)
+            << "zoom " << c.zoom << " view " << c.viewport.width() << "x" << c.viewport.height() << " scroll "
+            << c.scroll.x() << "," << c.scroll.y();
+    }
+}
+
+TEST(PageMillimetres, BoundsMouseMovesToThePageInPoints)
+{
+    EXPECT_EQ(quorvix::PagePointBounds({794, 1123}, 1.0), QRect(0, 0, 595, 842));
+    EXPECT_EQ(quorvix::PagePointBounds({1588, 2246}, 2.0), QRect(0, 0, 595, 842));
+    // A zoom not yet known counts as 100 %.
+    EXPECT_EQ(quorvix::PagePointBounds({794, 1123}, 0.0), QRect(0, 0, 595, 842));
+}
+
+TEST(PageMillimetres, EmptiesARectangleWithoutArea)
+{
+    EXPECT_TRUE(MmRect().IsRectEmpty());
+    EXPECT_FALSE((MmRect{1, 1, 2, 2}).IsRectEmpty());
+    // Dragged up or left of its start.
+    EXPECT_TRUE((MmRect{10, 10, 5, 20}).IsRectEmpty());
+    EXPECT_TRUE((MmRect{10, 10, 20, 5}).IsRectEmpty());
+}
+
+TEST(FontSpecification, ReadsFaceSizeWeightAndItalic)
+{
+    const FontSpec start{"Arial", 10, false, false};
+    struct Case {
+        const char* spec;
+        int logPixels;
+        FontSpec expected;
+    };
+    const Case cases[] = {
+        {"Arial,-13,400,0", 96, {"Arial", 10, false, false}},
+        {"Arial,-10,400,0", 96, {"Arial", 8, false, false}},
+        {"Times New Roman,-16,700,1", 96, {"Times New Roman", 13, true, true}},
+        {" Courier New , -16 , 700 , 1 ", 96, {"Courier New", 13, true, true}},
+        {"Arial,16,400,0", 96, {"Arial", 13, false, false}},  // a positive height counts alike
+        // No comma, or nothing at all: every value stays.
+        {"Arial", 96, start},
+        {"Times New Roman", 96, start},
+        {"", 96, start},
+        // Empty fields keep theirs; a missing tail stops the reading.
+        {",,,", 96, start},
+        {"Verdana,", 96, {"Verdana", 10, false, false}},
+        {"Verdana,-20", 96, {"Verdana", 16, false, false}},
+        {",-20,700", 96, {"Arial", 16, true, false}},
+        // Weight 700 exactly; italic above 0.
+        {"Arial,-13,701,-1", 96, {"Arial", 10, false, false}},
+        {"Arial,-13,bold,yes", 96, {"Arial", 10, false, false}},
+        {"Arial,-13,700,2,extra", 96, {"Arial", 10, true, true}},
+        // Text where numbers belong reads as 0.
+        {"Arial,huge,400,0", 96, {"Arial", 1, false, false}},
+        // Huge heights saturate instead of overflowing.
+        {"Arial,-99999999999,400,0", 96, {"Arial", int(2147483648LL * 72 / 96 + 1), false, false}},
+        {"Arial,2147483647,400,0", 1, {"Arial", INT_MAX, false, false}},
+        // A zero resolution leaves the size alone.
+        {"Arial,-13,700,0", 0, {"Arial", 10, true, false}},
+    };
+    for (const Case& c : cases) {
+        FontSpec font = start;
+        quorvix::ParseFontSpec(QString::fromUtf8(c.spec), font, c.logPixels);
+        EXPECT_EQ(font.face, c.expected.face) << c.spec;
+        EXPECT_EQ(font.points, c.expected.points) << c.spec;
+        EXPECT_EQ(font.bold, c.expected.bold) << c.spec;
+        EXPECT_EQ(font.italic, c.expected.italic) << c.spec;
+    }
+}
