@@ -65,8 +65,8 @@ std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
 void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
-    for (auto part : {CoreCommandMap(), NavigationCommandMap(), DocumentCommandMap(), ToolCommandMap(),
-                      ApplyCommandMap(), SigningCommandMap()})
+    for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
+                      ToolCommandMap(), ApplyCommandMap(), SigningCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
 }

@@ -128,6 +128,8 @@ public:
     void OnHandTool();
     void OnLoupe();
     void OnSelectTool();
+    void OnCustomZoom();
+    void OnEditFind();
     void OnUpdateZoomIn(CCmdUI& cmdUI);
     void OnUpdateZoomOut(CCmdUI& cmdUI);
     void OnUpdateOriginalSize(CCmdUI& cmdUI);
@@ -140,11 +142,30 @@ public:
     using ContextMenuAnswer = std::function<UINT(QMenu& menu)>;
     static void SetContextMenuAnswer(ContextMenuAnswer answer);
 
+    // --- page navigation (ChildViewPages.cpp) ---
+    void OnFirstPage();
+    void OnPreviousPage();
+    void OnNextPage();
+    void OnLastPage();
+    void OnGotoPage();
+    void OnPreviousView();
+    void OnNextView();
+    void OnUpdateFirstPrevPage(CCmdUI& cmdUI);
+    void OnUpdateNextLastPage(CCmdUI& cmdUI);
+    // Before the page view moves: offers to apply pending ink, then the hand
+    // tool, no rectangles, and the ink, text and signature windows closed.
+    // With askPageNumber, first takes the page typed in the page box and
+    // returns false (nothing closed) when the box is empty.
+    bool LeavePage(bool askPageNumber = false, int* pPage = nullptr);
+
     // --- the cursor (ChildViewMouse.cpp) ---
     // Sets the cursor of the page image window for the tool mode.
     void OnSetCursor();
 
+    // --- the document: opening, saving, undo and redo (ChildViewDocument.cpp) ---
+
     // --- editor tools (ChildViewTools.cpp) ---
+    // Run again by the retry timers once the zoom reads exactly 1.0.
     void OnPen();
     void OnEraser();
 
@@ -164,7 +185,9 @@ public:
     int EditPage() const;
 
     // --- signing (ChildViewSigning.cpp) ---
+    // Run by Enter while the signature window shows.
     void ApplySignature();
+    // Run by the next-slot timer.
     void PlaceSignatureSlot();
 
     // --- page view hooks ---
@@ -186,7 +209,7 @@ public:
     CPicturePreview* m_pPictureOverlay = nullptr;
     CTextPreview* m_pTextOverlay = nullptr;
     CSignaturePreview* m_pSignatureOverlay = nullptr;
-    QDialog* m_pWaitDialog = nullptr;
+    QDialog* m_pWaitDialog = nullptr;  // owned by the view while a time stamp is fetched
 
     // Document state.
     QString m_strOriginalPath;
@@ -197,6 +220,7 @@ public:
     bool m_bSigned = false;
     bool m_bProtected = false;
     bool m_bTextExtracted = false;
+    // The signing library and the undo history of the working copy join here.
 
     // Cursors.
     QCursor m_hCursorGrab;
@@ -250,8 +274,9 @@ public:
     QString m_strTimeStampLine;
     QString m_strTimeServer;
     QString m_strLanguage = QStringLiteral("English");
+    // The time-stamp worker and its time-server client join here.
 
-    // Signing configuration.
+    // Signing configuration (its slots join here).
     int m_nCurrentSlot = -1;
 
     // --- the document's files, the signing library and the history (ChildViewDocument.cpp) ---
@@ -295,6 +320,7 @@ private:
     void BuildCommandMap();
     static std::span<const CmdMapEntry<CChildView>> CoreCommandMap();
     static std::span<const CmdMapEntry<CChildView>> NavigationCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> PagesCommandMap();
     static std::span<const CmdMapEntry<CChildView>> DocumentCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();

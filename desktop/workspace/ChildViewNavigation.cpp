@@ -3,7 +3,11 @@
 #include "ChildView.h"
 
 #include "DrawPreview.h"
+#include "FindDlg.h"
+#include "Modal.h"
+#include "TextNumber.h"
 #include "TextPreview.h"
+#include "ZoomDlg.h"
 
 #include <QMenu>
 
@@ -22,6 +26,10 @@ constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
     ON_UPDATE_COMMAND_UI(ID_TOOL_LOUPE, &CChildView::OnUpdateLoupe),
     ON_COMMAND(ID_TOOL_SELECT, &CChildView::OnSelectTool),
     ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, &CChildView::OnUpdateSelectTool),
+    ON_COMMAND(ID_EDIT_FIND, &CChildView::OnEditFind),
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, &CChildView::OnUpdateDocumentCommand),
+    ON_COMMAND(ID_CUSTOM_ZOOM, &CChildView::OnCustomZoom),
+    ON_UPDATE_COMMAND_UI(ID_CUSTOM_ZOOM, &CChildView::OnUpdateDocumentCommand),
 };
 
 CChildView::ContextMenuAnswer& ContextMenuAnswerRef()
@@ -73,6 +81,29 @@ void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
 {
     cmdUI.Enable(GetPageCount() > 0 && GetZoom() != 1.0f);
     cmdUI.SetCheck(0);
+}
+
+void CChildView::OnCustomZoom()
+{
+    CZoomDlg dlg(this);
+    dlg.m_strZoom = QString::asprintf("%.0f", double(GetZoom()) * 100.0);
+    if (quorvix::RunModal(dlg) != QDialog::Accepted) return;
+    // Three digits at most: 999 becomes 260 %, 20 or less changes nothing.
+    QString text = dlg.m_strZoom;
+    if (quorvix::TextToLong(text.toStdString()) > 260) text = QStringLiteral("260");
+    const float zoom = float(quorvix::TextToLong(text.toStdString())) * 0.01f;
+    if (zoom > 0.2f) SetZoom(zoom);
+    UpdateZoomPane();
+}
+
+// ------------------------------------------------------------------ find
+
+void CChildView::OnEditFind()
+{
+    CFindDlg dlg(this);
+    dlg.SetLanguage(m_strLanguage);
+    if (quorvix::RunModal(dlg) != QDialog::Accepted || dlg.m_strText.isEmpty()) return;
+    FindTextA(dlg.m_strText);
 }
 
 // ------------------------------------------------------------ view tools

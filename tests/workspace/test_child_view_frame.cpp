@@ -94,6 +94,10 @@ TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
     EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "75 %");
     frame->Dispatch(ID_ZOOM_ORIGINAL);
     EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "100 %");
+    Settle();
+    // For a person to look at, when QUORVIX_SHOT_DIR names a folder.
+    if (const QString dir = qEnvironmentVariable("QUORVIX_SHOT_DIR"); !dir.isEmpty())
+        frame->grab().save(dir + "/frame.png");
 
     // Counts and pages out of the panes' range leave them as they are.
     v.OnPageCountChanged(1000);

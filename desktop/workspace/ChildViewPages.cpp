@@ -1,0 +1,111 @@
+// Moving through the document: first, previous, next, last and numbered
+// page, previous and next view. Leaving a page offers to apply pending ink
+// and closes the tool windows that belong to the page.
+#include "ChildView.h"
+
+#include "DrawPreview.h"
+#include "MessageBox.h"
+#include "Modal.h"
+#include "SignaturePreview.h"
+#include "TextPreview.h"
+
+namespace {
+
+constexpr CmdMapEntry<CChildView> kPagesMap[] = {
+    ON_COMMAND(ID_GOTO_FIRST_PAGE, &CChildView::OnFirstPage),
+    ON_UPDATE_COMMAND_UI(ID_GOTO_FIRST_PAGE, &CChildView::OnUpdateFirstPrevPage),
+    ON_COMMAND(ID_GOTO_PREV_PAGE, &CChildView::OnPreviousPage),
+    ON_UPDATE_COMMAND_UI(ID_GOTO_PREV_PAGE, &CChildView::OnUpdateFirstPrevPage),
+    ON_COMMAND(ID_GOTO_NEXT_PAGE, &CChildView::OnNextPage),
+    ON_UPDATE_COMMAND_UI(ID_GOTO_NEXT_PAGE, &CChildView::OnUpdateNextLastPage),
+    ON_COMMAND(ID_GOTO_LAST_PAGE, &CChildView::OnLastPage),
+    ON_UPDATE_COMMAND_UI(ID_GOTO_LAST_PAGE, &CChildView::OnUpdateNextLastPage),
+    ON_COMMAND(ID_GOTO_PAGE, &CChildView::OnGotoPage),
+    ON_UPDATE_COMMAND_UI(ID_GOTO_PAGE, &CChildView::OnUpdateDocumentCommand),
+    ON_COMMAND(ID_PREVIOUS_VIEW, &CChildView::OnPreviousView),
+    ON_UPDATE_COMMAND_UI(ID_PREVIOUS_VIEW, &CChildView::OnUpdateDocumentCommand),
+    ON_COMMAND(ID_NEXT_VIEW, &CChildView::OnNextView),
+    ON_UPDATE_COMMAND_UI(ID_NEXT_VIEW, &CChildView::OnUpdateDocumentCommand),
+};
+
+}  // namespace
+
+std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
+{
+    return kPagesMap;
+}
+
+bool CChildView::LeavePage(bool askPageNumber, int* pPage)
+{
+    if (m_pInkOverlay && m_pInkOverlay->isVisible() && InkStrokeCount() > 0) {
+        const int answer = quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD18")),
+                                                      win::MB_YESNO | win::MB_ICONQUESTION);
+        if (answer == win::IDYES) ApplyInk();
+    }
+    if (askPageNumber) {
+        *pPage = AskPageNumber();
+        if (*pPage == -1) return false;
+    }
+    m_nToolMode = TOOL_HAND;
+    m_rcInkFrame.SetRectEmpty();
+    m_rcText.SetRectEmpty();
+    m_rcSignature.SetRectEmpty();
+    m_rcPicture.SetRectEmpty();
+    // The picture stays: it is not tied to a page until it is dragged out.
+    delete m_pInkOverlay;
+    m_pInkOverlay = nullptr;
+    delete m_pTextOverlay;
+    m_pTextOverlay = nullptr;
+    delete m_pSignatureOverlay;
+    m_pSignatureOverlay = nullptr;
+    OnSetCursor();
+    return true;
+}
+
+void CChildView::OnFirstPage()
+{
+    if (LeavePage()) GotoPage(0);
+}
+
+void CChildView::OnPreviousPage()
+{
+    if (LeavePage()) PagePrev();
+}
+
+void CChildView::OnNextPage()
+{
+    if (LeavePage()) PageNext();
+}
+
+void CChildView::OnLastPage()
+{
+    if (LeavePage()) GotoPage(GetPageCount() - 1);
+}
+
+void CChildView::OnGotoPage()
+{
+    int page = -1;
+    if (LeavePage(true, &page)) GotoPage(page);
+}
+
+void CChildView::OnPreviousView()
+{
+    if (LeavePage()) Back();
+}
+
+void CChildView::OnNextView()
+{
+    if (LeavePage()) Forward();
+}
+
+void CChildView::OnUpdateFirstPrevPage(CCmdUI& cmdUI)
+{
+    cmdUI.Enable(GetPageCount() > 0 && GetPageNum() > 0 && !IsBusy());
+    cmdUI.SetCheck(0);
+}
+
+void CChildView::OnUpdateNextLastPage(CCmdUI& cmdUI)
+{
+    cmdUI.Enable(GetPageCount() > 0 && GetPageNum() < GetPageCount() - 1 && !IsBusy());
+    cmdUI.SetCheck(0);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// "Zoom": asks for a zoom in percent, at most three digits.
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+
+class CZoomDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CZoomDlg(QWidget* parent = nullptr);
+
+    // Shows m_strZoom in the box.
+    void OnInitDialog();
+    QLineEdit* ZoomEdit() const { return m_edit; }
+
+    QString m_strZoom;
+
+    // Takes the typed text, as OK does.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* m_edit;
+    bool m_bInitialised = false;
+};

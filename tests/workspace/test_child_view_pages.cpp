@@ -1,0 +1,273 @@
+// Moving through the document and looking at it: page commands and what
+// they close, their states, custom zoom and find.
+#include "DrawPreview.h"
+#include "FindDlg.h"
+#include "MessageBox.h"
+#include "Modal.h"
+#include "PicturePreview.h"
+#include "ProgramFolder.h"
+#include "SignaturePreview.h"
+#include "TextPreview.h"
+#include "ViewFixture.h"
+#include "ZoomDlg.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A view whose ink overlay holds strokes, as the pen leaves it.
+class InkedView : public CChildView {
+public:
+    int InkStrokeCount() const override { return m_nInkStrokes; }
+    int m_nInkStrokes = 0;
+};
+
+class PagesTest : public ViewTest {
+protected:
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        EXPECT_TRUE(view.OnUpdateCmdUI(ui)) << id;
+        return ui.m_enabled.value_or(false);
+    }
+};
+
+// Answers every message box and remembers what was asked.
+struct AnswerBoxes {
+    explicit AnswerBoxes(int answer)
+    {
+        previous = win::SetMessageBoxAnswer([this, answer](const win::MessageBoxRequest& r) {
+            asked.push_back(r);
+            return answer;
+        });
+    }
+    ~AnswerBoxes() { win::SetMessageBoxAnswer(previous); }
+    std::vector<win::MessageBoxRequest> asked;
+    win::MessageBoxAnswer previous;
+};
+
+// Answers a modal dialog as a user would: types into it and presses a button.
+struct AnswerDialog {
+    explicit AnswerDialog(std::function<int(QDialog&)> answer) { previous = quorvix::SetModalAnswer(answer); }
+    ~AnswerDialog() { quorvix::SetModalAnswer(previous); }
+    quorvix::ModalAnswer previous;
+};
+
+}  // namespace
+
+TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
+{
+    struct Case {
+        UINT command;
+        int from;
+        int expected;
+    };
+    const Case cases[] = {
+        {ID_GOTO_FIRST_PAGE, 2, 0}, {ID_GOTO_PREV_PAGE, 2, 1}, {ID_GOTO_NEXT_PAGE, 0, 1},
+        {ID_GOTO_LAST_PAGE, 0, 2},  {ID_PREVIOUS_VIEW, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        view.GotoPage(0);
+        view.GotoPage(c.from);  // Previous View goes back to page 0
+        view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
+        view.m_pSignatureOverlay = new CSignaturePreview(view.GetImgHwnd());
+        if (!view.m_pPictureOverlay) view.m_pPictureOverlay = new CPicturePreview(view.GetImgHwnd());
+        view.m_nToolMode = CChildView::TOOL_SIGNATURE;
+        view.m_rcSignature = {10, 10, 50, 30};
+        EXPECT_TRUE(view.OnCmdMsg(c.command));
+        EXPECT_EQ(view.GetPageNum(), c.expected);
+        EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_HAND);
+        EXPECT_TRUE(view.m_rcSignature.IsRectEmpty());
+        EXPECT_EQ(view.m_pTextOverlay, nullptr);
+        EXPECT_EQ(view.m_pSignatureOverlay, nullptr);
+        // The picture is no page's yet: it stays.
+        EXPECT_NE(view.m_pPictureOverlay, nullptr);
+    }
+    // Next View returns to where Previous View left.
+    view.OnNextView();
+    EXPECT_EQ(view.GetPageNum(), 2);
+}
+
+TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
+{
+    // No frame, so no page box: nothing moves and nothing closes.
+    view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
+    view.m_nToolMode = CChildView::TOOL_TEXT;
+    view.OnGotoPage();
+    EXPECT_EQ(view.GetPageNum(), 0);
+    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_TEXT);
+    EXPECT_NE(view.m_pTextOverlay, nullptr);
+}
+
+TEST(PagesWithInk, LeavingAPageAsksAboutInkOnlyWhenThereIsSome)
+{
+    TestFolder folder;
+    const QString path = folder.QPath("three.pdf");
+    ASSERT_TRUE(pagefixture::WriteThreePages(path));
+    InkedView view;
+    view.resize(800, 600);
+    view.show();
+    view.OpenDocument(path);
+    for (int strokes : {0, 3}) {
+        for (int answer : {win::IDYES, win::IDNO}) {
+            view.GotoPage(0);
+            view.m_pInkOverlay = new CDrawPreview(view.GetImgHwnd());
+            view.m_pInkOverlay->show();
+            view.m_nInkStrokes = strokes;
+            AnswerBoxes boxes(answer);
+            view.OnNextPage();
+            ASSERT_EQ(boxes.asked.size(), strokes > 0 ? 1u : 0u);
+            if (strokes > 0) {
+                EXPECT_EQ(boxes.asked[0].text,
+                          "Current page has been modified.\nDo you want to save changes before continue?");
+                EXPECT_EQ(boxes.asked[0].caption, "Quorvix");
+                EXPECT_EQ(boxes.asked[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
+            }
+            // Either way the page moves and the ink window goes.
+            EXPECT_EQ(view.GetPageNum(), 1);
+            EXPECT_EQ(view.m_pInkOverlay, nullptr);
+        }
+    }
+}
+
+TEST_F(PagesTest, PageAndZoomCommandsAreEnabledWhereTheyCanAct)
+{
+    struct Case {
+        int page;
+        double zoom;
+        bool firstPrev, nextLast, zoomIn, zoomOut, original;
+    };
+    const Case cases[] = {
+        {0, 1.0, false, true, true, true, false},
+        {1, 2.5, true, true, false, true, true},
+        {2, 0.5, true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " zoom " << c.zoom);
+        view.SetZoom(c.zoom);
+        view.GotoPage(c.page);
+        Settle();
+        EXPECT_EQ(Enabled(ID_GOTO_FIRST_PAGE), c.firstPrev);
+        EXPECT_EQ(Enabled(ID_GOTO_PREV_PAGE), c.firstPrev);
+        EXPECT_EQ(Enabled(ID_GOTO_NEXT_PAGE), c.nextLast);
+        EXPECT_EQ(Enabled(ID_GOTO_LAST_PAGE), c.nextLast);
+        EXPECT_EQ(Enabled(ID_ZOOM_IN), c.zoomIn);
+        EXPECT_EQ(Enabled(ID_ZOOM_OUT), c.zoomOut);
+        EXPECT_EQ(Enabled(ID_ZOOM_ORIGINAL), c.original);
+    }
+    // While the page is still being rendered, no page command.
+    view.GotoPage(1);
+    view.SetZoom(1.75);
+    ASSERT_TRUE(view.IsBusy());
+    EXPECT_FALSE(Enabled(ID_GOTO_FIRST_PAGE));
+    EXPECT_FALSE(Enabled(ID_GOTO_NEXT_PAGE));
+}
+
+TEST_F(PagesTest, CustomZoomTakesThreeDigitsFromTwentyOneToTwoHundredSixty)
+{
+    struct Case {
+        const char* typed;
+        float expected;
+    };
+    const Case cases[] = {{"999", 2.6f}, {"20", 0.75f}, {"21", 0.21f}, {"150", 1.5f}, {"", 0.75f}, {"abc", 0.75f}};
+    for (const Case& c : cases) {
+        view.SetZoom(0.75);
+        QString preset;
+        AnswerDialog answer([&](QDialog& dialog) {
+            auto& zoom = dynamic_cast<CZoomDlg&>(dialog);
+            zoom.OnInitDialog();
+            preset = zoom.ZoomEdit()->text();
+            zoom.ZoomEdit()->setText(QString::fromLatin1(c.typed));
+            zoom.accept();
+            return zoom.result();
+        });
+        view.OnCustomZoom();
+        EXPECT_EQ(preset, "75") << c.typed;
+        EXPECT_FLOAT_EQ(view.GetZoom(), c.expected) << c.typed;
+    }
+    // Cancel leaves the zoom.
+    AnswerDialog cancel([](QDialog&) { return int(QDialog::Rejected); });
+    view.OnCustomZoom();
+    EXPECT_FLOAT_EQ(view.GetZoom(), 0.75f);
+}
+
+TEST_F(PagesTest, FindShowsTheFirstOccurrence)
+{
+    for (const char* typed : {"", "Charlie"}) {
+        AnswerDialog answer([&](QDialog& dialog) {
+            auto& find = dynamic_cast<CFindDlg&>(dialog);
+            find.TextEdit()->setText(QString::fromLatin1(typed));
+            find.accept();
+            return find.result();
+        });
+        view.OnEditFind();
+    }
+    EXPECT_EQ(view.GetPageNum(), 2);
+    EXPECT_FALSE(view.GetFoundRect().isNull());
+}
+
+TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
+{
+    TestFolder folder;
+    win::SetProgramFolderOverride(folder.QPath());
+    QFile file(folder.QPath("Deutsch.lng"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Dialogs]\nFD1=Suchen\nFD3=Abbrechen\n");
+    file.close();
+
+    CFindDlg english;
+    english.OnInitDialog();
+    EXPECT_EQ(english.windowTitle(), "Find");
+    EXPECT_EQ(english.FindButton()->text(), "Find");
+
+    CFindDlg german;
+    german.SetLanguage("Deutsch");
+    german.OnInitDialog();
+    EXPECT_EQ(german.windowTitle(), "Suchen");
+    EXPECT_EQ(german.FindButton()->text(), "");  // FD2 missing
+    EXPECT_EQ(german.CancelButton()->text(), "Abbrechen");
+
+    // A language whose file does not load stays English.
+    CFindDlg missing;
+    missing.SetLanguage("Klingon");
+    missing.OnInitDialog();
+    EXPECT_EQ(missing.CancelButton()->text(), "Cancel");
+    win::SetProgramFolderOverride({});
+}
+
+TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
+{
+    struct Case {
+        UINT command;
+        int tool;
+        bool selection;
+    };
+    const Case cases[] = {
+        {ID_TOOL_SELECT, CChildView::TOOL_SELECT, true},
+        {ID_TOOL_HAND, CChildView::TOOL_HAND, false},
+        {ID_TOOL_LOUPE, CChildView::TOOL_LOUPE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        view.m_pInkOverlay = view.m_pInkOverlay ? view.m_pInkOverlay : new CDrawPreview(view.GetImgHwnd());
+        view.m_pInkOverlay->show();
+        view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
+        view.m_rcText = {1, 1, 5, 5};
+        view.m_rcInkFrame = {0, 0, 10, 10};
+        EXPECT_TRUE(view.OnCmdMsg(c.command));
+        EXPECT_EQ(view.m_nToolMode, c.tool);
+        EXPECT_EQ(view.IsTextSelectionAllowed(), c.selection);
+        EXPECT_TRUE(view.m_rcText.IsRectEmpty() && view.m_rcInkFrame.IsRectEmpty());
+        EXPECT_EQ(view.m_pTextOverlay, nullptr);
+        // The ink stays, hidden, for a later Pen to show again.
+        ASSERT_NE(view.m_pInkOverlay, nullptr);
+        EXPECT_FALSE(view.m_pInkOverlay->isVisible());
+        EXPECT_TRUE(view.m_bTextExtracted);
+        CCmdUI check(c.command);
+        view.OnUpdateCmdUI(check);
+        EXPECT_TRUE(check.m_checked.value_or(false));
+    }
+}
