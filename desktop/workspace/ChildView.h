@@ -168,6 +168,40 @@ public:
     // Run again by the retry timers once the zoom reads exactly 1.0.
     void OnPen();
     void OnEraser();
+    void OnText();
+    void OnSignature();
+    void OnPicture();
+    void OnEraseAll();
+    void OnCancelTool();
+    void OnUpdatePen(CCmdUI& cmdUI);
+    void OnUpdateEraser(CCmdUI& cmdUI);
+    void OnUpdateText(CCmdUI& cmdUI);
+    void OnUpdateSignature(CCmdUI& cmdUI);
+    void OnUpdatePicture(CCmdUI& cmdUI);
+    void OnUpdateSignNow(CCmdUI& cmdUI);
+    void OnUpdateEraseAll(CCmdUI& cmdUI);
+    void OnUpdateCancelTool(CCmdUI& cmdUI);
+    // A tool settles the pending edit of another tool's window with a
+    // question; false when the user answered Cancel, which ends the command.
+    bool SettleInkOverlay();
+    bool SettleTextOverlay();
+    bool SettleSignatureOverlay();
+    bool SettlePictureOverlay();
+    // The signature window, created on first use and kept (also for the
+    // signing process, which shows it over each slot).
+    CSignaturePreview* CreateSignatureOverlay();
+    // The Pen and Eraser retries wait for the zoom to reach 100 %; every other
+    // tool command, Cancel, zooming and opening a document end the wait.
+    void StopInkRetryTimers();
+    // The tool windows whose edits Yes applies.
+    enum class ToolWindow { Ink, Text, Signature, Picture };
+    // Yes in a settling question: ApplyInk, ApplyText, ApplySignature or
+    // ApplyPicture. Virtual so that tests can see what was applied.
+    virtual void ApplyToolWindow(ToolWindow window);
+    // Pen and Eraser: the ink overlay over the page at 100 %, in draw or
+    // erase mode.
+    enum class InkTool { Pen, Eraser };
+    void OpenInkOverlay(InkTool tool);
 
     // --- applying edits (ChildViewApply.cpp) ---
     void ApplyInk();
@@ -176,10 +210,6 @@ public:
     // IsDocumentProtected on the working copy: false after message VD23 when
     // it is protected; true when it is not, or when the export is missing.
     bool PassProtectionGuard();
-    // The text and picture overlays, created on first use: parked, hidden,
-    // and their accept icons wired to ApplyText and ApplyPicture.
-    CTextPreview* CreateTextOverlay();
-    CPicturePreview* CreatePictureOverlay();
     // The page (from 1) an edit of a rectangle tool goes to: the one the
     // rectangle was drawn on, else the current one.
     int EditPage() const;

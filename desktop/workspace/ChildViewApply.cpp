@@ -58,29 +58,6 @@ int CChildView::EditPage() const
     return (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
 }
 
-CTextPreview* CChildView::CreateTextOverlay()
-{
-    if (!m_pTextOverlay) {
-        m_pTextOverlay = new CTextPreview(GetImgHwnd());
-        ParkOverlay(m_pTextOverlay);
-        m_pTextOverlay->hide();
-        // A written text redisplays the page as every recorded edit does.
-        m_pTextOverlay->SetAcceptHandler([this] { ApplyText(); });
-    }
-    return m_pTextOverlay;
-}
-
-CPicturePreview* CChildView::CreatePictureOverlay()
-{
-    if (!m_pPictureOverlay) {
-        m_pPictureOverlay = new CPicturePreview(GetImgHwnd());
-        ParkOverlay(m_pPictureOverlay);
-        m_pPictureOverlay->hide();
-        m_pPictureOverlay->SetAcceptHandler([this] { ApplyPicture(); });
-    }
-    return m_pPictureOverlay;
-}
-
 void CChildView::ApplyInk()
 {
     if (!m_pInkOverlay) return;
@@ -95,8 +72,7 @@ void CChildView::ApplyInk()
         return SigningLibrary().InsertInk(input, output, page, 0, inkText, kAuthor, QString(), QString());
     });
     if (result == CDocumentFiles::EditResult::Failed) return;
-    if (result == CDocumentFiles::EditResult::Applied)
-        RecordEdit();
+    if (result == CDocumentFiles::EditResult::Applied) RecordEdit();
     delete m_pInkOverlay;
     m_pInkOverlay = nullptr;
     m_nToolMode = TOOL_HAND;
@@ -132,7 +108,8 @@ void CChildView::ApplyText()
 
 void CChildView::ApplyPicture()
 {
-    if (!m_pPictureOverlay || !m_pPictureOverlay->isVisible()) return;
+    // A picture hidden by Enter or Escape is still the user's to apply.
+    if (!m_pPictureOverlay || !m_pPictureOverlay->HasPicture()) return;
     const TemporaryPicture png(m_pPictureOverlay->ExportPng(GetZoom()));
     if (png.Path().isEmpty()) return;
     // The insertion takes the picture's size in pixels at 100 %, as written.

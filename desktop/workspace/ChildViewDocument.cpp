@@ -103,6 +103,7 @@ void CChildView::OnFileOpen()
 
 void CChildView::OpenDocument(const QString& path)
 {
+    StopInkRetryTimers();
     // The named file is only read.
     if (!m_files.ReplaceWorkingCopy(path)) return;
     m_strOriginalPath = path;

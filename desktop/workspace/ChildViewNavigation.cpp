@@ -49,18 +49,21 @@ std::span<const CmdMapEntry<CChildView>> CChildView::NavigationCommandMap()
 
 void CChildView::OnZoomIn()
 {
+    StopInkRetryTimers();
     ZoomIn();
     UpdateZoomPane();
 }
 
 void CChildView::OnZoomOut()
 {
+    StopInkRetryTimers();
     ZoomOut();
     UpdateZoomPane();
 }
 
 void CChildView::OnOriginalSize()
 {
+    StopInkRetryTimers();
     SetZoom(1.0);
     UpdateZoomPane();
 }
@@ -110,6 +113,7 @@ void CChildView::OnEditFind()
 
 void CChildView::SetViewTool(int toolMode)
 {
+    StopInkRetryTimers();
     m_nToolMode = toolMode;
     AllowTextSelection(toolMode == TOOL_SELECT);
     m_rcSignature.SetRectEmpty();

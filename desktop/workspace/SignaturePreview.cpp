@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTabletEvent>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // The window's first size: 80 x 74 dialog units of an 8-point dialog font.
 constexpr QSize kInitialSize(120, 120);
 constexpr int kButtonSide = 24;
+// Tool windows over the page let it show through at this alpha.
+constexpr int kWindowAlpha = 178;
 
 }  // namespace
 
@@ -286,14 +289,22 @@ void CSignaturePreview::resizeEvent(QResizeEvent* event)
 
 void CSignaturePreview::paintEvent(QPaintEvent*)
 {
+    // The whole window is drawn first and then laid over the page at the
+    // tool windows' alpha, so the page shows through paper and ink alike.
+    QPixmap content(size());
+    content.fill(Qt::white);
+    {
+        QPainter painter(&content);
+        painter.setPen(m_penFrame);
+        const int right = width() - 1;
+        const int bottom = height() - 1;
+        painter.drawPolyline(
+            QPolygon({QPoint(0, 0), QPoint(right, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(0, 0)}));
+        for (auto position = m_strokes.GetHeadPosition(); position;)
+            quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
+        if (m_pCurStroke) quorvix::DrawStroke(painter, *m_pCurStroke, 0, 0, 1.0);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(m_penFrame);
-    const int right = width() - 1;
-    const int bottom = height() - 1;
-    painter.drawPolyline(
-        QPolygon({QPoint(0, 0), QPoint(right, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(0, 0)}));
-    for (auto position = m_strokes.GetHeadPosition(); position;)
-        quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
-    if (m_pCurStroke) quorvix::DrawStroke(painter, *m_pCurStroke, 0, 0, 1.0);
+    painter.setOpacity(kWindowAlpha / 255.0);
+    painter.drawPixmap(0, 0, content);
 }

@@ -33,6 +33,9 @@ public:
     // The top left corner of the window's rectangle in page pixels at 100 %
     // and the zoom the page was last drawn at.
     void SetPlacement(int xOffset, int yOffset, float scale);
+    int GetOffsetX() const { return m_nOffsetX; }
+    int GetOffsetY() const { return m_nOffsetY; }
+    float GetScale() const { return m_fScale; }
     // Ink text for the document: page points of the strokes.
     QString GetInkText();
     // Ink text for signature files: the window pixels unchanged.

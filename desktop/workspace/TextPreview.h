@@ -36,6 +36,7 @@ public:
     QPlainTextEdit* GetEdit() const { return m_edit; }
     CColorLabel* GetAcceptButton() const { return m_btnAccept; }
     const QFont& GetFont() const { return m_font; }
+    float GetZoom() const { return m_fZoom; }
     uint32_t GetTextColor() const { return m_crText; }
     int GetBaseHeight() const { return m_nBaseHeight; }
 

@@ -75,7 +75,7 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
         Settle();
         const QRect at = view.m_pTextOverlay->geometry();
         EXPECT_EQ(at, quorvix::MmRectToView(view.m_rcText, zoom, view.Layout().Origin()));
-        EXPECT_EQ(view.m_pTextOverlay->m_fZoom, float(zoom));
+        EXPECT_EQ(view.m_pTextOverlay->GetZoom(), float(zoom));
         // Over the place it was drawn, within the whole millimetres kept.
         const double slack = 96 / 25.4 * zoom + 2;
         EXPECT_NEAR(at.left(), ViewOf(from).x(), slack);
@@ -113,9 +113,9 @@ TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
     view.SetZoom(2.0);
     Settle();
     // The corner in page pixels at 100 %, and the zoom.
-    EXPECT_EQ(view.m_pSignatureOverlay->m_nXOffset, 75);   // 20 mm = 75.59 px
-    EXPECT_EQ(view.m_pSignatureOverlay->m_nYOffset, 113);  // 30 mm = 113.39 px
-    EXPECT_EQ(view.m_pSignatureOverlay->m_fScale, 2.0f);
+    EXPECT_EQ(view.m_pSignatureOverlay->GetOffsetX(), 75);   // 20 mm = 75.59 px
+    EXPECT_EQ(view.m_pSignatureOverlay->GetOffsetY(), 113);  // 30 mm = 113.39 px
+    EXPECT_EQ(view.m_pSignatureOverlay->GetScale(), 2.0f);
     EXPECT_EQ(view.m_pSignatureOverlay->geometry(),
               quorvix::MmRectToView(view.m_rcSignature, 2.0, view.Layout().Origin()));
 }

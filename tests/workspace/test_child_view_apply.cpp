@@ -17,9 +17,11 @@
 #include "VarnodocLibrary.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QSettings>
@@ -54,7 +56,10 @@ protected:
     void SetUp() override
     {
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
+        // Opening a tool asks about the other tools' pending content: No
+        // discards it. Every other box is kept for the test to look at.
         win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
+            if ((request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL) return win::IDNO;
             m_boxes.push_back(request);
             return win::IDOK;
         });
@@ -100,8 +105,8 @@ protected:
     // Text typed into a rectangle drawn on the second page.
     CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
     {
-        CTextPreview* overlay = m_view->CreateTextOverlay();
-        overlay->show();
+        m_view->OnText();
+        CTextPreview* overlay = m_view->m_pTextOverlay;
         overlay->SetText(text);
         m_view->m_rcText = rc;
         m_view->m_nOverlayPage = 1;
@@ -112,9 +117,8 @@ protected:
     // The wide picture chosen in a rectangle drawn on the second page.
     CPicturePreview& PlacePicture(QSize size = QSize(230, 150), MmRect rc = {20, 120, 80, 160})
     {
-        CPicturePreview* overlay = m_view->CreatePictureOverlay();
-        overlay->LoadSettings();
-        overlay->show();
+        m_view->OnPicture();
+        CPicturePreview* overlay = m_view->m_pPictureOverlay;
         overlay->resize(size);
         CBrowseDialog::SetAnswer(
             [this](const quorvix::BrowseRequest&) { return std::optional<QString>(m_picturePath); });
@@ -225,6 +229,7 @@ TEST_F(ApplyTest, NothingToApplyCallsNothing)
     m_view->ApplyText();
     TypeText(QStringLiteral("hidden")).hide();
     m_view->ApplyText();
+    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("hidden"));
     DrawInk({});
     m_view->ApplyInk();
     PlacePicture();
@@ -236,7 +241,6 @@ TEST_F(ApplyTest, NothingToApplyCallsNothing)
     EXPECT_FALSE(m_view->m_bModified);
     // The ink overlay without strokes still loads the library first.
     EXPECT_GE(m_fake->loadAttempts, 1);
-    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("hidden"));
 }
 
 TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
@@ -278,6 +282,17 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
     EXPECT_TRUE(m_view->m_bModified);
 }
 
+TEST_F(ApplyTest, APictureHiddenByEscapeIsStillTheUsersToApply)
+{
+    CPicturePreview& overlay = PlacePicture();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &escape);
+    ASSERT_FALSE(overlay.isVisible());
+    m_view->ApplyPicture();
+    EXPECT_NE(LastCall(QStringLiteral("InsertImage")), nullptr);
+    EXPECT_FALSE(overlay.HasPicture());
+}
+
 TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
 {
     CDrawPreview& ink = DrawInk({{100, 100}, {200, 140}, {300, 100}});
@@ -287,9 +302,8 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     m_view->ApplyInk();
     const FakeCall* call = LastCall(QStringLiteral("InsertInk"));
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args,
-              (QStringList{m_view->m_files.GetWorkingCopy(), m_view->m_files.GetOutputCopy(), "1", "0",
-                           inkText, "Zelvoran Quorvix", "", ""}));
+    EXPECT_EQ(call->args, (QStringList{m_view->m_files.GetWorkingCopy(), m_view->m_files.GetOutputCopy(), "1", "0",
+                                       inkText, "Zelvoran Quorvix", "", ""}));
     EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
     EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_HAND);
     EXPECT_TRUE(m_view->m_rcInkFrame.IsRectEmpty());
@@ -391,12 +405,12 @@ TEST_F(ApplyTest, WithoutTheLibraryNothingHappensAndNothingIsShown)
     m_fake->libraryMissing = true;
     CTextPreview& text = TypeText(QStringLiteral("kept"));
     m_view->ApplyText();
+    EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
     CPicturePreview& picture = PlacePicture();
     m_view->ApplyPicture();
+    EXPECT_TRUE(picture.HasPicture());
     DrawInk({{100, 100}, {300, 100}});
     m_view->ApplyInk();
-    EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
-    EXPECT_TRUE(picture.HasPicture());
     EXPECT_NE(m_view->m_pInkOverlay, nullptr);
     EXPECT_TRUE(m_fake->calls.empty());
     EXPECT_TRUE(m_boxes.empty());

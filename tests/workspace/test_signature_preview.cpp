@@ -11,6 +11,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -112,28 +113,43 @@ TEST_F(SignaturePreviewTest, UnreleasedStrokeIsDroppedByTheNextPress)
     EXPECT_EQ(Raw(), "x50y50l0x55y55l0c0n2l0");
 }
 
-bool SendTablet(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    static const QPointingDevice stylus(QStringLiteral("test stylus"), 42, QInputDevice::DeviceType::Stylus,
-                                        QPointingDevice::PointerType::Pen,
-                                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 1);
-    QTabletEvent event(type, &stylus, QPointF(at), QPointF(widget.mapToGlobal(at)), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
-                       button, buttons);
-    event.setAccepted(false);
-    QApplication::sendEvent(&widget, &event);
-    return event.isAccepted();
-}
+// A pen tablet that lives no longer than the test (devices must go before the
+// application object).
+class Tablet {
+public:
+    explicit Tablet(QWidget& widget) : m_widget(widget) {}
+
+    bool Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QTabletEvent event(type, &m_stylus, QPointF(at), QPointF(m_widget.mapToGlobal(at)), 0.5, 0, 0, 0, 0, 0,
+                           Qt::NoModifier, button, buttons);
+        event.setAccepted(false);
+        QApplication::sendEvent(&m_widget, &event);
+        return event.isAccepted();
+    }
+
+private:
+    QWidget& m_widget;
+    QPointingDevice m_stylus{QStringLiteral("test stylus"),
+                             42,
+                             QInputDevice::DeviceType::Stylus,
+                             QPointingDevice::PointerType::Pen,
+                             QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
+                             1,
+                             1};
+};
 
 TEST_F(SignaturePreviewTest, TabletStrokesAreTakenSoNoPointArrivesTwice)
 {
+    Tablet tablet(*window);
     // A hovering pen draws nothing (its moves may become plain mouse moves,
     // which draw nothing either without a button).
-    SendTablet(*window, QEvent::TabletMove, {5, 5}, Qt::NoButton, Qt::NoButton);
-    EXPECT_TRUE(SendTablet(*window, QEvent::TabletPress, {10, 30}, Qt::LeftButton, Qt::LeftButton));
-    EXPECT_TRUE(SendTablet(*window, QEvent::TabletMove, {30, 35}, Qt::NoButton, Qt::LeftButton));
-    EXPECT_TRUE(SendTablet(*window, QEvent::TabletMove, {175, 35}, Qt::NoButton, Qt::LeftButton));
-    EXPECT_TRUE(SendTablet(*window, QEvent::TabletRelease, {40, 40}, Qt::LeftButton, Qt::NoButton));
-    SendTablet(*window, QEvent::TabletMove, {50, 50}, Qt::NoButton, Qt::NoButton);
+    tablet.Send(QEvent::TabletMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(tablet.Send(QEvent::TabletPress, {10, 30}, Qt::LeftButton, Qt::LeftButton));
+    EXPECT_TRUE(tablet.Send(QEvent::TabletMove, {30, 35}, Qt::NoButton, Qt::LeftButton));
+    EXPECT_TRUE(tablet.Send(QEvent::TabletMove, {175, 35}, Qt::NoButton, Qt::LeftButton));
+    EXPECT_TRUE(tablet.Send(QEvent::TabletRelease, {40, 40}, Qt::LeftButton, Qt::NoButton));
+    tablet.Send(QEvent::TabletMove, {50, 50}, Qt::NoButton, Qt::NoButton);
     testinput::SendMouse(*window, QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(Raw(), "x10y30l0x30y35l0x40y40l0c0n2l0");
 }
@@ -242,13 +258,27 @@ TEST_F(SignaturePreviewTest, KeyReleasesActOnceAndOnlyWhileVisible)
     EXPECT_EQ(accepted, 1);
 }
 
-TEST_F(SignaturePreviewTest, ShowsFrameStrokesAndIconColumn)
+bool Near(QColor actual, QColor expected)
 {
+    return std::abs(actual.red() - expected.red()) <= 2 && std::abs(actual.green() - expected.green()) <= 2 &&
+           std::abs(actual.blue() - expected.blue()) <= 2;
+}
+
+TEST_F(SignaturePreviewTest, ShowsFrameStrokesAndIconsOverThePageAtAlpha178)
+{
+    QPalette red = page.palette();
+    red.setColor(QPalette::Window, QColor(255, 0, 0));
+    page.setPalette(red);
+    page.setAutoFillBackground(true);
     Stroke(*window, {{20, 50}, {120, 50}});
-    const QImage image = window->grab().toImage();
-    EXPECT_EQ(image.pixelColor(70, 50), QColor(Qt::black));
-    EXPECT_EQ(image.pixelColor(70, 30), QColor(Qt::white));
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black)) << "the dashed frame starts at the corner";
+    // The window at (10, 10) of the page: paper and ink let the page through.
+    const QImage image = page.grab().toImage();
+    const QColor paper = image.pixelColor(10 + 70, 10 + 30);
+    const QColor ink = image.pixelColor(10 + 70, 10 + 50);
+    EXPECT_TRUE(Near(paper, QColor(255, 178, 178))) << paper.name().toStdString();
+    EXPECT_TRUE(Near(ink, QColor(77, 0, 0))) << ink.name().toStdString();
+    EXPECT_TRUE(Near(image.pixelColor(10, 10), QColor(77, 0, 0))) << "the dashed frame starts at the corner";
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
     EXPECT_EQ(window->Button(CSignaturePreview::IDC_ACCEPT)->geometry(), QRect(173, 3, 24, 24));
     EXPECT_EQ(window->Button(CSignaturePreview::IDC_CLOSE)->geometry(), QRect(173, 30, 24, 24));
     EXPECT_EQ(window->Button(CSignaturePreview::IDC_CLEAR)->geometry(), QRect(173, 57, 24, 24));
