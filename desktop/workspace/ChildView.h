@@ -162,7 +162,34 @@ public:
     // Sets the cursor of the page image window for the tool mode.
     void OnSetCursor();
 
-    // --- the document: opening, saving, undo and redo (ChildViewDocument.cpp) ---
+    // --- the document: opening, saving, undo and redo, the signing library (ChildViewDocument.cpp) ---
+    void OnFileOpen();
+    void OnFileSaveAsPdf();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI& cmdUI);
+    void OnUpdateEditRedo(CCmdUI& cmdUI);
+    // Loads the signing library when it is not loaded yet; false while it
+    // cannot be loaded (the next command tries again).
+    bool LoadSigningLibrary();
+    // The signing library, loaded by its first call; every export call goes
+    // through it, under the call discipline of CSigningLibrary.
+    CSigningLibrary& SigningLibrary();
+    // Tests put a fake library in here.
+    void SetSigningLibrary(std::unique_ptr<CSigningLibrary> library);
+    // The edit cycle every document edit goes through: the output copy goes,
+    // the call writes it from the working copy, and a non-zero result replaces
+    // the working copy. Skipped (nothing called) without the library or export.
+    CDocumentFiles::EditResult RunEditCycle(const CDocumentFiles::EditCall& call);
+    // What follows an edit whose export was found, whatever its result: a
+    // snapshot joins the history, the document is modified, the page view
+    // shows the working copy again.
+    void RecordEdit();
+    // The key file the main frame found at start-up; "" without one.
+    QString GetKeyFilePath() const;
+    // Offered before every save; does nothing until the protection commands
+    // take it over (ChildViewProtection.cpp).
+    void OfferProtection();
 
     // --- editor tools (ChildViewTools.cpp) ---
     // Run again by the retry timers once the zoom reads exactly 1.0.
@@ -250,7 +277,10 @@ public:
     bool m_bSigned = false;
     bool m_bProtected = false;
     bool m_bTextExtracted = false;
-    // The signing library and the undo history of the working copy join here.
+    // The copies, the undo history of the working copy and the signing library.
+    CDocumentFiles m_files;
+    CDocHistory m_history;
+    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 
     // Cursors.
     QCursor m_hCursorGrab;
@@ -308,39 +338,6 @@ public:
 
     // Signing configuration (its slots join here).
     int m_nCurrentSlot = -1;
-
-    // --- the document's files, the signing library and the history (ChildViewDocument.cpp) ---
-    void OnFileOpen();
-    void OnFileSaveAsPdf();
-    void OnEditUndo();
-    void OnEditRedo();
-    void OnUpdateEditUndo(CCmdUI& cmdUI);
-    void OnUpdateEditRedo(CCmdUI& cmdUI);
-    // Loads the signing library when it is not loaded yet; false while it
-    // cannot be loaded (the next command tries again).
-    bool LoadSigningLibrary();
-    // The signing library, loaded by its first call; every export call goes
-    // through it, under the call discipline of CSigningLibrary.
-    CSigningLibrary& SigningLibrary();
-    // Tests put a fake library in here.
-    void SetSigningLibrary(std::unique_ptr<CSigningLibrary> library);
-    // The edit cycle every document edit goes through: the output copy goes,
-    // the call writes it from the working copy, and a non-zero result replaces
-    // the working copy. Skipped (nothing called) without the library or export.
-    CDocumentFiles::EditResult RunEditCycle(const CDocumentFiles::EditCall& call);
-    // What follows an edit whose export was found, whatever its result: a
-    // snapshot joins the history, the document is modified, the page view
-    // shows the working copy again.
-    void RecordEdit();
-    // The key file the main frame found at start-up; "" without one.
-    QString GetKeyFilePath() const;
-    // Offered before every save; does nothing until the protection commands
-    // take it over (ChildViewProtection.cpp).
-    void OfferProtection();
-
-    CDocumentFiles m_files;
-    CDocHistory m_history;
-    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 
 protected:
     void timerEvent(QTimerEvent* event) override;

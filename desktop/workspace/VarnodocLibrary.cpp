@@ -15,13 +15,9 @@ CVarnodocLibrary::CVarnodocLibrary(QString path) : m_path(std::move(path)) {}
 
 CVarnodocLibrary::~CVarnodocLibrary()
 {
-    if (m_library && m_library->isLoaded()) {
-        // The handler lives in this program; the library must not keep it
-        // past the unload, in case another holder keeps the module mapped.
-        if (auto setHandler = reinterpret_cast<decltype(&::SetWarningHandler)>(m_library->resolve("SetWarningHandler")))
-            setHandler(nullptr);
-        m_library->unload();
-    }
+    // The warning handler stays registered: it lives in the program, which
+    // outlives the module, and another holder may still use the module.
+    if (m_library && m_library->isLoaded()) m_library->unload();
 }
 
 QString CVarnodocLibrary::ModulePath() const

@@ -11,11 +11,11 @@
 #include "SettingsStore.h"
 #include "TestFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QSettings>
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
@@ -234,8 +234,8 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         ConfigureFileDialog(dialog, asked[i]);
         EXPECT_EQ(dialog.fileMode(), expected[i].mode);
         EXPECT_EQ(dialog.defaultSuffix(), "pdf");
-        EXPECT_EQ(dialog.acceptMode(), expected[i].kind == BrowseRequest::Kind::Open ? QFileDialog::AcceptOpen
-                                                                                        : QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.acceptMode(),
+                  expected[i].kind == BrowseRequest::Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     }
 }
 
