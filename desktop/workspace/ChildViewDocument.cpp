@@ -82,6 +82,9 @@ void CChildView::RecordEdit()
 
 void CChildView::OnFileOpen()
 {
+    // A Pen or Eraser still waiting for 100 % must not open ink over the
+    // next document.
+    StopInkRetryTimers();
     CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // The new document replaces the working copy only once it has been

@@ -33,9 +33,6 @@ public:
     // The top left corner of the window's rectangle in page pixels at 100 %
     // and the zoom the page was last drawn at.
     void SetPlacement(int xOffset, int yOffset, float scale);
-    int GetOffsetX() const { return m_nOffsetX; }
-    int GetOffsetY() const { return m_nOffsetY; }
-    float GetScale() const { return m_fScale; }
     // Ink text for the document: page points of the strokes.
     QString GetInkText();
     // Ink text for signature files: the window pixels unchanged.
@@ -53,6 +50,12 @@ public:
     // Esc closes, Enter accepts, Backspace clears, only while the window is
     // visible; true when the key was one of them.
     bool HandleKeyUp(int key);
+
+    // Where the view last placed the window (page pixels at 100 %) and the
+    // zoom it drew the page at.
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    float m_fScale = 1.0f;
 
     quorvix::CStrokeList& GetStrokes() { return m_strokes; }
     const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
@@ -84,9 +87,6 @@ private:
     CColorLabel* m_btnClose = nullptr;
     quorvix::CStroke* m_pCurStroke = nullptr;  // holds one reference while drawing
     QPoint m_ptLast;
-    int m_nOffsetX = 0;
-    int m_nOffsetY = 0;
-    float m_fScale = 1.0f;
     QPen m_penFrame;
     QCursor m_hCursorDraw;
     bool m_bCapture = false;

@@ -113,9 +113,9 @@ TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
     view.SetZoom(2.0);
     Settle();
     // The corner in page pixels at 100 %, and the zoom.
-    EXPECT_EQ(view.m_pSignatureOverlay->GetOffsetX(), 75);   // 20 mm = 75.59 px
-    EXPECT_EQ(view.m_pSignatureOverlay->GetOffsetY(), 113);  // 30 mm = 113.39 px
-    EXPECT_EQ(view.m_pSignatureOverlay->GetScale(), 2.0f);
+    EXPECT_EQ(view.m_pSignatureOverlay->m_nOffsetX, 75);   // 20 mm = 75.59 px
+    EXPECT_EQ(view.m_pSignatureOverlay->m_nOffsetY, 113);  // 30 mm = 113.39 px
+    EXPECT_EQ(view.m_pSignatureOverlay->m_fScale, 2.0f);
     EXPECT_EQ(view.m_pSignatureOverlay->geometry(),
               quorvix::MmRectToView(view.m_rcSignature, 2.0, view.Layout().Origin()));
 }
