@@ -8,7 +8,6 @@
 #include "DrawPreview.h"
 #include "MessageBox.h"
 #include "Modal.h"
-#include "PictureFile.h"
 #include "PicturePreview.h"
 #include "TextPreview.h"
 
