@@ -237,6 +237,12 @@ public:
     void ApplyInk();
     void ApplyText();
     void ApplyPicture();
+    // IsDocumentProtected on the working copy: false after message VD23 when
+    // it is protected; true when it is not, or when the export is missing.
+    bool PassProtectionGuard();
+    // The page (from 1) an edit of a rectangle tool goes to: the one the
+    // rectangle was drawn on, else the current one.
+    int EditPage() const;
 
     // --- signing (ChildViewSigning.cpp) ---
     // Run by Enter while the signature window shows.

@@ -1,20 +1,66 @@
 #pragma once
-// The picture overlay: a picture fitted into a rectangle on the page. A child
-// of the page image window, placed over its rectangle by the view.
+// The picture overlay: a translucent box that the user places over a
+// rectangle of the page with the Picture tool. Its open icon chooses a
+// picture file, which it shows fitted to the box or at its own size; its
+// accept icon hands the picture to the view, which asks for a PNG at the size
+// the picture will take on the page and inserts it.
+#include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
+
+class CColorLabel;
 
 class CPicturePreview : public QWidget {
+    Q_OBJECT
 public:
-    explicit CPicturePreview(QWidget* parent) : QWidget(parent) {}
+    // Light green, as 0x00BBGGRR.
+    static constexpr uint32_t kBackground = 0xE1FFE1;
 
-    // Reads the fitting and resampling options again after Settings.
-    void LoadSettings() {}
-    // What the tool commands use until the real window arrives.
-    bool HasPicture() const { return false; }
-    void ClearPicture() {}
+    explicit CPicturePreview(QWidget* parent);
+
+    // Reads "FitPicture", "KeepRatio" and "SizeMethod".
+    void LoadSettings();
+    void UpdatePicture();
+    bool HasPicture() const { return !m_image.isNull(); }
+    void ClearPicture() { m_image = QImage(); }
+    // Writes the picture as a PNG at the size it takes on the page when the
+    // page view shows it at this zoom; the path, empty without a picture. The
+    // caller owns and deletes the file.
+    QString ExportPng(float zoom);
+    // The open icon: the file chooser, then the chosen picture.
+    void OnOpenPicture();
+    // The accept icon: the view applies the picture, then the overlay hides,
+    // unless the picture is still there because it could not be inserted.
+    void OnAccept();
+
+    // What accepting does; without a handler (no view) nothing happens.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
 
+    const QImage& GetPicture() const { return m_image; }
+    bool GetFitPicture() const { return m_bFitPicture; }
+    bool GetKeepRatio() const { return m_bKeepRatio; }
+    int GetSizeMethod() const { return m_nSizeMethod; }
+    CColorLabel* GetOpenButton() const { return m_btnOpen; }
+    CColorLabel* GetAcceptButton() const { return m_btnAccept; }
+
+    // The file chooser's filter list, in the platform's form.
+    static const std::string_view kFilter;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CColorLabel* m_btnOpen = nullptr;
+    CColorLabel* m_btnAccept = nullptr;
+    int m_nSizeMethod = 0;
+    bool m_bFitPicture = true;
+    bool m_bKeepRatio = false;
+    QImage m_image;
+    QString m_strExportPath;
     std::function<void()> m_onAccept;
 };

@@ -75,7 +75,7 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
         Settle();
         const QRect at = view.m_pTextOverlay->geometry();
         EXPECT_EQ(at, quorvix::MmRectToView(view.m_rcText, zoom, view.Layout().Origin()));
-        EXPECT_EQ(view.m_pTextOverlay->m_fZoom, float(zoom));
+        EXPECT_EQ(view.m_pTextOverlay->GetZoom(), float(zoom));
         // Over the place it was drawn, within the whole millimetres kept.
         const double slack = 96 / 25.4 * zoom + 2;
         EXPECT_NEAR(at.left(), ViewOf(from).x(), slack);

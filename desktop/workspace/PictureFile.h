@@ -1,0 +1,39 @@
+#pragma once
+// Pictures for the picture overlay: read from outside files within fixed
+// bounds, resampled with the three methods of the settings, and written as
+// the PNG that the signing library inserts.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace quorvix {
+
+// A picture file larger than this is not read at all.
+inline constexpr qint64 kMaxPictureFileBytes = 128LL * 1024 * 1024;
+// Nor is a picture wider or higher than this many pixels.
+inline constexpr int kMaxPictureSide = 16384;
+// Nor one whose decoded pixels would take more than this many MiB.
+inline constexpr int kMaxPictureMegabytes = 256;
+
+// The one entry for outside picture bytes: the picture, or a null image when
+// nothing here can read them. The format is found from the bytes; the hint
+// (a file suffix such as "tga") helps formats that carry no signature.
+QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint = {});
+// Reads the file, bounded in size, through ReadPictureBytes.
+QImage ReadPictureFile(const QString& path);
+
+// Resampling methods of the "SizeMethod" setting.
+enum class SizeMethod { Bilinear = 0, NearestPixel = 1, BicubicSpline = 2 };
+
+// The picture scaled to exactly that size; a null image for an empty size.
+// An unknown method counts as bilinear.
+QImage ResamplePicture(const QImage& picture, QSize size, int method);
+
+// Writes the picture as a PNG under a new name in the process's private
+// temporary folder ("DDMMhhmm-XXXXXX.png": day, month, hour and minute, then
+// a part that makes the name unique). Returns the path, or an empty text
+// when nothing could be written.
+QString WritePictureExport(const QImage& picture);
+
+}  // namespace quorvix

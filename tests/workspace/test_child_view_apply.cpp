@@ -1,0 +1,510 @@
+// Applying the ink, text and picture of the tool windows to the working copy:
+// what each export receives, what the working copy holds afterwards, the
+// protection guard, failing exports and Undo. First with the recording fake
+// library, then with the real one on a generated two-page document.
+#include "ChildView.h"
+
+#include "BrowseDialog.h"
+#include "DrawPreview.h"
+#include "FakeSigningLibrary.h"
+#include "MessageBox.h"
+#include "PdfFixtures.h"
+#include "PicturePreview.h"
+#include "PointerInput.h"
+#include "TempFolder.h"
+#include "TestFolder.h"
+#include "TextPreview.h"
+#include "VarnodocLibrary.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QSettings>
+
+namespace {
+
+using quorvix::MmRect;
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList TemporaryPngs()
+{
+    return QDir(win::TempFolder()).entryList({QStringLiteral("*.png")}, QDir::Files);
+}
+
+// A 400 x 100 picture: red left half, blue right half.
+QImage TwoColours()
+{
+    QImage picture(400, 100, QImage::Format_RGB32);
+    QPainter p(&picture);
+    p.fillRect(0, 0, 200, 100, Qt::red);
+    p.fillRect(200, 0, 200, 100, Qt::blue);
+    return picture;
+}
+
+class ApplyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
+        // Opening a tool asks about the other tools' pending content: No
+        // discards it. Every other box is kept for the test to look at.
+        win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
+            if ((request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL) return win::IDNO;
+            m_boxes.push_back(request);
+            return win::IDOK;
+        });
+        m_view = std::make_unique<CChildView>();
+        m_view->resize(900, 1300);
+        m_view->show();
+        UseFake();
+
+        fixtures::FixtureSpec spec;
+        spec.pages = std::vector<fixtures::FixturePage>(2);
+        fixtures::WritePdf(Working().toStdString(), spec);
+        ASSERT_TRUE(m_view->LoadFile(Working()));
+        ASSERT_TRUE(m_view->m_history.Push(Working()));
+        m_original = Bytes(Working());
+        m_picturePath = m_folder.QPath(QStringLiteral("wide.png"));
+        ASSERT_TRUE(TwoColours().save(m_picturePath, "PNG"));
+    }
+
+    void TearDown() override
+    {
+        m_view.reset();
+        CBrowseDialog::SetAnswer({});
+        win::SetMessageBoxAnswer({});
+        QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
+    }
+
+    void UseFake()
+    {
+        auto fake = std::make_unique<FakeSigningLibrary>();
+        m_fake = fake.get();
+        m_view->SetSigningLibrary(std::move(fake));
+    }
+
+    void UseRealLibrary()
+    {
+        m_fake = nullptr;
+        m_view->m_pSigningLibrary = std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) + '/' +
+                                                                       CVarnodocLibrary::kFileName);
+    }
+
+    QString Working() { return m_view->m_files.GetWorkingCopy(); }
+
+    // Text typed into a rectangle drawn on the second page.
+    CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
+    {
+        m_view->OnText();
+        CTextPreview* overlay = m_view->m_pTextOverlay;
+        overlay->SetText(text);
+        m_view->m_rcText = rc;
+        m_view->m_nOverlayPage = 1;
+        m_view->m_nToolMode = CChildView::TOOL_TEXT;
+        return *overlay;
+    }
+
+    // The wide picture chosen in a rectangle drawn on the second page.
+    CPicturePreview& PlacePicture(QSize size = QSize(230, 150), MmRect rc = {20, 120, 80, 160})
+    {
+        m_view->OnPicture();
+        CPicturePreview* overlay = m_view->m_pPictureOverlay;
+        overlay->resize(size);
+        CBrowseDialog::SetAnswer(
+            [this](const quorvix::BrowseRequest&) { return std::optional<QString>(m_picturePath); });
+        overlay->OnOpenPicture();
+        m_view->m_rcPicture = rc;
+        m_view->m_nOverlayPage = 1;
+        m_view->m_nToolMode = CChildView::TOOL_PICTURE;
+        return *overlay;
+    }
+
+    // A stroke drawn with the pen across the current page.
+    CDrawPreview& DrawInk(const std::vector<QPoint>& points)
+    {
+        m_view->m_pInkOverlay = new CDrawPreview(m_view->GetImgHwnd());
+        m_view->m_pInkOverlay->setGeometry(m_view->InkOverlayRect());
+        m_view->m_pInkOverlay->show();
+        m_view->m_pInkOverlay->ShowDrawMode();
+        if (!points.empty()) testinput::Stroke(*m_view->m_pInkOverlay, points);
+        m_view->m_nToolMode = CChildView::TOOL_INK;
+        return *m_view->m_pInkOverlay;
+    }
+
+    const FakeCall* LastCall(const QString& name) const
+    {
+        for (auto it = m_fake->calls.rbegin(); it != m_fake->calls.rend(); ++it)
+            if (it->name == name) return &*it;
+        return nullptr;
+    }
+
+    TestFolder m_folder;
+    std::unique_ptr<CChildView> m_view;
+    FakeSigningLibrary* m_fake = nullptr;
+    std::vector<win::MessageBoxRequest> m_boxes;
+    QByteArray m_original;
+    QString m_picturePath;
+};
+
+TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        const char* face;
+        int points;
+        bool bold;
+        bool italic;
+        uint32_t color;
+        QString passed;
+    } cases[] = {
+        {"one line, default font", QStringLiteral("Hello"), "Arial", 10, false, false, 0, QStringLiteral("Hello")},
+        {"lines joined by CR LF", QStringLiteral("first\nsecond\n\nfourth"), "Times New Roman", 13, true, true,
+         0x0000FF, QStringLiteral("first\r\nsecond\r\n\r\nfourth")},
+        {"non-Latin text", QStringLiteral("Grüße ½ €"), "DejaVu Sans", 24, false, true, 0x00FF00,
+         QStringLiteral("Grüße ½ €")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_view->m_strFontFace = QString::fromLatin1(c.face);
+        m_view->m_nFontSize = c.points;
+        m_view->m_bFontBold = c.bold;
+        m_view->m_bFontItalic = c.italic;
+        m_view->m_crFontColor = c.color;
+        TypeText(c.typed, {20, 30, 150, 60});
+        m_view->ApplyText();
+        const FakeCall* call = LastCall(QStringLiteral("InsertText"));
+        ASSERT_NE(call, nullptr);
+        const QStringList expected{m_view->m_files.GetWorkingCopy(),
+                                   m_view->m_files.GetOutputCopy(),
+                                   QStringLiteral("20"),
+                                   QStringLiteral("30"),
+                                   QStringLiteral("150"),
+                                   QStringLiteral("60"),
+                                   QString::fromLatin1(c.face),
+                                   QString::number(c.points),
+                                   QString::number(c.bold ? 1 : 0),
+                                   QString::number(c.italic ? 1 : 0),
+                                   QString::number(c.color),
+                                   QStringLiteral("2"),
+                                   c.passed,
+                                   QStringLiteral("Zelvoran Quorvix")};
+        EXPECT_EQ(call->args, expected);
+    }
+}
+
+TEST_F(ApplyTest, AppliedTextReplacesTheWorkingCopyAndEmptiesTheBox)
+{
+    CTextPreview& overlay = TypeText(QStringLiteral("Hello"));
+    m_view->m_bTextExtracted = true;
+    const int snapshots = m_view->m_history.GetSize();
+    overlay.OnAccept();
+    EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
+    EXPECT_NE(Bytes(Working()), m_original);
+    EXPECT_TRUE(m_view->m_bModified);
+    EXPECT_FALSE(m_view->m_bTextExtracted);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
+    EXPECT_TRUE(overlay.GetText().isEmpty());
+    EXPECT_TRUE(m_view->m_rcText.IsRectEmpty());
+    EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1, 1));
+    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(ApplyTest, NothingToApplyCallsNothing)
+{
+    // An empty or hidden text box, an empty ink overlay, a picture box
+    // without a picture.
+    TypeText(QString());
+    m_view->ApplyText();
+    TypeText(QStringLiteral("hidden")).hide();
+    m_view->ApplyText();
+    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("hidden"));
+    DrawInk({});
+    m_view->ApplyInk();
+    PlacePicture();
+    m_view->m_pPictureOverlay->ClearPicture();
+    m_view->ApplyPicture();
+    for (const FakeCall& call : m_fake->calls)
+        EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
+    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_FALSE(m_view->m_bModified);
+    // The ink overlay without strokes still loads the library first.
+    EXPECT_GE(m_fake->loadAttempts, 1);
+}
+
+TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
+{
+    const struct {
+        const char* name;
+        int fit;
+        int ratio;
+        QSize overlay;
+        QSize png;
+    } cases[] = {
+        {"fitted", 1, 0, QSize(230, 150), QSize(200, 150)},
+        {"fitted, keeping the ratio", 1, 1, QSize(230, 150), QSize(200, 50)},
+        {"own size", 0, 0, QSize(100, 60), QSize(400, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("FitPicture"), c.fit);
+        QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("KeepRatio"), c.ratio);
+        CPicturePreview& overlay = PlacePicture(c.overlay, {20, 120, 80, 160});
+        QSize written;
+        m_fake->onCall = [&](const FakeCall& call) {
+            if (call.name == QStringLiteral("InsertImage")) written = QImageReader(call.args[2]).size();
+        };
+        overlay.OnAccept();
+        m_fake->onCall = nullptr;
+        const FakeCall* call = LastCall(QStringLiteral("InsertImage"));
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(written, c.png);
+        EXPECT_TRUE(call->args[2].startsWith(win::TempFolder()));
+        const QStringList rest = call->args.mid(3);
+        EXPECT_EQ(rest, (QStringList{"0", "20", "120", QString::number(c.png.width()), QString::number(c.png.height()),
+                                     "2", "Zelvoran Quorvix"}));
+        EXPECT_FALSE(overlay.HasPicture());
+        EXPECT_FALSE(overlay.isVisible());
+        EXPECT_TRUE(m_view->m_rcPicture.IsRectEmpty());
+        EXPECT_TRUE(TemporaryPngs().isEmpty());
+    }
+    EXPECT_TRUE(m_view->m_bModified);
+}
+
+TEST_F(ApplyTest, APictureHiddenByEscapeIsStillTheUsersToApply)
+{
+    CPicturePreview& overlay = PlacePicture();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&overlay, &escape);
+    ASSERT_FALSE(overlay.isVisible());
+    m_view->ApplyPicture();
+    EXPECT_NE(LastCall(QStringLiteral("InsertImage")), nullptr);
+    EXPECT_FALSE(overlay.HasPicture());
+}
+
+TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
+{
+    CDrawPreview& ink = DrawInk({{100, 100}, {200, 140}, {300, 100}});
+    const QString inkText = ink.GetInkText();
+    ASSERT_FALSE(inkText.isEmpty());
+    const int snapshots = m_view->m_history.GetSize();
+    m_view->ApplyInk();
+    const FakeCall* call = LastCall(QStringLiteral("InsertInk"));
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->args, (QStringList{m_view->m_files.GetWorkingCopy(), m_view->m_files.GetOutputCopy(), "1", "0",
+                                       inkText, "Zelvoran Quorvix", "", ""}));
+    EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
+    EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_HAND);
+    EXPECT_TRUE(m_view->m_rcInkFrame.IsRectEmpty());
+    EXPECT_TRUE(m_view->m_bModified);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
+}
+
+TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
+{
+    m_fake->results[QStringLiteral("IsDocumentProtected")] = 1;
+    const int snapshots = m_view->m_history.GetSize();
+    CTextPreview& text = TypeText(QStringLiteral("kept"));
+    text.OnAccept();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text,
+              QStringLiteral("The opened document is protected.\nPlease unprotect it before continue."));
+    EXPECT_EQ(m_boxes[0].caption, QStringLiteral("Quorvix"));
+    EXPECT_EQ(m_boxes[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
+    EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
+
+    CPicturePreview& picture = PlacePicture();
+    picture.OnAccept();
+    EXPECT_TRUE(picture.HasPicture());
+    EXPECT_TRUE(TemporaryPngs().isEmpty());
+
+    DrawInk({{100, 100}, {300, 100}});
+    m_view->ApplyInk();
+    ASSERT_NE(m_view->m_pInkOverlay, nullptr);
+    EXPECT_EQ(m_view->m_pInkOverlay->GetStrokes().GetCount(), 1);
+
+    EXPECT_EQ(m_boxes.size(), 3u);
+    for (const FakeCall& call : m_fake->calls)
+        EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
+    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_FALSE(m_view->m_bModified);
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots);
+}
+
+TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
+{
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "export throws" : "export returns 0");
+        for (const char* name : {"InsertText", "InsertImage", "InsertInk"}) {
+            if (throws)
+                m_fake->throwing.insert(QString::fromLatin1(name));
+            else
+                m_fake->results[QString::fromLatin1(name)] = 0;
+        }
+        const int snapshots = m_view->m_history.GetSize();
+        CTextPreview& text = TypeText(QStringLiteral("try again"));
+        text.OnAccept();
+        EXPECT_EQ(text.GetText(), QStringLiteral("try again"));
+        EXPECT_TRUE(text.isVisible());
+        EXPECT_FALSE(m_view->m_rcText.IsRectEmpty());
+
+        CPicturePreview& picture = PlacePicture();
+        picture.OnAccept();
+        EXPECT_TRUE(picture.HasPicture());
+        EXPECT_TRUE(picture.isVisible());
+        EXPECT_TRUE(TemporaryPngs().isEmpty());
+
+        DrawInk({{100, 100}, {300, 100}});
+        m_view->ApplyInk();
+        ASSERT_NE(m_view->m_pInkOverlay, nullptr);
+        EXPECT_EQ(m_view->m_pInkOverlay->GetStrokes().GetCount(), 1);
+        EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_INK);
+        delete m_view->m_pInkOverlay;
+        m_view->m_pInkOverlay = nullptr;
+
+        EXPECT_EQ(Bytes(Working()), m_original);
+        EXPECT_FALSE(m_view->m_bModified);
+        EXPECT_EQ(m_view->m_history.GetSize(), snapshots);
+        EXPECT_TRUE(m_boxes.empty());
+    }
+}
+
+TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
+{
+    m_fake->missing = {QStringLiteral("InsertText"), QStringLiteral("InsertImage"), QStringLiteral("InsertInk")};
+    const int snapshots = m_view->m_history.GetSize();
+    CTextPreview& text = TypeText(QStringLiteral("lost"));
+    m_view->ApplyText();
+    EXPECT_TRUE(text.GetText().isEmpty());
+    CPicturePreview& picture = PlacePicture();
+    m_view->ApplyPicture();
+    EXPECT_FALSE(picture.HasPicture());
+    DrawInk({{100, 100}, {300, 100}});
+    m_view->ApplyInk();
+    EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
+    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_FALSE(m_view->m_bModified);
+    // Only the picture's road takes a snapshot without its export.
+    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
+    EXPECT_TRUE(TemporaryPngs().isEmpty());
+}
+
+TEST_F(ApplyTest, WithoutTheLibraryNothingHappensAndNothingIsShown)
+{
+    m_fake->libraryMissing = true;
+    CTextPreview& text = TypeText(QStringLiteral("kept"));
+    m_view->ApplyText();
+    EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
+    CPicturePreview& picture = PlacePicture();
+    m_view->ApplyPicture();
+    EXPECT_TRUE(picture.HasPicture());
+    DrawInk({{100, 100}, {300, 100}});
+    m_view->ApplyInk();
+    EXPECT_NE(m_view->m_pInkOverlay, nullptr);
+    EXPECT_TRUE(m_fake->calls.empty());
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(TemporaryPngs().isEmpty());
+}
+
+TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
+{
+    TypeText(QStringLiteral("first edit")).OnAccept();
+    const QByteArray afterText = Bytes(Working());
+    PlacePicture().OnAccept();
+    ASSERT_NE(Bytes(Working()), afterText);
+    ASSERT_TRUE(m_view->m_history.CanUndo());
+    EXPECT_EQ(Bytes(m_view->m_history.Undo()), afterText);
+    EXPECT_EQ(Bytes(m_view->m_history.Undo()), m_original);
+    EXPECT_EQ(Bytes(m_view->m_history.Redo()), afterText);
+}
+
+// --- the real library ---
+
+QString PageText(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
+{
+    UseRealLibrary();
+    m_view->m_strFontFace = QStringLiteral("Arial");
+    m_view->m_nFontSize = 14;
+    TypeText(QStringLiteral("Quarterly figures\nsigned off"), {20, 30, 180, 60}).OnAccept();
+    EXPECT_TRUE(m_view->m_bModified);
+    const QString secondPage = PageText(Working(), 2);
+    EXPECT_TRUE(secondPage.contains(QStringLiteral("Quarterly figures"))) << secondPage.toStdString();
+    EXPECT_TRUE(secondPage.contains(QStringLiteral("signed off"))) << secondPage.toStdString();
+    EXPECT_FALSE(PageText(Working(), 1).contains(QStringLiteral("Quarterly")));
+
+    QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("FitPicture"), 0);
+    PlacePicture(QSize(230, 150), {20, 100, 80, 140}).OnAccept();
+    EXPECT_TRUE(TemporaryPngs().isEmpty());
+
+    // Ink on the first page, the current one: a line 100 to 300 view pixels
+    // across (the library draws strokes of five points or more).
+    std::vector<QPoint> line;
+    for (int x = 100; x <= 300; x += 20) line.emplace_back(x, 200);
+    DrawInk(line);
+    m_view->ApplyInk();
+    EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
+
+    EXPECT_EQ(fixtures::QpdfCheck(Working().toStdString()), "");
+    EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
+
+    // Rendered at 72 dpi a point is a pixel; 100 mm is about 283 points.
+    const QImage second = fixtures::RenderPage(Working().toStdString(), 1);
+    const int top = int(100 / 25.4 * 72);
+    const int left = int(20 / 25.4 * 72);
+    // 400 x 100 pixels at 96 per inch: 300 x 75 points, red then blue.
+    const QColor red = second.pixelColor(left + 75, top + 37);
+    const QColor blue = second.pixelColor(left + 225, top + 37);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.blue(), 80);
+    EXPECT_GT(blue.blue(), 200);
+    EXPECT_LT(blue.red(), 80);
+
+    const QImage first = fixtures::RenderPage(Working().toStdString(), 0);
+    int dark = 0;
+    for (int y = 140; y < 160; ++y)
+        for (int x = 75; x < 225; ++x) dark += first.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 100);
+
+    // And Undo steps back through all three.
+    EXPECT_EQ(m_view->m_history.GetSize(), 4);
+    m_view->m_history.Undo();
+    m_view->m_history.Undo();
+    EXPECT_EQ(Bytes(m_view->m_history.Undo()), m_original);
+}
+
+TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
+{
+    UseRealLibrary();
+    fixtures::FixtureSpec spec;
+    spec.ownerPassword = "owner";
+    fixtures::WritePdf(Working().toStdString(), spec);
+    m_original = Bytes(Working());
+    TypeText(QStringLiteral("refused")).OnAccept();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("The opened document is protected.")));
+    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("refused"));
+}
+
+}  // namespace
