@@ -146,8 +146,8 @@ TEST_F(PicturePreviewTest, OffersTheThirteenFiltersWithBitmapsFirst)
     EXPECT_TRUE(m_request.defaultExtension.isEmpty());
     const QStringList filters = m_request.filter.split(QStringLiteral(";;"));
     ASSERT_EQ(filters.size(), 13);
-    EXPECT_EQ(filters.first(), QStringLiteral("Bitmap Files (*.bmp) (*.bmp)"));
-    EXPECT_EQ(filters.last(), QStringLiteral("All Files (*.*) (*)"));
+    EXPECT_EQ(filters.first(), QStringLiteral("Bitmap Files (*.bmp)"));
+    EXPECT_EQ(filters.last(), QStringLiteral("All Files (*)"));
 }
 
 TEST_F(PicturePreviewTest, ReadsThePicturesQtAndItsPluginsKnow)
