@@ -226,8 +226,11 @@ public:
     // The tool windows whose edits Yes applies.
     enum class ToolWindow { Ink, Text, Signature, Picture };
     // Yes in a settling question: ApplyInk, ApplyText, ApplySignature or
-    // ApplyPicture. Virtual so that tests can see what was applied.
-    virtual void ApplyToolWindow(ToolWindow window);
+    // ApplyPicture, even for a hidden window. True when the window's content
+    // went into the document (the window is empty now); false when it is
+    // still there, so the caller must not throw it away. Virtual so that
+    // tests can see what was applied.
+    virtual bool ApplyToolWindow(ToolWindow window);
     // Pen and Eraser: the ink overlay over the page at 100 %, in draw or
     // erase mode.
     enum class InkTool { Pen, Eraser };
@@ -235,7 +238,8 @@ public:
 
     // --- applying edits (ChildViewApply.cpp) ---
     void ApplyInk();
-    void ApplyText();
+    // A hidden text box is applied only when the user said Yes to it.
+    void ApplyText(bool bEvenHidden = false);
     void ApplyPicture();
     // IsDocumentProtected on the working copy: false after message VD23 when
     // it is protected; true when it is not, or when the export is missing.
@@ -246,7 +250,8 @@ public:
 
     // --- signing (ChildViewSigning.cpp) ---
     // Run by Enter while the signature window shows.
-    void ApplySignature();
+    // A hidden signature window is applied only when the user said Yes to it.
+    void ApplySignature(bool bEvenHidden = false);
     // Run by the next-slot timer.
     void PlaceSignatureSlot();
 

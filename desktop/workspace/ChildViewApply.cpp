@@ -78,9 +78,9 @@ void CChildView::ApplyInk()
     m_rcInkFrame.SetRectEmpty();
 }
 
-void CChildView::ApplyText()
+void CChildView::ApplyText(bool bEvenHidden)
 {
-    if (!m_pTextOverlay || !m_pTextOverlay->isVisible()) return;
+    if (!m_pTextOverlay || (!bEvenHidden && !m_pTextOverlay->isVisible())) return;
     QString text = m_pTextOverlay->GetText();
     if (text.isEmpty() || !LoadSigningLibrary()) return;
     if (!PassProtectionGuard()) return;

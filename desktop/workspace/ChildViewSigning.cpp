@@ -44,9 +44,9 @@ void CChildView::MakeTimeStampLines()
     m_strTimeStampLine = lines.m_strTimeStampLine;
 }
 
-void CChildView::ApplySignature()
+void CChildView::ApplySignature(bool bEvenHidden)
 {
-    if (!m_pSignatureOverlay || !m_pSignatureOverlay->isVisible()) return;
+    if (!m_pSignatureOverlay || (!bEvenHidden && !m_pSignatureOverlay->isVisible())) return;
     viewport()->repaint();
     const QString inkText = m_pSignatureOverlay->GetInkText();
     if (inkText.isEmpty()) return;

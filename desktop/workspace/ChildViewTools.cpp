@@ -66,28 +66,33 @@ void CChildView::StopInkRetryTimers()
     KillTimer(IDT_ERASER_RETRY);
 }
 
-void CChildView::ApplyToolWindow(ToolWindow window)
+bool CChildView::ApplyToolWindow(ToolWindow window)
 {
+    // Each apply empties its window once the document holds the content; a
+    // refused or failed apply leaves it as it was.
     switch (window) {
         case ToolWindow::Ink:
             ApplyInk();
-            break;
+            return !m_pInkOverlay || m_pInkOverlay->GetStrokes().GetCount() == 0;
         case ToolWindow::Text:
-            ApplyText();
-            break;
+            ApplyText(true);
+            return !m_pTextOverlay || m_pTextOverlay->GetText().isEmpty();
         case ToolWindow::Signature:
-            ApplySignature();
-            break;
+            ApplySignature(true);
+            return !m_pSignatureOverlay || m_pSignatureOverlay->GetStrokes().GetCount() == 0;
         case ToolWindow::Picture:
             ApplyPicture();
-            break;
+            return !m_pPictureOverlay || !m_pPictureOverlay->HasPicture();
     }
+    return false;
 }
 
 // ------------------------------------------------------------- settling
 //
 // A window's content is applied on Yes even while the window is hidden (a
 // signature closed with Esc, ink hidden by the Hand tool): the user said Yes.
+// When Yes could not apply it (a protected document, a failing export), the
+// command ends there and the window keeps its content, as after Cancel.
 
 bool CChildView::SettleInkOverlay()
 {
@@ -99,7 +104,7 @@ bool CChildView::SettleInkOverlay()
     const int answer = m_bSaveInkAuto ? win::IDYES : AskToSave(*this, "VD22");
     if (answer == win::IDCANCEL) return false;
     if (answer == win::IDYES) {
-        ApplyToolWindow(ToolWindow::Ink);
+        if (!ApplyToolWindow(ToolWindow::Ink)) return false;
         Redisplay();
     } else if (m_pInkOverlay) {
         m_pInkOverlay->hide();
@@ -116,7 +121,7 @@ bool CChildView::SettleTextOverlay()
         const int answer = AskToSave(*this, "VD19");
         if (answer == win::IDCANCEL) return false;
         if (answer == win::IDYES) {
-            ApplyToolWindow(ToolWindow::Text);
+            if (!ApplyToolWindow(ToolWindow::Text)) return false;
             Redisplay();
         }
     }
@@ -134,7 +139,7 @@ bool CChildView::SettleSignatureOverlay()
     if (m_pSignatureOverlay->GetStrokes().GetCount() > 0) {
         const int answer = AskToSave(*this, "VD20");
         if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES) ApplyToolWindow(ToolWindow::Signature);
+        if (answer == win::IDYES && !ApplyToolWindow(ToolWindow::Signature)) return false;
     }
     if (m_pSignatureOverlay) {
         m_pSignatureOverlay->hide();
@@ -150,7 +155,7 @@ bool CChildView::SettlePictureOverlay()
     if (m_pPictureOverlay->HasPicture()) {
         const int answer = AskToSave(*this, "VD21");
         if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES) ApplyToolWindow(ToolWindow::Picture);
+        if (answer == win::IDYES && !ApplyToolWindow(ToolWindow::Picture)) return false;
     }
     if (m_pPictureOverlay) {
         m_pPictureOverlay->hide();

@@ -380,6 +380,29 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
     }
 }
 
+TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
+{
+    // Yes applies a hidden text box too; when the export fails the text is
+    // kept and the tool command that asked goes no further.
+    win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
+        if ((request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL) return win::IDYES;
+        m_boxes.push_back(request);
+        return win::IDOK;
+    });
+    m_fake->results[QStringLiteral("InsertText")] = 0;
+    TypeText(QStringLiteral("keep me")).hide();
+    m_view->OnSignature();
+    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("keep me"));
+    EXPECT_EQ(m_view->m_pSignatureOverlay, nullptr);
+    EXPECT_EQ(Bytes(Working()), m_original);
+
+    m_fake->results[QStringLiteral("InsertText")] = 1;
+    m_view->OnSignature();
+    EXPECT_TRUE(m_view->m_pTextOverlay->GetText().isEmpty());
+    EXPECT_NE(m_view->m_pSignatureOverlay, nullptr);
+    EXPECT_NE(Bytes(Working()), m_original);
+}
+
 TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
 {
     m_fake->missing = {QStringLiteral("InsertText"), QStringLiteral("InsertImage"), QStringLiteral("InsertInk")};

@@ -23,10 +23,11 @@ using ToolWindow = CChildView::ToolWindow;
 // Records what Yes applies instead of writing into a document.
 class RecordingView : public CChildView {
 public:
-    void ApplyToolWindow(ToolWindow window) override
+    bool ApplyToolWindow(ToolWindow window) override
     {
         static const char* const names[] = {"ink", "text", "signature", "picture"};
         applied.push_back(names[int(window)]);
+        return true;
     }
     std::vector<std::string> applied;
 };
