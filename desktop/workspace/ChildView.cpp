@@ -52,8 +52,6 @@ CChildView::~CChildView()
     m_pSignatureOverlay = nullptr;
     delete m_pPictureOverlay;
     m_pPictureOverlay = nullptr;
-    delete m_pWaitDialog;
-    m_pWaitDialog = nullptr;
     for (auto& [id, timer] : m_timers) timer.stop();
 }
 

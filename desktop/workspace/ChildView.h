@@ -56,7 +56,6 @@ public:
     static constexpr int IDT_ERASER_RETRY = 2;
     static constexpr int IDT_INK_REPOSITION = 4;
     static constexpr int IDT_NEXT_SIGNATURE_SLOT = 5;
-    static constexpr int IDT_TIMESTAMP_WAIT = 6;
 
     // The context menu's one command.
     static constexpr UINT ID_CONTEXT_COPY = 32816;
@@ -274,7 +273,6 @@ public:
     CPicturePreview* m_pPictureOverlay = nullptr;
     CTextPreview* m_pTextOverlay = nullptr;
     CSignaturePreview* m_pSignatureOverlay = nullptr;
-    QDialog* m_pWaitDialog = nullptr;  // owned by the view while a time stamp is fetched
 
     // Document state.
     QString m_strOriginalPath;
@@ -329,7 +327,6 @@ public:
     bool m_bInsertText = false;
     bool m_bInsertTimeStamp = true;
     bool m_bInsertIdentificator = false;
-    bool m_bTimeStampRunning = false;
     bool m_bUseSntp = false;
     int m_nSignFontSize = 9;
     int m_nFontSize = 10;

@@ -56,15 +56,6 @@ void CChildView::OnTimer(int nIDEvent)
             KillTimer(nIDEvent);
             PlaceSignatureSlot();
             break;
-        case IDT_TIMESTAMP_WAIT:
-            KillTimer(nIDEvent);
-            if (m_bTimeStampRunning) {
-                SetTimer(IDT_TIMESTAMP_WAIT, 1000);
-            } else if (m_pWaitDialog) {
-                m_pWaitDialog->done(0);
-                m_pWaitDialog = nullptr;
-            }
-            break;
         default:
             break;
     }

@@ -348,21 +348,6 @@ TEST_F(ViewTest, TimersRetryAndPollAsArmed)
     view.SetZoom(1.0);
     view.OnTimer(CChildView::IDT_PEN_RETRY);
     EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-
-    // The time-stamp wait polls while the worker runs, then ends the dialog.
-    QDialog wait;
-    wait.setResult(5);
-    view.m_pWaitDialog = &wait;
-    view.m_bTimeStampRunning = true;
-    view.SetTimer(CChildView::IDT_TIMESTAMP_WAIT, 500);
-    view.OnTimer(CChildView::IDT_TIMESTAMP_WAIT);
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_TIMESTAMP_WAIT));
-    EXPECT_EQ(view.m_pWaitDialog, &wait);
-    view.m_bTimeStampRunning = false;
-    view.OnTimer(CChildView::IDT_TIMESTAMP_WAIT);
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_TIMESTAMP_WAIT));
-    EXPECT_EQ(view.m_pWaitDialog, nullptr);
-    EXPECT_EQ(wait.result(), 0);
 }
 
 TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
