@@ -60,7 +60,7 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
 };
-// Reads a font specification over the given values: fields that are missing or
+// Reads a font setting over the given values: fields that are missing or
 // empty leave theirs as they were, a text without a comma leaves all four;
 // weight 700 and a positive italic field set their flags and never clear them. The
 // size is |height x 72 / pixels per inch| + 1, left unchanged when the

@@ -1,4 +1,4 @@
-// Millimetres, page points and view pixels, and the font specification the
+// Millimetres, page points and view pixels, and the font setting the
 // settings keep fonts in.
 #include "CPagrelo.h"
 #include "PageMillimetres.h"
