@@ -2,6 +2,7 @@
 // box it feeds, the page number it asks for, and the settings it reads at
 // start and after the Settings command.
 #include "ChildView.h"
+#include "FrameWithView.h"
 #include "MainFrame.h"
 #include "MainToolBar.h"
 #include "Modal.h"
@@ -43,14 +44,7 @@ protected:
 
     CChildView& Build()
     {
-        frame = std::make_unique<CMainFrame>([this](QWidget* parent) {
-            view = new CChildView(parent);
-            return view;
-        });
-        frame->SetApplication(&app);
-        EXPECT_TRUE(frame->OnCreate());
-        frame->resize(1100, 900);
-        frame->show();
+        frame = MakeFrameWithView(app, view);
         return *view;
     }
 

@@ -4,6 +4,7 @@
 // settings ask for; a failed signature changes nothing; a signing process
 // moves from slot to slot.
 #include "ChildView.h"
+#include "FrameWithView.h"
 #include "FakeSigningLibrary.h"
 #include "FakeSntpServer.h"
 #include "KeyFileMaker.h"
@@ -83,14 +84,7 @@ protected:
 
     CChildView& Build()
     {
-        frame = std::make_unique<CMainFrame>([this](QWidget* parent) {
-            view = new CChildView(parent);
-            return view;
-        });
-        frame->SetApplication(&app);
-        EXPECT_TRUE(frame->OnCreate());
-        frame->resize(1100, 900);
-        frame->show();
+        frame = MakeFrameWithView(app, view);
         frame->OpenDocumentInView(document);
         Settle();
         view->m_bUseSntp = false;
