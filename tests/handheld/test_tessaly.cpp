@@ -12,7 +12,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "../ink/SocketTestPeer.h"
+#include "SocketTestPeer.h"
 #include "PadSettings.h"
 #include "SingleInstance.h"
 #include "TessalyDlg.h"

@@ -7,7 +7,7 @@ include_guard(GLOBAL)
 function(quorvix_add_fuzz_seed_test)
   cmake_parse_arguments(F "" "NAME;FUZZER;CORPUS" "" ${ARGN})
   set(QUORVIX_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tools/fuzz)
-  file(GLOB QUORVIX_FUZZ_INK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/desktop/workspace/ink/*.cpp)
+  file(GLOB QUORVIX_FUZZ_INK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/ink/*.cpp ${CMAKE_SOURCE_DIR}/core/text/*.cpp ${CMAKE_SOURCE_DIR}/core/digest/*.cpp)
   set(QUORVIX_FUZZ_SOURCES
     ${QUORVIX_FUZZ_INK_SOURCES}
     ${CMAKE_SOURCE_DIR}/signing/Base64.cpp
@@ -19,7 +19,7 @@ function(quorvix_add_fuzz_seed_test)
     ${CMAKE_SOURCE_DIR}/tools/keygen/KeyFileMaker.cpp)
   add_executable(${F_NAME} ${QUORVIX_FUZZ_DIR}/${F_FUZZER} ${QUORVIX_FUZZ_DIR}/seed_runner.cpp ${QUORVIX_FUZZ_SOURCES})
   target_include_directories(${F_NAME} PRIVATE
-    ${CMAKE_SOURCE_DIR}/desktop/workspace/ink ${CMAKE_SOURCE_DIR}/signing ${CMAKE_SOURCE_DIR}/tools/keygen)
+    ${CMAKE_SOURCE_DIR}/core/ink ${CMAKE_SOURCE_DIR}/core/text ${CMAKE_SOURCE_DIR}/core/digest ${CMAKE_SOURCE_DIR}/signing ${CMAKE_SOURCE_DIR}/tools/keygen)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(${F_NAME} PRIVATE -fsanitize=address,undefined)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

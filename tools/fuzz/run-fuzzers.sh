@@ -25,13 +25,13 @@ if ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null;
 fi
 
 sources=(
-  "$here"/desktop/workspace/ink/*.cpp
+  "$here"/core/ink/*.cpp "$here"/core/text/*.cpp "$here"/core/digest/*.cpp "$here"/core/link/*.cpp
   "$here"/signing/Base64.cpp "$here"/signing/BlowFish.cpp "$here"/signing/SignatureKey.cpp
   "$here"/signing/SignatureTag.cpp "$here"/signing/SignatureRecord.cpp "$here"/signing/InkStrokeReader.cpp
   "$here"/tools/keygen/KeyFileMaker.cpp
-  "$here"/desktop/workspace/NtpTime.cpp "$here"/desktop/workspace/SntpClient.cpp
+  "$here"/core/time/*.cpp
 )
-includes=(-I"$here/desktop/workspace/ink" -I"$here/signing" -I"$here/tools/keygen" -I"$here/desktop/workspace")
+includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen")
 
 status=0
 for target in "${targets[@]}"; do
