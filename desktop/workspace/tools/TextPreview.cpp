@@ -3,8 +3,7 @@
 #include "ColorLabel.h"
 #include "IconResources.h"
 #include "OverlayLook.h"
-#include "PageMillimetres.h"
-#include "SettingsStore.h"
+#include "ViewSettings.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,11 +41,10 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
 
 void CTextPreview::LoadFontSettings()
 {
-    m_crText = static_cast<uint32_t>(quorvix::CSettingsStore::ReadInt(QStringLiteral("FontColor"), 0));
-    const QString spec = quorvix::CSettingsStore::ReadString(QStringLiteral("Font"), QStringLiteral("Arial,-13,400,0"));
     // Unlike the view, the box starts from a height of -13 for a missing one.
-    quorvix::FontSpec font{QStringLiteral("Arial"), -13, false, false};
-    quorvix::ParseFontSpec(spec, font);
+    quorvix::FontSetting font{{QStringLiteral("Arial"), -13, false, false}, 0};
+    quorvix::ReadFontSetting(quorvix::kTextFontValue, font);
+    m_crText = font.color;
     font.face.truncate(kMaxFaceLength);
 
     // The box shows the text four pixels taller than its point size, as its

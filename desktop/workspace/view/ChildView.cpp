@@ -42,16 +42,10 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent)
 
 CChildView::~CChildView()
 {
-    // The tool windows go in this order, then the wait dialog; Qt would free
-    // them with the page image window, but the order is the view's to keep.
-    delete m_pInkOverlay;
-    m_pInkOverlay = nullptr;
-    delete m_pTextOverlay;
-    m_pTextOverlay = nullptr;
-    delete m_pSignatureOverlay;
-    m_pSignatureOverlay = nullptr;
-    delete m_pPictureOverlay;
-    m_pPictureOverlay = nullptr;
+    // The tool windows go in the table's order, then the wait dialog; Qt
+    // would free them with the page image window, but the order is the
+    // view's to keep.
+    for (const ToolWindowEntry& entry : ToolWindowTable()) entry.destroy(*this);
     for (auto& [id, timer] : m_timers) timer.stop();
 }
 

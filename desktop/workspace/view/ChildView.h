@@ -13,6 +13,7 @@
 #include "SignatureSlot.h"
 #include "SigningLibrary.h"
 #include "TimeStamp.h"
+#include "ViewSettings.h"
 
 #include <QBasicTimer>
 #include <QCursor>
@@ -88,7 +89,12 @@ public:
     void OnUpdateDocumentCommand(CCmdUI& cmdUI);
 
     // --- settings (ChildViewSettings.cpp) ---
+    // Reads the settings the document commands use from the store.
     void LoadSettings();
+    const quorvix::ViewSettings& Settings() const { return m_settings; }
+    // Takes settings as a whole, as the settings dialog's OK gives them; the
+    // tool windows keep theirs until they read the store again.
+    void SetSettings(const quorvix::ViewSettings& settings) { m_settings = settings; }
     void OnSettings();
     // The settings dialog comes from the shell; tests answer it through the
     // modal seam. Without a factory, Settings does nothing.
@@ -210,20 +216,18 @@ public:
     void OnUpdateSignNow(CCmdUI& cmdUI);
     void OnUpdateEraseAll(CCmdUI& cmdUI);
     void OnUpdateCancelTool(CCmdUI& cmdUI);
+    // The tool windows over the page, one entry each in the tool table
+    // (ChildViewToolTable.cpp), in the order they are settled and closed.
+    enum class ToolWindow { Ink, Text, Signature, Picture };
     // A tool settles the pending edit of another tool's window with a
     // question; false when the user answered Cancel, which ends the command.
-    bool SettleInkOverlay();
-    bool SettleTextOverlay();
-    bool SettleSignatureOverlay();
-    bool SettlePictureOverlay();
+    bool SettleToolWindow(ToolWindow window);
     // The signature window, created on first use and kept (also for the
     // signing process, which shows it over each slot).
     CSignaturePreview* CreateSignatureOverlay();
     // The Pen and Eraser retries wait for the zoom to reach 100 %; every other
     // tool command, Cancel, zooming and opening a document end the wait.
     void StopInkRetryTimers();
-    // The tool windows whose edits Yes applies.
-    enum class ToolWindow { Ink, Text, Signature, Picture };
     // Yes in a settling question: ApplyInk, ApplyText, ApplySignature or
     // ApplyPicture, even for a hidden window. True when the window's content
     // went into the document (the window is empty now); false when it is
@@ -234,6 +238,36 @@ public:
     // erase mode.
     enum class InkTool { Pen, Eraser };
     void OpenInkOverlay(InkTool tool);
+
+    // --- the tool in force, its window and its rectangle (ChildViewToolTable.cpp) ---
+    int ToolMode() const { return m_nToolMode; }
+    // Puts the view into a tool without its command (the command also opens
+    // and settles windows).
+    void SetToolMode(int toolMode) { m_nToolMode = toolMode; }
+    // A tool window; null until its tool first opens it.
+    QWidget* ToolWindowOf(ToolWindow window) const;
+    CDrawPreview* InkOverlay() const { return m_pInkOverlay; }
+    CTextPreview* TextOverlay() const { return m_pTextOverlay; }
+    CSignaturePreview* SignatureOverlay() const { return m_pSignatureOverlay; }
+    CPicturePreview* PictureOverlay() const { return m_pPictureOverlay; }
+    // Puts a window made elsewhere in place of the tool's own, which goes;
+    // the view owns the new one from then on.
+    void SetToolWindow(CDrawPreview* overlay);
+    void SetToolWindow(CTextPreview* overlay);
+    void SetToolWindow(CSignaturePreview* overlay);
+    void SetToolWindow(CPicturePreview* overlay);
+    // A tool window's rectangle: millimetres from the page's top left corner,
+    // for the ink overlay its frame in page pixels at 100 %.
+    quorvix::MmRect ToolRect(ToolWindow window) const;
+    void SetToolRect(ToolWindow window, const quorvix::MmRect& rc);
+    // Zero-based page the rectangle was drawn on; -1 while none.
+    int OverlayPage() const { return m_nOverlayPage; }
+    void SetOverlayPage(int page) { m_nOverlayPage = page; }
+    // The left button is down in the hand tool; a rectangle is being dragged.
+    bool IsPanning() const { return m_bPanning; }
+    bool IsDragging() const { return m_bDragging; }
+    // Page size in pixels as last drawn.
+    QSize PageSize() const { return m_szPage; }
 
     // --- applying edits (ChildViewApply.cpp) ---
     void ApplyInk();
@@ -268,12 +302,7 @@ public:
     void OnKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
     void OnSize(QSize size) override;
 
-    // --- members (the view owns the tool windows; Qt frees each with its parent) ---
-    CDrawPreview* m_pInkOverlay = nullptr;
-    CPicturePreview* m_pPictureOverlay = nullptr;
-    CTextPreview* m_pTextOverlay = nullptr;
-    CSignaturePreview* m_pSignatureOverlay = nullptr;
-
+    // --- members ---
     // Document state.
     QString m_strOriginalPath;
     QString m_strOutputCopy;
@@ -288,57 +317,8 @@ public:
     CDocHistory m_history;
     std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 
-    // Cursors.
-    QCursor m_hCursorGrab;
-    QCursor m_hCursorHand;
-    QCursor m_hCursorLoupe;
-    QCursor m_hCursorPencil;
-    QCursor m_hCursorCross;
-    QCursor m_hCursorArrow;
-    QCursor m_hCursorIBeam;
-
-    // Mouse.
-    QPoint m_ptDragStart;    // page image window position where a rectangle drag began
-    QPointF m_ptPanStart;    // page point where a hand pan began
-    QPoint m_ptScrollAtPan;  // scroll position when the hand pan began
-    QPoint m_ptDragLast;     // page image window position at the previous drag step
-    bool m_bDragging = false;
-    bool m_bPanning = false;
-
-    // Tools and rectangles.
-    int m_nToolMode = TOOL_HAND;
-    int m_nOverlayPage = -1;        // zero-based page the rectangle was drawn on; -1 while none
-    quorvix::MmRect m_rcSignature;  // millimetres from the page's top left corner
-    quorvix::MmRect m_rcInkFrame;   // page pixels at 100 %: 0, 0, page width, page height
-    quorvix::MmRect m_rcText;       // millimetres
-    quorvix::MmRect m_rcPicture;    // millimetres
-    QRect m_rcPage;                 // page rectangle as last drawn, page image window pixels
-    QSize m_szPage;                 // page size in pixels as last drawn
-    QSizeF m_szPageResolution;      // pixels per inch as last drawn (96 x zoom)
-
-    // Settings.
-    uint32_t m_crFontColor = 0;         // 0x00BBGGRR
-    uint32_t m_crSignColor = 0xFF0000;  // 0x00BBGGRR
-    bool m_bFontBold = false;
-    bool m_bSignFontBold = false;
-    bool m_bFontItalic = false;
-    bool m_bSignFontItalic = false;
-    bool m_bSaveInkAuto = false;
-    bool m_bInsertText = false;
-    bool m_bInsertTimeStamp = true;
-    bool m_bInsertIdentificator = false;
-    bool m_bUseSntp = false;
-    int m_nSignFontSize = 9;
-    int m_nFontSize = 10;
-    int m_nLogPixelsX = quorvix::kLogPixels;
-    QString m_strFontFace = QStringLiteral("Arial");
-    QString m_strSignFontFace = QStringLiteral("Arial");
-    QString m_strSignatureText;
-    QString m_strSignatureID = QStringLiteral("Zelvoran Signature");
     QString m_strSigningHeader;
     QString m_strTimeStampLine;
-    QString m_strTimeServer;
-    QString m_strLanguage = QStringLiteral("English");
     // The time-stamp worker and its time-server client join here.
 
     // Signing configuration (its slots join here).
@@ -372,11 +352,97 @@ private:
     void UpdateToolCheck(CCmdUI& cmdUI, int toolMode);
     // Inside the page as last drawn, in page points.
     bool PagePointBoundsContain(QPointF pagePoint) const;
-    // The tool window of a rectangle tool and its rectangle; null for others.
-    QWidget* OverlayOfTool(int toolMode) const;
-    quorvix::MmRect* RectOfTool(int toolMode);
     void PlaceRectangleOverlays(int page);
     void DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pageRect);
+
+    // --- the tool table (ChildViewToolTable.cpp) ---
+    // What the view does with one tool window: settle it before another
+    // tool, open it, apply its edit on Yes, close it on Cancel and reload its
+    // settings. Adding a tool window is one entry.
+    struct ToolWindowEntry {
+        ToolWindow window;
+        int toolMode;                       // the tool the window belongs to
+        quorvix::MmRect CChildView::*rect;  // its rectangle
+        const char* question;               // settling question, by language key
+        QWidget* (*overlay)(const CChildView& view);
+        // Holds an edit that settling asks about; only asked of an existing window.
+        bool (*pending)(const CChildView& view);
+        // Settles with Yes without asking; null: always asks.
+        bool (*answersYes)(const CChildView& view);
+        // ApplyInk, ApplyText, ApplySignature or ApplyPicture, even while hidden.
+        void (*apply)(CChildView& view);
+        bool redisplayAfterApply;
+        // The ink overlay is only hidden after settling, and emptied and
+        // parked only when its ink was thrown away; the others are hidden,
+        // emptied and parked after every answer but Cancel.
+        bool tidiesOnlyDiscarded;
+        void (*empty)(CChildView& view);
+        // Makes the window on the tool's first use and keeps it.
+        void (*create)(CChildView& view);
+        // Runs each time the tool opens, and after the settings dialog's OK;
+        // null for none.
+        void (*reloadSettings)(CChildView& view);
+        bool reloadsOnOpen;
+        // Frees the window and forgets it.
+        void (*destroy)(CChildView& view);
+    };
+    static std::span<const ToolWindowEntry> ToolWindowTable();
+    static const ToolWindowEntry& EntryOf(ToolWindow window);
+    // The entry of a rectangle tool (text, signature, picture); null for others.
+    static const ToolWindowEntry* RectangleToolEntry(int toolMode);
+    // Settles every tool window but the given one, in table order; false on Cancel.
+    bool SettleOtherToolWindows(ToolWindow window);
+    // Text, Signature, Picture: the window over a rectangle yet to be dragged.
+    void OpenRectangleTool(ToolWindow window);
+    // Frees a tool window; its rectangle and the tool mode stay.
+    void CloseToolWindow(ToolWindow window);
+    void EmptyToolRects();
+    // Enabled with pages; checked while the window shows and, for the ink
+    // overlay, is in the mode asked.
+    void UpdateToolWindowCheck(CCmdUI& cmdUI, ToolWindow window, bool modeMatches = true);
+
+    // The tool windows (the view owns them; Qt frees each with its parent).
+    CDrawPreview* m_pInkOverlay = nullptr;
+    CPicturePreview* m_pPictureOverlay = nullptr;
+    CTextPreview* m_pTextOverlay = nullptr;
+    CSignaturePreview* m_pSignatureOverlay = nullptr;
+
+    // Cursors.
+    QCursor m_hCursorGrab;
+    QCursor m_hCursorHand;
+    QCursor m_hCursorLoupe;
+    QCursor m_hCursorPencil;
+    QCursor m_hCursorCross;
+    QCursor m_hCursorArrow;
+    QCursor m_hCursorIBeam;
+
+    // Mouse.
+    QPoint m_ptDragStart;    // page image window position where a rectangle drag began
+    QPointF m_ptPanStart;    // page point where a hand pan began
+    QPoint m_ptScrollAtPan;  // scroll position when the hand pan began
+    QPoint m_ptDragLast;     // page image window position at the previous drag step
+    bool m_bDragging = false;
+    bool m_bPanning = false;
+
+    // Tools and rectangles.
+    int m_nToolMode = TOOL_HAND;
+    int m_nOverlayPage = -1;        // zero-based page the rectangle was drawn on; -1 while none
+    quorvix::MmRect m_rcSignature;  // millimetres from the page's top left corner
+    quorvix::MmRect m_rcInkFrame;   // page pixels at 100 %: 0, 0, page width, page height
+    quorvix::MmRect m_rcText;       // millimetres
+    quorvix::MmRect m_rcPicture;    // millimetres
+
+    // The page as last drawn.
+    QRect m_rcPage;             // page rectangle, page image window pixels
+    QSize m_szPage;             // page size in pixels
+    QSizeF m_szPageResolution;  // pixels per inch (96 x zoom)
+    int m_nLogPixelsX = quorvix::kLogPixels;
+
+    // Settings.
+    quorvix::ViewSettings m_settings;
+    // The interface language, the main frame's choice; not one of the
+    // settings the view reads.
+    QString m_strLanguage = QStringLiteral("English");
 
     std::map<int, QBasicTimer> m_timers;
     bool m_bInitialUpdateDone = false;

@@ -90,9 +90,9 @@ void CChildView::ApplyText(bool bEvenHidden)
     const quorvix::MmRect rc = m_rcText;
     const int page = EditPage();
     const auto result = RunEditCycle([&](const QString& input, const QString& output) {
-        return SigningLibrary().InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, m_strFontFace,
-                                           m_nFontSize, m_bFontBold ? 1 : 0, m_bFontItalic ? 1 : 0, m_crFontColor, page,
-                                           text, kAuthor);
+        const quorvix::FontSetting& font = m_settings.m_font;
+        return SigningLibrary().InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, font.face, font.points,
+                                           font.bold ? 1 : 0, font.italic ? 1 : 0, font.color, page, text, kAuthor);
     });
     if (result == CDocumentFiles::EditResult::Failed) return;
     if (result == CDocumentFiles::EditResult::Applied) {

@@ -21,10 +21,11 @@ void CChildView::OnLButtonDown(const PageMouse& mouse)
             case TOOL_PICTURE:
                 // A press left of or below the page starts no rectangle.
                 if (!m_bDragging && x >= 0 && y >= 0) {
+                    const ToolWindowEntry& entry = *RectangleToolEntry(m_nToolMode);
                     m_nOverlayPage = -1;
-                    MmRect& rc = *RectOfTool(m_nToolMode);
+                    MmRect& rc = this->*entry.rect;
                     rc.SetRectEmpty();
-                    if (QWidget* overlay = OverlayOfTool(m_nToolMode)) {
+                    if (QWidget* overlay = entry.overlay(*this)) {
                         overlay->show();
                         ParkOverlay(overlay);
                     }
@@ -59,7 +60,7 @@ void CChildView::OnMouseMove(const PageMouse& mouse)
             case TOOL_SIGNATURE:
             case TOOL_PICTURE:
                 if (m_bDragging) {
-                    MmRect& rc = *RectOfTool(m_nToolMode);
+                    MmRect& rc = this->*RectangleToolEntry(m_nToolMode)->rect;
                     const QPoint mm = quorvix::PagePointToMm(mouse.pagePoint.x(), mouse.pagePoint.y(), PageHeightMm());
                     rc.right = mm.x();
                     rc.bottom = mm.y();

@@ -116,13 +116,9 @@ void CChildView::SetViewTool(int toolMode)
     StopInkRetryTimers();
     m_nToolMode = toolMode;
     AllowTextSelection(toolMode == TOOL_SELECT);
-    m_rcSignature.SetRectEmpty();
-    m_rcPicture.SetRectEmpty();
-    m_rcText.SetRectEmpty();
-    m_rcInkFrame.SetRectEmpty();
+    EmptyToolRects();
     if (m_pInkOverlay) m_pInkOverlay->hide();
-    delete m_pTextOverlay;
-    m_pTextOverlay = nullptr;
+    CloseToolWindow(ToolWindow::Text);
     OnSetCursor();
 }
 

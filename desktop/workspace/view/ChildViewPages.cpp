@@ -47,17 +47,9 @@ bool CChildView::LeavePage(bool askPageNumber, int* pPage)
         if (*pPage == -1) return false;
     }
     m_nToolMode = TOOL_HAND;
-    m_rcInkFrame.SetRectEmpty();
-    m_rcText.SetRectEmpty();
-    m_rcSignature.SetRectEmpty();
-    m_rcPicture.SetRectEmpty();
+    EmptyToolRects();
     // The picture stays: it is not tied to a page until it is dragged out.
-    delete m_pInkOverlay;
-    m_pInkOverlay = nullptr;
-    delete m_pTextOverlay;
-    m_pTextOverlay = nullptr;
-    delete m_pSignatureOverlay;
-    m_pSignatureOverlay = nullptr;
+    for (ToolWindow window : {ToolWindow::Ink, ToolWindow::Text, ToolWindow::Signature}) CloseToolWindow(window);
     OnSetCursor();
     return true;
 }

@@ -15,34 +15,6 @@
 
 using quorvix::MmRect;
 
-QWidget* CChildView::OverlayOfTool(int toolMode) const
-{
-    switch (toolMode) {
-        case TOOL_TEXT:
-            return m_pTextOverlay;
-        case TOOL_SIGNATURE:
-            return m_pSignatureOverlay;
-        case TOOL_PICTURE:
-            return m_pPictureOverlay;
-        default:
-            return nullptr;
-    }
-}
-
-MmRect* CChildView::RectOfTool(int toolMode)
-{
-    switch (toolMode) {
-        case TOOL_TEXT:
-            return &m_rcText;
-        case TOOL_SIGNATURE:
-            return &m_rcSignature;
-        case TOOL_PICTURE:
-            return &m_rcPicture;
-        default:
-            return nullptr;
-    }
-}
-
 void CChildView::ParkOverlay(QWidget* overlay)
 {
     if (overlay) overlay->setGeometry(0, 0, 1, 1);
@@ -90,19 +62,10 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
 void CChildView::PlaceRectangleOverlays(int page)
 {
     // At most one rectangle is set at a time: the first one found counts.
-    struct Candidate {
-        const MmRect& rc;
-        QWidget* overlay;
-    };
-    const Candidate candidates[] = {
-        {m_rcText, m_pTextOverlay},
-        {m_rcSignature, m_pSignatureOverlay},
-        {m_rcPicture, m_pPictureOverlay},
-    };
-    const Candidate* found = nullptr;
-    for (const Candidate& c : candidates)
-        if (!c.rc.IsRectEmpty()) {
-            found = &c;
+    const ToolWindowEntry* found = nullptr;
+    for (const ToolWindowEntry& entry : ToolWindowTable())
+        if (RectangleToolEntry(entry.toolMode) && !(this->*entry.rect).IsRectEmpty()) {
+            found = &entry;
             break;
         }
     if (!found) return;
@@ -110,18 +73,18 @@ void CChildView::PlaceRectangleOverlays(int page)
     const double zoom = GetZoom();
     // Unclipped: a rectangle partly scrolled off keeps its place on the page,
     // and the page image window clips the overlay itself.
-    const QRect at = quorvix::MmRectToView(found->rc, zoom, Layout().Origin(), m_nLogPixelsX);
-    if (&found->rc == &m_rcSignature && m_pSignatureOverlay) {
+    const QRect at = quorvix::MmRectToView(this->*found->rect, zoom, Layout().Origin(), m_nLogPixelsX);
+    if (found->window == ToolWindow::Signature && m_pSignatureOverlay) {
         m_pSignatureOverlay->SetPlacement(quorvix::MmToPixels(m_rcSignature.left, 1.0, m_nLogPixelsX),
                                           quorvix::MmToPixels(m_rcSignature.top, 1.0, m_nLogPixelsX),
                                           static_cast<float>(zoom));
     }
-    QWidget* overlay = found->overlay;
+    QWidget* overlay = found->overlay(*this);
     if (!overlay) return;
     if (page == m_nOverlayPage) {
         if (overlay->geometry() != at) overlay->setGeometry(at);
         overlay->raise();
-        if (overlay == m_pTextOverlay) m_pTextOverlay->SetZoom(static_cast<float>(zoom));
+        if (found->window == ToolWindow::Text) m_pTextOverlay->SetZoom(static_cast<float>(zoom));
     } else if (overlay->geometry() != QRect(0, 0, 1, 1)) {
         ParkOverlay(overlay);
     }

@@ -27,12 +27,12 @@ std::span<const CmdMapEntry<CChildView>> CChildView::SigningCommandMap()
 
 void CChildView::MakeTimeStampLines()
 {
-    const quorvix::TimeStampIdentity identity{m_bInsertIdentificator, m_strSignatureID};
+    const quorvix::TimeStampIdentity identity{m_settings.m_bInsertIdentificator, m_settings.m_strSignatureID};
     quorvix::TimeStampLines lines;
-    if (m_bUseSntp) {
+    if (m_settings.m_bUseSntp) {
         if (!m_pTimeStamp) m_pTimeStamp = std::make_unique<quorvix::CTimeStamp>();
         quorvix::TimeStampRequest request;
-        request.m_strTimeServer = m_strTimeServer;
+        request.m_strTimeServer = m_settings.m_strTimeServer;
         request.m_identity = identity;
         request.m_strLanguage = m_strLanguage;
         request.m_nPort = quorvix::TimeServerPort();
@@ -70,16 +70,16 @@ void CChildView::ApplySignature(bool bEvenHidden)
     // The signature goes where its rectangle was drawn, whichever page shows now.
     request.m_nPage = (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
     request.m_rcSignature = m_rcSignature;
-    request.m_lines.m_bInsertTimeStamp = m_bInsertTimeStamp;
-    request.m_lines.m_bInsertIdentificator = m_bInsertIdentificator;
-    request.m_lines.m_bInsertText = m_bInsertText;
-    request.m_lines.m_strSignatureID = m_strSignatureID;
-    request.m_lines.m_strSignatureText = m_strSignatureText;
-    request.m_lines.m_strSignFontFace = m_strSignFontFace;
-    request.m_lines.m_nSignFontSize = m_nSignFontSize;
-    request.m_lines.m_bSignFontBold = m_bSignFontBold;
-    request.m_lines.m_bSignFontItalic = m_bSignFontItalic;
-    request.m_lines.m_crSignColor = m_crSignColor;
+    request.m_lines.m_bInsertTimeStamp = m_settings.m_bInsertTimeStamp;
+    request.m_lines.m_bInsertIdentificator = m_settings.m_bInsertIdentificator;
+    request.m_lines.m_bInsertText = m_settings.m_bInsertText;
+    request.m_lines.m_strSignatureID = m_settings.m_strSignatureID;
+    request.m_lines.m_strSignatureText = m_settings.m_strSignatureText;
+    request.m_lines.m_strSignFontFace = m_settings.m_signFont.face;
+    request.m_lines.m_nSignFontSize = m_settings.m_signFont.points;
+    request.m_lines.m_bSignFontBold = m_settings.m_signFont.bold;
+    request.m_lines.m_bSignFontItalic = m_settings.m_signFont.italic;
+    request.m_lines.m_crSignColor = m_settings.m_signFont.color;
 
     // A signature that did not go in changes nothing: the document is not
     // signed, the process stays on its slot and the window keeps the

@@ -4,8 +4,6 @@
 #include "ChildView.h"
 
 #include "DrawPreview.h"
-#include "MessageBox.h"
-#include "Modal.h"
 #include "PicturePreview.h"
 #include "SignaturePreview.h"
 #include "TextPreview.h"
@@ -29,14 +27,6 @@ constexpr CmdMapEntry<CChildView> kToolMap[] = {
     ON_COMMAND(ID_TOOL_CANCEL, &CChildView::OnCancelTool),
     ON_UPDATE_COMMAND_UI(ID_TOOL_CANCEL, &CChildView::OnUpdateCancelTool),
 };
-
-// Questions before an edit is lost: Yes applies, No discards, Cancel ends
-// the command.
-int AskToSave(CChildView& view, const char* key)
-{
-    return quorvix::QuorvixMessageBox(&view, view.GetLangString(QString::fromLatin1(key)),
-                                      win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-}
 
 bool IsShown(const QWidget* window)
 {
@@ -66,105 +56,6 @@ void CChildView::StopInkRetryTimers()
     KillTimer(IDT_ERASER_RETRY);
 }
 
-bool CChildView::ApplyToolWindow(ToolWindow window)
-{
-    // Each apply empties its window once the document holds the content; a
-    // refused or failed apply leaves it as it was.
-    switch (window) {
-        case ToolWindow::Ink:
-            ApplyInk();
-            return !m_pInkOverlay || m_pInkOverlay->GetStrokes().GetCount() == 0;
-        case ToolWindow::Text:
-            ApplyText(true);
-            return !m_pTextOverlay || m_pTextOverlay->GetText().isEmpty();
-        case ToolWindow::Signature:
-            ApplySignature(true);
-            return !m_pSignatureOverlay || m_pSignatureOverlay->GetStrokes().GetCount() == 0;
-        case ToolWindow::Picture:
-            ApplyPicture();
-            return !m_pPictureOverlay || !m_pPictureOverlay->HasPicture();
-    }
-    return false;
-}
-
-// ------------------------------------------------------------- settling
-//
-// A window's content is applied on Yes even while the window is hidden (a
-// signature closed with Esc, ink hidden by the Hand tool): the user said Yes.
-// When Yes could not apply it (a protected document, a failing export), the
-// command ends there and the window keeps its content, as after Cancel.
-
-bool CChildView::SettleInkOverlay()
-{
-    if (!m_pInkOverlay) return true;
-    if (m_pInkOverlay->GetStrokes().GetCount() == 0) {
-        m_pInkOverlay->hide();
-        return true;
-    }
-    const int answer = m_bSaveInkAuto ? win::IDYES : AskToSave(*this, "VD22");
-    if (answer == win::IDCANCEL) return false;
-    if (answer == win::IDYES) {
-        if (!ApplyToolWindow(ToolWindow::Ink)) return false;
-        Redisplay();
-    } else if (m_pInkOverlay) {
-        m_pInkOverlay->hide();
-        m_pInkOverlay->GetStrokes().RemoveAll();
-        ParkOverlay(m_pInkOverlay);
-    }
-    return true;
-}
-
-bool CChildView::SettleTextOverlay()
-{
-    if (!m_pTextOverlay) return true;
-    if (!m_pTextOverlay->GetText().isEmpty()) {
-        const int answer = AskToSave(*this, "VD19");
-        if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES) {
-            if (!ApplyToolWindow(ToolWindow::Text)) return false;
-            Redisplay();
-        }
-    }
-    if (m_pTextOverlay) {
-        m_pTextOverlay->hide();
-        m_pTextOverlay->SetText(QString());
-        ParkOverlay(m_pTextOverlay);
-    }
-    return true;
-}
-
-bool CChildView::SettleSignatureOverlay()
-{
-    if (!m_pSignatureOverlay) return true;
-    if (m_pSignatureOverlay->GetStrokes().GetCount() > 0) {
-        const int answer = AskToSave(*this, "VD20");
-        if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES && !ApplyToolWindow(ToolWindow::Signature)) return false;
-    }
-    if (m_pSignatureOverlay) {
-        m_pSignatureOverlay->hide();
-        m_pSignatureOverlay->GetStrokes().RemoveAll();
-        ParkOverlay(m_pSignatureOverlay);
-    }
-    return true;
-}
-
-bool CChildView::SettlePictureOverlay()
-{
-    if (!m_pPictureOverlay) return true;
-    if (m_pPictureOverlay->HasPicture()) {
-        const int answer = AskToSave(*this, "VD21");
-        if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES && !ApplyToolWindow(ToolWindow::Picture)) return false;
-    }
-    if (m_pPictureOverlay) {
-        m_pPictureOverlay->hide();
-        m_pPictureOverlay->ClearPicture();
-        ParkOverlay(m_pPictureOverlay);
-    }
-    return true;
-}
-
 // ---------------------------------------------------------- pen, eraser
 
 void CChildView::OpenInkOverlay(InkTool tool)
@@ -178,24 +69,20 @@ void CChildView::OpenInkOverlay(InkTool tool)
         SetTimer(tool == InkTool::Pen ? IDT_PEN_RETRY : IDT_ERASER_RETRY, 1000);
         return;
     }
-    if (!SettleTextOverlay() || !SettleSignatureOverlay() || !SettlePictureOverlay()) return;
+    if (!SettleOtherToolWindows(ToolWindow::Ink)) return;
 
     // An existing ink overlay keeps its strokes: switching between Pen and
     // Eraser loses no ink.
-    if (!m_pInkOverlay) {
-        m_pInkOverlay = new CDrawPreview(GetImgHwnd());  // owned by the page image window
-        m_pInkOverlay->show();
-    }
+    const ToolWindowEntry& entry = EntryOf(ToolWindow::Ink);
+    if (!m_pInkOverlay) entry.create(*this);
+    EmptyToolRects();
     m_rcInkFrame = quorvix::MmRect{0, 0, m_szPage.width(), m_szPage.height()};
     PlaceInkOverlay();
     if (tool == InkTool::Pen)
         m_pInkOverlay->ShowDrawMode();
     else
         m_pInkOverlay->ShowEraseMode();
-    m_nToolMode = TOOL_INK;
-    m_rcSignature.SetRectEmpty();
-    m_rcPicture.SetRectEmpty();
-    m_rcText.SetRectEmpty();
+    m_nToolMode = entry.toolMode;
     OnSetCursor();
     // The page repaints with the ink frame; the eraser leaves that to the
     // next paint.
@@ -217,26 +104,18 @@ void CChildView::OnEraser()
 // The text, signature and picture windows paint themselves at the tool
 // windows' alpha, so the page shows through them without a further step.
 
-void CChildView::OnText()
+void CChildView::OpenRectangleTool(ToolWindow window)
 {
     StopInkRetryTimers();
-    if (!SettleInkOverlay() || !SettleSignatureOverlay() || !SettlePictureOverlay()) return;
-    if (!m_pTextOverlay) {
-        m_pTextOverlay = new CTextPreview(GetImgHwnd());  // owned by the page image window
-        m_pTextOverlay->SetAcceptHandler([this] {
-            ApplyToolWindow(ToolWindow::Text);
-            Redisplay();
-        });
-        ParkOverlay(m_pTextOverlay);
-        m_pTextOverlay->hide();
-    }
-    m_pTextOverlay->show();
-    m_pTextOverlay->raise();
-    m_rcSignature.SetRectEmpty();
-    m_rcPicture.SetRectEmpty();
-    m_rcText.SetRectEmpty();
-    m_rcInkFrame.SetRectEmpty();
-    m_nToolMode = TOOL_TEXT;
+    if (!SettleOtherToolWindows(window)) return;
+    const ToolWindowEntry& entry = EntryOf(window);
+    if (!entry.overlay(*this)) entry.create(*this);
+    if (entry.reloadsOnOpen) entry.reloadSettings(*this);
+    QWidget* overlay = entry.overlay(*this);
+    overlay->show();
+    overlay->raise();
+    EmptyToolRects();
+    m_nToolMode = entry.toolMode;
     OnSetCursor();
 }
 
@@ -251,39 +130,19 @@ CSignaturePreview* CChildView::CreateSignatureOverlay()
     return m_pSignatureOverlay;
 }
 
+void CChildView::OnText()
+{
+    OpenRectangleTool(ToolWindow::Text);
+}
+
 void CChildView::OnSignature()
 {
-    StopInkRetryTimers();
-    if (!SettleInkOverlay() || !SettleTextOverlay() || !SettlePictureOverlay()) return;
-    CreateSignatureOverlay()->show();
-    m_pSignatureOverlay->raise();
-    m_rcSignature.SetRectEmpty();
-    m_rcPicture.SetRectEmpty();
-    m_rcText.SetRectEmpty();
-    m_rcInkFrame.SetRectEmpty();
-    m_nToolMode = TOOL_SIGNATURE;
-    OnSetCursor();
+    OpenRectangleTool(ToolWindow::Signature);
 }
 
 void CChildView::OnPicture()
 {
-    StopInkRetryTimers();
-    if (!SettleInkOverlay() || !SettleTextOverlay() || !SettleSignatureOverlay()) return;
-    if (!m_pPictureOverlay) {
-        m_pPictureOverlay = new CPicturePreview(GetImgHwnd());  // owned by the page image window
-        m_pPictureOverlay->SetAcceptHandler([this] { ApplyToolWindow(ToolWindow::Picture); });
-        ParkOverlay(m_pPictureOverlay);
-        m_pPictureOverlay->show();
-    }
-    m_pPictureOverlay->LoadSettings();
-    m_pPictureOverlay->show();
-    m_pPictureOverlay->raise();
-    m_rcSignature.SetRectEmpty();
-    m_rcPicture.SetRectEmpty();
-    m_rcText.SetRectEmpty();
-    m_rcInkFrame.SetRectEmpty();
-    m_nToolMode = TOOL_PICTURE;
-    OnSetCursor();
+    OpenRectangleTool(ToolWindow::Picture);
 }
 
 // ------------------------------------------------- erase all, cancel
@@ -298,29 +157,11 @@ void CChildView::OnCancelTool()
     StopInkRetryTimers();
     // Pending edits go without a question. Without any window the tool in
     // force (Select, Loupe, ...) stays.
-    if (m_pInkOverlay) {
-        delete m_pInkOverlay;
-        m_pInkOverlay = nullptr;
+    for (const ToolWindowEntry& entry : ToolWindowTable()) {
+        if (!entry.overlay(*this)) continue;
+        entry.destroy(*this);
         m_nToolMode = TOOL_HAND;
-        m_rcInkFrame.SetRectEmpty();
-    }
-    if (m_pTextOverlay) {
-        delete m_pTextOverlay;
-        m_pTextOverlay = nullptr;
-        m_nToolMode = TOOL_HAND;
-        m_rcText.SetRectEmpty();
-    }
-    if (m_pSignatureOverlay) {
-        delete m_pSignatureOverlay;
-        m_pSignatureOverlay = nullptr;
-        m_nToolMode = TOOL_HAND;
-        m_rcSignature.SetRectEmpty();
-    }
-    if (m_pPictureOverlay) {
-        delete m_pPictureOverlay;
-        m_pPictureOverlay = nullptr;
-        m_nToolMode = TOOL_HAND;
-        m_rcPicture.SetRectEmpty();
+        (this->*entry.rect).SetRectEmpty();
     }
     OnSetCursor();
     viewport()->update();
@@ -341,39 +182,37 @@ bool NoPages(const CChildView& view, CCmdUI& cmdUI)
 
 }  // namespace
 
-void CChildView::OnUpdatePen(CCmdUI& cmdUI)
+void CChildView::UpdateToolWindowCheck(CCmdUI& cmdUI, ToolWindow window, bool modeMatches)
 {
     if (NoPages(*this, cmdUI)) return;
     cmdUI.Enable(true);
-    cmdUI.SetCheck(IsShown(m_pInkOverlay) && m_pInkOverlay->GetMode() == CDrawPreview::kDrawMode);
+    cmdUI.SetCheck(IsShown(ToolWindowOf(window)) && modeMatches);
+}
+
+void CChildView::OnUpdatePen(CCmdUI& cmdUI)
+{
+    UpdateToolWindowCheck(cmdUI, ToolWindow::Ink, m_pInkOverlay && m_pInkOverlay->GetMode() == CDrawPreview::kDrawMode);
 }
 
 void CChildView::OnUpdateEraser(CCmdUI& cmdUI)
 {
-    if (NoPages(*this, cmdUI)) return;
-    cmdUI.Enable(true);
-    cmdUI.SetCheck(IsShown(m_pInkOverlay) && m_pInkOverlay->GetMode() == CDrawPreview::kEraseMode);
+    UpdateToolWindowCheck(cmdUI, ToolWindow::Ink,
+                          m_pInkOverlay && m_pInkOverlay->GetMode() == CDrawPreview::kEraseMode);
 }
 
 void CChildView::OnUpdateText(CCmdUI& cmdUI)
 {
-    if (NoPages(*this, cmdUI)) return;
-    cmdUI.Enable(true);
-    cmdUI.SetCheck(IsShown(m_pTextOverlay));
+    UpdateToolWindowCheck(cmdUI, ToolWindow::Text);
 }
 
 void CChildView::OnUpdateSignature(CCmdUI& cmdUI)
 {
-    if (NoPages(*this, cmdUI)) return;
-    cmdUI.Enable(true);
-    cmdUI.SetCheck(IsShown(m_pSignatureOverlay));
+    UpdateToolWindowCheck(cmdUI, ToolWindow::Signature);
 }
 
 void CChildView::OnUpdatePicture(CCmdUI& cmdUI)
 {
-    if (NoPages(*this, cmdUI)) return;
-    cmdUI.Enable(true);
-    cmdUI.SetCheck(IsShown(m_pPictureOverlay));
+    UpdateToolWindowCheck(cmdUI, ToolWindow::Picture);
 }
 
 void CChildView::OnUpdateSignNow(CCmdUI& cmdUI)
@@ -393,7 +232,8 @@ void CChildView::OnUpdateEraseAll(CCmdUI& cmdUI)
 void CChildView::OnUpdateCancelTool(CCmdUI& cmdUI)
 {
     if (NoPages(*this, cmdUI)) return;
-    cmdUI.Enable(IsShown(m_pInkOverlay) || IsShown(m_pTextOverlay) || IsShown(m_pSignatureOverlay) ||
-                 IsShown(m_pPictureOverlay));
+    bool anyShown = false;
+    for (const ToolWindowEntry& entry : ToolWindowTable()) anyShown = anyShown || IsShown(entry.overlay(*this));
+    cmdUI.Enable(anyShown);
     cmdUI.SetCheck(0);
 }

@@ -17,6 +17,7 @@
 
 using pagefixture::kVisible;
 using quorvix::MmRect;
+using ToolWindow = CChildView::ToolWindow;
 
 namespace {
 
@@ -53,9 +54,9 @@ void SaveShot(const QImage& image, const QString& name)
 
 TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
 {
-    view.m_pTextOverlay = new TintedTextPreview(view.GetImgHwnd());
-    view.m_pTextOverlay->show();
-    view.m_nToolMode = CChildView::TOOL_TEXT;
+    view.SetToolWindow(new TintedTextPreview(view.GetImgHwnd()));
+    view.TextOverlay()->show();
+    view.SetToolMode(CChildView::TOOL_TEXT);
 
     // Drag a rectangle around the square of page 1.
     const QPointF from(130, 150), to(225, 220);  // top-left points
@@ -64,18 +65,18 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
     Drag(ViewOf(to));
     Release(ViewOf(to));
     Settle();
-    EXPECT_EQ(view.m_nOverlayPage, 0);
+    EXPECT_EQ(view.OverlayPage(), 0);
     // Whole millimetres from the top left corner of the page as drawn.
-    EXPECT_EQ(view.m_rcText, (MmRect{45, 53, 79, 78}));
+    EXPECT_EQ(view.ToolRect(ToolWindow::Text), (MmRect{45, 53, 79, 78}));
 
     for (double zoom : {1.0, 2.0, 0.5}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         view.SetZoom(zoom);
         view.GotoPage(0);
         Settle();
-        const QRect at = view.m_pTextOverlay->geometry();
-        EXPECT_EQ(at, quorvix::MmRectToView(view.m_rcText, zoom, view.Layout().Origin()));
-        EXPECT_EQ(view.m_pTextOverlay->GetZoom(), float(zoom));
+        const QRect at = view.TextOverlay()->geometry();
+        EXPECT_EQ(at, quorvix::MmRectToView(view.ToolRect(ToolWindow::Text), zoom, view.Layout().Origin()));
+        EXPECT_EQ(view.TextOverlay()->GetZoom(), float(zoom));
         // Over the place it was drawn, within the whole millimetres kept.
         const double slack = 96 / 25.4 * zoom + 2;
         EXPECT_NEAR(at.left(), ViewOf(from).x(), slack);
@@ -87,37 +88,37 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
         // Another page parks it out of sight without hiding it.
         view.GotoPage(1);
         Settle();
-        EXPECT_EQ(view.m_pTextOverlay->geometry(), QRect(0, 0, 1, 1));
-        EXPECT_TRUE(view.m_pTextOverlay->isVisible());
+        EXPECT_EQ(view.TextOverlay()->geometry(), QRect(0, 0, 1, 1));
+        EXPECT_TRUE(view.TextOverlay()->isVisible());
     }
 
     // Scrolled partly off the top, it keeps its full size at its page place.
     view.SetZoom(2.0);
     view.GotoPage(0);
     Settle();
-    const QRect whole = view.m_pTextOverlay->geometry();
+    const QRect whole = view.TextOverlay()->geometry();
     view.SetScrollPosition(QPoint(0, whole.top() + whole.height() / 2));
     Settle();
-    const QRect shifted = view.m_pTextOverlay->geometry();
+    const QRect shifted = view.TextOverlay()->geometry();
     EXPECT_LT(shifted.top(), 0);
     EXPECT_EQ(shifted.size(), whole.size());
-    EXPECT_EQ(shifted.top(), quorvix::MmRectToView(view.m_rcText, 2.0, view.Layout().Origin()).top());
+    EXPECT_EQ(shifted.top(), quorvix::MmRectToView(view.ToolRect(ToolWindow::Text), 2.0, view.Layout().Origin()).top());
 }
 
 TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
 {
-    view.m_pSignatureOverlay = new CSignaturePreview(view.GetImgHwnd());
-    view.m_pSignatureOverlay->show();
-    view.m_rcSignature = {20, 30, 80, 50};
-    view.m_nOverlayPage = 0;
+    view.SetToolWindow(new CSignaturePreview(view.GetImgHwnd()));
+    view.SignatureOverlay()->show();
+    view.SetToolRect(ToolWindow::Signature, {20, 30, 80, 50});
+    view.SetOverlayPage(0);
     view.SetZoom(2.0);
     Settle();
     // The corner in page pixels at 100 %, and the zoom.
-    EXPECT_EQ(view.m_pSignatureOverlay->m_nOffsetX, 75);   // 20 mm = 75.59 px
-    EXPECT_EQ(view.m_pSignatureOverlay->m_nOffsetY, 113);  // 30 mm = 113.39 px
-    EXPECT_EQ(view.m_pSignatureOverlay->m_fScale, 2.0f);
-    EXPECT_EQ(view.m_pSignatureOverlay->geometry(),
-              quorvix::MmRectToView(view.m_rcSignature, 2.0, view.Layout().Origin()));
+    EXPECT_EQ(view.SignatureOverlay()->m_nOffsetX, 75);   // 20 mm = 75.59 px
+    EXPECT_EQ(view.SignatureOverlay()->m_nOffsetY, 113);  // 30 mm = 113.39 px
+    EXPECT_EQ(view.SignatureOverlay()->m_fScale, 2.0f);
+    EXPECT_EQ(view.SignatureOverlay()->geometry(),
+              quorvix::MmRectToView(view.ToolRect(ToolWindow::Signature), 2.0, view.Layout().Origin()));
 }
 
 TEST_F(ViewTest, MouseActsByToolMode)
@@ -144,37 +145,38 @@ TEST_F(ViewTest, MouseActsByToolMode)
         SCOPED_TRACE(c.name);
         view.SetZoom(1.0);
         view.GotoPage(0);
-        view.m_rcText.SetRectEmpty();
-        view.m_rcSignature.SetRectEmpty();
-        view.m_rcPicture.SetRectEmpty();
-        view.m_nOverlayPage = -1;
-        view.m_nToolMode = c.tool;
+        view.SetToolRect(ToolWindow::Text, {});
+        view.SetToolRect(ToolWindow::Signature, {});
+        view.SetToolRect(ToolWindow::Picture, {});
+        view.SetOverlayPage(-1);
+        view.SetToolMode(c.tool);
         view.SetScrollPosition(QPoint(0, 100));
         Settle();
 
         const QPoint start = ViewOf({200, 300});
         const QPoint end = ViewOf({300, 380});  // down and to the right
         Press(start);
-        EXPECT_EQ(view.m_bPanning, c.pans);
-        EXPECT_EQ(view.m_bDragging, c.drawsRectangle);
+        EXPECT_EQ(view.IsPanning(), c.pans);
+        EXPECT_EQ(view.IsDragging(), c.drawsRectangle);
         Drag(end);
         // The pan scrolls one step towards the pointer's side of the start.
         EXPECT_EQ(view.GetScrollPosition(), c.pans ? QPoint(0, 95) : QPoint(0, 100));
         Release(end);
-        EXPECT_FALSE(view.m_bPanning);
-        EXPECT_FALSE(view.m_bDragging);
+        EXPECT_FALSE(view.IsPanning());
+        EXPECT_FALSE(view.IsDragging());
         EXPECT_EQ(view.GetZoom(), float(c.zoomAfterLeftClick));
 
-        const MmRect* rc = c.tool == CChildView::TOOL_TEXT        ? &view.m_rcText
-                           : c.tool == CChildView::TOOL_SIGNATURE ? &view.m_rcSignature
-                                                                  : &view.m_rcPicture;
+        const ToolWindow window = c.tool == CChildView::TOOL_TEXT        ? ToolWindow::Text
+                                  : c.tool == CChildView::TOOL_SIGNATURE ? ToolWindow::Signature
+                                                                         : ToolWindow::Picture;
         if (c.drawsRectangle) {
-            EXPECT_EQ(*rc, (MmRect{70, 106, 105, 134}));
-            EXPECT_EQ(view.m_nOverlayPage, 0);
+            EXPECT_EQ(view.ToolRect(window), (MmRect{70, 106, 105, 134}));
+            EXPECT_EQ(view.OverlayPage(), 0);
         } else {
-            EXPECT_TRUE(view.m_rcText.IsRectEmpty() && view.m_rcSignature.IsRectEmpty() &&
-                        view.m_rcPicture.IsRectEmpty());
-            EXPECT_EQ(view.m_nOverlayPage, -1);
+            EXPECT_TRUE(view.ToolRect(ToolWindow::Text).IsRectEmpty() &&
+                        view.ToolRect(ToolWindow::Signature).IsRectEmpty() &&
+                        view.ToolRect(ToolWindow::Picture).IsRectEmpty());
+            EXPECT_EQ(view.OverlayPage(), -1);
         }
 
         // The right button zooms the loupe out again; no other tool but
@@ -188,28 +190,28 @@ TEST_F(ViewTest, MouseActsByToolMode)
 
 TEST_F(ViewTest, RectangleStartsOnlyOnThePageAndGrowsOnlyWhileDragged)
 {
-    view.m_nToolMode = CChildView::TOOL_PICTURE;
+    view.SetToolMode(CChildView::TOOL_PICTURE);
     view.SetZoom(0.5);
     Settle();
     const QRect page = view.Layout().PageRect();
     // In the grey margin left of the page: no rectangle.
     Press(QPoint(page.left() - 20, page.center().y()));
-    EXPECT_FALSE(view.m_bDragging);
-    EXPECT_EQ(view.m_nOverlayPage, -1);
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(view.OverlayPage(), -1);
     Drag(page.center());
     Release(page.center());
-    EXPECT_TRUE(view.m_rcPicture.IsRectEmpty());
-    EXPECT_EQ(view.m_rcPicture, MmRect());
+    EXPECT_TRUE(view.ToolRect(ToolWindow::Picture).IsRectEmpty());
+    EXPECT_EQ(view.ToolRect(ToolWindow::Picture), MmRect());
 
     // A drawn rectangle stays as it is when the button moves across the page
     // again without a new press.
     Press(ViewOf({100, 100}));
     Drag(ViewOf({200, 200}));
     Release(ViewOf({200, 200}));
-    const MmRect drawn = view.m_rcPicture;
+    const MmRect drawn = view.ToolRect(ToolWindow::Picture);
     EXPECT_FALSE(drawn.IsRectEmpty());
     Drag(ViewOf({400, 500}));
-    EXPECT_EQ(view.m_rcPicture, drawn);
+    EXPECT_EQ(view.ToolRect(ToolWindow::Picture), drawn);
 }
 
 TEST_F(ViewTest, CtrlWheelZoomsOnlyTheHandToolWithinLimits)
@@ -237,7 +239,7 @@ TEST_F(ViewTest, CtrlWheelZoomsOnlyTheHandToolWithinLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tool " << c.tool << " zoom " << c.zoom << " delta " << c.delta);
-        view.m_nToolMode = c.tool;
+        view.SetToolMode(c.tool);
         view.SetZoom(c.zoom);
         view.GotoPage(0);
         Settle();
@@ -265,12 +267,12 @@ TEST_F(ViewTest, CursorShowsTheToolMode)
         {CChildView::TOOL_INK, Qt::ArrowCursor},     {2, Qt::ArrowCursor},
     };
     for (const Case& c : cases) {
-        view.m_nToolMode = c.tool;
+        view.SetToolMode(c.tool);
         Hover(ViewOf({100, 100}));
         EXPECT_EQ(view.viewport()->cursor().shape(), c.shape) << c.tool;
     }
     // The closed hand while panning.
-    view.m_nToolMode = CChildView::TOOL_HAND;
+    view.SetToolMode(CChildView::TOOL_HAND);
     Press(ViewOf({100, 100}));
     EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ClosedHandCursor);
     Release(ViewOf({100, 100}));
@@ -284,7 +286,7 @@ TEST(ViewWithoutDocument, KeepsTheDefaultCursorAndIgnoresClicks)
     view.show();
     QApplication::processEvents();
     for (int tool : {CChildView::TOOL_HAND, CChildView::TOOL_LOUPE, CChildView::TOOL_TEXT}) {
-        view.m_nToolMode = tool;
+        view.SetToolMode(tool);
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, QPointF(300, 200), view.viewport()->mapToGlobal(QPointF(300, 200)),
                               type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -292,9 +294,9 @@ TEST(ViewWithoutDocument, KeepsTheDefaultCursorAndIgnoresClicks)
             QApplication::sendEvent(view.viewport(), &event);
         }
         EXPECT_FALSE(view.viewport()->testAttribute(Qt::WA_SetCursor));
-        EXPECT_FALSE(view.m_bPanning);
-        EXPECT_EQ(view.m_nOverlayPage, -1);
-        EXPECT_TRUE(view.m_rcText.IsRectEmpty());
+        EXPECT_FALSE(view.IsPanning());
+        EXPECT_EQ(view.OverlayPage(), -1);
+        EXPECT_TRUE(view.ToolRect(ToolWindow::Text).IsRectEmpty());
         EXPECT_EQ(view.GetZoom(), 1.0f);
     }
 }
@@ -305,12 +307,12 @@ TEST_F(ViewTest, DrawsTheInkFrameOnlyAtExactlyOneHundredPercent)
     for (double zoom : {1.0, 0.75, 0.5}) {
         view.SetZoom(zoom);
         Settle();
-        view.m_rcInkFrame = {0, 0, view.m_szPage.width(), view.m_szPage.height()};
+        view.SetToolRect(ToolWindow::Ink, {0, 0, view.PageSize().width(), view.PageSize().height()});
         view.viewport()->repaint();
         const QImage shown = view.viewport()->grab().toImage();
         const QRect page = view.Layout().PageRect();
         // The frame's right edge runs just beside the page, on the grey.
-        const QPoint edge(page.left() + view.m_szPage.width(), 200);
+        const QPoint edge(page.left() + view.PageSize().width(), 200);
         ASSERT_TRUE(shown.rect().contains(edge)) << zoom;
         EXPECT_EQ(QColor(shown.pixel(edge)) == frame, zoom == 1.0) << zoom;
         if (zoom == 1.0) SaveShot(shown, "ink-frame.png");
@@ -319,22 +321,22 @@ TEST_F(ViewTest, DrawsTheInkFrameOnlyAtExactlyOneHundredPercent)
 
 TEST_F(ViewTest, InkOverlayCoversThePageAfterTheFrameMoves)
 {
-    view.m_pInkOverlay = new CDrawPreview(view.GetImgHwnd());
-    view.m_pInkOverlay->show();
-    CChildView::ParkOverlay(view.m_pInkOverlay);
+    view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
+    view.InkOverlay()->show();
+    CChildView::ParkOverlay(view.InkOverlay());
     view.ArmOverlayTimer();
     EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
     QElapsedTimer timer;
     timer.start();
     while (view.IsTimerArmed(CChildView::IDT_INK_REPOSITION) && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(view.m_pInkOverlay->geometry(), view.Layout().PageRect());
+    EXPECT_EQ(view.InkOverlay()->geometry(), view.Layout().PageRect());
 
     // It follows the page as the page scrolls under it.
     view.SetScrollPosition(QPoint(0, 120));
     Settle();
-    EXPECT_EQ(view.m_pInkOverlay->geometry(), view.Layout().PageRect());
-    EXPECT_EQ(view.m_pInkOverlay->y(), -120);
+    EXPECT_EQ(view.InkOverlay()->geometry(), view.Layout().PageRect());
+    EXPECT_EQ(view.InkOverlay()->y(), -120);
 }
 
 TEST_F(ViewTest, TimersRetryAndPollAsArmed)
@@ -353,7 +355,7 @@ TEST_F(ViewTest, TimersRetryAndPollAsArmed)
 TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
 {
     QApplication::clipboard()->clear();
-    view.m_nToolMode = CChildView::TOOL_SELECT;
+    view.SetToolMode(CChildView::TOOL_SELECT);
     {
         MenuAnswer menu(CChildView::ID_CONTEXT_COPY);
         Click(ViewOf({100, 100}), Qt::RightButton);
@@ -373,12 +375,12 @@ TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
 
 TEST_F(ViewTest, EscapeHidesTheSignatureWindowFromTheView)
 {
-    view.m_pSignatureOverlay = new CSignaturePreview(view.GetImgHwnd());
-    view.m_pSignatureOverlay->show();
+    view.SetToolWindow(new CSignaturePreview(view.GetImgHwnd()));
+    view.SignatureOverlay()->show();
     view.setFocus();
     view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(view.m_pSignatureOverlay->isVisible());
+    EXPECT_FALSE(view.SignatureOverlay()->isVisible());
     // Hidden, it takes no keys from the view.
     view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(view.m_pSignatureOverlay->isVisible());
+    EXPECT_FALSE(view.SignatureOverlay()->isVisible());
 }

@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QSettings>
 
+using ToolWindow = CChildView::ToolWindow;
+
 namespace {
 
 using quorvix::MmRect;
@@ -106,11 +108,11 @@ protected:
     CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
     {
         m_view->OnText();
-        CTextPreview* overlay = m_view->m_pTextOverlay;
+        CTextPreview* overlay = m_view->TextOverlay();
         overlay->SetText(text);
-        m_view->m_rcText = rc;
-        m_view->m_nOverlayPage = 1;
-        m_view->m_nToolMode = CChildView::TOOL_TEXT;
+        m_view->SetToolRect(ToolWindow::Text, rc);
+        m_view->SetOverlayPage(1);
+        m_view->SetToolMode(CChildView::TOOL_TEXT);
         return *overlay;
     }
 
@@ -118,27 +120,27 @@ protected:
     CPicturePreview& PlacePicture(QSize size = QSize(230, 150), MmRect rc = {20, 120, 80, 160})
     {
         m_view->OnPicture();
-        CPicturePreview* overlay = m_view->m_pPictureOverlay;
+        CPicturePreview* overlay = m_view->PictureOverlay();
         overlay->resize(size);
         CBrowseDialog::SetAnswer(
             [this](const quorvix::BrowseRequest&) { return std::optional<QString>(m_picturePath); });
         overlay->OnOpenPicture();
-        m_view->m_rcPicture = rc;
-        m_view->m_nOverlayPage = 1;
-        m_view->m_nToolMode = CChildView::TOOL_PICTURE;
+        m_view->SetToolRect(ToolWindow::Picture, rc);
+        m_view->SetOverlayPage(1);
+        m_view->SetToolMode(CChildView::TOOL_PICTURE);
         return *overlay;
     }
 
     // A stroke drawn with the pen across the current page.
     CDrawPreview& DrawInk(const std::vector<QPoint>& points)
     {
-        m_view->m_pInkOverlay = new CDrawPreview(m_view->GetImgHwnd());
-        m_view->m_pInkOverlay->setGeometry(m_view->InkOverlayRect());
-        m_view->m_pInkOverlay->show();
-        m_view->m_pInkOverlay->ShowDrawMode();
-        if (!points.empty()) testinput::Stroke(*m_view->m_pInkOverlay, points);
-        m_view->m_nToolMode = CChildView::TOOL_INK;
-        return *m_view->m_pInkOverlay;
+        m_view->SetToolWindow(new CDrawPreview(m_view->GetImgHwnd()));
+        m_view->InkOverlay()->setGeometry(m_view->InkOverlayRect());
+        m_view->InkOverlay()->show();
+        m_view->InkOverlay()->ShowDrawMode();
+        if (!points.empty()) testinput::Stroke(*m_view->InkOverlay(), points);
+        m_view->SetToolMode(CChildView::TOOL_INK);
+        return *m_view->InkOverlay();
     }
 
     const FakeCall* LastCall(const QString& name) const
@@ -176,11 +178,13 @@ TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_view->m_strFontFace = QString::fromLatin1(c.face);
-        m_view->m_nFontSize = c.points;
-        m_view->m_bFontBold = c.bold;
-        m_view->m_bFontItalic = c.italic;
-        m_view->m_crFontColor = c.color;
+        quorvix::ViewSettings settings = m_view->Settings();
+        settings.m_font.face = QString::fromLatin1(c.face);
+        settings.m_font.points = c.points;
+        settings.m_font.bold = c.bold;
+        settings.m_font.italic = c.italic;
+        settings.m_font.color = c.color;
+        m_view->SetSettings(settings);
         TypeText(c.typed, {20, 30, 150, 60});
         m_view->ApplyText();
         const FakeCall* call = LastCall(QStringLiteral("InsertText"));
@@ -215,7 +219,7 @@ TEST_F(ApplyTest, AppliedTextReplacesTheWorkingCopyAndEmptiesTheBox)
     EXPECT_FALSE(m_view->m_bTextExtracted);
     EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
     EXPECT_TRUE(overlay.GetText().isEmpty());
-    EXPECT_TRUE(m_view->m_rcText.IsRectEmpty());
+    EXPECT_TRUE(m_view->ToolRect(ToolWindow::Text).IsRectEmpty());
     EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1, 1));
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_TRUE(m_boxes.empty());
@@ -229,11 +233,11 @@ TEST_F(ApplyTest, NothingToApplyCallsNothing)
     m_view->ApplyText();
     TypeText(QStringLiteral("hidden")).hide();
     m_view->ApplyText();
-    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("hidden"));
+    EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("hidden"));
     DrawInk({});
     m_view->ApplyInk();
     PlacePicture();
-    m_view->m_pPictureOverlay->ClearPicture();
+    m_view->PictureOverlay()->ClearPicture();
     m_view->ApplyPicture();
     for (const FakeCall& call : m_fake->calls)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
@@ -276,7 +280,7 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
                                      "2", "Zelvoran Quorvix"}));
         EXPECT_FALSE(overlay.HasPicture());
         EXPECT_FALSE(overlay.isVisible());
-        EXPECT_TRUE(m_view->m_rcPicture.IsRectEmpty());
+        EXPECT_TRUE(m_view->ToolRect(ToolWindow::Picture).IsRectEmpty());
         EXPECT_TRUE(TemporaryPngs().isEmpty());
     }
     EXPECT_TRUE(m_view->m_bModified);
@@ -304,9 +308,9 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args, (QStringList{m_view->m_files.GetWorkingCopy(), m_view->m_files.GetOutputCopy(), "1", "0",
                                        inkText, "Zelvoran Quorvix", "", ""}));
-    EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
-    EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_HAND);
-    EXPECT_TRUE(m_view->m_rcInkFrame.IsRectEmpty());
+    EXPECT_EQ(m_view->InkOverlay(), nullptr);
+    EXPECT_EQ(m_view->ToolMode(), CChildView::TOOL_HAND);
+    EXPECT_TRUE(m_view->ToolRect(ToolWindow::Ink).IsRectEmpty());
     EXPECT_TRUE(m_view->m_bModified);
     EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
 }
@@ -331,8 +335,8 @@ TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
 
     DrawInk({{100, 100}, {300, 100}});
     m_view->ApplyInk();
-    ASSERT_NE(m_view->m_pInkOverlay, nullptr);
-    EXPECT_EQ(m_view->m_pInkOverlay->GetStrokes().GetCount(), 1);
+    ASSERT_NE(m_view->InkOverlay(), nullptr);
+    EXPECT_EQ(m_view->InkOverlay()->GetStrokes().GetCount(), 1);
 
     EXPECT_EQ(m_boxes.size(), 3u);
     for (const FakeCall& call : m_fake->calls)
@@ -357,7 +361,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         text.OnAccept();
         EXPECT_EQ(text.GetText(), QStringLiteral("try again"));
         EXPECT_TRUE(text.isVisible());
-        EXPECT_FALSE(m_view->m_rcText.IsRectEmpty());
+        EXPECT_FALSE(m_view->ToolRect(ToolWindow::Text).IsRectEmpty());
 
         CPicturePreview& picture = PlacePicture();
         picture.OnAccept();
@@ -367,11 +371,10 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
 
         DrawInk({{100, 100}, {300, 100}});
         m_view->ApplyInk();
-        ASSERT_NE(m_view->m_pInkOverlay, nullptr);
-        EXPECT_EQ(m_view->m_pInkOverlay->GetStrokes().GetCount(), 1);
-        EXPECT_EQ(m_view->m_nToolMode, CChildView::TOOL_INK);
-        delete m_view->m_pInkOverlay;
-        m_view->m_pInkOverlay = nullptr;
+        ASSERT_NE(m_view->InkOverlay(), nullptr);
+        EXPECT_EQ(m_view->InkOverlay()->GetStrokes().GetCount(), 1);
+        EXPECT_EQ(m_view->ToolMode(), CChildView::TOOL_INK);
+        m_view->SetToolWindow(static_cast<CDrawPreview*>(nullptr));
 
         EXPECT_EQ(Bytes(Working()), m_original);
         EXPECT_FALSE(m_view->m_bModified);
@@ -392,14 +395,14 @@ TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
     m_fake->results[QStringLiteral("InsertText")] = 0;
     TypeText(QStringLiteral("keep me")).hide();
     m_view->OnSignature();
-    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("keep me"));
-    EXPECT_EQ(m_view->m_pSignatureOverlay, nullptr);
+    EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("keep me"));
+    EXPECT_EQ(m_view->SignatureOverlay(), nullptr);
     EXPECT_EQ(Bytes(Working()), m_original);
 
     m_fake->results[QStringLiteral("InsertText")] = 1;
     m_view->OnSignature();
-    EXPECT_TRUE(m_view->m_pTextOverlay->GetText().isEmpty());
-    EXPECT_NE(m_view->m_pSignatureOverlay, nullptr);
+    EXPECT_TRUE(m_view->TextOverlay()->GetText().isEmpty());
+    EXPECT_NE(m_view->SignatureOverlay(), nullptr);
     EXPECT_NE(Bytes(Working()), m_original);
 }
 
@@ -415,7 +418,7 @@ TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
     EXPECT_FALSE(picture.HasPicture());
     DrawInk({{100, 100}, {300, 100}});
     m_view->ApplyInk();
-    EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
+    EXPECT_EQ(m_view->InkOverlay(), nullptr);
     EXPECT_EQ(Bytes(Working()), m_original);
     EXPECT_FALSE(m_view->m_bModified);
     // Only the picture's road takes a snapshot without its export.
@@ -434,7 +437,7 @@ TEST_F(ApplyTest, WithoutTheLibraryNothingHappensAndNothingIsShown)
     EXPECT_TRUE(picture.HasPicture());
     DrawInk({{100, 100}, {300, 100}});
     m_view->ApplyInk();
-    EXPECT_NE(m_view->m_pInkOverlay, nullptr);
+    EXPECT_NE(m_view->InkOverlay(), nullptr);
     EXPECT_TRUE(m_fake->calls.empty());
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(TemporaryPngs().isEmpty());
@@ -467,8 +470,10 @@ QString PageText(const QString& pdf, int page)
 TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
 {
     UseRealLibrary();
-    m_view->m_strFontFace = QStringLiteral("Arial");
-    m_view->m_nFontSize = 14;
+    quorvix::ViewSettings settings = m_view->Settings();
+    settings.m_font.face = QStringLiteral("Arial");
+    settings.m_font.points = 14;
+    m_view->SetSettings(settings);
     TypeText(QStringLiteral("Quarterly figures\nsigned off"), {20, 30, 180, 60}).OnAccept();
     EXPECT_TRUE(m_view->m_bModified);
     const QString secondPage = PageText(Working(), 2);
@@ -486,7 +491,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     for (int x = 100; x <= 300; x += 20) line.emplace_back(x, 200);
     DrawInk(line);
     m_view->ApplyInk();
-    EXPECT_EQ(m_view->m_pInkOverlay, nullptr);
+    EXPECT_EQ(m_view->InkOverlay(), nullptr);
 
     EXPECT_EQ(fixtures::QpdfCheck(Working().toStdString()), "");
     EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
@@ -527,7 +532,7 @@ TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("The opened document is protected.")));
     EXPECT_EQ(Bytes(Working()), m_original);
-    EXPECT_EQ(m_view->m_pTextOverlay->GetText(), QStringLiteral("refused"));
+    EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("refused"));
 }
 
 }  // namespace

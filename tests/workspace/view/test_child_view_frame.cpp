@@ -143,17 +143,18 @@ TEST(ViewSettings, ReadsStoredValuesOverDefaults)
     CChildView view;
     view.LoadSettings();
     // Nothing stored: the view's own defaults.
-    EXPECT_EQ(view.m_strFontFace, "Arial");
-    EXPECT_EQ(view.m_nFontSize, 10);
-    EXPECT_EQ(view.m_nSignFontSize, 8);
-    EXPECT_EQ(view.m_crSignColor, 0xFF0000u);
-    EXPECT_EQ(view.m_crFontColor, 0u);
-    EXPECT_TRUE(view.m_bInsertTimeStamp);
-    EXPECT_TRUE(view.m_bUseSntp);
-    EXPECT_FALSE(view.m_bInsertText || view.m_bInsertIdentificator || view.m_bSaveInkAuto);
-    EXPECT_EQ(view.m_strSignatureID, "Zelvoran Signature");
-    EXPECT_TRUE(view.m_strSignatureText.isEmpty());
-    EXPECT_FALSE(view.m_strTimeServer.isEmpty());
+    EXPECT_EQ(view.Settings().m_font.face, "Arial");
+    EXPECT_EQ(view.Settings().m_font.points, 10);
+    EXPECT_EQ(view.Settings().m_signFont.points, 8);
+    EXPECT_EQ(view.Settings().m_signFont.color, 0xFF0000u);
+    EXPECT_EQ(view.Settings().m_font.color, 0u);
+    EXPECT_TRUE(view.Settings().m_bInsertTimeStamp);
+    EXPECT_TRUE(view.Settings().m_bUseSntp);
+    EXPECT_FALSE(view.Settings().m_bInsertText || view.Settings().m_bInsertIdentificator ||
+                 view.Settings().m_bSaveInkAuto);
+    EXPECT_EQ(view.Settings().m_strSignatureID, "Zelvoran Signature");
+    EXPECT_TRUE(view.Settings().m_strSignatureText.isEmpty());
+    EXPECT_FALSE(view.Settings().m_strTimeServer.isEmpty());
 
     CSettingsStore::WriteString("Font", "Times New Roman,-16,700,1");
     CSettingsStore::WriteString("SignFont", "Courier New,-21,400,1");
@@ -167,29 +168,30 @@ TEST(ViewSettings, ReadsStoredValuesOverDefaults)
     CSettingsStore::WriteInt("InsertTimeStamp", 0);
     CSettingsStore::WriteInt("UseSntp", 0);
     view.LoadSettings();
-    EXPECT_EQ(view.m_strFontFace, "Times New Roman");
-    EXPECT_EQ(view.m_nFontSize, 13);
-    EXPECT_TRUE(view.m_bFontBold && view.m_bFontItalic);
-    EXPECT_EQ(view.m_strSignFontFace, "Courier New");
-    EXPECT_EQ(view.m_nSignFontSize, 16);
-    EXPECT_FALSE(view.m_bSignFontBold);
-    EXPECT_TRUE(view.m_bSignFontItalic);
+    EXPECT_EQ(view.Settings().m_font.face, "Times New Roman");
+    EXPECT_EQ(view.Settings().m_font.points, 13);
+    EXPECT_TRUE(view.Settings().m_font.bold && view.Settings().m_font.italic);
+    EXPECT_EQ(view.Settings().m_signFont.face, "Courier New");
+    EXPECT_EQ(view.Settings().m_signFont.points, 16);
+    EXPECT_FALSE(view.Settings().m_signFont.bold);
+    EXPECT_TRUE(view.Settings().m_signFont.italic);
     // The identifier is read even while the signature text is empty.
-    EXPECT_EQ(view.m_strSignatureID, "Desk 7");
-    EXPECT_TRUE(view.m_strSignatureText.isEmpty());
-    EXPECT_EQ(view.m_strTimeServer, "time.example.org");
-    EXPECT_EQ(view.m_crFontColor, 0x0000FFu);
-    EXPECT_EQ(view.m_crSignColor, 0x00FF00u);
-    EXPECT_TRUE(view.m_bSaveInkAuto && view.m_bInsertText && view.m_bInsertIdentificator);
-    EXPECT_FALSE(view.m_bInsertTimeStamp || view.m_bUseSntp);
+    EXPECT_EQ(view.Settings().m_strSignatureID, "Desk 7");
+    EXPECT_TRUE(view.Settings().m_strSignatureText.isEmpty());
+    EXPECT_EQ(view.Settings().m_strTimeServer, "time.example.org");
+    EXPECT_EQ(view.Settings().m_font.color, 0x0000FFu);
+    EXPECT_EQ(view.Settings().m_signFont.color, 0x00FF00u);
+    EXPECT_TRUE(view.Settings().m_bSaveInkAuto && view.Settings().m_bInsertText &&
+                view.Settings().m_bInsertIdentificator);
+    EXPECT_FALSE(view.Settings().m_bInsertTimeStamp || view.Settings().m_bUseSntp);
 
     // A font without a comma leaves the font as it was before this reading:
     // styles reset, face and size kept.
     CSettingsStore::WriteString("Font", "Verdana");
     view.LoadSettings();
-    EXPECT_EQ(view.m_strFontFace, "Times New Roman");
-    EXPECT_EQ(view.m_nFontSize, 10);
-    EXPECT_FALSE(view.m_bFontBold || view.m_bFontItalic);
+    EXPECT_EQ(view.Settings().m_font.face, "Times New Roman");
+    EXPECT_EQ(view.Settings().m_font.points, 10);
+    EXPECT_FALSE(view.Settings().m_font.bold || view.Settings().m_font.italic);
     QSettings("Zelvoran", "Quorvix").clear();
 }
 
@@ -212,7 +214,7 @@ TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
         });
         view.OnSettings();
         quorvix::SetModalAnswer(previous);
-        EXPECT_EQ(view.m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
+        EXPECT_EQ(view.Settings().m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
     }
     EXPECT_EQ(languageGiven, "Deutsch");
     CChildView::SetSettingsDialogFactory({});

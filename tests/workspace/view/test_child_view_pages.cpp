@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using ToolWindow = CChildView::ToolWindow;
+
 namespace {
 
 // A view whose ink overlay holds strokes, as the pen leaves it.
@@ -72,19 +74,19 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
         SCOPED_TRACE(c.command);
         view.GotoPage(0);
         view.GotoPage(c.from);  // Previous View goes back to page 0
-        view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
-        view.m_pSignatureOverlay = new CSignaturePreview(view.GetImgHwnd());
-        if (!view.m_pPictureOverlay) view.m_pPictureOverlay = new CPicturePreview(view.GetImgHwnd());
-        view.m_nToolMode = CChildView::TOOL_SIGNATURE;
-        view.m_rcSignature = {10, 10, 50, 30};
+        view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
+        view.SetToolWindow(new CSignaturePreview(view.GetImgHwnd()));
+        if (!view.PictureOverlay()) view.SetToolWindow(new CPicturePreview(view.GetImgHwnd()));
+        view.SetToolMode(CChildView::TOOL_SIGNATURE);
+        view.SetToolRect(ToolWindow::Signature, {10, 10, 50, 30});
         EXPECT_TRUE(view.OnCmdMsg(c.command));
         EXPECT_EQ(view.GetPageNum(), c.expected);
-        EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_HAND);
-        EXPECT_TRUE(view.m_rcSignature.IsRectEmpty());
-        EXPECT_EQ(view.m_pTextOverlay, nullptr);
-        EXPECT_EQ(view.m_pSignatureOverlay, nullptr);
+        EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+        EXPECT_TRUE(view.ToolRect(ToolWindow::Signature).IsRectEmpty());
+        EXPECT_EQ(view.TextOverlay(), nullptr);
+        EXPECT_EQ(view.SignatureOverlay(), nullptr);
         // The picture is no page's yet: it stays.
-        EXPECT_NE(view.m_pPictureOverlay, nullptr);
+        EXPECT_NE(view.PictureOverlay(), nullptr);
     }
     // Next View returns to where Previous View left.
     view.OnNextView();
@@ -94,12 +96,12 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
 TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
 {
     // No frame, so no page box: nothing moves and nothing closes.
-    view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
-    view.m_nToolMode = CChildView::TOOL_TEXT;
+    view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
+    view.SetToolMode(CChildView::TOOL_TEXT);
     view.OnGotoPage();
     EXPECT_EQ(view.GetPageNum(), 0);
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_TEXT);
-    EXPECT_NE(view.m_pTextOverlay, nullptr);
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_TEXT);
+    EXPECT_NE(view.TextOverlay(), nullptr);
 }
 
 TEST(PagesWithInk, LeavingAPageAsksAboutInkOnlyWhenThereIsSome)
@@ -114,8 +116,8 @@ TEST(PagesWithInk, LeavingAPageAsksAboutInkOnlyWhenThereIsSome)
     for (int strokes : {0, 3}) {
         for (int answer : {win::IDYES, win::IDNO}) {
             view.GotoPage(0);
-            view.m_pInkOverlay = new CDrawPreview(view.GetImgHwnd());
-            view.m_pInkOverlay->show();
+            view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
+            view.InkOverlay()->show();
             view.m_nInkStrokes = strokes;
             AnswerBoxes boxes(answer);
             view.OnNextPage();
@@ -128,7 +130,7 @@ TEST(PagesWithInk, LeavingAPageAsksAboutInkOnlyWhenThereIsSome)
             }
             // Either way the page moves and the ink window goes.
             EXPECT_EQ(view.GetPageNum(), 1);
-            EXPECT_EQ(view.m_pInkOverlay, nullptr);
+            EXPECT_EQ(view.InkOverlay(), nullptr);
         }
     }
 }
@@ -252,19 +254,19 @@ TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        view.m_pInkOverlay = view.m_pInkOverlay ? view.m_pInkOverlay : new CDrawPreview(view.GetImgHwnd());
-        view.m_pInkOverlay->show();
-        view.m_pTextOverlay = new CTextPreview(view.GetImgHwnd());
-        view.m_rcText = {1, 1, 5, 5};
-        view.m_rcInkFrame = {0, 0, 10, 10};
+        view.SetToolWindow(view.InkOverlay() ? view.InkOverlay() : new CDrawPreview(view.GetImgHwnd()));
+        view.InkOverlay()->show();
+        view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
+        view.SetToolRect(ToolWindow::Text, {1, 1, 5, 5});
+        view.SetToolRect(ToolWindow::Ink, {0, 0, 10, 10});
         EXPECT_TRUE(view.OnCmdMsg(c.command));
-        EXPECT_EQ(view.m_nToolMode, c.tool);
+        EXPECT_EQ(view.ToolMode(), c.tool);
         EXPECT_EQ(view.IsTextSelectionAllowed(), c.selection);
-        EXPECT_TRUE(view.m_rcText.IsRectEmpty() && view.m_rcInkFrame.IsRectEmpty());
-        EXPECT_EQ(view.m_pTextOverlay, nullptr);
+        EXPECT_TRUE(view.ToolRect(ToolWindow::Text).IsRectEmpty() && view.ToolRect(ToolWindow::Ink).IsRectEmpty());
+        EXPECT_EQ(view.TextOverlay(), nullptr);
         // The ink stays, hidden, for a later Pen to show again.
-        ASSERT_NE(view.m_pInkOverlay, nullptr);
-        EXPECT_FALSE(view.m_pInkOverlay->isVisible());
+        ASSERT_NE(view.InkOverlay(), nullptr);
+        EXPECT_FALSE(view.InkOverlay()->isVisible());
         EXPECT_TRUE(view.m_bTextExtracted);
         CCmdUI check(c.command);
         view.OnUpdateCmdUI(check);

@@ -102,12 +102,12 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_FALSE(Enabled(ID_EDIT_REDO));
     view.m_bSigned = view.m_bProtected = view.m_bTextExtracted = true;
-    view.m_nToolMode = CChildView::TOOL_TEXT;
+    view.SetToolMode(CChildView::TOOL_TEXT);
     Open(first);
     EXPECT_EQ(view.m_strOriginalPath, first);
     EXPECT_EQ(view.GetPageCount(), 1);
     EXPECT_FALSE(view.m_bModified || view.m_bSigned || view.m_bProtected || view.m_bTextExtracted);
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_HAND);
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
     const QByteArray opened = Read(first);
     EXPECT_EQ(Working(), opened);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));

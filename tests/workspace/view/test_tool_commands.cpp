@@ -94,9 +94,9 @@ protected:
         view.OnSignature();
         view.OnPicture();
         ASSERT_TRUE(none.asked.empty());
-        AddStroke(view.m_pInkOverlay->GetStrokes());
-        view.m_pTextOverlay->SetText(QStringLiteral("hello"));
-        AddStroke(view.m_pSignatureOverlay->GetStrokes());
+        AddStroke(view.InkOverlay()->GetStrokes());
+        view.TextOverlay()->SetText(QStringLiteral("hello"));
+        AddStroke(view.SignatureOverlay()->GetStrokes());
     }
 
     CCmdUI Update(UINT id)
@@ -219,18 +219,20 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
         SCOPED_TRACE(c.name);
         view.OnCancelTool();
         view.applied.clear();
-        view.m_bSaveInkAuto = c.saveInkAuto;
+        quorvix::ViewSettings settings = view.Settings();
+        settings.m_bSaveInkAuto = c.saveInkAuto;
+        view.SetSettings(settings);
         OpenAllWithContent();
-        if (c.hideSignatureFirst) view.m_pSignatureOverlay->OnClose();
+        if (c.hideSignatureFirst) view.SignatureOverlay()->OnClose();
 
         Questions questions;
         questions.answers = c.answers;
         (view.*c.command)();
         EXPECT_EQ(questions.asked, c.asked);
         EXPECT_EQ(view.applied, c.applied);
-        EXPECT_EQ(view.m_nToolMode, c.toolModeAfter);
+        EXPECT_EQ(view.ToolMode(), c.toolModeAfter);
         EXPECT_EQ(view.InkStrokeCount(), c.inkStrokesAfter);
-        EXPECT_EQ(view.m_pTextOverlay->GetText().toStdString(), c.textAfter);
+        EXPECT_EQ(view.TextOverlay()->GetText().toStdString(), c.textAfter);
         EXPECT_EQ(view.SignatureStrokeCount(), c.signatureStrokesAfter);
     }
 }
@@ -241,40 +243,41 @@ TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
     Questions questions;
     questions.answers = {No, No};
     view.OnPen();
-    for (QWidget* window : {static_cast<QWidget*>(view.m_pTextOverlay), static_cast<QWidget*>(view.m_pSignatureOverlay),
-                            static_cast<QWidget*>(view.m_pPictureOverlay)}) {
+    for (QWidget* window : {static_cast<QWidget*>(view.TextOverlay()), static_cast<QWidget*>(view.SignatureOverlay()),
+                            static_cast<QWidget*>(view.PictureOverlay())}) {
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->geometry(), QRect(0, 0, 1, 1));
     }
     // Back to Pen: the ink kept through the other tools, the overlay over the
     // page in draw mode with the frame around the page.
-    EXPECT_TRUE(view.m_pInkOverlay->isVisible());
-    EXPECT_EQ(view.m_pInkOverlay->GetMode(), CDrawPreview::kDrawMode);
-    EXPECT_EQ(view.m_pInkOverlay->geometry(), view.InkOverlayRect());
-    EXPECT_EQ(view.m_rcInkFrame, (quorvix::MmRect{0, 0, view.m_szPage.width(), view.m_szPage.height()}));
+    EXPECT_TRUE(view.InkOverlay()->isVisible());
+    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kDrawMode);
+    EXPECT_EQ(view.InkOverlay()->geometry(), view.InkOverlayRect());
+    EXPECT_EQ(view.ToolRect(ToolWindow::Ink),
+              (quorvix::MmRect{0, 0, view.PageSize().width(), view.PageSize().height()}));
 
     // Eraser keeps the strokes and only switches the mode.
     view.OnEraser();
-    EXPECT_EQ(view.m_pInkOverlay->GetMode(), CDrawPreview::kEraseMode);
+    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kEraseMode);
     EXPECT_EQ(view.InkStrokeCount(), 1);
 
     // An empty ink overlay is only hidden when another tool comes.
-    view.m_pInkOverlay->GetStrokes().RemoveAll();
+    view.InkOverlay()->GetStrokes().RemoveAll();
     view.OnSignature();
-    EXPECT_FALSE(view.m_pInkOverlay->isVisible());
-    EXPECT_EQ(view.m_pInkOverlay->geometry(), view.InkOverlayRect());
-    EXPECT_TRUE(view.m_pSignatureOverlay->isVisible());
-    EXPECT_TRUE(view.m_rcInkFrame.IsRectEmpty());
+    EXPECT_FALSE(view.InkOverlay()->isVisible());
+    EXPECT_EQ(view.InkOverlay()->geometry(), view.InkOverlayRect());
+    EXPECT_TRUE(view.SignatureOverlay()->isVisible());
+    EXPECT_TRUE(view.ToolRect(ToolWindow::Ink).IsRectEmpty());
 }
 
 TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
 {
     OpenAllWithContent();
     std::vector<std::string> destroyed;
-    const std::pair<QWidget*, const char*> windows[] = {{view.m_pPictureOverlay, "picture"},
-                                                        {view.m_pSignatureOverlay, "signature"},
-                                                        {view.m_pTextOverlay, "text"},
-                                                        {view.m_pInkOverlay, "ink"}};
+    const std::pair<QWidget*, const char*> windows[] = {{view.PictureOverlay(), "picture"},
+                                                        {view.SignatureOverlay(), "signature"},
+                                                        {view.TextOverlay(), "text"},
+                                                        {view.InkOverlay(), "ink"}};
     for (const auto& [window, name] : windows)
         QObject::connect(window, &QObject::destroyed, [&destroyed, name = name] { destroyed.push_back(name); });
 
@@ -282,18 +285,18 @@ TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
     view.OnCancelTool();
     EXPECT_TRUE(none.asked.empty());
     EXPECT_EQ(destroyed, (std::vector<std::string>{"ink", "text", "signature", "picture"}));
-    EXPECT_EQ(view.m_pInkOverlay, nullptr);
-    EXPECT_EQ(view.m_pTextOverlay, nullptr);
-    EXPECT_EQ(view.m_pSignatureOverlay, nullptr);
-    EXPECT_EQ(view.m_pPictureOverlay, nullptr);
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_HAND);
-    EXPECT_TRUE(view.m_rcInkFrame.IsRectEmpty());
+    EXPECT_EQ(view.InkOverlay(), nullptr);
+    EXPECT_EQ(view.TextOverlay(), nullptr);
+    EXPECT_EQ(view.SignatureOverlay(), nullptr);
+    EXPECT_EQ(view.PictureOverlay(), nullptr);
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+    EXPECT_TRUE(view.ToolRect(ToolWindow::Ink).IsRectEmpty());
     EXPECT_TRUE(view.applied.empty());
 
     // With no window left, Cancel leaves the tool in force.
     view.OnLoupe();
     view.OnCancelTool();
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_LOUPE);
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_LOUPE);
 }
 
 TEST_F(ToolCommandsTest, EraseAllClearsTheInkAndIsEnabledOnlyForVisibleInk)
@@ -301,16 +304,16 @@ TEST_F(ToolCommandsTest, EraseAllClearsTheInkAndIsEnabledOnlyForVisibleInk)
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "no ink overlay";
     view.OnPen();
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "empty";
-    AddStroke(view.m_pInkOverlay->GetStrokes());
-    AddStroke(view.m_pInkOverlay->GetStrokes());
+    AddStroke(view.InkOverlay()->GetStrokes());
+    AddStroke(view.InkOverlay()->GetStrokes());
     EXPECT_TRUE(*Update(ID_ERASE_ALL).m_enabled);
-    view.m_pInkOverlay->hide();
+    view.InkOverlay()->hide();
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "hidden";
     view.OnPen();
     view.OnEraseAll();
     EXPECT_EQ(view.InkStrokeCount(), 0);
-    EXPECT_TRUE(view.m_pInkOverlay->isVisible());
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_INK);
+    EXPECT_TRUE(view.InkOverlay()->isVisible());
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
 }
 
 TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
@@ -340,7 +343,7 @@ TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
                                             {ID_TOOL_CANCEL, true, false}});
     view.OnSignature();
     check("signature", {{ID_TOOL_SIGNATURE, true, true}, {ID_TOOL_PICTURE, true, false}});
-    view.m_pSignatureOverlay->OnClose();
+    view.SignatureOverlay()->OnClose();
     check("signature closed with Esc", {{ID_TOOL_SIGNATURE, true, false}, {ID_TOOL_CANCEL, false, false}});
     view.OnText();
     check("text", {{ID_TOOL_TEXT, true, true}, {ID_TOOL_CANCEL, true, false}});
@@ -361,14 +364,15 @@ TEST_F(ToolCommandsTest, PenAwayFrom100PercentRetriesOnceTheZoomIsThere)
     view.OnPen();
     EXPECT_EQ(view.GetZoom(), 1.0f);
     EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-    EXPECT_EQ(view.m_pInkOverlay, nullptr);
+    EXPECT_EQ(view.InkOverlay(), nullptr);
 
     view.OnTimer(CChildView::IDT_PEN_RETRY);
     EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-    ASSERT_NE(view.m_pInkOverlay, nullptr);
-    EXPECT_EQ(view.m_pInkOverlay->GetMode(), CDrawPreview::kDrawMode);
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_INK);
-    EXPECT_EQ(view.m_rcInkFrame, (quorvix::MmRect{0, 0, view.m_szPage.width(), view.m_szPage.height()}));
+    ASSERT_NE(view.InkOverlay(), nullptr);
+    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kDrawMode);
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
+    EXPECT_EQ(view.ToolRect(ToolWindow::Ink),
+              (quorvix::MmRect{0, 0, view.PageSize().width(), view.PageSize().height()}));
 }
 
 TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
@@ -402,23 +406,23 @@ TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
     view.OnEraser();
     view.OnPen();
     EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_ERASER_RETRY));
-    EXPECT_EQ(view.m_pInkOverlay->GetMode(), CDrawPreview::kDrawMode);
+    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kDrawMode);
 }
 
 TEST_F(ToolCommandsTest, SignatureWindowAcceptAppliesThroughTheView)
 {
     view.OnSignature();
-    AddStroke(view.m_pSignatureOverlay->GetStrokes());
-    view.m_pSignatureOverlay->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
+    AddStroke(view.SignatureOverlay()->GetStrokes());
+    view.SignatureOverlay()->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
     EXPECT_EQ(view.applied, std::vector<std::string>{"signature"});
-    EXPECT_FALSE(view.m_pSignatureOverlay->isVisible());
+    EXPECT_FALSE(view.SignatureOverlay()->isVisible());
     // Created once per view, then reused.
-    CSignaturePreview* first = view.m_pSignatureOverlay;
+    CSignaturePreview* first = view.SignatureOverlay();
     view.OnSignature();
-    EXPECT_EQ(view.m_pSignatureOverlay, first);
-    EXPECT_EQ(view.m_pSignatureOverlay->parentWidget(), view.GetImgHwnd());
-    EXPECT_TRUE(view.m_pSignatureOverlay->isVisible());
-    EXPECT_EQ(view.m_nToolMode, CChildView::TOOL_SIGNATURE);
+    EXPECT_EQ(view.SignatureOverlay(), first);
+    EXPECT_EQ(view.SignatureOverlay()->parentWidget(), view.GetImgHwnd());
+    EXPECT_TRUE(view.SignatureOverlay()->isVisible());
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_SIGNATURE);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include <memory>
 #include <random>
 
+using ToolWindow = CChildView::ToolWindow;
+
 namespace {
 
 QString PageText(const QString& pdf, int page)
@@ -87,7 +89,9 @@ protected:
         frame = MakeFrameWithView(app, view);
         frame->OpenDocumentInView(document);
         Settle();
-        view->m_bUseSntp = false;
+        quorvix::ViewSettings settings = view->Settings();
+        settings.m_bUseSntp = false;
+        view->SetSettings(settings);
         return *view;
     }
 
@@ -115,10 +119,10 @@ protected:
         view->GotoPage(page);
         Settle();
         view->OnSignature();
-        view->m_nOverlayPage = page;
-        view->m_rcSignature = rc;
+        view->SetOverlayPage(page);
+        view->SetToolRect(ToolWindow::Signature, rc);
         Settle();
-        CSignaturePreview& window = *view->m_pSignatureOverlay;
+        CSignaturePreview& window = *view->SignatureOverlay();
         Mouse(window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
         for (int i = 1; i <= 8; ++i) Mouse(window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
         Mouse(window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
@@ -140,8 +144,10 @@ protected:
 TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
 {
     CChildView& v = Build();
-    v.m_bInsertIdentificator = true;
-    v.m_strSignatureID = QStringLiteral("Lab 3");
+    quorvix::ViewSettings settings = v.Settings();
+    settings.m_bInsertIdentificator = true;
+    settings.m_strSignatureID = QStringLiteral("Lab 3");
+    v.SetSettings(settings);
     const quorvix::MmRect rc{30, 60, 110, 100};
     CSignaturePreview& window = DrawSignature(1, rc);
     ASSERT_EQ(window.GetStrokes().GetCount(), 1);
@@ -153,7 +159,7 @@ TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
     EXPECT_TRUE(v.m_bSigned);
     EXPECT_TRUE(v.m_bModified);
     EXPECT_EQ(window.GetStrokes().GetCount(), 0);
-    EXPECT_TRUE(v.m_rcSignature.IsRectEmpty());
+    EXPECT_TRUE(v.ToolRect(ToolWindow::Signature).IsRectEmpty());
     EXPECT_EQ(v.m_history.GetSize(), 2);
     EXPECT_TRUE(boxes.empty());
 
@@ -197,11 +203,13 @@ TEST_F(SigningTest, SettingsChooseTheLinesWritten)
     };
     for (const Case& c : cases) {
         CChildView& v = Build();
-        v.m_bInsertTimeStamp = c.timeStamp;
-        v.m_bInsertIdentificator = c.identificator;
-        v.m_bInsertText = c.customText;
-        v.m_strSignatureID = QStringLiteral("Lab 3");
-        v.m_strSignatureText = QStringLiteral("Approved by QA");
+        quorvix::ViewSettings settings = v.Settings();
+        settings.m_bInsertTimeStamp = c.timeStamp;
+        settings.m_bInsertIdentificator = c.identificator;
+        settings.m_bInsertText = c.customText;
+        settings.m_strSignatureID = QStringLiteral("Lab 3");
+        settings.m_strSignatureText = QStringLiteral("Approved by QA");
+        v.SetSettings(settings);
         DrawSignature(0, {30, 40, 120, 80}).OnAccept();
         ASSERT_TRUE(v.m_bSigned) << c.what;
         const QString text = PageText(v.m_strWorkingCopy, 1);
@@ -221,8 +229,10 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
     });
     quorvix::SetTimeServerPort(server.Port());
     CChildView& v = Build();
-    v.m_bUseSntp = true;
-    v.m_strTimeServer = QStringLiteral("127.0.0.1");
+    quorvix::ViewSettings settings = v.Settings();
+    settings.m_bUseSntp = true;
+    settings.m_strTimeServer = QStringLiteral("127.0.0.1");
+    v.SetSettings(settings);
     DrawSignature(0, {30, 40, 120, 80}).OnAccept();
     quorvix::SetTimeServerPort(quorvix::kSntpPort);
     ASSERT_TRUE(v.m_bSigned);
@@ -263,7 +273,9 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         CChildView& v = Build();
         FakeSigningLibrary& fake = UseFake();
         c.arrange(fake);
-        v.m_bInsertText = true;
+        quorvix::ViewSettings settings = v.Settings();
+        settings.m_bInsertText = true;
+        v.SetSettings(settings);
         v.m_slots = {{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}};
         v.m_nCurrentSlot = 0;
         boxes.clear();
@@ -292,12 +304,12 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     v.PlaceSignatureSlot();
     Settle();
     EXPECT_EQ(v.GetPageNum(), 1);
-    EXPECT_EQ(v.m_nOverlayPage, 1);
-    EXPECT_EQ(v.m_rcSignature, (quorvix::MmRect{10, 20, 70, 50}));
-    ASSERT_TRUE(v.m_pSignatureOverlay && v.m_pSignatureOverlay->isVisible());
+    EXPECT_EQ(v.OverlayPage(), 1);
+    EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{10, 20, 70, 50}));
+    ASSERT_TRUE(v.SignatureOverlay() && v.SignatureOverlay()->isVisible());
 
     auto signSlot = [&] {
-        CSignaturePreview& window = *v.m_pSignatureOverlay;
+        CSignaturePreview& window = *v.SignatureOverlay();
         Mouse(window, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
         Mouse(window, QEvent::MouseMove, {30, 20}, Qt::LeftButton);
         Mouse(window, QEvent::MouseButtonRelease, {40, 20}, Qt::NoButton);
@@ -309,7 +321,7 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
-    EXPECT_EQ(v.m_rcSignature, (quorvix::MmRect{15, 100, 65, 125}));
+    EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
     EXPECT_EQ(v.m_nCurrentSlot, -1);
     EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
@@ -336,7 +348,7 @@ namespace {
 TEST_F(SigningTest, FrameMovesArmTheInkRepositionOnlyWithAnInkOverlay)
 {
     CChildView& v = Build();
-    ASSERT_EQ(v.m_pInkOverlay, nullptr);
+    ASSERT_EQ(v.InkOverlay(), nullptr);
     v.ArmOverlayTimer();
     EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
 }
