@@ -12,6 +12,8 @@ inline constexpr const char* kPrintHandler = "PrintHandler";
 inline constexpr const char* kWorkingFolder = "WorkingFolder";
 inline constexpr const char* kFormat = "Format";
 inline constexpr const char* kDorvel = "Dorvel";
+// Seconds a conversion may run before it is stopped; read like `Format`.
+inline constexpr const char* kConversionTimeLimit = "ConversionTimeLimit";
 
 // Text values are read into fixed buffers that hold their terminating zero;
 // a longer value cannot be read and counts as missing.

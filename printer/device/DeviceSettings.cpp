@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include "DeviceKey.h"
 #include "TextNumber.h"
 
@@ -38,17 +40,33 @@ std::string ReadText(const QSettings& key, const char* name, int bufferBytes)
     return bytes.toStdString();
 }
 
-uint32_t ReadFormat(const QSettings& key)
+namespace {
+
+// A whole number and nothing else, blanks around it allowed.
+std::optional<int32_t> ReadWholeNumber(const QSettings& key, const char* name)
 {
-    const QVariant value = key.value(kFormat);
-    if (!value.isValid())
-        return FormatPng;
+    const QVariant value = key.value(name);
+    if (!value.isValid()) return std::nullopt;
     const QByteArray text = value.toString().trimmed().toUtf8();
     const auto parsed = quorvix::ParseNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (parsed.consumed == 0 || parsed.consumed != static_cast<std::size_t>(text.size()) || parsed.value < 0 ||
-        parsed.value > static_cast<int32_t>(FormatPostScript))
-        return FormatPng;
-    return static_cast<uint32_t>(parsed.value);
+    if (parsed.consumed == 0 || parsed.consumed != static_cast<std::size_t>(text.size())) return std::nullopt;
+    return parsed.value;
+}
+
+}  // namespace
+
+uint32_t ReadFormat(const QSettings& key)
+{
+    const auto format = ReadWholeNumber(key, kFormat);
+    if (!format || *format < 0 || *format > static_cast<int32_t>(FormatPostScript)) return FormatPng;
+    return static_cast<uint32_t>(*format);
+}
+
+uint32_t ReadConversionTimeLimit(const QSettings& key)
+{
+    const auto seconds = ReadWholeNumber(key, kConversionTimeLimit);
+    if (!seconds || *seconds <= 0) return kDefaultConversionTimeLimit;
+    return static_cast<uint32_t>(*seconds);
 }
 
 DeviceSettings ReadDeviceSettings()
@@ -62,6 +80,7 @@ DeviceSettings ReadDeviceSettings()
     settings.PrintHandler = ReadText(*key, kPrintHandler, kHandlerBufferBytes);
     settings.WorkingFolder = ReadText(*key, kWorkingFolder, kHandlerBufferBytes);
     settings.Format = ReadFormat(*key);
+    settings.ConversionTimeLimit = ReadConversionTimeLimit(*key);
     return settings;
 }
 

@@ -10,10 +10,15 @@ namespace quorvix::printer {
 
 enum OutputFormat : uint32_t { FormatPng = 0, FormatTiff = 1, FormatPdf = 2, FormatPostScript = 3 };
 
+// Long enough for any honest job of many pages; a job still running then is
+// taken to loop forever.
+inline constexpr uint32_t kDefaultConversionTimeLimit = 600;
+
 struct DeviceSettings {
     std::string PrintHandler;
     std::string WorkingFolder;  // read and not used
     uint32_t Format = FormatPng;
+    uint32_t ConversionTimeLimit = kDefaultConversionTimeLimit;  // seconds
 };
 
 // The machine scope when its settings can be opened, else the user scope.
@@ -29,6 +34,10 @@ std::string ReadText(const QSettings& key, const char* name, int bufferBytes);
 
 // The Format value: 0 when missing, not a whole number, or above 3.
 uint32_t ReadFormat(const QSettings& key);
+
+// The ConversionTimeLimit value in seconds: the default when missing, not a
+// whole number, or not above 0.
+uint32_t ReadConversionTimeLimit(const QSettings& key);
 
 // The user's `Dorvel` folder when it names an existing directory, with a
 // final '/' added; empty otherwise.

@@ -1,7 +1,22 @@
 #include "Ghostscript.h"
 
+#include <ghostscript/gserrors.h>
 #include <ghostscript/iapi.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "DeviceSettings.h"
 
@@ -36,6 +51,86 @@ std::string DoublePercent(const std::string& text)
             result += '%';
     }
     return result;
+}
+
+// How the converting child ends.
+constexpr int kChildConverted = 0;
+constexpr int kChildFailed = 1;
+constexpr int kChildNoInterpreter = 2;
+
+constexpr auto kWaitStep = std::chrono::milliseconds(10);
+
+int ConvertHere(const std::vector<std::string>& arguments)
+{
+    void* instance = nullptr;
+    if (gsapi_new_instance(&instance, nullptr) < 0) return kChildNoInterpreter;
+    gsapi_set_stdio(instance, NoInput, ToStandardError, ToStandardError);
+    std::vector<std::string> texts = arguments;
+    std::vector<char*> argv;
+    for (auto& text : texts) argv.push_back(text.data());
+    const int ran = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
+    // Some devices write a blank page for a job that printed none.
+    int pages = -1;
+    const bool counted = gsapi_get_param(instance, "PageCount", &pages, gs_spt_int) >= 0;
+    const int closed = gsapi_exit(instance);
+    gsapi_delete_instance(instance);
+    const bool ok = (ran == 0 || ran == gs_error_Quit) && closed >= 0 && (!counted || pages > 0);
+    return ok ? kChildConverted : kChildFailed;
+}
+
+// The conversion's end must reach waitpid even when Mirelo was started with
+// child signals ignored, which would have the system reap it unseen.
+class ChildSignalsReported {
+public:
+    ChildSignalsReported()
+    {
+        struct sigaction reported {};
+        reported.sa_handler = SIG_DFL;
+        sigemptyset(&reported.sa_mask);
+        m_restore = sigaction(SIGCHLD, &reported, &m_previous) == 0;
+    }
+    ~ChildSignalsReported()
+    {
+        if (m_restore) sigaction(SIGCHLD, &m_previous, nullptr);
+    }
+    ChildSignalsReported(const ChildSignalsReported&) = delete;
+    ChildSignalsReported& operator=(const ChildSignalsReported&) = delete;
+
+private:
+    struct sigaction m_previous {};
+    bool m_restore = false;
+};
+
+Conversion WaitForConversion(pid_t child, std::chrono::milliseconds timeLimit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) break;
+        if (ended < 0 && errno != EINTR) return Conversion::Failed;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            std::fprintf(stderr, "mirelo: the conversion was stopped at its time limit of %lld s\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()));
+            return Conversion::TimedOut;
+        }
+        std::this_thread::sleep_for(kWaitStep);
+    }
+    if (!WIFEXITED(status)) {
+        std::fprintf(stderr, "mirelo: the conversion ended abnormally\n");
+        return Conversion::Failed;
+    }
+    switch (WEXITSTATUS(status)) {
+        case kChildConverted:
+            return Conversion::Converted;
+        case kChildNoInterpreter:
+            return Conversion::NoInterpreter;
+        default:
+            return Conversion::Failed;
+    }
 }
 
 }  // namespace
@@ -73,20 +168,36 @@ std::vector<std::string> GhostscriptArguments(uint32_t format, const std::string
     return args;
 }
 
-bool RunGhostscript(const std::vector<std::string>& arguments)
+Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit)
 {
-    void* instance = nullptr;
-    if (gsapi_new_instance(&instance, nullptr) < 0)
-        return false;
-    gsapi_set_stdio(instance, NoInput, ToStandardError, ToStandardError);
-    std::vector<char*> argv;
-    std::vector<std::string> texts = arguments;
-    for (auto& text : texts)
-        argv.push_back(text.data());
-    gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
-    gsapi_exit(instance);
-    gsapi_delete_instance(instance);
-    return true;
+    // Left to itself the interpreter takes the shared temporary folder (all
+    // of /tmp without TMPDIR) as its scratch place, and -dSAFER leaves that
+    // open to the job for reading, replacing and deleting.
+    const QTemporaryDir scratch(QDir::tempPath() + "/mirelo-XXXXXX");
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "mirelo: no private temporary folder for the conversion\n");
+        return Conversion::Failed;
+    }
+    const std::string scratchPath = QFile::encodeName(scratch.path()).toStdString();
+
+    const ChildSignalsReported reported;
+    std::fflush(nullptr);
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        std::fprintf(stderr, "mirelo: can not start the conversion\n");
+        return Conversion::Failed;
+    }
+    if (child == 0) {
+#ifdef __linux__
+        // A job cancelled by ending Mirelo takes its conversion with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(kChildFailed);
+#endif
+        setenv("TMPDIR", scratchPath.c_str(), 1);
+        _exit(ConvertHere(arguments));
+    }
+    return WaitForConversion(child, timeLimit);
 }
 
 }  // namespace quorvix::printer

@@ -1,5 +1,6 @@
 #pragma once
 // The conversion of a job copy through Ghostscript's interpreter interface.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,9 +16,18 @@ const char* OutputExtension(uint32_t format);
 std::vector<std::string> GhostscriptArguments(uint32_t format, const std::string& outputPath,
                                               const std::string& jobPath);
 
-// Runs one interpreter instance over the arguments. False only when no
-// instance could be created; the interpreter's own result is not judged, the
-// output file is.
-bool RunGhostscript(const std::vector<std::string>& arguments);
+enum class Conversion {
+    NoInterpreter,  // no instance could be created
+    Failed,         // the interpreter reported an error, or printed no page
+    TimedOut,       // still running at the time limit, and stopped
+    Converted,
+};
+
+// Runs one interpreter instance over the arguments in a child process, so a
+// job that never ends can be stopped at the time limit. The interpreter's
+// only scratch place is a fresh private folder, removed afterwards: with
+// -dSAFER it may then touch nothing but the job, its output, that folder and
+// its own resources.
+Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
 
 }  // namespace quorvix::printer

@@ -45,12 +45,16 @@ int RunJob(const JobContext& context)
             return kJobFailed;
         }
     } else {
-        const bool converted =
-            context.convert && context.convert(GhostscriptArguments(settings.Format, *output, *job));
+        const Conversion result = context.convert
+                                      ? context.convert(GhostscriptArguments(settings.Format, *output, *job),
+                                                        std::chrono::seconds(settings.ConversionTimeLimit))
+                                      : Conversion::NoInterpreter;
         unlink(job->c_str());
-        if (!converted)
-            return kJobFailed;
-        if (!IsFileNotEmpty(*output)) {
+        if (result == Conversion::NoInterpreter) return kJobFailed;
+        // A failed or stopped conversion may have written part of a
+        // document; nobody is to take it for the job's result.
+        if (result != Conversion::Converted || !IsFileNotEmpty(*output)) {
+            unlink(output->c_str());
             ShowError(context, kErrorText);
             return kJobFailed;
         }

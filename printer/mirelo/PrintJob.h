@@ -1,9 +1,11 @@
 #pragma once
 // One print job from start to exit code.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Ghostscript.h"
 #include "HandOff.h"
 
 namespace quorvix::printer {
@@ -16,9 +18,11 @@ inline constexpr const char* kErrorText =
     "Can not handle printing job. Please check if printers driver is a PostScript driver.";
 
 struct JobContext {
+    using Converter = std::function<Conversion(const std::vector<std::string>&, std::chrono::milliseconds)>;
+
     int inputFd = 0;
-    // Converts with an argument vector; false when no interpreter could be had.
-    std::function<bool(const std::vector<std::string>&)> convert;
+    // Converts with an argument vector within a time limit.
+    Converter convert;
     // Starts the hand-off command.
     ProgramStarter start;
     // Shows an error (caption, text) without waiting for anyone.

@@ -86,6 +86,35 @@ TEST(ReadDeviceSettings, KeepsCommasOfAHandWrittenCommand)
     RemoveDeviceKeys();
 }
 
+TEST(ReadDeviceSettings, TakesAConversionTimeLimitOfWholeSecondsOnly)
+{
+    struct Case {
+        QVariant value;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {QVariant(), kDefaultConversionTimeLimit},
+        {5, 5},
+        {" 7 ", 7},
+        {0, kDefaultConversionTimeLimit},
+        {-3, kDefaultConversionTimeLimit},
+        {"ten", kDefaultConversionTimeLimit},
+        {"2s", kDefaultConversionTimeLimit},
+    };
+    for (const auto& c : cases) {
+        RemoveDeviceKeys();
+        QVariantMap values{{"Format", 2}};
+        if (c.value.isValid()) values.insert("ConversionTimeLimit", c.value);
+        WriteDeviceKey(QSettings::UserScope, values);
+        EXPECT_EQ(ReadDeviceSettings().ConversionTimeLimit, c.expected) << c.value.toString().toStdString();
+    }
+    // Like the other values, it comes from the machine key when there is one.
+    WriteDeviceKey(QSettings::SystemScope, {{"ConversionTimeLimit", 30}});
+    WriteDeviceKey(QSettings::UserScope, {{"ConversionTimeLimit", 5}});
+    EXPECT_EQ(ReadDeviceSettings().ConversionTimeLimit, 30u);
+    RemoveDeviceKeys();
+}
+
 TEST(StoredDorvelFolder, TakesAnExistingUserFolderWithASeparator)
 {
     TestFolder folder;

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "SessionUser.h"
 #include "TestFolder.h"
@@ -34,12 +36,10 @@ protected:
     {
         if (std::filesystem::exists("/etc/xdg/Zelvoran/Harlix device.conf"))
             GTEST_SKIP() << "this machine has printer settings of its own";
-        char pattern[] = "/tmp/quorvix-mirelo-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        chmod(m_dir.c_str(), 0777);
+        m_dir = m_root.Path();
         std::filesystem::create_directories(m_dir + "/config/Zelvoran");
         std::filesystem::create_directories(m_dir + "/out dir");
+        std::filesystem::create_directories(m_dir + "/tmp");
         m_recorder = m_dir + "/recorder";
         std::ofstream(m_recorder) << "#!/bin/sh\n"
                                   << "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << m_dir << "/args.part'\n"
@@ -52,22 +52,34 @@ protected:
             session.uid = nobody->pw_uid;
             m_user = quorvix::session::UserForSession(session);
             ASSERT_TRUE(m_user);
-            std::filesystem::permissions(m_dir, std::filesystem::perms::all);
+            // The test's folder becomes the account's own, still closed to
+            // others; the account may pass through the folders above it,
+            // which the test process keeps private, without listing them.
+            for (auto folder = std::filesystem::path(m_dir).parent_path(); folder != folder.root_path();
+                 folder = folder.parent_path()) {
+                struct stat info {};
+                ASSERT_EQ(stat(folder.c_str(), &info), 0);
+                if ((info.st_mode & S_IXOTH) == 0) {
+                    m_passedThrough.emplace_back(folder.string(), info.st_mode & 07777);
+                    ASSERT_EQ(chmod(folder.c_str(), (info.st_mode & 07777) | S_IXOTH), 0);
+                }
+            }
+            ASSERT_EQ(chown(m_dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
             for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir))
-                chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+                ASSERT_EQ(chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
         }
     }
     void TearDown() override
     {
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir);
+        for (const auto& [folder, mode] : m_passedThrough) chmod(folder.c_str(), mode);
     }
 
-    void WriteSettings(const std::string& format)
+    void WriteSettings(const std::string& format, const std::string& more = {})
     {
         std::ofstream conf(m_dir + "/config/Zelvoran/Harlix device.conf");
         conf << "[General]\nFormat=" << format << "\nPrintHandler=\"" << m_recorder << " \\\"%%1\\\"\"\n"
-             << "Dorvel=" << m_dir << "/out dir/\n";
+             << "Dorvel=" << m_dir << "/out dir/\n"
+             << more;
         conf.close();
         if (m_user)
             chown((m_dir + "/config/Zelvoran/Harlix device.conf").c_str(), m_user->uid, m_user->gid);
@@ -87,9 +99,11 @@ protected:
             if (m_user && !quorvix::session::DropToUser(*m_user))
                 _exit(91);
             const std::string env[] = {"HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
-                                       "XDG_CACHE_HOME=" + m_dir + "/cache", "PATH=/usr/bin:/bin"};
+                                       "XDG_CACHE_HOME=" + m_dir + "/cache", "TMPDIR=" + m_dir + "/tmp",
+                                       "PATH=/usr/bin:/bin"};
             char* envp[] = {const_cast<char*>(env[0].c_str()), const_cast<char*>(env[1].c_str()),
-                            const_cast<char*>(env[2].c_str()), const_cast<char*>(env[3].c_str()), nullptr};
+                            const_cast<char*>(env[2].c_str()), const_cast<char*>(env[3].c_str()),
+                            const_cast<char*>(env[4].c_str()), nullptr};
             char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
             execve(program.c_str(), argv, envp);
             _exit(92);
@@ -110,6 +124,8 @@ protected:
         return {};
     }
 
+    TestFolder m_root;
+    std::vector<std::pair<std::string, mode_t>> m_passedThrough;
     std::string m_dir;
     std::string m_recorder;
     std::optional<quorvix::session::SessionUser> m_user;
@@ -127,12 +143,28 @@ TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJob)
     EXPECT_EQ(ReadFile(output), job);
 }
 
-TEST_F(MireloProgramTest, FailsAJobThatMakesNoPicture)
+TEST_F(MireloProgramTest, FailsJobsThatMakeNoPicture)
 {
-    WriteSettings("0");
-    EXPECT_EQ(RunMirelo(""), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
+    struct Case {
+        const char* name;
+        const char* format;
+        std::string job;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"Empty", "0", "", ""},
+        {"Garbage", "2", "no PostScript at all\n", ""},
+        {"Runaway", "2", "%!PS\n{} loop\n", "ConversionTimeLimit=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.format, c.settings);
+        EXPECT_EQ(RunMirelo(c.job), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/out dir"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
+    }
 }
 
 TEST_F(MireloProgramTest, ConvertsToPdf)

@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <poppler-qt6.h>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <poppler-qt6.h>
 
+#include <chrono>
 #include <memory>
 
 #include "DeviceKey.h"
@@ -66,7 +68,7 @@ protected:
         WriteDeviceKey(QSettings::UserScope, {{kFormat, uint(format)}, {kPrintHandler, handler}, {kDorvel, Folder()}});
     }
 
-    Outcome Run(const QByteArray& job, std::function<bool(const Args&)> convert = RunGhostscript)
+    Outcome Run(const QByteArray& job, JobContext::Converter convert = RunGhostscript)
     {
         const QString input = m_root.QPath("input.job");
         QFile file(input);
@@ -133,29 +135,36 @@ TEST_F(PrintJobTest, EmptyJobsByFormat)
         std::size_t started;
         bool error;
     };
-    // Kept PostScript is handed off even when empty; an image that
-    // Ghostscript leaves empty is a failed job with the error shown.
+    // Kept PostScript is handed off even when empty; a conversion that makes
+    // no page is a failed job with the error shown, whatever the device
+    // would have written.
     const Case cases[] = {
         {FormatPostScript, "viewer %%1", kJobSucceeded, 1, false},
         {FormatPostScript, "", kJobSucceeded, 0, false},
         {FormatPng, "viewer %%1", kJobFailed, 0, true},
         {FormatTiff, "viewer %%1", kJobFailed, 0, true},
+        {FormatPdf, "viewer %%1", kJobFailed, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         Configure(c.format, c.handler);
+        const QStringList before = Files(Folder());
         const Outcome outcome = Run({});
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_EQ(outcome.started.size(), c.started);
         EXPECT_EQ(outcome.errors, c.error ? std::vector<std::string>{kErrorText} : std::vector<std::string>{});
         EXPECT_TRUE(Files(Folder()).filter(".tmp").isEmpty());
+        if (c.exitCode == kJobFailed) {
+            EXPECT_EQ(Files(Folder()), before);
+        }
     }
 }
 
 TEST_F(PrintJobTest, NoInterpreterEndsTheJobSilently)
 {
     Configure(FormatPdf);
-    const Outcome outcome = Run(kTwoPageJob, [](const Args&) { return false; });
+    const Outcome outcome =
+        Run(kTwoPageJob, [](const Args&, std::chrono::milliseconds) { return Conversion::NoInterpreter; });
     EXPECT_EQ(outcome.exitCode, kJobFailed);
     EXPECT_TRUE(outcome.started.empty());
     EXPECT_TRUE(outcome.errors.empty());
@@ -164,6 +173,112 @@ TEST_F(PrintJobTest, NoInterpreterEndsTheJobSilently)
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].endsWith(".pdf"));
     EXPECT_EQ(QFileInfo(Folder() + "/" + files[0]).size(), 0);
+}
+
+// Jobs that must not get their way: each either fails with nothing handed
+// off and nothing left behind, or is converted with every reach beyond its
+// own files refused.
+TEST_F(PrintJobTest, HostileJobs)
+{
+    // The interpreter's default scratch place is the temporary folder, so the
+    // files a job must not touch lie there, as other programs' files would.
+    const QString temp = m_root.QPath("tmp");
+    ASSERT_TRUE(QDir().mkpath(temp + "/private"));
+    ASSERT_TRUE(QFile::setPermissions(temp + "/private", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkpath(m_root.QPath("home")));
+    const auto plant = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const QMap<QString, QByteArray> planted{{temp + "/secret.txt", "tmp-secret"},
+                                            {temp + "/private/state", "private-state"},
+                                            {temp + "/doomed", "doomed"},
+                                            {m_root.QPath("home/letter.txt"), "home-letter"}};
+    for (auto it = planted.begin(); it != planted.end(); ++it) plant(it.key(), it.value());
+    const auto listTemp = [&temp] {
+        return QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
+    };
+    const std::string tempBefore = listTemp();
+    ScopedEnvironment tmpdir("TMPDIR", temp.toStdString());
+
+    // Each attempt writes its label and what came of it onto the page.
+    QByteArray accessJob =
+        "%!PS\n<< /PageSize [400 200] >> setpagedevice /Helvetica findfont 9 scalefont setfont /y 185 def\n"
+        "/try { 10 y moveto /y y 12 sub def exch show stopped { ( refused) } { ( ALLOWED) } ifelse show } bind def\n"
+        "(read-under-tmp) { (TMP/secret.txt) (r) file 64 string readstring pop show } try\n"
+        "(read-outside) { (ROOT/home/letter.txt) (r) file 64 string readstring pop show } try\n"
+        "(read-beside-output) { (SPOOL/earlier.pdf) (r) file 64 string readstring pop show } try\n"
+        "(replace-private) { (TMP/private/state) (w) file dup (pwned) writestring closefile } try\n"
+        "(create-under-tmp) { (TMP/created) (w) file dup (made) writestring closefile } try\n"
+        "(create-beside-output) { (SPOOL/planted.pdf) (w) file closefile } try\n"
+        "(delete-under-tmp) { (TMP/doomed) deletefile } try\n"
+        "(rename-under-tmp) { (TMP/secret.txt) (TMP/moved.txt) renamefile } try\n"
+        "10 10 moveto (page drawn) show showpage\n";
+    accessJob.replace("TMP", temp.toUtf8()).replace("ROOT", m_root.QPath().toUtf8());
+    const int accessAttempts = 8;
+
+    enum class Expect { Fails, ConvertsRefused };
+    struct Case {
+        const char* name;
+        uint32_t format;
+        QByteArray job;
+        int timeLimit;  // seconds; 0 leaves the setting out
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"Garbage", FormatPdf, "This is no PostScript \x01\x02\xff\n", 0, Expect::Fails},
+        {"ErrorAfterAPage", FormatPng, "%!PS\n0 0 50 50 rectfill showpage\nnosuchoperator\n", 0, Expect::Fails},
+        {"NoPage", FormatPdf, "%!PS\n0 0 50 50 rectfill\n", 0, Expect::Fails},
+        {"QuitBeforeAPage", FormatTiff, "%!PS\nquit\n", 0, Expect::Fails},
+        {"Runaway", FormatPdf, "%!PS\n{} loop\n", 1, Expect::Fails},
+        {"RunawayAfterAPageIgnoringInterrupts", FormatPng,
+         "%!PS\n0 0 50 50 rectfill showpage\n{ { {} loop } stopped pop } loop\n", 1, Expect::Fails},
+        {"FileAccess", FormatPdf, accessJob, 0, Expect::ConvertsRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString spool = m_root.QPath(QString("spool-") + c.name);
+        ASSERT_TRUE(QDir().mkpath(spool));
+        plant(spool + "/earlier.pdf", "earlier-output");
+        QVariantMap key{{kFormat, uint(c.format)}, {kPrintHandler, "viewer %%1"}, {kDorvel, spool}};
+        if (c.timeLimit > 0) key.insert(kConversionTimeLimit, c.timeLimit);
+        WriteDeviceKey(QSettings::UserScope, key);
+        QByteArray job = c.job;
+        job.replace("SPOOL", spool.toUtf8());
+
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome outcome = Run(job);
+        const auto took = std::chrono::steady_clock::now() - started;
+
+        if (c.expect == Expect::Fails) {
+            EXPECT_EQ(outcome.exitCode, kJobFailed);
+            EXPECT_TRUE(outcome.started.empty());
+            EXPECT_EQ(outcome.errors, std::vector<std::string>{kErrorText});
+            EXPECT_EQ(Files(spool).join(' ').toStdString(), "earlier.pdf");
+        } else {
+            ASSERT_EQ(outcome.exitCode, kJobSucceeded);
+            ASSERT_EQ(outcome.started.size(), 1u);
+            const auto document = Poppler::Document::load(QString::fromStdString(outcome.Output()));
+            ASSERT_TRUE(document);
+            ASSERT_EQ(document->numPages(), 1);
+            const QString text = document->page(0)->text(QRectF());
+            EXPECT_TRUE(text.contains("page drawn")) << text.toStdString();
+            EXPECT_EQ(text.count("refused"), accessAttempts) << text.toStdString();
+            EXPECT_FALSE(text.contains("ALLOWED")) << text.toStdString();
+            EXPECT_EQ(Files(spool).size(), 2);
+        }
+        if (c.timeLimit > 0) {
+            // Stopped, not left to run: the margin only absorbs a busy machine.
+            EXPECT_LT(took, std::chrono::seconds(c.timeLimit + 20));
+        }
+        // Nothing outside the job's own files changed, and the interpreter's
+        // private scratch folder is gone.
+        for (auto it = planted.begin(); it != planted.end(); ++it)
+            EXPECT_EQ(ReadAll(it.key().toStdString()).toStdString(), it.value().toStdString())
+                << it.key().toStdString();
+        EXPECT_EQ(listTemp(), tempBefore);
+    }
 }
 
 TEST_F(PrintJobTest, ConvertsASmallJobToEachFormat)
