@@ -2,6 +2,7 @@
 // same resolution in the same run. Prints ratios, not verdicts: the numbers
 // depend on the machine, their proportions much less.
 #include "CPagrelo.h"
+#include "ScreenUnits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,8 +63,8 @@ void WaitRendered(CPagrelo& view)
 bool RunPdftoppm(const QString& pdf, const QString& outDir, int first, int last)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {"-r", "96", "-f", QString::number(first), "-l", QString::number(last),
-                                               pdf, outDir + QStringLiteral("/page")});
+    process.start(QStringLiteral("pdftoppm"), {"-r", QString::number(quorvix::kLogPixels), "-f", QString::number(first),
+                                               "-l", QString::number(last), pdf, outDir + QStringLiteral("/page")});
     if (!process.waitForFinished(-1) || process.exitCode() != 0) return false;
     QDir dir(outDir);
     for (const QString& name : dir.entryList(QDir::Files)) dir.remove(name);
@@ -84,8 +85,8 @@ long ResidentKiB()
 long PdftoppmPeakKiB(const QString& pdf, const QString& outDir)
 {
     QProcess process;
-    process.start(QStringLiteral("/usr/bin/time"),
-                  {"-f", "%M", "pdftoppm", "-r", "96", "-f", "1", "-l", "1", pdf, outDir + QStringLiteral("/page")});
+    process.start(QStringLiteral("/usr/bin/time"), {"-f", "%M", "pdftoppm", "-r", QString::number(quorvix::kLogPixels),
+                                                    "-f", "1", "-l", "1", pdf, outDir + QStringLiteral("/page")});
     if (!process.waitForFinished(-1)) return -1;
     const QList<QByteArray> lines = process.readAllStandardError().trimmed().split('\n');
     return lines.isEmpty() ? -1 : lines.last().toLong();

@@ -1,6 +1,7 @@
 #include "InkStrokeReader.h"
 
 #include "InkText.h"
+#include "RefPtr.h"
 #include "TextNumber.h"
 
 #include <string>
@@ -63,7 +64,7 @@ void ReadInkStrokes(std::string_view inkText, CStrokeList& strokes)
         headers.push_back({quorvix::ParseNumber(item).value, ParseInkWidth(item)});
     });
 
-    CStroke* current = nullptr;
+    quorvix::CRefPtr<CStroke> current;
     int32_t currentNumber = -1;
     auto finish = [&] {
         if (!current)
@@ -73,9 +74,8 @@ void ReadInkStrokes(std::string_view inkText, CStrokeList& strokes)
             current->m_color = uint32_t(headers[std::size_t(c)].color);
             current->m_nPenWidth = headers[std::size_t(c)].width;
         }
-        strokes.AddTail(current);
-        current->Release();
-        current = nullptr;
+        strokes.AddTail(current.Get());
+        current.Reset();
     };
     quorvix::ForEachInkItem(inkText, 'x', true, [&](std::string_view piece) {
         const int32_t l = ParseInkStrokeNumber(piece);
@@ -84,8 +84,7 @@ void ReadInkStrokes(std::string_view inkText, CStrokeList& strokes)
         quorvix::InkNumberAfter(piece, 'y', y);
         if (l != currentNumber) {
             finish();
-            current = new CStroke;  // owned through its reference count
-            current->AddRef();
+            current = quorvix::MakeRef<CStroke>();
             current->m_nStrokeNumber = l;
             currentNumber = l;
         }

@@ -94,8 +94,8 @@ VARNODOC_API int InsertImage(const char* input, const char* output, const char* 
                 pictureResult = 0;
                 return;
             }
-            const double x = std::trunc(left * 72.0 * kInchPerMillimetre);
-            const double t = std::trunc(top * 72.0 * kInchPerMillimetre);
+            const double x = std::trunc(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
+            const double t = std::trunc(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
             const double y = std::trunc((pageHeight - t) - box.height);
             kit.FitImage(image, x, y, options);
             kit.CloseImage(image);

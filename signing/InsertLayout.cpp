@@ -28,8 +28,8 @@ int Truncated(double value)
 TextPosition TextPositionOf(int left, int top, int pointSize)
 {
     TextPosition position;
-    position.x = 5 + Truncated(left * 72.0 * kInchPerMillimetre);
-    position.t = Truncated(top * 72.0 * kInchPerMillimetre + pointSize * 0.67);
+    position.x = 5 + Truncated(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
+    position.t = Truncated(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm + pointSize * 0.67);
     return position;
 }
 
@@ -68,7 +68,8 @@ std::vector<TextLine> TextLinesOf(const std::string& text, int pointSize)
 
 ImageBox ImageBoxOf(int widthPixels, int heightPixels, int pixelsPerInch)
 {
-    return {widthPixels * 72.0 / pixelsPerInch, heightPixels * 72.0 / pixelsPerInch};
+    return {widthPixels * quorvix::kPointsPerInch / pixelsPerInch,
+            heightPixels * quorvix::kPointsPerInch / pixelsPerInch};
 }
 
 std::string ImageFitOptions(const ImageBox& box)

@@ -2,17 +2,13 @@
 // Where InsertText and InsertImage put things: millimetres and screen pixels
 // from the page's top left corner turned into points, and the option lists
 // handed to the kit.
+#include "ScreenUnits.h"
 #include "varnodoc.h"
 
 #include <string>
 #include <vector>
 
 namespace varnodoc {
-
-// 1 / 25.4, as the positions have always been computed.
-inline constexpr double kInchPerMillimetre = 0.03937007874015748;
-// Every page pixel of the desktop program is measured at this resolution.
-inline constexpr int kScreenPixelsPerInch = 96;
 
 // x of the text's reference point, and its distance t below the page's top edge.
 struct TextPosition {
@@ -38,7 +34,7 @@ struct ImageBox {
     double width = 0;  // points
     double height = 0;
 };
-ImageBox ImageBoxOf(int widthPixels, int heightPixels, int pixelsPerInch = kScreenPixelsPerInch);
+ImageBox ImageBoxOf(int widthPixels, int heightPixels, int pixelsPerInch = quorvix::kLogPixels);
 // "boxsize {150.0 75.0} position 0 fitmethod meet"
 std::string ImageFitOptions(const ImageBox& box);
 

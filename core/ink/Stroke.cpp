@@ -1,5 +1,7 @@
 #include "Stroke.h"
 
+#include "RefPtr.h"
+
 #include <algorithm>
 
 namespace quorvix {
@@ -22,11 +24,9 @@ InkRect BoundingRectOf(const std::vector<InkPoint>& points)
 
 CStroke* AppendNewStroke(CStrokeList& list, uint32_t nPenWidth, uint32_t color)
 {
-    auto* stroke = new CStroke(nPenWidth, color);  // owned through its reference count
-    stroke->AddRef();
-    list.AddTail(stroke);
-    stroke->Release();
-    return stroke;
+    const CRefPtr<CStroke> stroke = MakeRef<CStroke>(nPenWidth, color);
+    list.AddTail(stroke.Get());
+    return stroke.Get();
 }
 
 }  // namespace quorvix

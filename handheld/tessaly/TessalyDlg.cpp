@@ -152,9 +152,9 @@ void CTessalyDlg::paintEvent(QPaintEvent*)
         painter.setPen(StrokePen(stroke->m_nPenWidth, stroke->m_color));
         DrawPoints(painter, stroke->m_pointArray);
     }
-    if (m_bCapture) {
-        painter.setPen(StrokePen(kPenWidth, kPenColor));
-        DrawPoints(painter, m_curStroke);
+    if (const quorvix::CStroke* stroke = m_capture.Current()) {
+        painter.setPen(StrokePen(stroke->m_nPenWidth, stroke->m_color));
+        DrawPoints(painter, stroke->m_pointArray);
     }
 }
 
@@ -183,36 +183,23 @@ void CTessalyDlg::mouseReleaseEvent(QMouseEvent* e)
 
 void CTessalyDlg::OnLButtonDown(const QPoint& p)
 {
-    if (!IsInside(InputArea(), p))
-        return;
-    m_curStroke.assign(1, InkPoint{p.x(), p.y()});
-    m_bCapture = true;
-    m_ptLast = p;
-    UpdateSegment(p, p);
+    if (m_capture.PenDown(InkPoint{p.x(), p.y()})) UpdateSegment(p, p);
 }
 
 void CTessalyDlg::OnMouseMove(const QPoint& p)
 {
     // A pen that leaves the area adds nothing; when it comes back, the next
     // segment runs from the last point inside.
-    if (!m_bCapture || !IsInside(InputArea(), p))
-        return;
-    m_curStroke.push_back(InkPoint{p.x(), p.y()});
-    UpdateSegment(m_ptLast, p);
-    m_ptLast = p;
+    const InkPoint last = m_capture.LastPoint();
+    if (m_capture.PenMove(InkPoint{p.x(), p.y()})) UpdateSegment(QPoint(last.x, last.y), p);
 }
 
 void CTessalyDlg::OnLButtonUp(const QPoint& p)
 {
-    if (!m_bCapture)
-        return;
     // The pen-up point counts wherever it lies.
-    m_curStroke.push_back(InkPoint{p.x(), p.y()});
-    UpdateSegment(m_ptLast, p);
-    m_bCapture = false;
-    quorvix::CStroke* stroke = quorvix::AppendNewStroke(m_strokes, kPenWidth, kPenColor);
-    stroke->m_pointArray = std::move(m_curStroke);
-    m_curStroke.clear();
+    const InkPoint last = m_capture.LastPoint();
+    if (!m_capture.PenUp(InkPoint{p.x(), p.y()}, m_strokes)) return;
+    UpdateSegment(QPoint(last.x, last.y), p);
     if (BuildInkText())
         SendLine(m_strText + "\r\n");
 }

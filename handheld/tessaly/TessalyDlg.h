@@ -15,6 +15,7 @@
 #include "PadSettings.h"
 #include "PadSocket.h"
 #include "Stroke.h"
+#include "StrokeCapture.h"
 
 class QLabel;
 class QPushButton;
@@ -69,10 +70,12 @@ private:
     void UpdateSegment(const QPoint& from, const QPoint& to);
 
     quorvix::CStrokeList m_strokes{10};
-    // The stroke being drawn, between pen-down and pen-up.
-    std::vector<quorvix::InkPoint> m_curStroke;
-    bool m_bCapture = false;  // the window holds the pen
-    QPoint m_ptLast;
+    // Pen-downs and moves count only inside the input area; the pen-up point anywhere.
+    quorvix::CStrokeCapture m_capture{
+        kPenWidth,
+        kPenColor,
+        {.inside = [this](quorvix::InkPoint p) { return IsInside(InputArea(), QPoint(p.x, p.y)); },
+         .bDownInsideOnly = true}};
     std::unique_ptr<CPadSocket> m_pListenSocket;
     CPadSocket m_sockConn;
     std::string m_strText;

@@ -7,13 +7,13 @@ namespace pageview {
 
 double ResolutionAt(double zoom)
 {
-    return kPixelsPerInch * zoom;
+    return quorvix::kLogPixels * zoom;
 }
 
 static double PixelsPerPoint(double zoom)
 {
     // A zoom not yet known counts as 100 %, so no conversion divides by zero.
-    return ResolutionAt(zoom > 0 ? zoom : 1.0) / kPointsPerInch;
+    return ResolutionAt(zoom > 0 ? zoom : 1.0) / quorvix::kPointsPerInch;
 }
 
 QSize PageLayout::PagePixels() const

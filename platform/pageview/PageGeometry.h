@@ -9,10 +9,9 @@
 #include <QSize>
 #include <QSizeF>
 
-namespace pageview {
+#include "ScreenUnits.h"
 
-inline constexpr double kPixelsPerInch = 96.0;
-inline constexpr double kPointsPerInch = 72.0;
+namespace pageview {
 
 // Pixels per inch of a page shown at this zoom (kept as a double: rounding it
 // would make rectangles drift at fractional zooms).

@@ -3,6 +3,7 @@
 // finished page is handed to a callback that runs on the thread that made the
 // renderer (the GUI thread), through its event loop.
 #include "PageCache.h"
+#include "ScreenUnits.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,7 +22,7 @@ namespace pageview {
 
 struct RenderJob {
     int page = -1;
-    double dpi = 96.0;
+    double dpi = quorvix::kLogPixels;
     // Empty: the whole page. Otherwise the part in view, in pixels at dpi,
     // shown while the whole page is still under way.
     QRect region;

@@ -2,7 +2,10 @@
 // the program icon, all from the vector drawings below, as PNG files with
 // alpha. Run at build time:  quorvix_artwork <output folder>
 // It writes png/448.png (main toolbar), png/137.png (Edit Bar), menu/<id>.png,
-// icons/quorvix.png and artwork.qrc listing them.
+// icons/quorvix.png and artwork.qrc listing them. The ids are the shell's own,
+// so an image always lands on the command it was drawn for.
+#include "CommandIds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -200,7 +203,7 @@ void Padlock(QPainter& p, bool open)
 std::map<unsigned, Drawing> Drawings()
 {
     std::map<unsigned, Drawing> d;
-    d[57601] = [](QPainter& p) {  // open
+    d[ID_FILE_OPEN] = [](QPainter& p) {  // open
         p.setPen(Line(kYellowDark, 1.2));
         p.setBrush(kYellowDark);
         QPainterPath back;
@@ -223,7 +226,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kYellow);
         p.drawPath(front);
     };
-    d[32789] = [](QPainter& p) {  // save as PDF
+    d[ID_FILE_SAVE_AS_PDF] = [](QPainter& p) {  // save as PDF
         p.setPen(Line(kBlueDark, 1.2));
         p.setBrush(kBlue);
         p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
@@ -238,7 +241,7 @@ std::map<unsigned, Drawing> Drawings()
         p.drawLine(QPointF(8.5, 16), QPointF(15.5, 16));
         p.drawLine(QPointF(8.5, 18.3), QPointF(13.5, 18.3));
     };
-    d[32785] = [](QPainter& p) {  // e-mail
+    d[ID_FILE_EMAIL] = [](QPainter& p) {  // e-mail
         p.setPen(Line(kInk, 1.2));
         p.setBrush(kPaper);
         p.drawRoundedRect(QRectF(2, 5, 20, 14), 1.5, 1.5);
@@ -250,7 +253,7 @@ std::map<unsigned, Drawing> Drawings()
         flap.lineTo(21, 6.5);
         p.drawPath(flap);
     };
-    d[32800] = [](QPainter& p) {  // settings: a gear
+    d[ID_SETTINGS] = [](QPainter& p) {  // settings: a gear
         const QPointF c(12, 12);
         p.setPen(Qt::NoPen);
         p.setBrush(kGrey);
@@ -266,7 +269,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kPaper);
         p.drawEllipse(c, 2.8, 2.8);
     };
-    d[32813] = [](QPainter& p) {  // select text
+    d[ID_TOOL_SELECT] = [](QPainter& p) {  // select text
         p.setPen(Line(kGrey, 1.6));
         p.drawLine(QPointF(3, 6), QPointF(14, 6));
         p.drawLine(QPointF(3, 18), QPointF(12, 18));
@@ -280,7 +283,7 @@ std::map<unsigned, Drawing> Drawings()
         p.drawLine(QPointF(17, 4), QPointF(21, 4));
         p.drawLine(QPointF(17, 20), QPointF(21, 20));
     };
-    d[32770] = [](QPainter& p) {  // hand
+    d[ID_TOOL_HAND] = [](QPainter& p) {  // hand
         p.setPen(Line(kInk, 1.1));
         p.setBrush(QColor(0xF6, 0xD2, 0xA9));
         const double fingers[4][2] = {{6, 7}, {9.5, 4}, {13, 4.5}, {16.5, 7}};
@@ -296,25 +299,25 @@ std::map<unsigned, Drawing> Drawings()
         p.setPen(Qt::NoPen);
         p.drawRect(QRectF(6.8, 12, 12.2, 6));
     };
-    d[32771] = [](QPainter& p) { Magnifier(p); };
-    d[57636] = [](QPainter& p) { Magnifier(p); };
-    d[32787] = [](QPainter& p) { Magnifier(p, [](QPainter& q) { Plus(q, {10, 10}, 3.5, kBlueDark); }); };
-    d[32788] = [](QPainter& p) { Magnifier(p, [](QPainter& q) { Minus(q, {10, 10}, 3.5, kBlueDark); }); };
-    d[32782] = [](QPainter& p) {
+    d[ID_TOOL_LOUPE] = [](QPainter& p) { Magnifier(p); };
+    d[ID_EDIT_FIND] = [](QPainter& p) { Magnifier(p); };
+    d[ID_ZOOM_IN] = [](QPainter& p) { Magnifier(p, [](QPainter& q) { Plus(q, {10, 10}, 3.5, kBlueDark); }); };
+    d[ID_ZOOM_OUT] = [](QPainter& p) { Magnifier(p, [](QPainter& q) { Minus(q, {10, 10}, 3.5, kBlueDark); }); };
+    d[ID_ZOOM_ORIGINAL] = [](QPainter& p) {
         Magnifier(p, [](QPainter& q) {
             q.setPen(Line(kBlueDark, 1.3));
             q.setBrush(Qt::NoBrush);
             q.drawRect(QRectF(7, 7, 6, 6));
         });
     };
-    d[32827] = [](QPainter& p) {
+    d[ID_CUSTOM_ZOOM] = [](QPainter& p) {
         Magnifier(p, [](QPainter& q) {
             q.setPen(Qt::NoPen);
             q.setBrush(kBlueDark);
             for (double x : {6.5, 10.0, 13.5}) q.drawEllipse(QPointF(x, 10), 1.1, 1.1);
         });
     };
-    d[32812] = [](QPainter& p) {
+    d[ID_FIND_NEXT] = [](QPainter& p) {
         Magnifier(p, [](QPainter& q) {
             q.setPen(Line(kGreen, 1.6));
             q.drawLine(QPointF(7, 10), QPointF(13, 10));
@@ -322,18 +325,18 @@ std::map<unsigned, Drawing> Drawings()
             q.drawLine(QPointF(10.5, 12.5), QPointF(13, 10));
         });
     };
-    d[32775] = [](QPainter& p) {
+    d[ID_GOTO_FIRST_PAGE] = [](QPainter& p) {
         Bar(p, 4);
         Triangle(p, 8, true);
     };
-    d[32776] = [](QPainter& p) { Triangle(p, 7, true); };
-    d[32777] = [](QPainter& p) { Triangle(p, 9, false); };
-    d[32778] = [](QPainter& p) {
+    d[ID_GOTO_PREV_PAGE] = [](QPainter& p) { Triangle(p, 7, true); };
+    d[ID_GOTO_NEXT_PAGE] = [](QPainter& p) { Triangle(p, 9, false); };
+    d[ID_GOTO_LAST_PAGE] = [](QPainter& p) {
         Triangle(p, 8, false);
         Bar(p, 17.5);
     };
-    d[32780] = [](QPainter&) {};  // the page box covers it
-    d[32779] = [](QPainter& p) {  // go to page
+    d[ID_PAGE_NUMBER_EDIT] = [](QPainter&) {};  // the page box covers it
+    d[ID_GOTO_PAGE] = [](QPainter& p) {         // go to page
         Page(p, QRectF(3, 2, 13, 18), true);
         QPainterPath arrow;
         arrow.moveTo(11, 14);
@@ -348,11 +351,11 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kBlue);
         p.drawPath(arrow);
     };
-    d[32791] = [](QPainter& p) { CurvedArrow(p, true, kBlue); };
-    d[32792] = [](QPainter& p) { CurvedArrow(p, false, kBlue); };
-    d[57643] = [](QPainter& p) { CurvedArrow(p, true, kYellowDark); };
-    d[57644] = [](QPainter& p) { CurvedArrow(p, false, kYellowDark); };
-    d[57607] = [](QPainter& p) {  // print
+    d[ID_PREVIOUS_VIEW] = [](QPainter& p) { CurvedArrow(p, true, kBlue); };
+    d[ID_NEXT_VIEW] = [](QPainter& p) { CurvedArrow(p, false, kBlue); };
+    d[ID_EDIT_UNDO] = [](QPainter& p) { CurvedArrow(p, true, kYellowDark); };
+    d[ID_EDIT_REDO] = [](QPainter& p) { CurvedArrow(p, false, kYellowDark); };
+    d[ID_FILE_PRINT] = [](QPainter& p) {  // print
         Page(p, QRectF(6, 2, 12, 9));
         p.setPen(Line(kInk, 1.2));
         p.setBrush(kGrey);
@@ -365,7 +368,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kGreen);
         p.drawEllipse(QPointF(18.5, 12), 1.2, 1.2);
     };
-    d[57664] = [](QPainter& p) {  // about
+    d[ID_APP_ABOUT] = [](QPainter& p) {  // about
         p.setPen(Line(kBlueDark, 1.2));
         p.setBrush(kBlue);
         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
@@ -374,14 +377,14 @@ std::map<unsigned, Drawing> Drawings()
         p.drawEllipse(QPointF(12, 7.5), 1.7, 1.7);
         p.drawRoundedRect(QRectF(10.5, 10.5, 3, 8), 1, 1);
     };
-    d[32799] = [](QPainter& p) {  // erase all
+    d[ID_ERASE_ALL] = [](QPainter& p) {  // erase all
         Page(p, QRectF(3, 2, 15, 19), true);
         p.setPen(QPen(kRed, 2.6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(12, 11), QPointF(21, 20));
         p.drawLine(QPointF(21, 11), QPointF(12, 20));
     };
-    d[32804] = [](QPainter& p) { PenShape(p, kBlue); };
-    d[32805] = [](QPainter& p) {  // eraser
+    d[ID_TOOL_PEN] = [](QPainter& p) { PenShape(p, kBlue); };
+    d[ID_TOOL_ERASER] = [](QPainter& p) {  // eraser
         p.save();
         p.translate(12, 12);
         p.rotate(-40);
@@ -394,7 +397,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setPen(Line(kGrey, 1.2));
         p.drawLine(QPointF(4, 21), QPointF(20, 21));
     };
-    d[32818] = [](QPainter& p) {  // text
+    d[ID_TOOL_TEXT] = [](QPainter& p) {  // text
         QPainterPath t;
         t.moveTo(4, 3);
         t.lineTo(20, 3);
@@ -417,12 +420,12 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kInk);
         p.drawPath(t);
     };
-    d[32817] = [](QPainter& p) {  // signature
+    d[ID_TOOL_SIGNATURE] = [](QPainter& p) {  // signature
         p.setPen(Line(kGrey, 1.2));
         p.drawLine(QPointF(2, 19), QPointF(22, 19));
         Squiggle(p, QRectF(3, 6, 18, 10), kBlueDark);
     };
-    d[32826] = [](QPainter& p) {  // sign now
+    d[ID_SIGN_NOW] = [](QPainter& p) {  // sign now
         Squiggle(p, QRectF(2, 4, 14, 9), kBlueDark, 1.6);
         p.setPen(QPen(kGreen, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath check;
@@ -432,7 +435,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(Qt::NoBrush);
         p.drawPath(check);
     };
-    d[32821] = [](QPainter& p) {  // picture
+    d[ID_TOOL_PICTURE] = [](QPainter& p) {  // picture
         p.setPen(Line(kInk, 1.2));
         p.setBrush(QColor(0xD8, 0xE9, 0xFF));
         p.drawRoundedRect(QRectF(2, 4, 20, 16), 1.5, 1.5);
@@ -449,7 +452,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kYellow);
         p.drawEllipse(QPointF(17, 8.5), 2.2, 2.2);
     };
-    d[32802] = [](QPainter& p) {  // cancel
+    d[ID_TOOL_CANCEL] = [](QPainter& p) {  // cancel
         p.setPen(Line(QColor(0xA8, 0x2E, 0x24), 1.2));
         p.setBrush(kRed);
         p.drawEllipse(QPointF(12, 12), 9, 9);
@@ -457,9 +460,9 @@ std::map<unsigned, Drawing> Drawings()
         p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
         p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
     };
-    d[32819] = [](QPainter& p) { Padlock(p, false); };
-    d[32820] = [](QPainter& p) { Padlock(p, true); };
-    d[32786] = [](QPainter& p) {  // validate
+    d[ID_PROTECT_DOCUMENT] = [](QPainter& p) { Padlock(p, false); };
+    d[ID_UNPROTECT_DOCUMENT] = [](QPainter& p) { Padlock(p, true); };
+    d[ID_VALIDATE_SIGNATURES] = [](QPainter& p) {  // validate
         QPainterPath shield;
         shield.moveTo(12, 2);
         shield.lineTo(20, 5);
@@ -477,12 +480,12 @@ std::map<unsigned, Drawing> Drawings()
         check.lineTo(16, 8.5);
         p.drawPath(check);
     };
-    d[32808] = [](QPainter& p) { Page(p, QRectF(4, 2, 16, 20), true); };
-    d[32809] = [](QPainter& p) {
+    d[ID_EXTRACT_PAGE_TEXT] = [](QPainter& p) { Page(p, QRectF(4, 2, 16, 20), true); };
+    d[ID_EXTRACT_ALL_TEXT] = [](QPainter& p) {
         Page(p, QRectF(2, 1, 13, 17), true);
         Page(p, QRectF(8, 6, 13, 17), true);
     };
-    d[32815] = [](QPainter& p) {  // copy as bitmap
+    d[ID_COPY_AS_BITMAP] = [](QPainter& p) {  // copy as bitmap
         p.setPen(Line(kInk, 1.1));
         p.setBrush(kPaperShade);
         p.drawRect(QRectF(2, 2, 13, 13));
@@ -499,7 +502,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kGreen);
         p.drawPath(hill);
     };
-    d[32822] = [](QPainter& p) {  // handheld input
+    d[ID_PDA_INPUT] = [](QPainter& p) {  // handheld input
         p.setPen(Line(kInk, 1.2));
         p.setBrush(kGrey);
         p.drawRoundedRect(QRectF(5, 1.5, 14, 21), 2.5, 2.5);
@@ -510,7 +513,7 @@ std::map<unsigned, Drawing> Drawings()
         p.setBrush(kInk);
         p.drawEllipse(QPointF(12, 19.3), 1.4, 1.4);
     };
-    d[57665] = [](QPainter& p) {  // exit
+    d[ID_APP_EXIT] = [](QPainter& p) {  // exit
         p.setPen(Line(kInk, 1.2));
         p.setBrush(QColor(0xB5, 0x7A, 0x4A));
         p.drawRect(QRectF(4, 2, 10, 20));
@@ -523,19 +526,19 @@ std::map<unsigned, Drawing> Drawings()
         head.lineTo(17, 16);
         p.drawPath(head);
     };
-    d[32790] = [](QPainter& p) {  // signing configuration
+    d[ID_LOAD_SIGNATURE_CONFIG] = [](QPainter& p) {  // signing configuration
         Page(p, QRectF(3, 2, 15, 20), false);
         p.setPen(Line(kGrey, 1.2));
         p.drawLine(QPointF(6, 8), QPointF(14, 8));
         p.drawLine(QPointF(6, 11), QPointF(12, 11));
         Squiggle(p, QRectF(6, 14, 14, 6), kBlueDark, 1.4);
     };
-    d[32829] = [](QPainter& p) {  // capture to file
+    d[ID_CAPTURE_SIGNATURE_TO_FILE] = [](QPainter& p) {  // capture to file
         Page(p, QRectF(6, 2, 14, 19), false);
         Squiggle(p, QRectF(2, 9, 16, 7), kBlueDark, 1.6);
     };
-    d[32830] = d[32829];
-    d[32798] = [](QPainter& p) {  // view in a PDF viewer
+    d[ID_LOAD_SIGNATURE_FROM_FILE] = d[ID_CAPTURE_SIGNATURE_TO_FILE];
+    d[ID_VIEW_IN_ACROBAT] = [](QPainter& p) {  // view in a PDF viewer
         Page(p, QRectF(4, 2, 16, 20), false);
         p.setPen(Line(kRed, 1.6));
         p.setBrush(Qt::NoBrush);
@@ -600,17 +603,24 @@ int main(int argc, char** argv)
     const std::map<unsigned, Drawing> drawings = Drawings();
 
     // The main toolbar's twenty image-carrying items, then the Edit Bar's ten.
-    const std::vector<unsigned> mainBar = {57601, 32789, 32785, 32800, 32813, 32770, 32771, 32787, 32782, 32788,
-                                           32775, 32776, 32777, 32778, 32780, 32779, 32791, 32792, 57607, 57664};
-    const std::vector<unsigned> editBar = {32799, 32804, 32805, 32818, 32817, 32826, 32821, 57643, 57644, 32802};
+    const std::vector<unsigned> mainBar = {
+        ID_FILE_OPEN,       ID_FILE_SAVE_AS_PDF, ID_FILE_EMAIL,     ID_SETTINGS,       ID_TOOL_SELECT,
+        ID_TOOL_HAND,       ID_TOOL_LOUPE,       ID_ZOOM_IN,        ID_ZOOM_ORIGINAL,  ID_ZOOM_OUT,
+        ID_GOTO_FIRST_PAGE, ID_GOTO_PREV_PAGE,   ID_GOTO_NEXT_PAGE, ID_GOTO_LAST_PAGE, ID_PAGE_NUMBER_EDIT,
+        ID_GOTO_PAGE,       ID_PREVIOUS_VIEW,    ID_NEXT_VIEW,      ID_FILE_PRINT,     ID_APP_ABOUT};
+    const std::vector<unsigned> editBar = {ID_ERASE_ALL,      ID_TOOL_PEN,   ID_TOOL_ERASER,  ID_TOOL_TEXT,
+                                           ID_TOOL_SIGNATURE, ID_SIGN_NOW,   ID_TOOL_PICTURE, ID_EDIT_UNDO,
+                                           ID_EDIT_REDO,      ID_TOOL_CANCEL};
 
     QStringList files;
-    bool ok = Save(Strip(drawings, mainBar), out + "/png/448.png");
-    files << "png/448.png";
-    ok = Save(Strip(drawings, editBar), out + "/png/137.png") && ok;
-    files << "png/137.png";
+    const QString mainStrip = QStringLiteral("png/%1.png").arg(IDB_TOOLBAR_ALPHA);
+    const QString editStrip = QStringLiteral("png/%1.png").arg(IDB_TOOLBAR_NORMAL);
+    bool ok = Save(Strip(drawings, mainBar), out + '/' + mainStrip);
+    files << mainStrip;
+    ok = Save(Strip(drawings, editBar), out + '/' + editStrip) && ok;
+    files << editStrip;
     for (const auto& [id, draw] : drawings) {
-        if (id == 32780) continue;
+        if (id == ID_PAGE_NUMBER_EDIT) continue;
         const QString name = QStringLiteral("menu/%1.png").arg(id);
         ok = Save(Render(draw, 18), out + '/' + name) && ok;
         files << name;

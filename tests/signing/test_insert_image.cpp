@@ -55,7 +55,7 @@ TEST(InsertImage, BoxSizeFollowsScreenPixels)
     };
     for (const Case& c : cases)
         EXPECT_EQ(varnodoc::ImageFitOptions(varnodoc::ImageBoxOf(c.width, c.height, c.pixelsPerInch)), c.options);
-    EXPECT_EQ(varnodoc::kScreenPixelsPerInch, 96);
+    EXPECT_EQ(quorvix::kLogPixels, 96);
 }
 
 TEST(InsertImage, FitsThePictureIntoTheBoxAtItsCorner)

@@ -37,7 +37,7 @@ int PointsToMm(double points)
 double PageHeightMm(int pagePixels, double resolution)
 {
     if (!(resolution > 0)) return 0;
-    return pagePixels * 25.4 / resolution;
+    return pagePixels * kMmPerInch / resolution;
 }
 
 QPoint PagePointToMm(double x, double y, double pageHeightMm)
@@ -79,7 +79,9 @@ void ParseFontSpec(const QString& spec, FontSpec& font, int logPixelsY)
     if (rest.isEmpty()) return;
     const QString height = next();
     if (!height.isEmpty() && logPixelsY != 0) {
-        const long long points = std::llabs(static_cast<long long>(ParseField(height)) * 72 / logPixelsY) + 1;
+        const long long pointsPerInch = static_cast<long long>(kPointsPerInch);
+        const long long points =
+            std::llabs(static_cast<long long>(ParseField(height)) * pointsPerInch / logPixelsY) + 1;
         font.points = static_cast<int>(std::min<long long>(points, std::numeric_limits<int>::max()));
     }
     if (rest.isEmpty()) return;

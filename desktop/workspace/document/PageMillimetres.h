@@ -9,14 +9,13 @@
 #include <QSize>
 #include <QString>
 
+#include "ScreenUnits.h"
+
 namespace quorvix {
 
-// Pixels per inch of a page shown at 100 %.
-inline constexpr int kLogPixels = 96;
 // Points reported by the page view become millimetres at 25/71 mm each, the
 // factor the signing library's callers have always used (not 25.4/72).
 inline constexpr double kMmPerPoint = 0.35211267605633806;
-inline constexpr double kInchesPerMm = 0.03937007874015748;
 // Page points per page pixel reported at zoom 1.0 (96/72, rounded up).
 inline constexpr double kPixelsPerPoint = 1.33334;
 

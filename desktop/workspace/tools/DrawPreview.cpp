@@ -27,7 +27,7 @@ CDrawPreview::CDrawPreview(QWidget* parent)
 
 CDrawPreview::~CDrawPreview()
 {
-    DropCurrentStroke();
+    m_capture.Cancel();
     m_strokes.RemoveAll();
 }
 
@@ -91,18 +91,10 @@ bool CDrawPreview::EraseStrokeAt(int x, int y)
     return false;
 }
 
-void CDrawPreview::DropCurrentStroke()
-{
-    if (m_pCurStroke) {
-        m_pCurStroke->Release();
-        m_pCurStroke = nullptr;
-    }
-    m_bCapture = false;
-}
-
 void CDrawPreview::UpdateSegment(QPoint from, QPoint to)
 {
-    const int margin = m_pCurStroke ? int(m_pCurStroke->m_nPenWidth) + 2 : 4;
+    const CStroke* stroke = m_capture.Current();
+    const int margin = stroke ? int(stroke->m_nPenWidth) + 2 : 4;
     update(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
 }
 
@@ -112,7 +104,7 @@ void CDrawPreview::paintEvent(QPaintEvent*)
     for (auto position = m_strokes.GetHeadPosition(); position;)
         quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
     // The stroke under the pen shows while it is drawn.
-    if (m_pCurStroke) quorvix::DrawStroke(painter, *m_pCurStroke, 0, 0, 1.0);
+    if (const CStroke* stroke = m_capture.Current()) quorvix::DrawStroke(painter, *stroke, 0, 0, 1.0);
 }
 
 void CDrawPreview::mousePressEvent(QMouseEvent* event)
@@ -123,13 +115,8 @@ void CDrawPreview::mousePressEvent(QMouseEvent* event)
     }
     const QPoint p = event->position().toPoint();
     if (m_nMode == kDrawMode) {
-        DropCurrentStroke();
-        auto* stroke = new CStroke(uint32_t(m_nPenWidth), m_crPen);  // owned through its reference count
-        stroke->AddRef();
-        m_pCurStroke = stroke;
-        m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
-        m_bCapture = true;
-        m_ptLast = p;
+        m_capture.SetPen(uint32_t(m_nPenWidth), m_crPen);
+        m_capture.PenDown({p.x(), p.y()});
         UpdateSegment(p, p);
     } else if (m_nMode == kEraseMode) {
         if (EraseStrokeAt(p.x(), p.y())) Reshow();
@@ -139,30 +126,27 @@ void CDrawPreview::mousePressEvent(QMouseEvent* event)
 
 void CDrawPreview::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_bCapture || !m_pCurStroke) {
+    if (!m_capture.IsCapturing()) {
         QWidget::mouseMoveEvent(event);
         return;
     }
     const QPoint p = event->position().toPoint();
-    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
-    UpdateSegment(m_ptLast, p);
-    m_ptLast = p;
+    const InkPoint last = m_capture.LastPoint();
+    m_capture.PenMove({p.x(), p.y()});
+    UpdateSegment(QPoint(last.x, last.y), p);
     event->accept();
 }
 
 void CDrawPreview::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_bCapture || !m_pCurStroke) {
+    if (event->button() != Qt::LeftButton || !m_capture.IsCapturing()) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     const QPoint p = event->position().toPoint();
-    UpdateSegment(m_ptLast, p);
-    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
-    m_bCapture = false;
-    m_strokes.AddTail(m_pCurStroke);
-    m_pCurStroke->Release();
-    m_pCurStroke = nullptr;
+    const InkPoint last = m_capture.LastPoint();
+    UpdateSegment(QPoint(last.x, last.y), p);
+    m_capture.PenUp({p.x(), p.y()}, m_strokes);
     event->accept();
 }
 
@@ -170,6 +154,6 @@ void CDrawPreview::hideEvent(QHideEvent* event)
 {
     // Hiding takes the mouse away: a stroke in progress never gets its
     // release, so it is dropped rather than left half drawn.
-    DropCurrentStroke();
+    m_capture.Cancel();
     QWidget::hideEvent(event);
 }

@@ -4,6 +4,7 @@
 // lays over the whole page at 100 %, so its pixels are page pixels at 96 per
 // inch. It paints no background: the page shows through around the ink.
 #include "Stroke.h"
+#include "StrokeCapture.h"
 
 #include <QCursor>
 #include <QPoint>
@@ -47,18 +48,16 @@ protected:
 
 private:
     void Reshow();
-    void DropCurrentStroke();
     void UpdateSegment(QPoint from, QPoint to);
     void ApplyModeCursor();
 
     QString m_strInkText;
     quorvix::CStrokeList m_strokes{10};
-    quorvix::CStroke* m_pCurStroke = nullptr;  // holds one reference while drawing
-    QPoint m_ptLast;
+    // Takes the pen of the settings at each press.
+    quorvix::CStrokeCapture m_capture{2, 0};
     QCursor m_hCursorDraw;
     QCursor m_hCursorErase;
     uint32_t m_crPen = 0;
     int m_nPenWidth = 2;
     int m_nMode = kDrawMode;
-    bool m_bCapture = false;
 };

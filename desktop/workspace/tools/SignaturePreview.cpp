@@ -33,7 +33,14 @@ constexpr int kWindowAlpha = 178;
 }  // namespace
 
 CSignaturePreview::CSignaturePreview(QWidget* parent)
-    : QWidget(parent), m_hCursorDraw(quorvix::LoadCursorResource(quorvix::IDC_PEN))
+    : QWidget(parent),
+      m_capture(kSignaturePenWidth, kSignatureColor,
+                {.inside =
+                     [this](InkPoint p) {
+                         // QRect::contains holds the left and top edges but not the right and bottom.
+                         return DrawingArea().contains(QPoint(p.x, p.y));
+                     }}),
+      m_hCursorDraw(quorvix::LoadCursorResource(quorvix::IDC_PEN))
 {
     setWindowTitle(QStringLiteral("SignaturePreview"));
     setAutoFillBackground(false);
@@ -63,7 +70,7 @@ CSignaturePreview::CSignaturePreview(QWidget* parent)
 
 CSignaturePreview::~CSignaturePreview()
 {
-    DropCurrentStroke();
+    m_capture.Cancel();
     m_strokes.RemoveAll();
 }
 
@@ -164,15 +171,6 @@ void CSignaturePreview::Reshow()
     update();
 }
 
-void CSignaturePreview::DropCurrentStroke()
-{
-    if (m_pCurStroke) {
-        m_pCurStroke->Release();
-        m_pCurStroke = nullptr;
-    }
-    m_bCapture = false;
-}
-
 void CSignaturePreview::UpdateSegment(QPoint from, QPoint to)
 {
     const int margin = int(kSignaturePenWidth) + 2;
@@ -182,35 +180,23 @@ void CSignaturePreview::UpdateSegment(QPoint from, QPoint to)
 void CSignaturePreview::PenDown(QPoint p)
 {
     // A stroke that never got its release is dropped here.
-    DropCurrentStroke();
-    auto* stroke = new CStroke(kSignaturePenWidth, kSignatureColor);  // owned through its reference count
-    stroke->AddRef();
-    m_pCurStroke = stroke;
-    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
-    m_bCapture = true;
-    m_ptLast = p;
+    m_capture.PenDown({p.x(), p.y()});
     UpdateSegment(p, p);
 }
 
 void CSignaturePreview::PenMove(QPoint p)
 {
-    // QRect::contains holds the left and top edges but not the right and bottom.
-    if (!m_bCapture || !m_pCurStroke || !DrawingArea().contains(p)) return;
-    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
-    UpdateSegment(m_ptLast, p);
-    m_ptLast = p;
+    const InkPoint last = m_capture.LastPoint();
+    if (m_capture.PenMove({p.x(), p.y()})) UpdateSegment(QPoint(last.x, last.y), p);
 }
 
 void CSignaturePreview::PenUp(QPoint p)
 {
-    if (!m_bCapture || !m_pCurStroke) return;
-    UpdateSegment(m_ptLast, p);
+    if (!m_capture.IsCapturing()) return;
+    const InkPoint last = m_capture.LastPoint();
+    UpdateSegment(QPoint(last.x, last.y), p);
     // The release point is kept even outside the drawing area.
-    m_pCurStroke->m_pointArray.push_back({p.x(), p.y()});
-    m_bCapture = false;
-    m_strokes.AddTail(m_pCurStroke);
-    m_pCurStroke->Release();
-    m_pCurStroke = nullptr;
+    m_capture.PenUp({p.x(), p.y()}, m_strokes);
 }
 
 void CSignaturePreview::mousePressEvent(QMouseEvent* event)
@@ -273,7 +259,7 @@ void CSignaturePreview::hideEvent(QHideEvent* event)
 {
     // Hiding takes the mouse away; the unfinished stroke waits for the next
     // press, which drops it.
-    m_bCapture = false;
+    m_capture.LoseCapture();
     QWidget::hideEvent(event);
 }
 
@@ -302,7 +288,7 @@ void CSignaturePreview::paintEvent(QPaintEvent*)
             QPolygon({QPoint(0, 0), QPoint(right, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(0, 0)}));
         for (auto position = m_strokes.GetHeadPosition(); position;)
             quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
-        if (m_pCurStroke) quorvix::DrawStroke(painter, *m_pCurStroke, 0, 0, 1.0);
+        if (const CStroke* stroke = m_capture.Current()) quorvix::DrawStroke(painter, *stroke, 0, 0, 1.0);
     }
     QPainter painter(this);
     painter.setOpacity(kWindowAlpha / 255.0);

@@ -6,6 +6,7 @@
 // window pixels for signature files. A column of three icon buttons on its
 // right accepts, closes and clears it.
 #include "Stroke.h"
+#include "StrokeCapture.h"
 
 #include <QCursor>
 #include <QPen>
@@ -76,7 +77,6 @@ private:
     void PenDown(QPoint p);
     void PenMove(QPoint p);
     void PenUp(QPoint p);
-    void DropCurrentStroke();
     void UpdateSegment(QPoint from, QPoint to);
     void Reshow();
 
@@ -85,10 +85,9 @@ private:
     CColorLabel* m_btnClear = nullptr;
     CColorLabel* m_btnAccept = nullptr;
     CColorLabel* m_btnClose = nullptr;
-    quorvix::CStroke* m_pCurStroke = nullptr;  // holds one reference while drawing
-    QPoint m_ptLast;
+    // Black strokes 2 pixels wide; moves count only inside the drawing area.
+    quorvix::CStrokeCapture m_capture;
     QPen m_penFrame;
     QCursor m_hCursorDraw;
-    bool m_bCapture = false;
     std::function<void()> m_onAccept;
 };

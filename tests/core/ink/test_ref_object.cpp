@@ -1,12 +1,17 @@
 #include "RefObject.h"
+#include "RefPtr.h"
 #include "Stroke.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
 using quorvix::CRefObject;
 using quorvix::CRefObList;
+using quorvix::CRefPtr;
+using quorvix::MakeRef;
 
 // Counts its own destruction, so a test sees exactly when the last reference went.
 class Probe : public CRefObject {
@@ -104,6 +109,78 @@ TEST(RefObject, StrokeBoundingRectIsWidenedByOne)
     EXPECT_EQ(stroke.GetBoundingRect(), (quorvix::InkRect{4, 4, 6, 6}));
     stroke.m_pointArray = {{10, 20}, {-3, 40}, {7, 1}};
     EXPECT_EQ(stroke.GetBoundingRect(), (quorvix::InkRect{-4, 0, 11, 41}));
+}
+
+TEST(RefPtr, CopiesMovesAndAssignmentsKeepTheCountBalanced)
+{
+    int deaths = 0;
+    {
+        CRefPtr<Probe> first = MakeRef<Probe>(deaths);
+        Probe* probe = first.Get();
+        EXPECT_EQ(probe->RefCount(), 1);
+
+        CRefPtr<Probe> copy(first);
+        EXPECT_EQ(probe->RefCount(), 2);
+        CRefPtr<Probe> moved(std::move(copy));
+        EXPECT_EQ(probe->RefCount(), 2);
+        EXPECT_FALSE(copy);
+
+        // Assigning over a handle lets its old object go.
+        CRefPtr<Probe> other = MakeRef<Probe>(deaths);
+        other = moved;
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(probe->RefCount(), 3);
+        other = other;
+        EXPECT_EQ(probe->RefCount(), 3);
+
+        moved.Reset();
+        moved.Reset();
+        EXPECT_EQ(probe->RefCount(), 2);
+        first = CRefPtr<Probe>();
+        EXPECT_EQ(probe->RefCount(), 1);
+        EXPECT_EQ(deaths, 1);
+    }
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST(RefPtr, CreatorsHandleLeavesTheListTheOnlyOwner)
+{
+    int deaths = 0;
+    CRefObList list(10);
+    Probe* probe = nullptr;
+    {
+        const CRefPtr<Probe> created = MakeRef<Probe>(deaths);
+        probe = created.Get();
+        list.AddTail(created.Get());
+        EXPECT_EQ(probe->RefCount(), 2);
+    }
+    EXPECT_EQ(probe->RefCount(), 1);
+    EXPECT_EQ(deaths, 0);
+    list.RemoveAll();
+    EXPECT_EQ(deaths, 1);
+
+    // Never handed to a list: the creator's handle is the last reference.
+    {
+        const CRefPtr<Probe> alone = MakeRef<Probe>(deaths);
+    }
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST(RefPtr, AdoptingAnObjectTakesAReferenceOfItsOwn)
+{
+    int deaths = 0;
+    CRefObList list(10);
+    list.AddTail(MakeRef<Probe>(deaths).Get());
+    auto position = list.GetHeadPosition();
+    {
+        const CRefPtr<Probe> watcher(static_cast<Probe*>(list.GetNext(position)));
+        EXPECT_EQ(watcher->RefCount(), 2);
+        list.RemoveAll();
+        EXPECT_EQ(deaths, 0) << "the watcher still holds it";
+    }
+    EXPECT_EQ(deaths, 1);
+    const CRefPtr<Probe> none(nullptr);
+    EXPECT_FALSE(none);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "InkDrawing.h"
+#include "RefPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +55,11 @@ std::vector<PathOperation> Draw(const std::vector<StrokeSpec>& specs, int width 
 {
     CStrokeList list;
     for (const StrokeSpec& spec : specs) {
-        auto* stroke = new CStroke;  // owned through its reference count
-        stroke->AddRef();
+        const quorvix::CRefPtr<CStroke> stroke = quorvix::MakeRef<CStroke>();
         stroke->m_pointArray = spec.points;
         stroke->m_nPenWidth = spec.width;
         stroke->m_color = spec.color;
-        list.AddTail(stroke);
-        stroke->Release();
+        list.AddTail(stroke.Get());
     }
     return varnodoc::DrawInkStrokes(list, width, height);
 }
