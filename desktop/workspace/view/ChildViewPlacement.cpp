@@ -6,6 +6,7 @@
 
 #include "DrawPreview.h"
 #include "PicturePreview.h"
+#include "ScreenUnits.h"
 #include "SignaturePreview.h"
 #include "TextPreview.h"
 
@@ -25,7 +26,7 @@ double CChildView::PageHeightMm() const
     const double height = quorvix::PageHeightMm(m_szPage.height(), m_szPageResolution.height());
     if (height > 0) return height;
     // Nothing drawn yet: the page as the page view lays it out.
-    return Layout().pagePoints.height() * 25.4 / 72.0;
+    return Layout().pagePoints.height() * quorvix::kMmPerInch / quorvix::kPointsPerInch;
 }
 
 QRect CChildView::InkOverlayRect() const
