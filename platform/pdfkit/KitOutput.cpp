@@ -213,7 +213,9 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     struct stat st {};
     if (path.empty() || NameOf(path).empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a file name");
-    std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+    // A short name of its own: the output's name with anything added could
+    // pass the length a file name may have.
+    std::string temp = FolderOf(path) + "/.pdfkit-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return s.Fail(true, kErrCreateOutput, api,
