@@ -14,6 +14,10 @@ inline constexpr double kInchPerMillimetre = 0.03937007874015748;
 // Every page pixel of the desktop program is measured at this resolution.
 inline constexpr int kScreenPixelsPerInch = 96;
 
+// A position or page side in whole points, truncated toward zero; values
+// beyond the 32-bit range saturate at its ends.
+int TruncatedPoints(double value);
+
 // x of the text's reference point, and its distance t below the page's top edge.
 struct TextPosition {
     int x = 0;
