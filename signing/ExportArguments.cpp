@@ -1,5 +1,7 @@
 #include "ExportArguments.h"
 
+#include "InkText.h"
+
 #include <cstring>
 
 namespace varnodoc {
@@ -24,6 +26,11 @@ std::optional<std::string> PathArgument(const char* text)
 std::optional<std::string> AuthorArgument(const char* text)
 {
     return Bounded(text, kMaxAuthorBytes);
+}
+
+std::optional<std::string> InkTextArgument(const char* text)
+{
+    return Bounded(text, quorvix::kInkTextMaxBytes);
 }
 
 std::optional<std::string> TextArgument(const char* text)

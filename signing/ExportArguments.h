@@ -12,6 +12,9 @@ inline constexpr std::size_t kMaxAuthorBytes = 2047;
 
 std::optional<std::string> PathArgument(const char* text);
 std::optional<std::string> AuthorArgument(const char* text);
+// Ink text beyond the readers' bound is refused before anything is read,
+// sealed or opened: no signature comes near it.
+std::optional<std::string> InkTextArgument(const char* text);
 // Any other text: only a null pointer is refused.
 std::optional<std::string> TextArgument(const char* text);
 

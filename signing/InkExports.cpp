@@ -77,7 +77,7 @@ VARNODOC_API int InsertInk(const char* input, const char* output, int page, int 
         const auto in = PathArgument(input);
         const auto out = PathArgument(output);
         const auto authorText = AuthorArgument(author);
-        const auto ink = TextArgument(inkText);
+        const auto ink = InkTextArgument(inkText);
         const auto headerText = TextArgument(header);
         const auto keyPath = TextArgument(keyFile);
         if (!in || !out || !authorText || !ink || !headerText || !keyPath) return 0;

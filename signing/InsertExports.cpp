@@ -35,7 +35,7 @@ RewriteRequest PageEditRequest(const std::string& input, const std::string& outp
 
 int PageHeight(pdfkit::Kit& kit, int document, int page)
 {
-    return static_cast<int>(std::trunc(kit.GetPdiValue("height", document, page, 0)));
+    return TruncatedPoints(kit.GetPdiValue("height", document, page, 0));
 }
 
 }  // namespace

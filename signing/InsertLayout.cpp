@@ -1,7 +1,9 @@
 #include "InsertLayout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace varnodoc {
 
@@ -15,21 +17,30 @@ std::string Fixed(double value, int decimals)
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-int Truncated(double value)
+int Saturated(long long value)
 {
-    // Saturate rather than overflow for absurd arguments.
-    if (!(value > -2147483648.0)) return value != value ? 0 : -2147483647 - 1;
-    if (!(value < 2147483647.0)) return 2147483647;
-    return static_cast<int>(std::trunc(value));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
+int TruncatedPoints(double value)
+{
+    // Saturate rather than overflow for absurd arguments and pages.
+    if (std::isnan(value)) return 0;
+    if (!(value > -2147483648.0)) return std::numeric_limits<int>::min();
+    if (!(value < 2147483647.0)) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(value));
+}
+
 TextPosition TextPositionOf(int left, int top, int pointSize)
 {
     TextPosition position;
-    position.x = 5 + Truncated(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
-    position.t = Truncated(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm + pointSize * 0.67);
+    // The margin is added in 64 bits: a left edge at the end of the range must
+    // stay there, not wrap to the other end.
+    position.x = Saturated(5LL + TruncatedPoints(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm));
+    position.t = TruncatedPoints(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm + pointSize * 0.67);
     return position;
 }
 
@@ -60,8 +71,8 @@ std::vector<TextLine> TextLinesOf(const std::string& text, int pointSize)
     const std::string rest = text + "\r\n";
     long long offset = 0;
     for (std::size_t start = 0, end; (end = rest.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        if (end > start) lines.push_back({rest.substr(start, end - start), static_cast<int>(offset)});
-        offset = std::min<long long>(offset + pointSize + 2, 2147483647);
+        if (end > start) lines.push_back({rest.substr(start, end - start), Saturated(offset)});
+        offset = Saturated(offset + pointSize + 2);
     }
     return lines;
 }

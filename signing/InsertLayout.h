@@ -10,6 +10,10 @@
 
 namespace varnodoc {
 
+// A position or page side in whole points, truncated toward zero; values
+// beyond the 32-bit range saturate at its ends.
+int TruncatedPoints(double value);
+
 // x of the text's reference point, and its distance t below the page's top edge.
 struct TextPosition {
     int x = 0;

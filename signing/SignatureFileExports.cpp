@@ -1,6 +1,7 @@
 // Signature file encryption: a signature kept outside any document, sealed
 // and opened as a record whose tag covers the text alone. Both exports work on
 // texts only; neither touches a PDF or shows a box.
+#include "ExportArguments.h"
 #include "FormatTables.h"
 #include "SignatureRecord.h"
 #include "SignatureTag.h"
@@ -50,7 +51,11 @@ VARNODOC_API const char* EncryptSignatureFile(const char* inkText, const char* k
     std::string& result = SignatureFileResult();
     try {
         result.clear();
-        result = varnodoc::SealFileRecord(OrEmpty(inkText), OrEmpty(keyFile));
+        // A text no signature comes near is refused before it is sealed; it
+        // gives the empty result, as running out of memory does.
+        const auto ink = varnodoc::InkTextArgument(inkText ? inkText : "");
+        if (!ink) return result.c_str();
+        result = varnodoc::SealFileRecord(*ink, OrEmpty(keyFile));
     } catch (...) {
         result.clear();
     }

@@ -3,9 +3,9 @@
 #include "Base64.h"
 #include "FormatTables.h"
 #include "Sha.h"
+#include "pdfkit/FileBytes.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace varnodoc {
 
@@ -26,14 +26,11 @@ bool CSignatureKey::Load(const std::string& path)
 {
     m_bValid = m_bPrivate = false;
     m_strKey.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    // Read one byte more than a key file holds, so a longer file shows itself
-    // without reading all of it.
-    uint8_t bytes[kKeyFileSize + 1];
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    return LoadBytes(std::span<const uint8_t>(bytes, std::size_t(in.gcount())));
+    // A file of any other size, or anything but a plain file, is no key file
+    // and is not read at all.
+    std::string bytes;
+    if (!pdfkit::ReadFileBytes(path, kKeyFileSize, bytes)) return false;
+    return LoadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool CSignatureKey::LoadBytes(std::span<const uint8_t> file)

@@ -57,12 +57,37 @@ Encryption EncryptionFrom(const OptionList& list, KitState& s)
     return e;
 }
 
+// true when node's /Count, and that of every node below it, states the pages
+// that really lie below it; pages counts them.
+bool CountsHold(QPDFObjectHandle node, std::set<QPDFObjGen>& seen, long long& pages)
+{
+    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return false;
+    long long below = 0;
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    for (int i = 0; i < kids.getArrayNItems(); ++i) {
+        QPDFObjectHandle kid = kids.getArrayItem(i);
+        if (!kid.hasKey("/Kids"))
+            ++below;
+        else if (!CountsHold(kid, seen, below))
+            return false;
+    }
+    pages += below;
+    QPDFObjectHandle count = node.getKey("/Count");
+    return count.isInteger() && count.getIntValue() == below;
+}
+
 // The page list of base as it should be written: the base's own pages where
 // they are used once, copies where used again, imports from other documents.
 void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPDFObjectHandle>& objects)
 {
     std::vector<QPDFObjectHandle> original = base.getAllPages();
-    bool identity = original.size() == pages.size();
+    QPDFObjectHandle root = base.getRoot().getKey("/Pages");
+    // The input's page tree is kept as it stands only while it tells the
+    // truth: viewers believe /Count, and a false one hides pages that are there.
+    std::set<QPDFObjGen> seen;
+    long long counted = 0;
+    bool identity = original.size() == pages.size() && CountsHold(root, seen, counted) &&
+                    counted == static_cast<long long>(original.size());
     for (std::size_t i = 0; identity && i < pages.size(); ++i)
         identity = pages[i].source.get() == &base && pages[i].sourceIndex == static_cast<int>(i);
     if (identity) {
@@ -88,6 +113,9 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
         }
         objects.push_back(object);
     }
+    // Removing a page flattens the tree, which needs a root that counts the
+    // pages it finds; adding them back counts them anew.
+    root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(original.size())));
     for (const QPDFObjectHandle& page : original) base.removePage(page);
     for (QPDFObjectHandle& page : objects) {
         base.addPage(page, false);
@@ -185,7 +213,9 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     struct stat st {};
     if (path.empty() || NameOf(path).empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a file name");
-    std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+    // A short name of its own: the output's name with anything added could
+    // pass the length a file name may have.
+    std::string temp = FolderOf(path) + "/.pdfkit-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return s.Fail(true, kErrCreateOutput, api,

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
-# and UBSan on): the ink text readers, the base64 decoder and record opening.
+# and UBSan on): the ink text readers, the base64 decoder, record opening and the kit's
+# option lists.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record sntp_reply. Crashes are kept in build-fuzz/<target>/.
+# Targets: ink_text base64 record sntp_reply option_list. Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -29,9 +30,10 @@ sources=(
   "$here"/signing/Base64.cpp "$here"/signing/BlowFish.cpp "$here"/signing/SignatureKey.cpp
   "$here"/signing/SignatureTag.cpp "$here"/signing/SignatureRecord.cpp "$here"/signing/InkStrokeReader.cpp
   "$here"/tools/keygen/KeyFileMaker.cpp
+  "$here"/platform/pdfkit/fonts/FileBytes.cpp "$here"/platform/pdfkit/OptionList.cpp
   "$here"/core/time/*.cpp
 )
-includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen")
+includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include")
 
 status=0
 for target in "${targets[@]}"; do

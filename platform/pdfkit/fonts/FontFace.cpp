@@ -7,7 +7,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-#include "FileBytes.h"
+#include "pdfkit/FileBytes.h"
 
 #include <iterator>
 

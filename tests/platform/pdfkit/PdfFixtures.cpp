@@ -105,6 +105,8 @@ PdfFacts ReadPdf(const std::string& path, const std::string& password)
         facts.rotations.push_back(rotate.isInteger() ? static_cast<int>(rotate.getIntValue()) : 0);
     }
     facts.pages = static_cast<int>(facts.cropBoxes.size());
+    QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
+    facts.countEntry = count.isInteger() ? count.getIntValue() : -1;
     QPDFOutlineDocumentHelper outlines(pdf);
     facts.outlineItems = CountOutlines(outlines.getTopLevelOutlines());
     QPDFAcroFormDocumentHelper forms(pdf);
@@ -125,6 +127,14 @@ std::string QpdfCheck(const std::string& path, const std::string& password)
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     int status = ::pclose(pipe);
     return status == 0 ? std::string() : output;
+}
+
+int ViewerPageCount(const std::string& path, const std::string& password)
+{
+    auto doc = Poppler::Document::load(QString::fromStdString(path), QByteArray::fromStdString(password),
+                                       QByteArray::fromStdString(password));
+    if (!doc || doc->isLocked()) return -1;
+    return doc->numPages();
 }
 
 QImage RenderPage(const std::string& path, int page, const std::string& password)

@@ -36,7 +36,8 @@ void WritePdf(const std::string& path, const FixtureSpec& spec);
 
 struct PdfFacts {
     bool encrypted = false;
-    int pages = 0;
+    int pages = 0;                            // pages found by walking the page tree
+    long long countEntry = 0;                 // what the page tree's root claims in /Count
     std::map<std::string, std::string> info;  // names as "/Name"
     bool hasMetadata = false;
     int outlineItems = 0;
@@ -53,6 +54,9 @@ PdfFacts ReadPdf(const std::string& path, const std::string& password = {});
 
 // `qpdf --check` (with the password): "" when it passes, else its output.
 std::string QpdfCheck(const std::string& path, const std::string& password = {});
+
+// Pages poppler shows, -1 when it cannot open the file.
+int ViewerPageCount(const std::string& path, const std::string& password = {});
 
 // Page (from 0) rendered by poppler at 72 dpi, as viewers show it.
 QImage RenderPage(const std::string& path, int page, const std::string& password = {});

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -44,6 +48,47 @@ void CopyAll(Kit& kit, const std::string& input, const std::string& output, cons
     kit.ClosePdi(doc);
 }
 
+// true when node's /Count and those of all nodes below it state the pages
+// that lie below them.
+bool CountsAreTrue(QPDFObjectHandle node, long long& pages)
+{
+    long long below = 0;
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    for (int i = 0; i < kids.getArrayNItems(); ++i)
+        if (!kids.getArrayItem(i).hasKey("/Kids"))
+            ++below;
+        else if (!CountsAreTrue(kids.getArrayItem(i), below))
+            return false;
+    pages += below;
+    return node.getKey("/Count").isInteger() && node.getKey("/Count").getIntValue() == below;
+}
+
+// Three pages, the last two under an inner node that claims five and hands
+// its MediaBox down to them.
+void WriteNestedTreeWithFalseInnerCount(const std::string& path)
+{
+    FixtureSpec spec;
+    spec.pages.assign(3, FixturePage{});
+    fixtures::WritePdf(path, spec);
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle inner =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Pages /Count 5 /MediaBox [0 0 300 400] >>"));
+    inner.replaceKey("/Kids", QPDFObjectHandle::newArray({pages[1], pages[2]}));
+    inner.replaceKey("/Parent", root);
+    for (int i : {1, 2}) {
+        pages[i].removeKey("/MediaBox");
+        pages[i].replaceKey("/Parent", inner);
+    }
+    root.replaceKey("/Kids", QPDFObjectHandle::newArray({pages[0], inner}));
+    pdf.updateAllPagesCache();
+    QPDFWriter writer(pdf, (path + ".nested").c_str());
+    writer.write();
+    std::rename((path + ".nested").c_str(), path.c_str());
+}
+
 bool IsRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
@@ -66,6 +111,36 @@ TEST(Kit, CountsPagesFromThePageTreeNotItsCountEntry)
     Kit kit;
     int doc = kit.OpenPdiDocument(dir.Path("in.pdf"), "");
     EXPECT_EQ(kit.GetPdiValue("/Root/Pages/Count", doc, -1, 0), 3);
+}
+
+// Viewers believe /Count: a written tree states the pages it holds, whatever
+// the input's tree claimed, and pages keep what they inherited.
+TEST(Kit, WritesAPageTreeThatCountsItsPages)
+{
+    TestFolder dir;
+    FixtureSpec lying;
+    lying.pages.assign(3, FixturePage{});
+    lying.lieAboutCount = 2147483647;
+    fixtures::WritePdf(dir.Path("root.pdf"), lying);
+    WriteNestedTreeWithFalseInnerCount(dir.Path("inner.pdf"));
+    for (const char* name : {"root.pdf", "inner.pdf"}) {
+        SCOPED_TRACE(name);
+        Kit kit;
+        CopyAll(kit, dir.Path(name), dir.Path("out.pdf"), "", "", 2);
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+        QPDF out;
+        out.processFile(dir.Path("out.pdf").c_str());
+        long long counted = 0;
+        EXPECT_TRUE(CountsAreTrue(out.getRoot().getKey("/Pages"), counted));
+        EXPECT_EQ(counted, 3);
+        EXPECT_EQ(fixtures::ViewerPageCount(dir.Path("out.pdf")), 3);
+        const fixtures::PdfFacts was = fixtures::ReadPdf(dir.Path(name)), now = fixtures::ReadPdf(dir.Path("out.pdf"));
+        ASSERT_EQ(now.cropBoxes.size(), 3u);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(now.cropBoxes[p].urx, was.cropBoxes[p].urx) << p;
+            EXPECT_EQ(now.cropBoxes[p].ury, was.cropBoxes[p].ury) << p;
+        }
+    }
 }
 
 TEST(Kit, OpensForImportOnlyWithOwnerAccess)
