@@ -329,6 +329,13 @@ bool CStreamSocket::ReadLine(std::string& line)
     return true;
 }
 
+bool CStreamSocket::QueueReceived(std::string_view bytes)
+{
+    // The receive loop never queues an empty read either.
+    if (bytes.empty()) return true;
+    return Enqueue(std::vector<char>(bytes.begin(), bytes.end()));
+}
+
 void CStreamSocket::ClearQueue()
 {
     std::lock_guard lock(SocketQueueLock());

@@ -58,6 +58,10 @@ public:
     void Close();
     // Takes the next complete line (with its line end) out of the queue.
     bool ReadLine(std::string& line);
+    // Queues bytes as the receive thread queues what it receives, so the line
+    // reader can be fed from elsewhere too. False: a line would grow past
+    // kMaxLineBytes, and nothing is queued.
+    bool QueueReceived(std::string_view bytes);
     void ClearQueue();
 
     // The server side, used by the pad. An empty address listens on every
