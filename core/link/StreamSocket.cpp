@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -30,6 +31,74 @@ void ShutAndClose(int s)
     ::shutdown(s, SHUT_RDWR);
     ::close(s);
 }
+
+// accept() failures that end one caller's attempt, not the listening: the
+// caller gave up, or its connection broke before it was taken (Linux reports
+// such network errors through accept).
+bool IsCallersOwnFailure(int error)
+{
+    switch (error) {
+        case EINTR:
+        case EAGAIN:
+        case ECONNABORTED:
+        case EPROTO:
+        case EPERM:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case ENOPROTOOPT:
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ENONET:
+        case EOPNOTSUPP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// accept() failures that pass once the process or the system has descriptors
+// or memory again.
+bool IsShortage(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+// One descriptor held back for the day the process has none left: giving it up
+// makes room to take each waiting caller and close it, so a caller the
+// listener cannot serve sees its connection end instead of a silent hang.
+class SpareDescriptor {
+public:
+    SpareDescriptor() { Reserve(); }
+    ~SpareDescriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    SpareDescriptor(const SpareDescriptor&) = delete;
+    SpareDescriptor& operator=(const SpareDescriptor&) = delete;
+
+    void TurnAwayWaitingCallers(int listener)
+    {
+        if (m_fd < 0) Reserve();  // someone else took the last one freed
+        if (m_fd < 0) return;
+        ::close(m_fd);
+        // Bounded, so a flood that never ends cannot hold the thread here.
+        for (int i = 0; i < kMaxTurnedAway; ++i) {
+            const int caller = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (caller < 0) {
+                if (errno == ECONNABORTED || errno == EINTR) continue;
+                break;
+            }
+            ShutAndClose(caller);
+        }
+        Reserve();
+    }
+
+private:
+    static constexpr int kMaxTurnedAway = 4096;
+    void Reserve() { m_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+    int m_fd = -1;
+};
 
 // Resolves a dotted address or a host name to its first IPv4 address.
 int32_t ResolveIPv4(const std::string& host, in_addr& address)
@@ -260,6 +329,13 @@ bool CStreamSocket::ReadLine(std::string& line)
     return true;
 }
 
+bool CStreamSocket::QueueReceived(std::string_view bytes)
+{
+    // The receive loop never queues an empty read either.
+    if (bytes.empty()) return true;
+    return Enqueue(std::vector<char>(bytes.begin(), bytes.end()));
+}
+
 void CStreamSocket::ClearQueue()
 {
     std::lock_guard lock(SocketQueueLock());
@@ -336,6 +412,12 @@ void CStreamSocket::OnClose(int32_t reason)
         m_onClose(reason);
 }
 
+bool CStreamSocket::WaitWoken(std::chrono::milliseconds timeout) const
+{
+    pollfd wake{m_wake, POLLIN, 0};
+    return ::poll(&wake, 1, static_cast<int>(timeout.count())) > 0 && wake.revents != 0;
+}
+
 CStreamSocket::Wait CStreamSocket::WaitReadable(SocketHandle s) const
 {
     for (;;) {
@@ -409,6 +491,15 @@ void CStreamSocket::ReceiveLoop(SocketHandle s, int32_t type, int32_t receiveSiz
 void CStreamSocket::AcceptLoop(SocketHandle s)
 {
     bool woken = false;
+    SpareDescriptor spare;
+    std::chrono::milliseconds backOff = kMinAcceptBackOff;
+    // A shortage of descriptors or memory passes: the loop pauses, longer each
+    // time it recurs, and goes on listening. True: the owner ended the wait.
+    auto pause = [&] {
+        if (WaitWoken(backOff)) return true;
+        backOff = std::min(backOff * 2, kMaxAcceptBackOff);
+        return false;
+    };
     for (;;) {
         const Wait wait = WaitReadable(s);
         if (wait == Wait::kWoken) {
@@ -416,21 +507,37 @@ void CStreamSocket::AcceptLoop(SocketHandle s)
             break;
         }
         if (wait == Wait::kFailed) {
-            m_lastError = se::FromErrno(errno);
-            break;
+            const int error = errno;
+            m_lastError = se::FromErrno(error);
+            if (!IsShortage(error)) break;
+            if (pause()) {
+                woken = true;
+                break;
+            }
+            continue;
         }
         sockaddr_in caller{};
         socklen_t length = sizeof caller;
         const SocketHandle accepted = ::accept4(s, reinterpret_cast<sockaddr*>(&caller), &length, SOCK_CLOEXEC);
         if (accepted < 0) {
-            // A caller that gave up between the wake-up and the accept ends
-            // its own attempt, not the listening.
             const int error = errno;
-            if (error == EINTR || error == EAGAIN || error == ECONNABORTED || error == EPROTO)
-                continue;
+            if (IsCallersOwnFailure(error)) continue;
+            if (!IsShortage(error)) {
+                m_lastError = se::FromErrno(error);
+                break;
+            }
+            // The callers waiting now cannot be taken: they are told at once
+            // instead of hanging in the queue while the owner gives
+            // descriptors back.
             m_lastError = se::FromErrno(error);
-            break;
+            spare.TurnAwayWaitingCallers(s);
+            if (pause()) {
+                woken = true;
+                break;
+            }
+            continue;
         }
+        backOff = kMinAcceptBackOff;
         {
             std::lock_guard lock(m_lock);
             m_remote = caller;

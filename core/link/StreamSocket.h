@@ -44,6 +44,9 @@ public:
     // Bytes a peer may send without a line end before the connection is dropped.
     static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
     static constexpr std::chrono::milliseconds kConnectTimeout{10000};
+    // Pauses of the accept loop while the process is out of descriptors or memory.
+    static constexpr std::chrono::milliseconds kMinAcceptBackOff{10};
+    static constexpr std::chrono::milliseconds kMaxAcceptBackOff{500};
 
     CStreamSocket();
     virtual ~CStreamSocket();
@@ -55,6 +58,10 @@ public:
     void Close();
     // Takes the next complete line (with its line end) out of the queue.
     bool ReadLine(std::string& line);
+    // Queues bytes as the receive thread queues what it receives, so the line
+    // reader can be fed from elsewhere too. False: a line would grow past
+    // kMaxLineBytes, and nothing is queued.
+    bool QueueReceived(std::string_view bytes);
     void ClearQueue();
 
     // The server side, used by the pad. An empty address listens on every
@@ -112,6 +119,8 @@ private:
     bool Enqueue(std::vector<char>&& chunk);
     void EndOnOwnAccord(int32_t reason);
     Wait WaitReadable(SocketHandle s) const;
+    // Waits up to the time-out; true when the owner is ending the threads.
+    bool WaitWoken(std::chrono::milliseconds timeout) const;
 
     void StartReceiveThread();
     void StartAcceptThread();

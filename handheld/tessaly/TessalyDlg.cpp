@@ -86,8 +86,10 @@ void CTessalyDlg::OnInitDialog(const PadSettings& settings)
         m_listenState =
             QString("Not listening on port %1 (error %2)").arg(*settings.port).arg(m_pListenSocket->GetLastError());
     } else if (settings.listenAddress.isEmpty()) {
+        m_bListening = true;
         m_listenState = QString("Waiting on port %1").arg(m_pListenSocket->GetLocalPort());
     } else {
+        m_bListening = true;
         m_listenState =
             QString("Waiting on %1:%2").arg(settings.listenAddress).arg(m_pListenSocket->GetLocalPort());
     }
@@ -230,8 +232,28 @@ void CTessalyDlg::OnClear()
 void CTessalyDlg::OnSocketEvent(CSocketEvent& e)
 {
     m_sockConn.SetOwner(this);
-    if (e.wParam() != CStreamSocket::kInvalidSocket)
+    if (e.wParam() != CStreamSocket::kInvalidSocket) {
         m_sockConn.AcceptConnection(e.TakeSocket());
+        // What was written for one desktop never goes to another: a caller
+        // from another address gets an empty pad before any line is sent.
+        // The same desktop reconnecting keeps what is on the pad.
+        const std::string peer = m_sockConn.GetPeerAddress();
+        if (!peer.empty() && peer != m_lastPeer) {
+            if (!m_lastPeer.empty()) {
+                m_strokes.RemoveAll();
+                update();
+            }
+            m_lastPeer = peer;
+        }
+    }
+    // Listening that ended on its own (not through a passing shortage, which
+    // the socket rides out) must not leave the status line saying it waits.
+    if (m_bListening && m_pListenSocket->GetState() != CStreamSocket::kListening) {
+        m_bListening = false;
+        m_listenState = QString("Not listening on port %1 (error %2)")
+                            .arg(m_pListenSocket->GetLocalPort())
+                            .arg(m_pListenSocket->GetLastError());
+    }
     ShowLinkState();
 }
 

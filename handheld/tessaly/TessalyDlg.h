@@ -80,6 +80,8 @@ private:
     CPadSocket m_sockConn;
     std::string m_strText;
     QString m_listenState;  // what the status line says while nobody is connected
+    bool m_bListening = false;
+    std::string m_lastPeer;  // address of the desktop the pad last served
     QPushButton* m_pClear = nullptr;
     QLabel* m_pStatus = nullptr;
 };

@@ -1,16 +1,22 @@
 // The pad's window: strokes synthesized on it arrive at a client on loopback
 // as the device link's lines; one client at a time; a client that stops
 // reading or is not allowed in cannot hold the pad.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QCoreApplication>
-#include <cerrno>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "SocketTestPeer.h"
 #include "PadSettings.h"
@@ -98,6 +104,193 @@ struct PadFixture : ::testing::Test {
         return client;
     }
 };
+
+// Connects to the pad from a loopback address of the caller's choice: to the
+// pad, 127.0.0.2 is another machine than 127.0.0.1.
+Fd ConnectFrom(const char* source, uint16_t port)
+{
+    Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in from = Loopback(0);
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    const sockaddr_in to = Loopback(port);
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+        return Fd();
+    return fd;
+}
+
+// The descriptor on which this process listens on the port.
+int ListeningDescriptor(uint16_t port)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::string name = entry.path().filename().string();
+        int fd = -1;
+        std::from_chars(name.data(), name.data() + name.size(), fd);
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        if (fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) == 0 && listening != 0 &&
+            PortOf(fd) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// A child process that, once told to, opens up to `count` connections to the
+// port and holds them until its parent lets go. Between fork and exit it calls
+// only async-signal-safe functions, as a child of a threaded process must, and
+// every wait in it is bounded.
+class HeldConnections {
+public:
+    HeldConnections(uint16_t port, int count)
+    {
+        int go[2];
+        int ready[2];
+        if (::pipe2(go, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Without the parent's ends the child sees the parent let go.
+            ::close(go[1]);
+            ::close(ready[0]);
+            RunChild(port, count, go[0], ready[1]);
+        }
+        ::close(go[0]);
+        ::close(ready[1]);
+        m_go = Fd(go[1]);
+        m_ready = Fd(ready[0]);
+    }
+    ~HeldConnections()
+    {
+        m_go = Fd();  // the child sees its pipe end and exits, closing every connection
+        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+    }
+    HeldConnections(const HeldConnections&) = delete;
+    HeldConnections& operator=(const HeldConnections&) = delete;
+
+    // Starts the burst; true once the child has made every attempt.
+    bool Open(std::chrono::milliseconds limit)
+    {
+        const char go = 1;
+        if (m_pid <= 0 || ::write(m_go.get(), &go, 1) != 1) return false;
+        pollfd p{m_ready.get(), POLLIN, 0};
+        char done = 0;
+        return ::poll(&p, 1, static_cast<int>(limit.count())) == 1 && ::read(m_ready.get(), &done, 1) == 1;
+    }
+
+private:
+    [[noreturn]] static void RunChild(uint16_t port, int count, int go, int ready)
+    {
+        char byte = 0;
+        pollfd start{go, POLLIN, 0};
+        if (::poll(&start, 1, 20000) != 1 || ::read(go, &byte, 1) != 1) ::_exit(1);
+        const sockaddr_in to = Loopback(port);
+        const timeval connectLimit{0, 500000};  // a caller the pad never answers gives up
+        for (int i = 0, refused = 0; i < count && refused < 8; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (fd < 0) break;
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectLimit, sizeof connectLimit);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+                ::close(fd);
+                ++refused;
+            }
+        }
+        [[maybe_unused]] const ssize_t written = ::write(ready, &byte, 1);
+        pollfd release{go, POLLIN, 0};
+        ::poll(&release, 1, 60000);
+        ::_exit(0);
+    }
+
+    pid_t m_pid = -1;
+    Fd m_go;
+    Fd m_ready;
+};
+
+// True once a plain client, connected after whatever came before, is the
+// pad's connection and gets its lines.
+bool ServesAWellBehavedClient(CTessalyDlg& dlg)
+{
+    Fd client = ConnectLoopback(dlg.ListenPort());
+    if (client.get() < 0) return false;
+    std::string got;
+    return Pump([&] {
+        dlg.OnClear();
+        got += ReadUpTo(client.get(), 9, nullptr, 20ms);
+        return got.find("<CLEAR>\r\n") != std::string::npos;
+    });
+}
+
+TEST(TessalyTest, StaysTheDesktopsPadUnderHostileCallers)
+{
+    // What an attack leaves behind: whatever it must hold until the row
+    // ends, and the connection that should now be the pad's, if any.
+    struct Attack {
+        std::shared_ptr<void> held;
+        Fd newPeer;
+    };
+    struct Row {
+        const char* input;
+        std::function<Attack(CTessalyDlg& dlg, Fd& desktop)> attack;
+        bool desktopDropped;  // the pad closes the first desktop's connection
+        QString status;       // what the status line then begins with
+        int strokesKept;
+        std::string nextLine;  // what the new peer gets for the next stroke
+        bool listening;
+    };
+    const std::string bothStrokes = "x75y75l0x78y81l0x9y30l1x15y33l1c0n2l0c0n2l1\r\n";
+    const std::string newStrokeOnly = "x9y30l0x15y33l0c0n2l0\r\n";
+    const Row rows[] = {
+        {"the desktop reconnecting from its own address",
+         [](CTessalyDlg& dlg, Fd&) {
+             return Attack{nullptr, ConnectFrom("127.0.0.1", dlg.ListenPort())};
+         },
+         true, "Connected: 127.0.0.1", 1, bothStrokes, true},
+        {"a caller from another address taking over",
+         [](CTessalyDlg& dlg, Fd&) {
+             return Attack{nullptr, ConnectFrom("127.0.0.2", dlg.ListenPort())};
+         },
+         true, "Connected: 127.0.0.2", 0, newStrokeOnly, true},
+        {"a burst of held connections past the descriptor limit",
+         [](CTessalyDlg& dlg, Fd&) {
+             // The child is forked before the limit drops, so only the pad's
+             // process runs short; events are not pumped during the burst, so
+             // accepted connections pile up as they would behind a busy window.
+             auto burst = std::make_shared<HeldConnections>(dlg.ListenPort(), 300);
+             auto limit = std::make_shared<DescriptorLimit>(rlim_t(OpenDescriptorCount() + 32));
+             EXPECT_TRUE(burst->Open(20s));
+             return Attack{std::make_shared<std::pair<decltype(burst), decltype(limit)>>(burst, limit), Fd()};
+         },
+         true, "Connected: 127.0.0.1", 1, "", true},
+        {"the listening socket failing while the desktop leaves",
+         [](CTessalyDlg& dlg, Fd& desktop) {
+             EXPECT_EQ(::shutdown(ListeningDescriptor(dlg.ListenPort()), SHUT_RD), 0);
+             desktop = Fd();
+             return Attack{};
+         },
+         false, "Not listening on port", 1, "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        CTessalyDlg dlg(LoopbackSettings());
+        dlg.resize(300, 400);
+        Fd desktop = ConnectLoopback(dlg.ListenPort());
+        ASSERT_TRUE(Pump([&] { return dlg.StatusText() == "Connected: 127.0.0.1"; }));
+        Draw(dlg, {{100, 100}, {104, 108}});
+        ASSERT_EQ(ReadUpTo(desktop.get(), 23), "x75y75l0x78y81l0c0n2l0\r\n");
+
+        Attack attack = row.attack(dlg, desktop);
+        EXPECT_TRUE(Pump([&] {
+            return dlg.StatusText().startsWith(row.status) && (!row.desktopDropped || PeerClosed(desktop.get()));
+        })) << dlg.StatusText().toStdString();
+        EXPECT_EQ(dlg.Strokes().GetCount(), row.strokesKept);
+        if (attack.newPeer.get() >= 0) {
+            Draw(dlg, {{12, 40}, {20, 44}});
+            EXPECT_EQ(ReadUpTo(attack.newPeer.get(), row.nextLine.size()), row.nextLine);
+        }
+        EXPECT_EQ(dlg.ListenPort() != 0, row.listening);
+        if (row.listening) {
+            EXPECT_TRUE(ServesAWellBehavedClient(dlg));
+        }
+    }
+}
 
 TEST_F(PadFixture, TakesPenDownsOnlyInsideTheInputArea)
 {

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
-# and UBSan on): the ink text readers, the base64 decoder, record opening and the kit's
-# option lists.
+# and UBSan on): the ink text readers, the base64 decoder, record opening, the
+# time server's reply, the kit's option lists, the device link's line reader and
+# the language files.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record sntp_reply option_list. Crashes are kept in build-fuzz/<target>/.
+# Targets: ink_text base64 record sntp_reply option_list device_line language_file.
+# Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -39,9 +41,13 @@ status=0
 for target in "${targets[@]}"; do
   mkdir -p "$out/$target/corpus"
   cp -n "$here/tools/fuzz/corpus/$target/"* "$out/$target/corpus/" 2>/dev/null || true
+  # The language files' reader is the one target that needs Qt.
+  extra=()
+  [ "$target" != language_file ] \
+    || extra=(-fPIC -I"$here/desktop/shell" "$here/desktop/shell/IniReader.cpp" $(pkg-config --cflags --libs Qt6Core))
   echo "== $target: building"
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" "${sources[@]}" -o "$out/$target/fuzzer"
+    "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" "${sources[@]}" "${extra[@]}" -o "$out/$target/fuzzer"
   echo "== $target: fuzzing for ${seconds}s"
   (cd "$out/$target" && ./fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 corpus) || status=1
 done

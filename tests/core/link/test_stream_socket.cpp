@@ -1,6 +1,7 @@
 // The device link's socket on loopback: lines put together across reads, the
 // two ways a connection ends, the bounds on connecting and on line length,
 // the pad's server members, and threads that never outlive their socket.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -347,6 +348,45 @@ TEST(StreamSocketTest, ListenerWithoutTakerClosesCallersAtOnce)
     Fd caller = ConnectLoopback(listener.GetLocalPort());
     ASSERT_GE(caller.get(), 0);
     EXPECT_TRUE(SeesEndOfStream(caller.get()));
+}
+
+TEST(StreamSocketTest, TurnsAwayCallersItHasNoDescriptorForAndGoesOnListening)
+{
+    Listener listener;  // holds every connection it takes
+    ASSERT_TRUE(listener.Create(CStreamSocket::kTcp, 0));
+    ASSERT_TRUE(listener.Listen(0, 2147483647, "127.0.0.1"));
+    {
+        // Once one caller has been taken, the accept loop is sure to be running.
+        Fd warmUp = ConnectLoopback(listener.GetLocalPort());
+        ASSERT_GE(Fd(listener.Next()).get(), 0);
+    }
+    std::vector<Fd> callers;
+    for (int i = 0; i < 6; ++i) callers.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Fd taken;
+    {
+        // Room for exactly one accepted connection: the process is filled up
+        // to its limit, then one descriptor is given back.
+        DescriptorLimit limit(rlim_t(OpenDescriptorCount() + 8));
+        std::vector<Fd> filler;
+        while (filler.size() < 64) {
+            Fd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+            if (fd.get() < 0) break;
+            filler.push_back(std::move(fd));
+        }
+        ASSERT_LT(filler.size(), 64u);
+        filler.pop_back();
+        const sockaddr_in to = Loopback(listener.GetLocalPort());
+        for (const Fd& caller : callers)
+            ASSERT_EQ(::connect(caller.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+        taken = Fd(listener.Next());
+        ASSERT_GE(taken.get(), 0);
+        for (std::size_t i = 1; i < callers.size(); ++i)
+            EXPECT_TRUE(SeesEndOfStream(callers[i].get())) << "caller " << i << " is told at once, not left waiting";
+        EXPECT_EQ(listener.GetState(), CStreamSocket::kListening);
+    }
+    Fd later = ConnectLoopback(listener.GetLocalPort());
+    EXPECT_GE(Fd(listener.Next()).get(), 0) << "listening goes on once descriptors are back";
+    EXPECT_TRUE(listener.IsAccepting());
 }
 
 TEST(StreamSocketTest, DropsAPeerThatStopsReadingAfterTheSendTimeOut)
