@@ -11,15 +11,13 @@ SigningPause& PauseRef()
     return pause;
 }
 
-// One line through InsertText, framed like the ink: the output copy goes, a
-// pause, the call, a pause, and the copy back on success. A failed line is
-// simply missing.
-void InsertLine(CSigningLibrary& library, CDocumentFiles& files, const SignatureRequest& request, int top,
-                const QString& text)
+// One line through InsertText, framed like the ink: a pause, the call, a
+// pause. A failed line is simply missing.
+EditWrite LineWrite(const SignatureRequest& request, int top, const QString& text)
 {
-    const SignatureLineSettings& s = request.m_lines;
-    const MmRect& rc = request.m_rcSignature;
-    files.RunEdit([&](const QString& input, const QString& output) {
+    return [&request, top, text](CSigningLibrary& library, const QString& input, const QString& output) {
+        const SignatureLineSettings& s = request.m_lines;
+        const MmRect& rc = request.m_rcSignature;
         PauseSigning(100);
         const SigningInt result =
             library.InsertText(input, output, rc.left, top, rc.right, rc.bottom + 20, s.m_strSignFontFace,
@@ -27,7 +25,7 @@ void InsertLine(CSigningLibrary& library, CDocumentFiles& files, const Signature
                                s.m_crSignColor, request.m_nPage, text, kSigningAuthor);
         PauseSigning(100);
         return result;
-    });
+    };
 }
 
 }  // namespace
@@ -59,28 +57,41 @@ QString LineBelowSignature(const SignatureRequest& request)
     return {};
 }
 
-SignatureOutcome WriteSignature(CSigningLibrary& library, CDocumentFiles& files, const SignatureRequest& request)
+SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp)
 {
-    const CDocumentFiles::EditResult ink = files.RunEdit([&](const QString& input, const QString& output) {
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Signature;
+    if (stamp) edit.m_prepare = [&] { stamp(request); };
+    edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
         PauseSigning(100);
         // The 1 asks the library to seal a record of the signature as well.
         const SigningInt result = library.InsertInk(input, output, request.m_nPage, 1, request.m_strInkText,
                                                     kSigningAuthor, request.m_strSigningHeader, request.m_strKeyFile);
         PauseSigning(100);
         return result;
-    });
-    if (ink == CDocumentFiles::EditResult::Skipped) return SignatureOutcome::NoInkExport;
+    };
     // Lines under a signature that is not there would vouch for nothing.
-    if (ink == CDocumentFiles::EditResult::Failed) return SignatureOutcome::InkFailed;
+    edit.m_writeMore = [&](const EditStage& stage) {
+        PauseSigning(200);
+        if (HasLineBelow(request)) stage(LineWrite(request, request.m_rcSignature.bottom, LineBelowSignature(request)));
+        PauseSigning(200);
+        if (request.m_lines.m_bInsertText)
+            stage(LineWrite(request, request.m_rcSignature.bottom + request.m_lines.m_nSignFontSize / 3,
+                            request.m_lines.m_strSignatureText));
+    };
 
-    PauseSigning(200);
-    if (HasLineBelow(request))
-        InsertLine(library, files, request, request.m_rcSignature.bottom, LineBelowSignature(request));
-    PauseSigning(200);
-    if (request.m_lines.m_bInsertText)
-        InsertLine(library, files, request, request.m_rcSignature.bottom + request.m_lines.m_nSignFontSize / 3,
-                   request.m_lines.m_strSignatureText);
-    return SignatureOutcome::Signed;
+    switch (document.Apply(edit)) {
+        case EditOutcome::Refused:
+            return SignatureOutcome::Refused;
+        case EditOutcome::NoLibrary:
+        case EditOutcome::Skipped:
+            return SignatureOutcome::NoInkExport;
+        case EditOutcome::Failed:
+            return SignatureOutcome::InkFailed;
+        case EditOutcome::Applied:
+            return SignatureOutcome::Signed;
+    }
+    return SignatureOutcome::InkFailed;
 }
 
 }  // namespace quorvix

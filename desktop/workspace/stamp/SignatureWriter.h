@@ -1,11 +1,11 @@
 #pragma once
-// Writes an accepted signature into the working copy: the ink with its sealed
-// record through InsertInk, then the time-stamp or identificator line below
-// it and the custom text through InsertText. The lines belong to the
-// signature, so they are written only once its ink is in the document.
-#include "DocumentFiles.h"
+// Writes an accepted signature into the document, as one edit of its one
+// edit path: the ink with its sealed record through InsertInk, then the
+// time-stamp or identificator line below it and the custom text through
+// InsertText. The lines belong to the signature, so they are written only
+// once its ink is in the document.
 #include "PageMillimetres.h"
-#include "SigningLibrary.h"
+#include "QuorvixDocument.h"
 
 #include <QString>
 
@@ -42,6 +42,7 @@ struct SignatureRequest {
 };
 
 enum class SignatureOutcome {
+    Refused,      // the document is protected: the user was told, nothing was written
     NoInkExport,  // the library or InsertInk is missing: nothing was written
     InkFailed,    // InsertInk returned 0 or threw: the working copy is as it was
     Signed,       // the ink and its record are in the working copy
@@ -59,6 +60,13 @@ void PauseSigning(int milliseconds);
 bool HasLineBelow(const SignatureRequest& request);
 QString LineBelowSignature(const SignatureRequest& request);
 
-SignatureOutcome WriteSignature(CSigningLibrary& library, CDocumentFiles& files, const SignatureRequest& request);
+// Fills the header and the time-stamp line of a request once the document
+// has taken the signature.
+using SignatureStamp = std::function<void(SignatureRequest& request)>;
+
+// The document's protection guard comes first; stamp (when given) runs only
+// for a signature the document takes. A signed document has one snapshot
+// more and counts as modified and signed.
+SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp = {});
 
 }  // namespace quorvix

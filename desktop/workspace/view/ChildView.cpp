@@ -31,13 +31,11 @@ constexpr CmdMapEntry<CChildView> kCoreMap[] = {
 
 }  // namespace
 
-CChildView::CChildView(QWidget* parent) : CPagrelo(parent)
+CChildView::CChildView(QWidget* parent) : CPagrelo(parent), m_document(*this)
 {
     setObjectName(QStringLiteral("DocumentView"));
     LoadCursors();
     BuildCommandMap();
-    m_strWorkingCopy = m_files.GetWorkingCopy();
-    m_strOutputCopy = m_files.GetOutputCopy();
 }
 
 CChildView::~CChildView()
@@ -73,7 +71,7 @@ void CChildView::OnInitialUpdate()
     // One basis for every conversion, whatever the screen reports.
     m_nLogPixelsX = quorvix::kLogPixels;
     LoadSettings();
-    m_strProgramFolder = win::ProgramFolder();
+    m_document.SetProgramFolder(win::ProgramFolder());
 }
 
 void CChildView::OnUpdateDocumentCommand(CCmdUI& cmdUI)

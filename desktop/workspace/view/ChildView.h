@@ -6,12 +6,10 @@
 // runs the view's timers. The commands live in files of their own, one
 // concern each; their tables are joined into one command map.
 #include "CPagrelo.h"
-#include "DocHistory.h"
-#include "DocumentFiles.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
+#include "QuorvixDocument.h"
 #include "SignatureSlot.h"
-#include "SigningLibrary.h"
 #include "TimeStamp.h"
 #include "ViewSettings.h"
 
@@ -38,7 +36,7 @@ class CTextPreview;
 class QDialog;
 class QMenu;
 
-class CChildView : public CPagrelo, public IDocumentView {
+class CChildView : public CPagrelo, public IDocumentView, private IDocumentMessages {
     Q_OBJECT
 public:
     // Tool modes (m_nToolMode); 2 is not used.
@@ -70,10 +68,10 @@ public:
     void SetLanguage(const QString& language) override { m_strLanguage = language; }
     void OpenDocument(const QString& path) override;
     bool SaveOnClose() override;
-    bool IsModified() const override { return m_bModified; }
+    bool IsModified() const override { return m_document.IsModified(); }
     int InkStrokeCount() const override;
     int SignatureStrokeCount() const override;
-    QString GetWorkingCopyPath() const override { return m_strWorkingCopy; }
+    QString GetWorkingCopyPath() const override { return m_document.GetWorkingCopy(); }
     void DeleteOutputCopy() override;
     void ArmOverlayTimer() override;
     void StopWinProc() override { CPagrelo::StopWinProc(); }
@@ -170,29 +168,17 @@ public:
     // Sets the cursor of the page image window for the tool mode.
     void OnSetCursor();
 
-    // --- the document: opening, saving, undo and redo, the signing library (ChildViewDocument.cpp) ---
+    // --- the document: opening, saving, undo and redo (ChildViewDocument.cpp) ---
     void OnFileOpen();
     void OnFileSaveAsPdf();
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI& cmdUI);
     void OnUpdateEditRedo(CCmdUI& cmdUI);
-    // Loads the signing library when it is not loaded yet; false while it
-    // cannot be loaded (the next command tries again).
-    bool LoadSigningLibrary();
-    // The signing library, loaded by its first call; every export call goes
-    // through it, under the call discipline of CSigningLibrary.
-    CSigningLibrary& SigningLibrary();
-    // Tests put a fake library in here.
-    void SetSigningLibrary(std::unique_ptr<CSigningLibrary> library);
-    // The edit cycle every document edit goes through: the output copy goes,
-    // the call writes it from the working copy, and a non-zero result replaces
-    // the working copy. Skipped (nothing called) without the library or export.
-    CDocumentFiles::EditResult RunEditCycle(const CDocumentFiles::EditCall& call);
-    // What follows an edit whose export was found, whatever its result: a
-    // snapshot joins the history, the document is modified, the page view
-    // shows the working copy again.
-    void RecordEdit();
+    // The open document: its copies, history, signing library and flags.
+    // Every edit goes through its Apply; the view shows the result.
+    CQuorvixDocument& Document() { return m_document; }
+    const CQuorvixDocument& Document() const { return m_document; }
     // The key file the main frame found at start-up; "" without one.
     QString GetKeyFilePath() const;
     // Offered before every save; does nothing until the protection commands
@@ -274,9 +260,6 @@ public:
     // A hidden text box is applied only when the user said Yes to it.
     void ApplyText(bool bEvenHidden = false);
     void ApplyPicture();
-    // IsDocumentProtected on the working copy: false after message VD23 when
-    // it is protected; true when it is not, or when the export is missing.
-    bool PassProtectionGuard();
     // The page (from 1) an edit of a rectangle tool goes to: the one the
     // rectangle was drawn on, else the current one.
     int EditPage() const;
@@ -287,6 +270,15 @@ public:
     void ApplySignature(bool bEvenHidden = false);
     // Run by the next-slot timer.
     void PlaceSignatureSlot();
+    // A signing process: the slots to sign one after another, from the first.
+    void BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatureSlots);
+    const std::vector<quorvix::SignatureSlot>& GetSignatureSlots() const { return m_slots; }
+    // The slot being signed; -1 while no process runs.
+    int GetCurrentSlot() const { return m_nCurrentSlot; }
+    // The lines of the last signature: the header sealed with its record and
+    // the time-stamp line written below it.
+    const QString& GetSigningHeader() const { return m_strSigningHeader; }
+    const QString& GetTimeStampLine() const { return m_strTimeStampLine; }
 
     // --- page view hooks ---
     void OnPageCountChanged(int count) override;
@@ -302,34 +294,6 @@ public:
     void OnKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
     void OnSize(QSize size) override;
 
-    // --- members ---
-    // Document state.
-    QString m_strOriginalPath;
-    QString m_strOutputCopy;
-    QString m_strWorkingCopy;
-    QString m_strProgramFolder;
-    bool m_bModified = false;
-    bool m_bSigned = false;
-    bool m_bProtected = false;
-    bool m_bTextExtracted = false;
-    // The copies, the undo history of the working copy and the signing library.
-    CDocumentFiles m_files;
-    CDocHistory m_history;
-    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
-
-    QString m_strSigningHeader;
-    QString m_strTimeStampLine;
-    // The time-stamp worker and its time-server client join here.
-
-    // Signing configuration (its slots join here).
-    int m_nCurrentSlot = -1;
-
-    // Signing (ChildViewSigning.cpp): the slots of the running signing
-    // process, and the time stamp with its worker and wait dialog.
-    std::vector<quorvix::SignatureSlot> m_slots;
-    std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
-    // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
-    void MakeTimeStampLines();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -444,6 +408,23 @@ private:
     // settings the view reads.
     QString m_strLanguage = QStringLiteral("English");
 
+    // The document's messages, in the interface language over the view.
+    int ShowDocumentMessage(const QString& key, unsigned flags) override;
+    // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
+    void MakeTimeStampLines();
+
     std::map<int, QBasicTimer> m_timers;
     bool m_bInitialUpdateDone = false;
+
+    // The open document (ChildViewDocument.cpp).
+    CQuorvixDocument m_document;
+
+    // Signing (ChildViewSigning.cpp): the slots of the running signing
+    // process, the time stamp with its worker and wait dialog, and the lines
+    // of the signature being applied.
+    int m_nCurrentSlot = -1;
+    std::vector<quorvix::SignatureSlot> m_slots;
+    std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
+    QString m_strSigningHeader;
+    QString m_strTimeStampLine;
 };

@@ -1,13 +1,11 @@
-// Applying the ink, text and picture of the tool windows to the working copy.
-// Each edit runs one cycle: the protection guard, the export writing the
-// output copy from the working copy, the output copied back on success, a
-// snapshot for Undo and the modified flag. An export that fails leaves the
-// tool window with its content, so the user can try again.
+// Applying the ink, text and picture of the tool windows to the document.
+// Each goes through the document's one edit path (CQuorvixDocument::Apply);
+// what is left here is the tool windows' side. An edit the document refuses
+// or whose export fails leaves the tool window with its content, so the user
+// can try again.
 #include "ChildView.h"
 
 #include "DrawPreview.h"
-#include "MessageBox.h"
-#include "Modal.h"
 #include "PicturePreview.h"
 #include "TextPreview.h"
 
@@ -17,9 +15,6 @@
 namespace {
 
 constexpr std::span<const CmdMapEntry<CChildView>> kApplyMap{};
-
-// Every edit is signed with the program's name.
-const QString kAuthor = QStringLiteral("Zelvoran Quorvix");
 
 // The PNG to insert is deleted however the insertion ends.
 class TemporaryPicture {
@@ -44,14 +39,6 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ApplyCommandMap()
     return kApplyMap;
 }
 
-bool CChildView::PassProtectionGuard()
-{
-    const SigningInt isProtected = SigningLibrary().IsDocumentProtected(m_strWorkingCopy);
-    if (!isProtected || *isProtected == 0) return true;
-    quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD23")), win::MB_OK | win::MB_ICONINFORMATION);
-    return false;
-}
-
 int CChildView::EditPage() const
 {
     return (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
@@ -60,18 +47,20 @@ int CChildView::EditPage() const
 void CChildView::ApplyInk()
 {
     if (!m_pInkOverlay) return;
-    LoadSigningLibrary();
+    m_document.LoadSigningLibrary();
     const QString inkText = m_pInkOverlay->GetInkText();
-    if (inkText.isEmpty() || !SigningLibrary().IsLoaded()) return;
-    if (!PassProtectionGuard()) return;
+    if (inkText.isEmpty() || !m_document.SigningLibrary().IsLoaded()) return;
 
     // The ink lies over the current page: changing pages closes the overlay.
     const int page = GetPageNum() + 1;
-    const auto result = RunEditCycle([&](const QString& input, const QString& output) {
-        return SigningLibrary().InsertInk(input, output, page, 0, inkText, kAuthor, QString(), QString());
-    });
-    if (result == CDocumentFiles::EditResult::Failed) return;
-    if (result == CDocumentFiles::EditResult::Applied) RecordEdit();
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Ink;
+    edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
+        return library.InsertInk(input, output, page, 0, inkText, kSigningAuthor, QString(), QString());
+    };
+    const EditOutcome outcome = m_document.Apply(edit);
+    if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
+    if (outcome == EditOutcome::Applied) Redisplay();
     delete m_pInkOverlay;
     m_pInkOverlay = nullptr;
     m_nToolMode = TOOL_HAND;
@@ -82,24 +71,22 @@ void CChildView::ApplyText(bool bEvenHidden)
 {
     if (!m_pTextOverlay || (!bEvenHidden && !m_pTextOverlay->isVisible())) return;
     QString text = m_pTextOverlay->GetText();
-    if (text.isEmpty() || !LoadSigningLibrary()) return;
-    if (!PassProtectionGuard()) return;
+    if (text.isEmpty()) return;
 
     // The library takes the line breaks of the system's edit controls.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const quorvix::MmRect rc = m_rcText;
     const int page = EditPage();
-    const auto result = RunEditCycle([&](const QString& input, const QString& output) {
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Text;
+    edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
         const quorvix::FontSetting& font = m_settings.m_font;
-        return SigningLibrary().InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, font.face, font.points,
-                                           font.bold ? 1 : 0, font.italic ? 1 : 0, font.color, page, text, kAuthor);
-    });
-    if (result == CDocumentFiles::EditResult::Failed) return;
-    if (result == CDocumentFiles::EditResult::Applied) {
-        // The Select tool extracts the page text again.
-        m_bTextExtracted = false;
-        RecordEdit();
-    }
+        return library.InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, font.face, font.points,
+                                  font.bold ? 1 : 0, font.italic ? 1 : 0, font.color, page, text, kSigningAuthor);
+    };
+    const EditOutcome outcome = m_document.Apply(edit);
+    if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
+    if (outcome == EditOutcome::Applied) Redisplay();
     m_pTextOverlay->SetText(QString());
     m_rcText.SetRectEmpty();
     ParkOverlay(m_pTextOverlay);
@@ -114,19 +101,18 @@ void CChildView::ApplyPicture()
     // The insertion takes the picture's size in pixels at 100 %, as written.
     QImageReader reader(png.Path(), "png");
     const QImage picture = reader.read();
-    if (picture.isNull() || !LoadSigningLibrary()) return;
-    if (!PassProtectionGuard()) return;
+    if (picture.isNull()) return;
 
     const quorvix::MmRect rc = m_rcPicture;
     const int page = EditPage();
-    const auto result = RunEditCycle([&](const QString& input, const QString& output) {
-        return SigningLibrary().InsertImage(input, output, png.Path(), 0, rc.left, rc.top, picture.width(),
-                                            picture.height(), page, kAuthor);
-    });
-    if (result == CDocumentFiles::EditResult::Failed) return;
-    if (result == CDocumentFiles::EditResult::Applied) m_bModified = true;
-    // Even without its export the picture's road keeps a snapshot.
-    m_history.Push(m_strWorkingCopy);
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Picture;
+    edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
+        return library.InsertImage(input, output, png.Path(), 0, rc.left, rc.top, picture.width(), picture.height(),
+                                   page, kSigningAuthor);
+    };
+    const EditOutcome outcome = m_document.Apply(edit);
+    if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
     m_pPictureOverlay->ClearPicture();
     m_rcPicture.SetRectEmpty();
     ParkOverlay(m_pPictureOverlay);

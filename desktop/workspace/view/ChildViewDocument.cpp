@@ -1,6 +1,6 @@
 // The document the view shows: opening it into the working copy, saving the
-// working copy, undo and redo through the history, and the signing library
-// every edit goes through.
+// working copy, undo and redo; the document itself keeps the files, the
+// history, the signing library and the flags.
 #include "ChildView.h"
 
 #include "BrowseDialog.h"
@@ -9,7 +9,6 @@
 #include "Modal.h"
 #include "SettingsStore.h"
 #include "SignaturePreview.h"
-#include "VarnodocLibrary.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -42,40 +41,17 @@ std::span<const CmdMapEntry<CChildView>> CChildView::DocumentCommandMap()
     return kDocumentMap;
 }
 
-// ------------------------------------------------------ the signing library
+// ------------------------------------------------------------- the document
 
-CSigningLibrary& CChildView::SigningLibrary()
+int CChildView::ShowDocumentMessage(const QString& key, unsigned flags)
 {
-    if (!m_pSigningLibrary) m_pSigningLibrary = std::make_unique<CVarnodocLibrary>();
-    return *m_pSigningLibrary;
-}
-
-void CChildView::SetSigningLibrary(std::unique_ptr<CSigningLibrary> library)
-{
-    m_pSigningLibrary = std::move(library);
-}
-
-bool CChildView::LoadSigningLibrary()
-{
-    return SigningLibrary().LoadSigningLibrary();
+    return quorvix::QuorvixMessageBox(this, GetLangString(key), flags);
 }
 
 QString CChildView::GetKeyFilePath() const
 {
     const CMainFrame* frame = GetMainFrame();
     return frame ? frame->GetKeyFilePath() : QString();
-}
-
-CDocumentFiles::EditResult CChildView::RunEditCycle(const CDocumentFiles::EditCall& call)
-{
-    return m_files.RunEdit(call);
-}
-
-void CChildView::RecordEdit()
-{
-    m_history.Push(m_strWorkingCopy);
-    m_bModified = true;
-    Redisplay();
 }
 
 // ------------------------------------------------------------------ opening
@@ -87,34 +63,20 @@ void CChildView::OnFileOpen()
     StopInkRetryTimers();
     CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
-    // The new document replaces the working copy only once it has been
-    // copied whole; until then the current one stays on screen.
-    if (!m_files.ReplaceWorkingCopy(dlg.GetPathName())) return;
-    m_strOriginalPath = dlg.GetPathName();
-    LoadFile(m_strWorkingCopy);
+    // A file that cannot be copied leaves the current document on screen.
+    if (!m_document.Open(dlg.GetPathName())) return;
+    LoadFile(m_document.GetWorkingCopy());
     m_nToolMode = TOOL_HAND;
     OnSetCursor();
-    m_bTextExtracted = false;
-    m_bModified = false;
-    m_bSigned = false;
-    m_bProtected = false;
-    // A new document starts a new history: Undo must never bring another
-    // document's content back under this one's name.
-    m_history.Clear();
-    m_history.Push(m_strWorkingCopy);
 }
 
 void CChildView::OpenDocument(const QString& path)
 {
     StopInkRetryTimers();
     // The named file is only read.
-    if (!m_files.ReplaceWorkingCopy(path)) return;
-    m_strOriginalPath = path;
-    LoadFile(m_strWorkingCopy);
-    m_history.Clear();
-    m_history.Push(m_strWorkingCopy);
+    if (!m_document.OpenByName(path)) return;
+    LoadFile(m_document.GetWorkingCopy());
     if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
-    m_bTextExtracted = false;
 }
 
 // ------------------------------------------------------------------- saving
@@ -131,10 +93,10 @@ void CChildView::OnFileSaveAsPdf()
     ApplyText();
     OfferProtection();
 
-    if (m_files.HasWorkingCopy()) {
-        if (m_files.SaveWorkingCopyAs(dlg.GetPathName())) {
+    if (m_document.HasWorkingCopy()) {
+        if (m_document.SaveWorkingCopyAs(dlg.GetPathName())) {
             quorvix::CSettingsStore::WriteString(kSavePathSetting, dlg.GetFolder());
-            m_bModified = false;
+            m_document.SetModified(false);
         } else {
             // The edits are not on disk: the user must know, and the
             // document stays modified so closing still asks.
@@ -147,7 +109,7 @@ void CChildView::OnFileSaveAsPdf()
 
 bool CChildView::SaveOnClose()
 {
-    const QByteArray original = m_strOriginalPath.toUtf8();
+    const QByteArray original = m_document.GetOriginalPath().toUtf8();
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
                       quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kSaveFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
@@ -156,7 +118,7 @@ bool CChildView::SaveOnClose()
     ApplyText();
     OfferProtection();
 
-    if (m_files.HasWorkingCopy() && !m_files.SaveWorkingCopyAs(dlg.GetPathName())) {
+    if (m_document.HasWorkingCopy() && !m_document.SaveWorkingCopyAs(dlg.GetPathName())) {
         // Closing now would throw the edits away.
         quorvix::QuorvixMessageBox(this, GetLangString("VD25").replace("%s", dlg.GetPathName()),
                                    win::MB_OK | win::MB_ICONERROR);
@@ -167,34 +129,27 @@ bool CChildView::SaveOnClose()
 
 void CChildView::DeleteOutputCopy()
 {
-    m_files.DeleteOutputCopy();
+    m_document.DeleteOutputCopy();
 }
 
 // ------------------------------------------------------------ undo and redo
 
 void CChildView::OnEditUndo()
 {
-    if (!m_history.CanUndo()) return;
-    // The cursor moves only once the snapshot is back in the working copy.
-    if (!m_files.ReplaceWorkingCopy(m_history.PeekUndo())) return;
-    m_history.Undo();
-    Redisplay();
+    if (m_document.Undo()) Redisplay();
 }
 
 void CChildView::OnEditRedo()
 {
-    if (!m_history.CanRedo()) return;
-    if (!m_files.ReplaceWorkingCopy(m_history.PeekRedo())) return;
-    m_history.Redo();
-    Redisplay();
+    if (m_document.Redo()) Redisplay();
 }
 
 void CChildView::OnUpdateEditUndo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_history.CanUndo());
+    cmdUI.Enable(m_document.CanUndo());
 }
 
 void CChildView::OnUpdateEditRedo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_history.CanRedo());
+    cmdUI.Enable(m_document.CanRedo());
 }

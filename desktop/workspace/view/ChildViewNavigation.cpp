@@ -137,8 +137,8 @@ void CChildView::OnLoupe()
 void CChildView::OnSelectTool()
 {
     SetViewTool(TOOL_SELECT);
-    if (!m_bTextExtracted) {
-        m_bTextExtracted = true;
+    if (!m_document.IsTextExtracted()) {
+        m_document.SetTextExtracted(true);
         ExtractDocText();
     }
     Redisplay();

@@ -50,22 +50,9 @@ void CChildView::ApplySignature(bool bEvenHidden)
     viewport()->repaint();
     const QString inkText = m_pSignatureOverlay->GetInkText();
     if (inkText.isEmpty()) return;
-    if (!LoadSigningLibrary()) return;
-
-    const SigningInt isProtected = SigningLibrary().IsDocumentProtected(m_strWorkingCopy);
-    if (isProtected && *isProtected != 0) {
-        // The window keeps the signature, so it can be applied once the
-        // document is unprotected.
-        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD23")), win::MB_OK | win::MB_ICONINFORMATION);
-        return;
-    }
-
-    MakeTimeStampLines();
 
     quorvix::SignatureRequest request;
     request.m_strInkText = inkText;
-    request.m_strSigningHeader = m_strSigningHeader;
-    request.m_strTimeStampLine = m_strTimeStampLine;
     request.m_strKeyFile = GetKeyFilePath();
     // The signature goes where its rectangle was drawn, whichever page shows now.
     request.m_nPage = (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
@@ -81,13 +68,19 @@ void CChildView::ApplySignature(bool bEvenHidden)
     request.m_lines.m_bSignFontItalic = m_settings.m_signFont.italic;
     request.m_lines.m_crSignColor = m_settings.m_signFont.color;
 
-    // A signature that did not go in changes nothing: the document is not
-    // signed, the process stays on its slot and the window keeps the
-    // strokes, so the user can try again.
-    if (quorvix::WriteSignature(SigningLibrary(), m_files, request) != quorvix::SignatureOutcome::Signed) return;
+    // The time stamp is taken only once the document has taken the
+    // signature. A signature that did not go in changes nothing: the
+    // document is not signed, the process stays on its slot and the window
+    // keeps the strokes, so the user can try again (a protected document
+    // has told the user why).
+    const quorvix::SignatureOutcome outcome =
+        quorvix::WriteSignature(m_document, request, [this](quorvix::SignatureRequest& stamped) {
+            MakeTimeStampLines();
+            stamped.m_strSigningHeader = m_strSigningHeader;
+            stamped.m_strTimeStampLine = m_strTimeStampLine;
+        });
+    if (outcome != quorvix::SignatureOutcome::Signed) return;
 
-    m_bModified = true;
-    m_bSigned = true;
     if (m_nCurrentSlot >= 0 && !m_slots.empty()) {
         ++m_nCurrentSlot;
         if (m_nCurrentSlot < static_cast<int>(m_slots.size()))
@@ -96,7 +89,6 @@ void CChildView::ApplySignature(bool bEvenHidden)
             m_nCurrentSlot = -1;
     }
 
-    m_history.Push(m_strWorkingCopy);
     if (m_pSignatureOverlay) {
         m_pSignatureOverlay->GetStrokes().RemoveAll();
         ParkOverlay(m_pSignatureOverlay);
@@ -104,6 +96,12 @@ void CChildView::ApplySignature(bool bEvenHidden)
     m_rcSignature.SetRectEmpty();
     quorvix::PauseSigning(100);
     Redisplay();
+}
+
+void CChildView::BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatureSlots)
+{
+    m_slots = std::move(signatureSlots);
+    m_nCurrentSlot = m_slots.empty() ? -1 : 0;
 }
 
 void CChildView::PlaceSignatureSlot()

@@ -182,3 +182,11 @@ const char* FakeSigningLibrary::Text(const QString& name, QStringList args)
     m_lastText = found == texts.end() ? QByteArray("") : found->second.toUtf8();
     return m_lastText.constData();
 }
+
+FakeSigningLibrary& UseFakeLibrary(CQuorvixDocument& document)
+{
+    auto fake = std::make_unique<FakeSigningLibrary>();
+    FakeSigningLibrary& ref = *fake;
+    document.SetSigningLibrary(std::move(fake));
+    return ref;
+}

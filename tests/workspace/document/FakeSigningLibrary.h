@@ -4,6 +4,7 @@
 // result. Rewriting exports that succeed write their output as a copy of the
 // input followed by a line naming the export, so each edit changes the bytes.
 // One fake is live at a time (its exports reach it through a global).
+#include "QuorvixDocument.h"
 #include "SigningLibrary.h"
 
 #include <QSet>
@@ -60,3 +61,6 @@ private:
     void Record(const QString& name, const QStringList& args);
     QByteArray m_lastText;
 };
+
+// Puts a new fake into the document and returns it; the document owns it.
+FakeSigningLibrary& UseFakeLibrary(CQuorvixDocument& document);

@@ -2,6 +2,7 @@
 // it and the custom text, as the settings say; nothing but the ink's own
 // failure when InsertInk fails.
 #include "FakeSigningLibrary.h"
+#include "RecordingDocumentMessages.h"
 #include "SignatureWriter.h"
 #include "TestFolder.h"
 
@@ -36,14 +37,18 @@ private:
 
 struct SigningFixture {
     TestFolder dir;
-    CDocumentFiles files{QDateTime::currentDateTime(), dir.QPath()};
-    FakeSigningLibrary fake;
+    RecordingDocumentMessages messages;
+    CQuorvixDocument document{messages, dir.QPath()};
+    FakeSigningLibrary& fake = UseFakeLibrary(document);
     PauseRecorder pauses;
     SignatureRequest request;
 
     SigningFixture()
     {
-        QFile working(files.GetWorkingCopy());
+        // The protection guard has tests of its own; here it stands aside,
+        // as it does when the library lacks its export.
+        fake.missing.insert("IsDocumentProtected");
+        QFile working(document.GetWorkingCopy());
         EXPECT_TRUE(working.open(QIODevice::WriteOnly));
         working.write("%PDF-1.4 document\n");
         working.close();
@@ -73,14 +78,14 @@ TEST(SignatureWriter, WritesTheInkWithItsRecordOnTheRectanglesPage)
 {
     SigningFixture f;
     f.request.m_lines.m_bInsertTimeStamp = false;
-    EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), SignatureOutcome::Signed);
+    EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
     ASSERT_EQ(f.fake.CallNames(), QStringList{"InsertInk"});
     const QStringList& args = f.fake.calls.front().args;
     EXPECT_EQ(args.mid(2), (QStringList{"2", "1", "x10y20l0x11y21l0c0n2l0", "Zelvoran Quorvix",
                                         "Tuesday, March 05, 2024 14:07:09 GMT (World Time)", "/keys/signer.pvk"}));
-    EXPECT_EQ(args[0], f.files.GetWorkingCopy());
-    EXPECT_EQ(args[1], f.files.GetOutputCopy());
-    EXPECT_EQ(Read(f.files.GetWorkingCopy()), Read(f.files.GetOutputCopy()));
+    EXPECT_EQ(args[0], f.document.GetWorkingCopy());
+    EXPECT_EQ(args[1], f.document.GetOutputCopy());
+    EXPECT_EQ(Read(f.document.GetWorkingCopy()), Read(f.document.GetOutputCopy()));
 }
 
 TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
@@ -111,7 +116,7 @@ TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
         f.request.m_lines.m_bInsertIdentificator = c.identificator;
         f.request.m_lines.m_bInsertText = c.customText;
         f.request.m_lines.m_strSignatureID = QString::fromUtf8(c.id);
-        EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), SignatureOutcome::Signed) << c.what;
+        EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed) << c.what;
         const std::vector<FakeCall> texts = f.Calls("InsertText");
         ASSERT_EQ(texts.size(), c.lines.size()) << c.what;
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -128,7 +133,7 @@ TEST(SignatureWriter, PausesAroundEachCallAndBetweenTheStages)
 {
     SigningFixture f;
     f.request.m_lines.m_bInsertText = true;
-    quorvix::WriteSignature(f.fake, f.files, f.request);
+    quorvix::WriteSignature(f.document, f.request);
     EXPECT_EQ(f.pauses.Pauses(), (std::vector<int>{100, 100, 200, 100, 100, 200, 100, 100}));
 }
 
@@ -146,15 +151,23 @@ TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
         {"InsertInk missing", [](FakeSigningLibrary& l) { l.missing.insert("InsertInk"); },
          SignatureOutcome::NoInkExport},
         {"library missing", [](FakeSigningLibrary& l) { l.libraryMissing = true; }, SignatureOutcome::NoInkExport},
+        {"document protected",
+         [](FakeSigningLibrary& l) {
+             l.missing.remove("IsDocumentProtected");
+             l.results["IsDocumentProtected"] = 1;
+         },
+         SignatureOutcome::Refused},
     };
     for (const Case& c : cases) {
         SigningFixture f;
         f.request.m_lines.m_bInsertText = true;
         f.request.m_lines.m_bInsertIdentificator = true;
         c.arrange(f.fake);
-        EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), c.outcome) << c.what;
+        EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), c.outcome) << c.what;
         EXPECT_TRUE(f.Calls("InsertText").empty()) << c.what;
-        EXPECT_EQ(Read(f.files.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
+        EXPECT_EQ(Read(f.document.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
+        EXPECT_FALSE(f.document.IsSigned() || f.document.IsModified()) << c.what;
+        EXPECT_EQ(f.messages.keys.size(), c.outcome == SignatureOutcome::Refused ? 1u : 0u) << c.what;
     }
 }
 
@@ -169,9 +182,9 @@ TEST(SignatureWriter, AFailedLineLeavesTheOthers)
         else if (call.name == "InsertText")
             f.fake.results["InsertText"] = 1;
     };
-    EXPECT_EQ(quorvix::WriteSignature(f.fake, f.files, f.request), SignatureOutcome::Signed);
+    EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
     ASSERT_EQ(f.Calls("InsertText").size(), 2u);
-    const QByteArray working = Read(f.files.GetWorkingCopy());
+    const QByteArray working = Read(f.document.GetWorkingCopy());
     EXPECT_EQ(working.count("InsertInk"), 1);
     EXPECT_EQ(working.count("InsertText"), 1) << "only the custom text went in";
 }

@@ -27,9 +27,9 @@ int main(int argc, char** argv)
         QTextStream out(stdout);
         out << "folder " << folder << '\n';
         out << "private " << int((QFileInfo(folder).permissions() & others) == 0) << '\n';
-        out << "working " << int(QFileInfo::exists(view->m_strWorkingCopy)) << '\n';
+        out << "working " << int(QFileInfo::exists(view->Document().GetWorkingCopy())) << '\n';
         out << "pages " << view->GetPageCount() << '\n';
-        out << "snapshots " << view->m_history.GetSize() << '\n';
+        out << "snapshots " << view->Document().History().GetSize() << '\n';
         out.flush();
         theApp.GetMainWnd()->close();
     });

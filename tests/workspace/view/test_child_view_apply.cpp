@@ -72,9 +72,10 @@ protected:
 
         fixtures::FixtureSpec spec;
         spec.pages = std::vector<fixtures::FixturePage>(2);
-        fixtures::WritePdf(Working().toStdString(), spec);
+        const QString document = m_folder.QPath(QStringLiteral("two.pdf"));
+        fixtures::WritePdf(document.toStdString(), spec);
+        ASSERT_TRUE(m_view->Document().Open(document));
         ASSERT_TRUE(m_view->LoadFile(Working()));
-        ASSERT_TRUE(m_view->m_history.Push(Working()));
         m_original = Bytes(Working());
         m_picturePath = m_folder.QPath(QStringLiteral("wide.png"));
         ASSERT_TRUE(TwoColours().save(m_picturePath, "PNG"));
@@ -88,21 +89,16 @@ protected:
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
     }
 
-    void UseFake()
-    {
-        auto fake = std::make_unique<FakeSigningLibrary>();
-        m_fake = fake.get();
-        m_view->SetSigningLibrary(std::move(fake));
-    }
+    void UseFake() { m_fake = &UseFakeLibrary(m_view->Document()); }
 
     void UseRealLibrary()
     {
         m_fake = nullptr;
-        m_view->m_pSigningLibrary = std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) + '/' +
-                                                                       CVarnodocLibrary::kFileName);
+        m_view->Document().SetSigningLibrary(std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) +
+                                                                                '/' + CVarnodocLibrary::kFileName));
     }
 
-    QString Working() { return m_view->m_files.GetWorkingCopy(); }
+    QString Working() { return m_view->Document().GetWorkingCopy(); }
 
     // Text typed into a rectangle drawn on the second page.
     CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
@@ -189,8 +185,8 @@ TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
         m_view->ApplyText();
         const FakeCall* call = LastCall(QStringLiteral("InsertText"));
         ASSERT_NE(call, nullptr);
-        const QStringList expected{m_view->m_files.GetWorkingCopy(),
-                                   m_view->m_files.GetOutputCopy(),
+        const QStringList expected{m_view->Document().GetWorkingCopy(),
+                                   m_view->Document().GetOutputCopy(),
                                    QStringLiteral("20"),
                                    QStringLiteral("30"),
                                    QStringLiteral("150"),
@@ -210,14 +206,14 @@ TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
 TEST_F(ApplyTest, AppliedTextReplacesTheWorkingCopyAndEmptiesTheBox)
 {
     CTextPreview& overlay = TypeText(QStringLiteral("Hello"));
-    m_view->m_bTextExtracted = true;
-    const int snapshots = m_view->m_history.GetSize();
+    m_view->Document().SetTextExtracted(true);
+    const int snapshots = m_view->Document().History().GetSize();
     overlay.OnAccept();
-    EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
+    EXPECT_EQ(Bytes(Working()), Bytes(m_view->Document().GetOutputCopy()));
     EXPECT_NE(Bytes(Working()), m_original);
-    EXPECT_TRUE(m_view->m_bModified);
-    EXPECT_FALSE(m_view->m_bTextExtracted);
-    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
+    EXPECT_TRUE(m_view->Document().IsModified());
+    EXPECT_FALSE(m_view->Document().IsTextExtracted());
+    EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
     EXPECT_TRUE(overlay.GetText().isEmpty());
     EXPECT_TRUE(m_view->ToolRect(ToolWindow::Text).IsRectEmpty());
     EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1, 1));
@@ -242,7 +238,7 @@ TEST_F(ApplyTest, NothingToApplyCallsNothing)
     for (const FakeCall& call : m_fake->calls)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
     EXPECT_EQ(Bytes(Working()), m_original);
-    EXPECT_FALSE(m_view->m_bModified);
+    EXPECT_FALSE(m_view->Document().IsModified());
     // The ink overlay without strokes still loads the library first.
     EXPECT_GE(m_fake->loadAttempts, 1);
 }
@@ -283,7 +279,7 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
         EXPECT_TRUE(m_view->ToolRect(ToolWindow::Picture).IsRectEmpty());
         EXPECT_TRUE(TemporaryPngs().isEmpty());
     }
-    EXPECT_TRUE(m_view->m_bModified);
+    EXPECT_TRUE(m_view->Document().IsModified());
 }
 
 TEST_F(ApplyTest, APictureHiddenByEscapeIsStillTheUsersToApply)
@@ -302,23 +298,23 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     CDrawPreview& ink = DrawInk({{100, 100}, {200, 140}, {300, 100}});
     const QString inkText = ink.GetInkText();
     ASSERT_FALSE(inkText.isEmpty());
-    const int snapshots = m_view->m_history.GetSize();
+    const int snapshots = m_view->Document().History().GetSize();
     m_view->ApplyInk();
     const FakeCall* call = LastCall(QStringLiteral("InsertInk"));
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args, (QStringList{m_view->m_files.GetWorkingCopy(), m_view->m_files.GetOutputCopy(), "1", "0",
-                                       inkText, "Zelvoran Quorvix", "", ""}));
+    EXPECT_EQ(call->args, (QStringList{m_view->Document().GetWorkingCopy(), m_view->Document().GetOutputCopy(), "1",
+                                       "0", inkText, "Zelvoran Quorvix", "", ""}));
     EXPECT_EQ(m_view->InkOverlay(), nullptr);
     EXPECT_EQ(m_view->ToolMode(), CChildView::TOOL_HAND);
     EXPECT_TRUE(m_view->ToolRect(ToolWindow::Ink).IsRectEmpty());
-    EXPECT_TRUE(m_view->m_bModified);
-    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
+    EXPECT_TRUE(m_view->Document().IsModified());
+    EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
 }
 
 TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
 {
     m_fake->results[QStringLiteral("IsDocumentProtected")] = 1;
-    const int snapshots = m_view->m_history.GetSize();
+    const int snapshots = m_view->Document().History().GetSize();
     CTextPreview& text = TypeText(QStringLiteral("kept"));
     text.OnAccept();
     ASSERT_EQ(m_boxes.size(), 1u);
@@ -342,8 +338,8 @@ TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
     for (const FakeCall& call : m_fake->calls)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
     EXPECT_EQ(Bytes(Working()), m_original);
-    EXPECT_FALSE(m_view->m_bModified);
-    EXPECT_EQ(m_view->m_history.GetSize(), snapshots);
+    EXPECT_FALSE(m_view->Document().IsModified());
+    EXPECT_EQ(m_view->Document().History().GetSize(), snapshots);
 }
 
 TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
@@ -356,7 +352,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
             else
                 m_fake->results[QString::fromLatin1(name)] = 0;
         }
-        const int snapshots = m_view->m_history.GetSize();
+        const int snapshots = m_view->Document().History().GetSize();
         CTextPreview& text = TypeText(QStringLiteral("try again"));
         text.OnAccept();
         EXPECT_EQ(text.GetText(), QStringLiteral("try again"));
@@ -377,8 +373,8 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         m_view->SetToolWindow(static_cast<CDrawPreview*>(nullptr));
 
         EXPECT_EQ(Bytes(Working()), m_original);
-        EXPECT_FALSE(m_view->m_bModified);
-        EXPECT_EQ(m_view->m_history.GetSize(), snapshots);
+        EXPECT_FALSE(m_view->Document().IsModified());
+        EXPECT_EQ(m_view->Document().History().GetSize(), snapshots);
         EXPECT_TRUE(m_boxes.empty());
     }
 }
@@ -409,7 +405,7 @@ TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
 TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
 {
     m_fake->missing = {QStringLiteral("InsertText"), QStringLiteral("InsertImage"), QStringLiteral("InsertInk")};
-    const int snapshots = m_view->m_history.GetSize();
+    const int snapshots = m_view->Document().History().GetSize();
     CTextPreview& text = TypeText(QStringLiteral("lost"));
     m_view->ApplyText();
     EXPECT_TRUE(text.GetText().isEmpty());
@@ -420,9 +416,9 @@ TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
     m_view->ApplyInk();
     EXPECT_EQ(m_view->InkOverlay(), nullptr);
     EXPECT_EQ(Bytes(Working()), m_original);
-    EXPECT_FALSE(m_view->m_bModified);
+    EXPECT_FALSE(m_view->Document().IsModified());
     // Only the picture's road takes a snapshot without its export.
-    EXPECT_EQ(m_view->m_history.GetSize(), snapshots + 1);
+    EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
     EXPECT_TRUE(TemporaryPngs().isEmpty());
 }
 
@@ -449,10 +445,13 @@ TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
     const QByteArray afterText = Bytes(Working());
     PlacePicture().OnAccept();
     ASSERT_NE(Bytes(Working()), afterText);
-    ASSERT_TRUE(m_view->m_history.CanUndo());
-    EXPECT_EQ(Bytes(m_view->m_history.Undo()), afterText);
-    EXPECT_EQ(Bytes(m_view->m_history.Undo()), m_original);
-    EXPECT_EQ(Bytes(m_view->m_history.Redo()), afterText);
+    ASSERT_TRUE(m_view->Document().CanUndo());
+    m_view->OnEditUndo();
+    EXPECT_EQ(Bytes(Working()), afterText);
+    m_view->OnEditUndo();
+    EXPECT_EQ(Bytes(Working()), m_original);
+    m_view->OnEditRedo();
+    EXPECT_EQ(Bytes(Working()), afterText);
 }
 
 // --- the real library ---
@@ -475,7 +474,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     settings.m_font.points = 14;
     m_view->SetSettings(settings);
     TypeText(QStringLiteral("Quarterly figures\nsigned off"), {20, 30, 180, 60}).OnAccept();
-    EXPECT_TRUE(m_view->m_bModified);
+    EXPECT_TRUE(m_view->Document().IsModified());
     const QString secondPage = PageText(Working(), 2);
     EXPECT_TRUE(secondPage.contains(QStringLiteral("Quarterly figures"))) << secondPage.toStdString();
     EXPECT_TRUE(secondPage.contains(QStringLiteral("signed off"))) << secondPage.toStdString();
@@ -494,7 +493,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     EXPECT_EQ(m_view->InkOverlay(), nullptr);
 
     EXPECT_EQ(fixtures::QpdfCheck(Working().toStdString()), "");
-    EXPECT_EQ(Bytes(Working()), Bytes(m_view->m_files.GetOutputCopy()));
+    EXPECT_EQ(Bytes(Working()), Bytes(m_view->Document().GetOutputCopy()));
 
     // Rendered at 72 dpi a point is a pixel; 100 mm is about 283 points.
     const QImage second = fixtures::RenderPage(Working().toStdString(), 1);
@@ -515,10 +514,11 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     EXPECT_GT(dark, 100);
 
     // And Undo steps back through all three.
-    EXPECT_EQ(m_view->m_history.GetSize(), 4);
-    m_view->m_history.Undo();
-    m_view->m_history.Undo();
-    EXPECT_EQ(Bytes(m_view->m_history.Undo()), m_original);
+    EXPECT_EQ(m_view->Document().History().GetSize(), 4);
+    m_view->OnEditUndo();
+    m_view->OnEditUndo();
+    m_view->OnEditUndo();
+    EXPECT_EQ(Bytes(Working()), m_original);
 }
 
 TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)

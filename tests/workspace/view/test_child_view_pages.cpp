@@ -267,7 +267,7 @@ TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
         // The ink stays, hidden, for a later Pen to show again.
         ASSERT_NE(view.InkOverlay(), nullptr);
         EXPECT_FALSE(view.InkOverlay()->isVisible());
-        EXPECT_TRUE(view.m_bTextExtracted);
+        EXPECT_TRUE(view.Document().IsTextExtracted());
         CCmdUI check(c.command);
         view.OnUpdateCmdUI(check);
         EXPECT_TRUE(check.m_checked.value_or(false));

@@ -42,9 +42,10 @@ protected:
         fixtures::FixtureSpec two;
         two.pages.resize(2);
         fixtures::WritePdf(second.toStdString(), two);
-        auto owned = std::make_unique<FakeSigningLibrary>();
-        fake = owned.get();
-        view.SetSigningLibrary(std::move(owned));
+        fake = &UseFakeLibrary(view.Document());
+        // These tests are about the copies and the history; the protection
+        // guard stands aside, as it does when the library lacks its export.
+        fake->missing.insert("IsDocumentProtected");
         CBrowseDialog::SetAnswer([this](const BrowseRequest& request) {
             asked.push_back(request);
             return answer;
@@ -66,14 +67,17 @@ protected:
         answer = path;
         view.OnFileOpen();
     }
-    // One text edit through the library, the way the apply commands make it.
-    CDocumentFiles::EditResult Edit()
+    // One text edit through the document's edit path, the way the apply
+    // commands make it.
+    EditOutcome Edit()
     {
-        const auto result = view.RunEditCycle([this](const QString& in, const QString& out) {
-            return view.SigningLibrary().InsertText(in, out, 10, 10, 60, 20, "Arial", 12, 0, 0, 0, 1, "note",
-                                                    kSigningAuthor);
-        });
-        if (result != CDocumentFiles::EditResult::Skipped) view.RecordEdit();
+        DocumentEdit edit;
+        edit.m_kind = EditKind::Text;
+        edit.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+            return library.InsertText(in, out, 10, 10, 60, 20, "Arial", 12, 0, 0, 0, 1, "note", kSigningAuthor);
+        };
+        const EditOutcome result = view.Document().Apply(edit);
+        if (result == EditOutcome::Applied) view.Redisplay();
         return result;
     }
     bool Enabled(UINT id)
@@ -82,7 +86,7 @@ protected:
         view.OnUpdateCmdUI(ui);
         return ui.m_enabled.value_or(false);
     }
-    QByteArray Working() const { return Read(view.m_strWorkingCopy); }
+    QByteArray Working() const { return Read(view.Document().GetWorkingCopy()); }
 
     TestFolder folder;
     QString first, second;
@@ -101,22 +105,25 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
 {
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_FALSE(Enabled(ID_EDIT_REDO));
-    view.m_bSigned = view.m_bProtected = view.m_bTextExtracted = true;
+    view.Document().SetSigned(true);
+    view.Document().SetProtected(true);
+    view.Document().SetTextExtracted(true);
     view.SetToolMode(CChildView::TOOL_TEXT);
     Open(first);
-    EXPECT_EQ(view.m_strOriginalPath, first);
+    EXPECT_EQ(view.Document().GetOriginalPath(), first);
     EXPECT_EQ(view.GetPageCount(), 1);
-    EXPECT_FALSE(view.m_bModified || view.m_bSigned || view.m_bProtected || view.m_bTextExtracted);
+    EXPECT_FALSE(view.Document().IsModified() || view.Document().IsSigned() || view.Document().IsProtected() ||
+                 view.Document().IsTextExtracted());
     EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
     const QByteArray opened = Read(first);
     EXPECT_EQ(Working(), opened);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
 
-    ASSERT_EQ(Edit(), CDocumentFiles::EditResult::Applied);
+    ASSERT_EQ(Edit(), EditOutcome::Applied);
     const QByteArray edited = Working();
     EXPECT_EQ(edited, opened + "% InsertText\n");
-    EXPECT_EQ(edited, Read(view.m_strOutputCopy));
-    EXPECT_TRUE(view.m_bModified);
+    EXPECT_EQ(edited, Read(view.Document().GetOutputCopy()));
+    EXPECT_TRUE(view.Document().IsModified());
     EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
 
     view.OnCmdMsg(ID_EDIT_UNDO);
@@ -124,52 +131,56 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_TRUE(Enabled(ID_EDIT_REDO));
     // Undo and Redo change no flag.
-    EXPECT_TRUE(view.m_bModified);
+    EXPECT_TRUE(view.Document().IsModified());
     view.OnCmdMsg(ID_EDIT_REDO);
     EXPECT_EQ(Working(), edited);
     EXPECT_FALSE(Enabled(ID_EDIT_REDO));
     // The library got the working copy in and the output copy out.
     ASSERT_EQ(fake->calls.size(), 1u);
-    EXPECT_EQ(fake->calls[0].args.mid(0, 2), (QStringList{view.m_strWorkingCopy, view.m_strOutputCopy}));
+    EXPECT_EQ(fake->calls[0].args.mid(0, 2),
+              (QStringList{view.Document().GetWorkingCopy(), view.Document().GetOutputCopy()}));
 }
 
-TEST_F(DocumentCommandsTest, AFailedOrSkippedEditLeavesTheWorkingCopyButFollowsTheFrame)
+TEST_F(DocumentCommandsTest, AFailedOrSkippedEditLeavesTheWorkingCopyAndRecordsNothing)
 {
     Open(first);
     const QByteArray opened = Working();
     fake->results["InsertText"] = 0;
-    EXPECT_EQ(Edit(), CDocumentFiles::EditResult::Failed);
+    EXPECT_EQ(Edit(), EditOutcome::Failed);
     EXPECT_EQ(Working(), opened);
-    // The frame of every edit: snapshot and modified whatever the result.
-    EXPECT_TRUE(view.m_bModified);
-    EXPECT_EQ(view.m_history.GetSize(), 2);
+    // A failed text edit keeps its text for another try: no snapshot, not
+    // modified.
+    EXPECT_FALSE(view.Document().IsModified());
+    EXPECT_EQ(view.Document().History().GetSize(), 1);
 
-    view.m_bModified = false;
     fake->missing.insert("InsertText");
-    EXPECT_EQ(Edit(), CDocumentFiles::EditResult::Skipped);
-    EXPECT_FALSE(view.m_bModified);
+    EXPECT_EQ(Edit(), EditOutcome::Skipped);
+    EXPECT_FALSE(view.Document().IsModified());
+    EXPECT_EQ(view.Document().History().GetSize(), 1);
     EXPECT_EQ(Working(), opened);
     EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocument)
 {
+    const QString workingCopy = view.Document().GetWorkingCopy();
     Open(first);
     Edit();
     Open(second);
     EXPECT_EQ(view.GetPageCount(), 2);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
-    EXPECT_EQ(view.m_history.GetSize(), 1);
+    EXPECT_EQ(view.Document().History().GetSize(), 1);
 
     // By name (the command line): only the text flag goes, the others stay.
     Edit();
-    view.m_bSigned = view.m_bTextExtracted = true;
+    view.Document().SetSigned(true);
+    view.Document().SetTextExtracted(true);
     view.OpenDocument(first);
     EXPECT_EQ(view.GetPageCount(), 1);
-    EXPECT_TRUE(view.m_bModified && view.m_bSigned);
-    EXPECT_FALSE(view.m_bTextExtracted);
-    EXPECT_EQ(view.m_history.GetSize(), 1);
-    EXPECT_EQ(view.m_strOriginalPath, first);
+    EXPECT_TRUE(view.Document().IsModified() && view.Document().IsSigned());
+    EXPECT_FALSE(view.Document().IsTextExtracted());
+    EXPECT_EQ(view.Document().History().GetSize(), 1);
+    EXPECT_EQ(view.Document().GetOriginalPath(), first);
 
     // A file that cannot be read changes nothing: not the screen, not the
     // name, not the history.
@@ -180,12 +191,13 @@ TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocum
         Open(bad);
         view.OpenDocument(bad);
         EXPECT_EQ(Working(), shown);
-        EXPECT_EQ(view.m_strOriginalPath, first);
+        EXPECT_EQ(view.Document().GetOriginalPath(), first);
         EXPECT_EQ(view.GetPageCount(), 1);
-        EXPECT_EQ(view.m_history.GetSize(), 1);
+        EXPECT_EQ(view.Document().History().GetSize(), 1);
     }
     // The copies keep their names for the life of the view.
-    EXPECT_EQ(view.m_strWorkingCopy, view.m_files.GetWorkingCopy());
+    EXPECT_EQ(view.Document().GetWorkingCopy(), workingCopy);
+    EXPECT_EQ(view.GetWorkingCopyPath(), workingCopy);
 }
 
 TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
@@ -200,8 +212,8 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
     view.OnFileSaveAsPdf();
     EXPECT_FALSE(view.SaveOnClose());
     EXPECT_EQ(Working(), working);
-    EXPECT_TRUE(view.m_bModified);
-    EXPECT_EQ(view.m_strOriginalPath, first);
+    EXPECT_TRUE(view.Document().IsModified());
+    EXPECT_EQ(view.Document().GetOriginalPath(), first);
     EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath());
     EXPECT_EQ(fake->calls.size(), 1u);
 
@@ -247,10 +259,10 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     answer = folder.QPath("out/saved.pdf");
     view.OnFileSaveAsPdf();
     EXPECT_EQ(Read(folder.QPath("out/saved.pdf")), Working());
-    EXPECT_FALSE(view.m_bModified);
+    EXPECT_FALSE(view.Document().IsModified());
     EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath("out/"));
     // The document stays the one opened.
-    EXPECT_EQ(view.m_strOriginalPath, first);
+    EXPECT_EQ(view.Document().GetOriginalPath(), first);
 
     // The next save starts there; once the folder is gone, in the dialog's own.
     asked.clear();
@@ -269,7 +281,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     CChildView* framed = nullptr;
     CMainFrame frame([&](QWidget* parent) {
         framed = new CChildView(parent);
-        framed->SetSigningLibrary(std::make_unique<FakeSigningLibrary>());
+        UseFakeLibrary(framed->Document());
         return framed;
     });
     frame.SetApplication(&app);
@@ -277,8 +289,8 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     frame.show();
     answer = first;
     framed->OnFileOpen();
-    framed->m_bModified = true;
-    const QString savedAs = framed->m_strOriginalPath;
+    framed->Document().SetModified(true);
+    const QString savedAs = framed->Document().GetOriginalPath();
     const QByteArray before = Read(savedAs);
 
     // Save as into a folder that does not exist.
@@ -288,7 +300,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     EXPECT_EQ(boxes[0].caption, "Quorvix");
     EXPECT_TRUE(boxes[0].text.contains(folder.QPath("gone/saved.pdf")));
     EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONERROR);
-    EXPECT_TRUE(framed->m_bModified);
+    EXPECT_TRUE(framed->Document().IsModified());
     EXPECT_EQ(CSettingsStore::ReadString("SavePath", "unset"), "unset");
 
     // Closing: Yes to saving, the save fails, the program stays.
@@ -302,8 +314,8 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     boxes.clear();
     answer = savedAs;
     EXPECT_TRUE(frame.close());
-    EXPECT_EQ(Read(savedAs), Read(framed->m_strWorkingCopy));
+    EXPECT_EQ(Read(savedAs), Read(framed->Document().GetWorkingCopy()));
     EXPECT_EQ(Read(savedAs), before);
-    EXPECT_EQ(app.GetWorkingCopyToDelete(), framed->m_strWorkingCopy);
-    EXPECT_FALSE(QFile::exists(framed->m_strOutputCopy));
+    EXPECT_EQ(app.GetWorkingCopyToDelete(), framed->Document().GetWorkingCopy());
+    EXPECT_FALSE(QFile::exists(framed->Document().GetOutputCopy()));
 }

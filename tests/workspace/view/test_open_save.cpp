@@ -47,14 +47,22 @@ protected:
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
-    CDocumentFiles::EditResult AddText(CChildView& view)
+    // One edit through the document's edit path, shown as the view shows it.
+    EditOutcome Apply(CChildView& view, const EditWrite& write)
     {
-        const auto result = view.RunEditCycle([&view](const QString& in, const QString& out) {
-            return view.SigningLibrary().InsertText(in, out, 20, 20, 120, 40, "Arial", 14, 1, 0, 0x0000FF, 1,
-                                                    "Approved", kSigningAuthor);
-        });
-        if (result != CDocumentFiles::EditResult::Skipped) view.RecordEdit();
+        DocumentEdit edit;
+        edit.m_kind = EditKind::Text;
+        edit.m_write = write;
+        const EditOutcome result = view.Document().Apply(edit);
+        if (result == EditOutcome::Applied) view.Redisplay();
         return result;
+    }
+    EditOutcome AddText(CChildView& view)
+    {
+        return Apply(view, [](CSigningLibrary& library, const QString& in, const QString& out) {
+            return library.InsertText(in, out, 20, 20, 120, 40, "Arial", 14, 1, 0, 0x0000FF, 1, "Approved",
+                                      kSigningAuthor);
+        });
     }
 
     TestFolder folder;
@@ -73,37 +81,38 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
     answer = document;
     view.OnFileOpen();
     ASSERT_EQ(view.GetPageCount(), 2);
-    const QByteArray opened = Read(view.m_strWorkingCopy);
+    const QByteArray opened = Read(view.Document().GetWorkingCopy());
     EXPECT_EQ(opened, Read(document));
 
-    ASSERT_EQ(AddText(view), CDocumentFiles::EditResult::Applied);
-    const auto rewritten = view.RunEditCycle(
-        [&view](const QString& in, const QString& out) { return view.SigningLibrary().ChangeVersion(in, out, "1.7"); });
-    ASSERT_EQ(rewritten, CDocumentFiles::EditResult::Applied);
-    view.RecordEdit();
-    EXPECT_EQ(Read(view.m_strWorkingCopy), Read(view.m_strOutputCopy));
-    EXPECT_EQ(fixtures::QpdfCheck(view.m_strWorkingCopy.toStdString()), "");
+    ASSERT_EQ(AddText(view), EditOutcome::Applied);
+    // A rewrite of the whole document records as a text edit does.
+    const auto rewritten = Apply(view, [](CSigningLibrary& library, const QString& in, const QString& out) {
+        return library.ChangeVersion(in, out, "1.7");
+    });
+    ASSERT_EQ(rewritten, EditOutcome::Applied);
+    EXPECT_EQ(Read(view.Document().GetWorkingCopy()), Read(view.Document().GetOutputCopy()));
+    EXPECT_EQ(fixtures::QpdfCheck(view.Document().GetWorkingCopy().toStdString()), "");
     EXPECT_EQ(view.GetPageCount(), 2);
 
     answer = folder.QPath("signed.pdf");
     view.OnFileSaveAsPdf();
-    EXPECT_FALSE(view.m_bModified);
+    EXPECT_FALSE(view.Document().IsModified());
     const QByteArray saved = Read(folder.QPath("signed.pdf"));
-    EXPECT_EQ(saved, Read(view.m_strWorkingCopy));
+    EXPECT_EQ(saved, Read(view.Document().GetWorkingCopy()));
     EXPECT_NE(saved, opened);
     EXPECT_EQ(Read(document), opened);  // the opened file is only read
     EXPECT_EQ(fixtures::ReadPdf(folder.Path("signed.pdf")).pages, 2);
 
     view.OnEditUndo();
     view.OnEditUndo();
-    EXPECT_EQ(Read(view.m_strWorkingCopy), opened);
+    EXPECT_EQ(Read(view.Document().GetWorkingCopy()), opened);
 
     // A new user's last step: the saved file opens again as it was saved.
     CChildView again;
     answer = folder.QPath("signed.pdf");
     again.OnFileOpen();
     EXPECT_EQ(again.GetPageCount(), 2);
-    EXPECT_EQ(Read(again.m_strWorkingCopy), saved);
+    EXPECT_EQ(Read(again.Document().GetWorkingCopy()), saved);
     EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -114,8 +123,8 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
     CChildView view;
     view.OpenDocument(document);
     EXPECT_EQ(view.GetPageCount(), 2);
-    EXPECT_EQ(AddText(view), CDocumentFiles::EditResult::Skipped);
-    EXPECT_FALSE(view.m_bModified);
+    EXPECT_EQ(AddText(view), EditOutcome::NoLibrary);
+    EXPECT_FALSE(view.Document().IsModified());
     answer = folder.QPath("copy.pdf");
     view.OnFileSaveAsPdf();
     EXPECT_EQ(Read(folder.QPath("copy.pdf")), Read(document));
@@ -123,8 +132,8 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
 
     ASSERT_TRUE(
         QFile::copy(QString::fromStdString(ProgramDir()) + "/libvarnodoc.so", programFolder.QPath("libvarnodoc.so")));
-    EXPECT_EQ(AddText(view), CDocumentFiles::EditResult::Applied);
-    EXPECT_TRUE(view.m_bModified);
+    EXPECT_EQ(AddText(view), EditOutcome::Applied);
+    EXPECT_TRUE(view.Document().IsModified());
 }
 
 TEST_F(OpenSaveTest, TheProgramLeavesNoTemporaryFileBehind)

@@ -156,29 +156,29 @@ TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
     Settle();
     window.OnAccept();
 
-    EXPECT_TRUE(v.m_bSigned);
-    EXPECT_TRUE(v.m_bModified);
+    EXPECT_TRUE(v.Document().IsSigned());
+    EXPECT_TRUE(v.Document().IsModified());
     EXPECT_EQ(window.GetStrokes().GetCount(), 0);
     EXPECT_TRUE(v.ToolRect(ToolWindow::Signature).IsRectEmpty());
-    EXPECT_EQ(v.m_history.GetSize(), 2);
+    EXPECT_EQ(v.Document().History().GetSize(), 2);
     EXPECT_TRUE(boxes.empty());
 
-    const QString working = v.m_strWorkingCopy;
+    const QString working = v.Document().GetWorkingCopy();
     EXPECT_EQ(fixtures::QpdfCheck(working.toStdString()), "");
-    CSigningLibrary& library = v.SigningLibrary();
+    CSigningLibrary& library = v.Document().SigningLibrary();
     EXPECT_EQ(library.GetSignaturesCount(working, ""), 1);
     EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
     const QString header = library.GetSignatureDate(working, 1, "", keyFile).value_or("");
     EXPECT_TRUE(header.endsWith(" GMT (internal PC clock)")) << header.toStdString();
-    EXPECT_EQ(header, v.m_strSigningHeader);
+    EXPECT_EQ(header, v.GetSigningHeader());
 
     // Ink and lines on the second page, where the rectangle was drawn.
     EXPECT_GT(DarkPixels(working, 1, rc), DarkPixels(document, 1, rc) + 20);
     EXPECT_EQ(DarkPixels(working, 0, rc), DarkPixels(document, 0, rc));
     const QString second = PageText(working, 2);
-    EXPECT_TRUE(second.contains(v.m_strTimeStampLine)) << second.toStdString();
-    EXPECT_TRUE(v.m_strTimeStampLine.endsWith(" \\ Lab 3")) << v.m_strTimeStampLine.toStdString();
-    EXPECT_FALSE(v.m_strTimeStampLine.contains("internal PC clock"));
+    EXPECT_TRUE(second.contains(v.GetTimeStampLine())) << second.toStdString();
+    EXPECT_TRUE(v.GetTimeStampLine().endsWith(" \\ Lab 3")) << v.GetTimeStampLine().toStdString();
+    EXPECT_FALSE(v.GetTimeStampLine().contains("internal PC clock"));
     EXPECT_FALSE(PageText(working, 1).contains("Lab 3"));
 
     // A second signature gets a record of its own.
@@ -211,11 +211,11 @@ TEST_F(SigningTest, SettingsChooseTheLinesWritten)
         settings.m_strSignatureText = QStringLiteral("Approved by QA");
         v.SetSettings(settings);
         DrawSignature(0, {30, 40, 120, 80}).OnAccept();
-        ASSERT_TRUE(v.m_bSigned) << c.what;
-        const QString text = PageText(v.m_strWorkingCopy, 1);
+        ASSERT_TRUE(v.Document().IsSigned()) << c.what;
+        const QString text = PageText(v.Document().GetWorkingCopy(), 1);
         for (const QString& s : c.present) EXPECT_TRUE(text.contains(s)) << c.what << ": " << text.toStdString();
         for (const QString& s : c.absent) EXPECT_FALSE(text.contains(s)) << c.what << ": " << text.toStdString();
-        const QString stamp = v.m_strTimeStampLine.left(10);  // the date
+        const QString stamp = v.GetTimeStampLine().left(10);  // the date
         EXPECT_EQ(text.contains(stamp), c.timeStamp) << c.what;
         frame.reset();
     }
@@ -235,24 +235,19 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
     v.SetSettings(settings);
     DrawSignature(0, {30, 40, 120, 80}).OnAccept();
     quorvix::SetTimeServerPort(quorvix::kSntpPort);
-    ASSERT_TRUE(v.m_bSigned);
-    EXPECT_TRUE(v.m_strSigningHeader.endsWith(" GMT (World Time)")) << v.m_strSigningHeader.toStdString();
-    EXPECT_EQ(v.SigningLibrary().GetSignatureDate(v.m_strWorkingCopy, 1, "", keyFile).value_or(""),
-              v.m_strSigningHeader);
-    EXPECT_TRUE(PageText(v.m_strWorkingCopy, 1).contains(v.m_strTimeStampLine));
-    EXPECT_TRUE(v.m_strTimeStampLine.endsWith(" GMT")) << v.m_strTimeStampLine.toStdString();
+    ASSERT_TRUE(v.Document().IsSigned());
+    EXPECT_TRUE(v.GetSigningHeader().endsWith(" GMT (World Time)")) << v.GetSigningHeader().toStdString();
+    EXPECT_EQ(
+        v.Document().SigningLibrary().GetSignatureDate(v.Document().GetWorkingCopy(), 1, "", keyFile).value_or(""),
+        v.GetSigningHeader());
+    EXPECT_TRUE(PageText(v.Document().GetWorkingCopy(), 1).contains(v.GetTimeStampLine()));
+    EXPECT_TRUE(v.GetTimeStampLine().endsWith(" GMT")) << v.GetTimeStampLine().toStdString();
 }
 
 // The same view with a fake library, to make the library fail.
 class FakeSigningTest : public SigningTest {
 protected:
-    FakeSigningLibrary& UseFake()
-    {
-        auto fake = std::make_unique<FakeSigningLibrary>();
-        FakeSigningLibrary& ref = *fake;
-        view->SetSigningLibrary(std::move(fake));
-        return ref;
-    }
+    FakeSigningLibrary& UseFake() { return UseFakeLibrary(view->Document()); }
 };
 
 TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
@@ -276,20 +271,20 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         quorvix::ViewSettings settings = v.Settings();
         settings.m_bInsertText = true;
         v.SetSettings(settings);
-        v.m_slots = {{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}};
-        v.m_nCurrentSlot = 0;
+        v.BeginSigningProcess({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
         boxes.clear();
-        const QByteArray before = fixtures::ReadBytes(v.m_strWorkingCopy.toStdString()).c_str();
+        const QByteArray before = fixtures::ReadBytes(v.Document().GetWorkingCopy().toStdString()).c_str();
         CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
         v.ApplySignature();
-        EXPECT_FALSE(v.m_bSigned) << c.what;
-        EXPECT_FALSE(v.m_bModified) << c.what;
+        EXPECT_FALSE(v.Document().IsSigned()) << c.what;
+        EXPECT_FALSE(v.Document().IsModified()) << c.what;
         EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
-        EXPECT_EQ(v.m_nCurrentSlot, 0) << c.what;
+        EXPECT_EQ(v.GetCurrentSlot(), 0) << c.what;
         EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
-        EXPECT_EQ(v.m_history.GetSize(), 1) << c.what;
-        EXPECT_EQ(QByteArray(fixtures::ReadBytes(v.m_strWorkingCopy.toStdString()).c_str()), before) << c.what;
+        EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
+        EXPECT_EQ(QByteArray(fixtures::ReadBytes(v.Document().GetWorkingCopy().toStdString()).c_str()), before)
+            << c.what;
         EXPECT_EQ(boxes, c.boxes) << c.what;
         frame.reset();
     }
@@ -299,8 +294,7 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
 {
     CChildView& v = Build();
     FakeSigningLibrary& fake = UseFake();
-    v.m_slots = {{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}};
-    v.m_nCurrentSlot = 0;
+    v.BeginSigningProcess({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
     v.PlaceSignatureSlot();
     Settle();
     EXPECT_EQ(v.GetPageNum(), 1);
@@ -316,14 +310,14 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
         v.ApplySignature();
     };
     signSlot();
-    EXPECT_EQ(v.m_nCurrentSlot, 1);
+    EXPECT_EQ(v.GetCurrentSlot(), 1);
     EXPECT_TRUE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
     EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
-    EXPECT_EQ(v.m_nCurrentSlot, -1);
+    EXPECT_EQ(v.GetCurrentSlot(), -1);
     EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     // Each signature went on its slot's page.
     QStringList pages;
@@ -332,11 +326,10 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     EXPECT_EQ(pages, (QStringList{"2", "1"}));
 
     // A slot beyond the document's pages ends the process with VD17.
-    v.m_slots = {{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}};
-    v.m_nCurrentSlot = 0;
+    v.BeginSigningProcess({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
     v.PlaceSignatureSlot();
     EXPECT_EQ(boxes, std::vector<QString>{"Signature page number is not valid."});
-    EXPECT_TRUE(v.m_slots.empty());
+    EXPECT_TRUE(v.GetSignatureSlots().empty());
     v.PlaceSignatureSlot();
     EXPECT_EQ(boxes.size(), 1u);
 }

@@ -1,0 +1,158 @@
+#include "QuorvixDocument.h"
+
+#include "MessageBox.h"
+#include "VarnodocLibrary.h"
+
+#include <QDateTime>
+
+namespace {
+
+// What an edit of each kind records besides the snapshot and the modified
+// flag of an applied edit.
+struct EditRules {
+    bool m_bSnapshotWhenSkipped;  // the picture's road keeps its snapshot without its export
+    bool m_bSigns;                // the document counts as signed
+    bool m_bStalesText;           // the Select tool must extract the page text again
+};
+
+EditRules RulesOf(EditKind kind)
+{
+    switch (kind) {
+        case EditKind::Ink:
+            return {false, false, false};
+        case EditKind::Text:
+            return {false, false, true};
+        case EditKind::Picture:
+            return {true, false, false};
+        case EditKind::Signature:
+            return {false, true, false};
+    }
+    return {false, false, false};
+}
+
+EditOutcome OutcomeOf(CDocumentFiles::EditResult result)
+{
+    switch (result) {
+        case CDocumentFiles::EditResult::Skipped:
+            return EditOutcome::Skipped;
+        case CDocumentFiles::EditResult::Failed:
+            return EditOutcome::Failed;
+        case CDocumentFiles::EditResult::Applied:
+            return EditOutcome::Applied;
+    }
+    return EditOutcome::Failed;
+}
+
+}  // namespace
+
+const QString CQuorvixDocument::kProtectedMessage = QStringLiteral("VD23");
+
+CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& folder)
+    : m_messages(messages), m_files(QDateTime::currentDateTime(), folder), m_history(folder)
+{
+}
+
+// ------------------------------------------------------------------ opening
+
+bool CQuorvixDocument::Load(const QString& path)
+{
+    // The new document replaces the working copy only once it has been
+    // copied whole; until then the current one stays.
+    if (!m_files.ReplaceWorkingCopy(path)) return false;
+    m_strOriginalPath = path;
+    // A new document starts a new history: Undo must never bring another
+    // document's content back under this one's name.
+    m_history.Clear();
+    m_history.Push(m_files.GetWorkingCopy());
+    m_bTextExtracted = false;
+    return true;
+}
+
+bool CQuorvixDocument::Open(const QString& path)
+{
+    if (!Load(path)) return false;
+    m_bModified = false;
+    m_bSigned = false;
+    m_bProtected = false;
+    return true;
+}
+
+bool CQuorvixDocument::OpenByName(const QString& path)
+{
+    return Load(path);
+}
+
+// ------------------------------------------------------------ undo and redo
+
+bool CQuorvixDocument::Undo()
+{
+    if (!m_history.CanUndo()) return false;
+    // The cursor moves only once the snapshot is back in the working copy.
+    if (!m_files.ReplaceWorkingCopy(m_history.PeekUndo())) return false;
+    m_history.Undo();
+    return true;
+}
+
+bool CQuorvixDocument::Redo()
+{
+    if (!m_history.CanRedo()) return false;
+    if (!m_files.ReplaceWorkingCopy(m_history.PeekRedo())) return false;
+    m_history.Redo();
+    return true;
+}
+
+// ------------------------------------------------------ the signing library
+
+CSigningLibrary& CQuorvixDocument::SigningLibrary()
+{
+    if (!m_pSigningLibrary) m_pSigningLibrary = std::make_unique<CVarnodocLibrary>();
+    return *m_pSigningLibrary;
+}
+
+void CQuorvixDocument::SetSigningLibrary(std::unique_ptr<CSigningLibrary> library)
+{
+    m_pSigningLibrary = std::move(library);
+}
+
+bool CQuorvixDocument::LoadSigningLibrary()
+{
+    return SigningLibrary().LoadSigningLibrary();
+}
+
+// ------------------------------------------------------------ the edit path
+
+bool CQuorvixDocument::PassProtectionGuard()
+{
+    const SigningInt isProtected = SigningLibrary().IsDocumentProtected(m_files.GetWorkingCopy());
+    if (!isProtected || *isProtected == 0) return true;
+    m_messages.ShowDocumentMessage(kProtectedMessage, win::MB_OK | win::MB_ICONINFORMATION);
+    return false;
+}
+
+EditOutcome CQuorvixDocument::Apply(const DocumentEdit& edit)
+{
+    if (!LoadSigningLibrary()) return EditOutcome::NoLibrary;
+    // The caller keeps what it wanted to apply, so it can go in once the
+    // document is unprotected.
+    if (!PassProtectionGuard()) return EditOutcome::Refused;
+    if (edit.m_prepare) edit.m_prepare();
+
+    CSigningLibrary& library = SigningLibrary();
+    auto runWrite = [&](const EditWrite& write) {
+        return m_files.RunEdit(
+            [&](const QString& input, const QString& output) { return write(library, input, output); });
+    };
+    const EditOutcome outcome = OutcomeOf(runWrite(edit.m_write));
+    if (outcome == EditOutcome::Applied && edit.m_writeMore)
+        edit.m_writeMore([&](const EditWrite& write) { runWrite(write); });
+
+    const EditRules rules = RulesOf(edit.m_kind);
+    if (outcome == EditOutcome::Applied) {
+        m_bModified = true;
+        if (rules.m_bSigns) m_bSigned = true;
+        if (rules.m_bStalesText) m_bTextExtracted = false;
+    }
+    if (outcome == EditOutcome::Applied || (outcome == EditOutcome::Skipped && rules.m_bSnapshotWhenSkipped))
+        m_history.Push(m_files.GetWorkingCopy());
+    return outcome;
+}

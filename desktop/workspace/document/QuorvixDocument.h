@@ -1,0 +1,153 @@
+#pragma once
+// The open document without a widget: the file the user opened, the working
+// copy the page view shows and the output copy the signing library writes,
+// the undo history of the working copy, the signing library itself, and the
+// flags the commands ask. Every edit of the document goes through Apply, so
+// the protection guard, the copies, the snapshot and the flags are settled
+// in one place; the view asks the document and shows what it holds.
+#include "DocHistory.h"
+#include "DocumentFiles.h"
+#include "SigningLibrary.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// What the document has to tell the user goes through whoever shows it, so
+// the document needs no window and tests can answer it.
+class IDocumentMessages {
+public:
+    virtual ~IDocumentMessages() = default;
+    // Shows the message text of the interface language under key, with the
+    // buttons and icon of flags (win::MB_*); returns the button pressed.
+    virtual int ShowDocumentMessage(const QString& key, unsigned flags) = 0;
+};
+
+// The edits the view makes; each kind records its own way (Apply).
+enum class EditKind { Ink, Text, Picture, Signature };
+
+// How an edit ended.
+enum class EditOutcome {
+    NoLibrary,  // the signing library cannot be loaded: nothing happened, nothing was shown
+    Refused,    // the working copy is protected: the user was told, nothing was written
+    Skipped,    // the export is missing: nothing was written
+    Failed,     // the export returned 0 or threw: the working copy is as it was
+    Applied,    // the output copy replaced the working copy
+};
+
+// Calls one export with the working copy as input and the output copy as
+// output.
+using EditWrite = std::function<SigningInt(CSigningLibrary& library, const QString& input, const QString& output)>;
+// One more write of the same edit, through the same copies: the output copy
+// goes, the write fills it, and a non-zero result replaces the working copy.
+using EditStage = std::function<void(const EditWrite& write)>;
+
+struct DocumentEdit {
+    EditKind m_kind = EditKind::Text;
+    // The write whose result decides the edit.
+    EditWrite m_write;
+    // Runs once the document has taken the edit and before anything is
+    // written: a signature takes its time stamp here, never for a document
+    // that refuses it.
+    std::function<void()> m_prepare;
+    // Runs once m_write went in, for further writes of the same edit (the
+    // lines under a signature); what they return changes nothing of the
+    // outcome.
+    std::function<void(const EditStage& stage)> m_writeMore;
+};
+
+class CQuorvixDocument {
+public:
+    // The message under this key refuses an edit of a protected document.
+    static const QString kProtectedMessage;
+
+    // folder: where the copies and the snapshots lie; empty means the
+    // process's private temporary folder.
+    explicit CQuorvixDocument(IDocumentMessages& messages, const QString& folder = {});
+    CQuorvixDocument(const CQuorvixDocument&) = delete;
+    CQuorvixDocument& operator=(const CQuorvixDocument&) = delete;
+
+    // --- the files ---
+    // The document the user opened; "" until one is opened, never cleared.
+    const QString& GetOriginalPath() const { return m_strOriginalPath; }
+    const QString& GetWorkingCopy() const { return m_files.GetWorkingCopy(); }
+    const QString& GetOutputCopy() const { return m_files.GetOutputCopy(); }
+    bool HasWorkingCopy() const { return m_files.HasWorkingCopy(); }
+    // Writes the working copy to the file the user chose; no flag changes.
+    bool SaveWorkingCopyAs(const QString& target) const { return m_files.SaveWorkingCopyAs(target); }
+    void DeleteOutputCopy() { m_files.DeleteOutputCopy(); }
+    // The program's own folder, with its trailing separator.
+    const QString& GetProgramFolder() const { return m_strProgramFolder; }
+    void SetProgramFolder(const QString& folder) { m_strProgramFolder = folder; }
+
+    // --- opening ---
+    // Both copy the file onto the working copy and start a new history with
+    // it; false when it cannot be copied, which changes nothing. Open (the
+    // File Open command) starts the document afresh: every flag goes.
+    // OpenByName (the command line) clears only the text flag.
+    bool Open(const QString& path);
+    bool OpenByName(const QString& path);
+
+    // --- undo and redo ---
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    // The snapshot goes back over the working copy; true when it did (the
+    // page view must show it again). No flag changes.
+    bool Undo();
+    bool Redo();
+    const CDocHistory& History() const { return m_history; }
+
+    // --- flags ---
+    // Modified: the working copy holds edits not yet saved. Signed: a
+    // signature went into it since it was opened. Protected: it was
+    // protected since it was opened. Text extracted: the Select tool has the
+    // page text. Apply sets them for edits; the setters are for the commands
+    // that own the rest (saving, protection, the Select tool).
+    bool IsModified() const { return m_bModified; }
+    bool IsSigned() const { return m_bSigned; }
+    bool IsProtected() const { return m_bProtected; }
+    bool IsTextExtracted() const { return m_bTextExtracted; }
+    void SetModified(bool bModified) { m_bModified = bModified; }
+    void SetSigned(bool bSigned) { m_bSigned = bSigned; }
+    void SetProtected(bool bProtected) { m_bProtected = bProtected; }
+    void SetTextExtracted(bool bTextExtracted) { m_bTextExtracted = bTextExtracted; }
+
+    // --- the signing library ---
+    // Loads it when it is not loaded yet; false while it cannot be (the next
+    // command tries again).
+    bool LoadSigningLibrary();
+    // The library from the program folder, made on first use; every export
+    // call goes through it, under the call discipline of CSigningLibrary.
+    CSigningLibrary& SigningLibrary();
+    // Tests put a fake library in here.
+    void SetSigningLibrary(std::unique_ptr<CSigningLibrary> library);
+
+    // --- the one edit path ---
+    // Loads the library, refuses a protected working copy with a message,
+    // prepares the edit, deletes the output copy, writes it from the working
+    // copy and copies it back on success, then records the edit as its kind
+    // says: an applied edit takes one snapshot and marks the document
+    // modified (a signature also signed, a text makes the page text stale);
+    // a picture keeps its snapshot even without its export; a failed edit
+    // records nothing, so the user can try again.
+    EditOutcome Apply(const DocumentEdit& edit);
+
+private:
+    // False after telling the user when the working copy is protected; true
+    // when it is not, or when the library cannot say.
+    bool PassProtectionGuard();
+    // A new document in the working copy, with a history of its own.
+    bool Load(const QString& path);
+
+    IDocumentMessages& m_messages;
+    QString m_strOriginalPath;
+    QString m_strProgramFolder;
+    bool m_bModified = false;
+    bool m_bSigned = false;
+    bool m_bProtected = false;
+    bool m_bTextExtracted = false;
+    CDocumentFiles m_files;
+    CDocHistory m_history;
+    std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Answers the messages of a document in tests and keeps what was asked.
+#include "MessageBox.h"
+#include "QuorvixDocument.h"
+
+#include <QString>
+
+#include <vector>
+
+class RecordingDocumentMessages : public IDocumentMessages {
+public:
+    int ShowDocumentMessage(const QString& key, unsigned flags) override
+    {
+        keys.push_back(key);
+        this->flags.push_back(flags);
+        return answer;
+    }
+
+    std::vector<QString> keys;
+    std::vector<unsigned> flags;
+    int answer = win::IDOK;
+};

@@ -1,0 +1,293 @@
+// The open document without a widget: every kind of edit through its one
+// edit path against the recording fake library (what is written, what the
+// history and the flags record, the protection guard), further writes of one
+// edit, and what opening does to the flags and the history.
+#include "FakeSigningLibrary.h"
+#include "QuorvixDocument.h"
+#include "RecordingDocumentMessages.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray kOpened = "%PDF-1.4 the document as opened\n";
+
+// The export each kind of edit writes with, as the view calls it.
+const char* ExportOf(EditKind kind)
+{
+    switch (kind) {
+        case EditKind::Ink:
+            return "InsertInk";
+        case EditKind::Text:
+            return "InsertText";
+        case EditKind::Picture:
+            return "InsertImage";
+        case EditKind::Signature:
+            return "InsertInk";
+    }
+    return "";
+}
+
+DocumentEdit EditOf(EditKind kind)
+{
+    DocumentEdit edit;
+    edit.m_kind = kind;
+    edit.m_write = [kind](CSigningLibrary& library, const QString& in, const QString& out) -> SigningInt {
+        switch (kind) {
+            case EditKind::Ink:
+                return library.InsertInk(in, out, 1, 0, "x1y1l0", kSigningAuthor, "", "");
+            case EditKind::Text:
+                return library.InsertText(in, out, 10, 10, 60, 20, "Arial", 10, 0, 0, 0, 1, "note", kSigningAuthor);
+            case EditKind::Picture:
+                return library.InsertImage(in, out, "/tmp/p.png", 0, 10, 10, 40, 30, 1, kSigningAuthor);
+            case EditKind::Signature:
+                return library.InsertInk(in, out, 1, 1, "x1y1l0", kSigningAuthor, "header", "/keys/k.pvk");
+        }
+        return std::nullopt;
+    };
+    return edit;
+}
+
+// A document in its own folder with the fake library, holding kOpened, its
+// text already extracted for the Select tool.
+struct DocumentFixture {
+    TestFolder dir;
+    RecordingDocumentMessages messages;
+    CQuorvixDocument document{messages, dir.QPath()};
+    FakeSigningLibrary& fake = UseFakeLibrary(document);
+
+    DocumentFixture()
+    {
+        Write(dir.QPath("opened.pdf"), kOpened);
+        EXPECT_TRUE(document.Open(dir.QPath("opened.pdf")));
+        document.SetTextExtracted(true);
+    }
+
+    bool Wrote() const
+    {
+        for (const FakeCall& call : fake.calls)
+            if (call.name.startsWith("Insert")) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(QuorvixDocument, EachKindOfEditRecordsAsItsOutcomeSays)
+{
+    using Arrange = std::function<void(FakeSigningLibrary&, const QString& exportName)>;
+    const Arrange succeeds = [](FakeSigningLibrary&, const QString&) {};
+    const Arrange returns0 = [](FakeSigningLibrary& f, const QString& name) { f.results[name] = 0; };
+    const Arrange throws = [](FakeSigningLibrary& f, const QString& name) { f.throwing.insert(name); };
+    const Arrange exportMissing = [](FakeSigningLibrary& f, const QString& name) { f.missing.insert(name); };
+    const Arrange isProtected = [](FakeSigningLibrary& f, const QString&) { f.results["IsDocumentProtected"] = 1; };
+    const Arrange libraryMissing = [](FakeSigningLibrary& f, const QString&) { f.libraryMissing = true; };
+    const Arrange guardMissing = [](FakeSigningLibrary& f, const QString&) { f.missing.insert("IsDocumentProtected"); };
+
+    struct Case {
+        const char* what;
+        EditKind kind;
+        Arrange arrange;
+        EditOutcome outcome;
+        int snapshots;  // added to the one of the opening
+        bool modified, isSigned, textExtracted;
+    };
+    const Case cases[] = {
+        // Applied: one snapshot and modified; a signature signs, a text makes the page text stale.
+        {"ink applied", EditKind::Ink, succeeds, EditOutcome::Applied, 1, true, false, true},
+        {"text applied", EditKind::Text, succeeds, EditOutcome::Applied, 1, true, false, false},
+        {"picture applied", EditKind::Picture, succeeds, EditOutcome::Applied, 1, true, false, true},
+        {"signature applied", EditKind::Signature, succeeds, EditOutcome::Applied, 1, true, true, true},
+        {"without the guard's export the edit goes in", EditKind::Text, guardMissing, EditOutcome::Applied, 1, true,
+         false, false},
+        // A failed export records nothing, so the user can try again.
+        {"ink fails", EditKind::Ink, returns0, EditOutcome::Failed, 0, false, false, true},
+        {"text throws", EditKind::Text, throws, EditOutcome::Failed, 0, false, false, true},
+        {"picture fails", EditKind::Picture, returns0, EditOutcome::Failed, 0, false, false, true},
+        {"signature throws", EditKind::Signature, throws, EditOutcome::Failed, 0, false, false, true},
+        // A missing export writes nothing; only a picture keeps its snapshot.
+        {"ink export missing", EditKind::Ink, exportMissing, EditOutcome::Skipped, 0, false, false, true},
+        {"text export missing", EditKind::Text, exportMissing, EditOutcome::Skipped, 0, false, false, true},
+        {"picture export missing", EditKind::Picture, exportMissing, EditOutcome::Skipped, 1, false, false, true},
+        {"signature export missing", EditKind::Signature, exportMissing, EditOutcome::Skipped, 0, false, false, true},
+        // A protected working copy refuses every kind; without the library nothing happens.
+        {"ink refused", EditKind::Ink, isProtected, EditOutcome::Refused, 0, false, false, true},
+        {"text refused", EditKind::Text, isProtected, EditOutcome::Refused, 0, false, false, true},
+        {"picture refused", EditKind::Picture, isProtected, EditOutcome::Refused, 0, false, false, true},
+        {"signature refused", EditKind::Signature, isProtected, EditOutcome::Refused, 0, false, false, true},
+        {"picture without the library", EditKind::Picture, libraryMissing, EditOutcome::NoLibrary, 0, false, false,
+         true},
+        {"signature without the library", EditKind::Signature, libraryMissing, EditOutcome::NoLibrary, 0, false, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentFixture f;
+        const QString exportName = ExportOf(c.kind);
+        c.arrange(f.fake, exportName);
+        Write(f.document.GetOutputCopy(), "stale output of an earlier edit");
+
+        EXPECT_EQ(f.document.Apply(EditOf(c.kind)), c.outcome);
+
+        EXPECT_EQ(f.document.History().GetSize(), 1 + c.snapshots);
+        EXPECT_EQ(f.document.IsModified(), c.modified);
+        EXPECT_EQ(f.document.IsSigned(), c.isSigned);
+        EXPECT_EQ(f.document.IsTextExtracted(), c.textExtracted);
+        EXPECT_FALSE(f.document.IsProtected());
+        if (c.outcome == EditOutcome::Applied) {
+            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened + "% " + exportName.toUtf8() + "\n");
+            EXPECT_EQ(Read(f.document.GetWorkingCopy()), Read(f.document.GetOutputCopy()));
+            // The snapshot is the edited document, for Redo after an Undo.
+            EXPECT_EQ(Read(f.document.History().GetAt(1)), Read(f.document.GetWorkingCopy()));
+        } else {
+            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened);
+        }
+
+        const bool refused = c.outcome == EditOutcome::Refused || c.outcome == EditOutcome::NoLibrary;
+        // An edit that is let through starts from a fresh output copy; a
+        // refused one touches no file.
+        EXPECT_EQ(Read(f.document.GetOutputCopy()) == "stale output of an earlier edit", refused);
+        EXPECT_EQ(f.Wrote(), !refused && c.outcome != EditOutcome::Skipped);
+        if (c.outcome == EditOutcome::Refused) {
+            ASSERT_EQ(f.messages.keys.size(), 1u);
+            EXPECT_EQ(f.messages.keys[0], "VD23");
+            EXPECT_EQ(f.messages.flags[0], win::MB_OK | win::MB_ICONINFORMATION);
+            EXPECT_EQ(f.fake.calls.front().args, QStringList{f.document.GetWorkingCopy()});
+        } else {
+            EXPECT_TRUE(f.messages.keys.empty());
+        }
+    }
+}
+
+TEST(QuorvixDocument, FurtherWritesFollowOnlyAnAppliedWriteAndTakeNoSnapshotOfTheirOwn)
+{
+    struct Case {
+        const char* what;
+        int firstResult;
+        bool protectedCopy;
+        QStringList calls;  // the rewriting exports, in order
+        QStringList order;  // what the edit saw, in order
+    };
+    const Case cases[] = {
+        {"applied", 1, false, {"InsertInk", "InsertText", "InsertText"}, {"prepare", "write", "more"}},
+        {"failed", 0, false, {"InsertInk"}, {"prepare", "write"}},
+        {"refused", 1, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentFixture f;
+        f.fake.results["InsertInk"] = c.firstResult;
+        f.fake.results["IsDocumentProtected"] = c.protectedCopy ? 1 : 0;
+        // The first line fails, the second goes in.
+        int lines = 0;
+        f.fake.onCall = [&](const FakeCall& call) {
+            if (call.name == "InsertText") f.fake.results["InsertText"] = ++lines == 1 ? 0 : 1;
+        };
+        QStringList order;
+        DocumentEdit edit = EditOf(EditKind::Signature);
+        const EditWrite ink = edit.m_write;
+        edit.m_prepare = [&] { order << "prepare"; };
+        edit.m_write = [&](CSigningLibrary& library, const QString& in, const QString& out) {
+            order << "write";
+            return ink(library, in, out);
+        };
+        edit.m_writeMore = [&](const EditStage& stage) {
+            order << "more";
+            for (const char* text : {"first line", "second line"})
+                stage([text](CSigningLibrary& library, const QString& in, const QString& out) {
+                    return library.InsertText(in, out, 1, 2, 3, 4, "Arial", 8, 0, 0, 0, 1, text, kSigningAuthor);
+                });
+        };
+
+        f.document.Apply(edit);
+
+        EXPECT_EQ(order, c.order);
+        QStringList calls;
+        for (const FakeCall& call : f.fake.calls)
+            if (call.name.startsWith("Insert")) calls << call.name;
+        EXPECT_EQ(calls, c.calls);
+        if (c.calls.size() == 3) {
+            // Each write starts from the working copy as the one before left
+            // it; the failed line is simply missing.
+            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened + "% InsertInk\n% InsertText\n");
+            EXPECT_EQ(f.document.History().GetSize(), 2);
+            EXPECT_TRUE(f.document.IsSigned());
+        } else {
+            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened);
+            EXPECT_EQ(f.document.History().GetSize(), 1);
+        }
+    }
+}
+
+TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
+{
+    struct Case {
+        const char* what;
+        bool byName;
+        bool keepsOtherFlags;
+    };
+    const Case cases[] = {
+        {"File Open starts afresh", false, false},
+        {"opening by name clears only the text flag", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentFixture f;
+        ASSERT_EQ(f.document.Apply(EditOf(EditKind::Signature)), EditOutcome::Applied);
+        f.document.SetProtected(true);
+        f.document.SetTextExtracted(true);
+        const QString workingCopy = f.document.GetWorkingCopy();
+        Write(f.dir.QPath("next.pdf"), "%PDF-1.4 next\n");
+
+        // A file that cannot be read changes nothing.
+        const QString missing = f.dir.QPath("missing.pdf");
+        EXPECT_FALSE(c.byName ? f.document.OpenByName(missing) : f.document.Open(missing));
+        EXPECT_EQ(f.document.GetOriginalPath(), f.dir.QPath("opened.pdf"));
+        EXPECT_EQ(f.document.History().GetSize(), 2);
+        EXPECT_TRUE(f.document.IsTextExtracted());
+
+        const QString next = f.dir.QPath("next.pdf");
+        EXPECT_TRUE(c.byName ? f.document.OpenByName(next) : f.document.Open(next));
+        EXPECT_EQ(f.document.GetOriginalPath(), next);
+        EXPECT_EQ(f.document.GetWorkingCopy(), workingCopy);
+        EXPECT_EQ(Read(workingCopy), "%PDF-1.4 next\n");
+        EXPECT_EQ(f.document.History().GetSize(), 1);
+        EXPECT_FALSE(f.document.CanUndo());
+        EXPECT_FALSE(f.document.IsTextExtracted());
+        EXPECT_EQ(f.document.IsModified(), c.keepsOtherFlags);
+        EXPECT_EQ(f.document.IsSigned(), c.keepsOtherFlags);
+        EXPECT_EQ(f.document.IsProtected(), c.keepsOtherFlags);
+    }
+}
+
+TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
+{
+    DocumentFixture f;
+    EXPECT_FALSE(f.document.Undo());
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Text)), EditOutcome::Applied);
+    const QByteArray edited = Read(f.document.GetWorkingCopy());
+    EXPECT_TRUE(f.document.Undo());
+    EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened);
+    EXPECT_FALSE(f.document.CanUndo());
+    EXPECT_TRUE(f.document.IsModified());
+    EXPECT_TRUE(f.document.Redo());
+    EXPECT_EQ(Read(f.document.GetWorkingCopy()), edited);
+    EXPECT_FALSE(f.document.Redo());
+}
