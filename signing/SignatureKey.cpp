@@ -3,7 +3,7 @@
 #include "Base64.h"
 #include "FormatTables.h"
 #include "Sha.h"
-#include "pdfkit/FileBytes.h"
+#include "FileBytes.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ bool CSignatureKey::Load(const std::string& path)
     // A file of any other size, or anything but a plain file, is no key file
     // and is not read at all.
     std::string bytes;
-    if (!pdfkit::ReadFileBytes(path, kKeyFileSize, bytes)) return false;
+    if (!quorvix::ReadFileBytes(path, kKeyFileSize, bytes)) return false;
     return LoadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 

@@ -32,10 +32,10 @@ sources=(
   "$here"/signing/Base64.cpp "$here"/signing/BlowFish.cpp "$here"/signing/SignatureKey.cpp
   "$here"/signing/SignatureTag.cpp "$here"/signing/SignatureRecord.cpp "$here"/signing/InkStrokeReader.cpp
   "$here"/tools/keygen/KeyFileMaker.cpp
-  "$here"/platform/pdfkit/fonts/FileBytes.cpp "$here"/platform/pdfkit/OptionList.cpp
+  "$here"/core/file/FileBytes.cpp "$here"/platform/pdfkit/OptionList.cpp
   "$here"/core/time/*.cpp
 )
-includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include")
+includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/file" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include")
 
 status=0
 for target in "${targets[@]}"; do

@@ -9,16 +9,19 @@
 
 namespace quorvix {
 
-bool CopyFileReplacing(const QString& source, const QString& target)
+namespace {
+
+// Copies at most maxBytes (no bound when negative): a file that grows past
+// its bound while it is read is refused, not copied in part.
+bool CopyInto(QFile& in, const QString& target, qint64 maxBytes = -1)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
     // QSaveFile writes a new, exclusively created file beside the target and
     // renames it over the target on commit; cancelled, it leaves no trace.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
     constexpr qint64 kChunk = 1 << 16;
     QByteArray buffer(kChunk, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 got = in.read(buffer.data(), kChunk);
         if (got < 0) {
@@ -26,12 +29,43 @@ bool CopyFileReplacing(const QString& source, const QString& target)
             return false;
         }
         if (got == 0) break;
+        total += got;
+        if (maxBytes >= 0 && total > maxBytes) {
+            out.cancelWriting();
+            return false;
+        }
         if (out.write(buffer.constData(), got) != got) {
             out.cancelWriting();
             return false;
         }
     }
     return out.commit();
+}
+
+}  // namespace
+
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    return CopyInto(in, target);
+}
+
+bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes, OutsideFileError* error)
+{
+    FileDescriptor fd = OpenRegularFile(QFile::encodeName(source).toStdString(), maxBytes, error);
+    if (!fd.IsOpen()) return false;
+    QFile in;
+    if (!in.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (error) *error = OutsideFileError::Unreadable;
+        return false;
+    }
+    fd.Release();
+    if (!CopyInto(in, target, maxBytes)) {
+        if (error) *error = in.pos() > maxBytes ? OutsideFileError::TooLarge : OutsideFileError::Unreadable;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace quorvix
@@ -86,6 +120,12 @@ bool CDocumentFiles::HasWorkingCopy() const
 bool CDocumentFiles::ReplaceWorkingCopy(const QString& source)
 {
     return quorvix::CopyFileReplacing(source, m_strWorkingCopy);
+}
+
+bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes,
+                                                    quorvix::OutsideFileError* error)
+{
+    return quorvix::CopyOutsideFileReplacing(path, m_strWorkingCopy, maxBytes, error);
 }
 
 bool CDocumentFiles::CopyWorkingToOutput()

@@ -4,6 +4,7 @@
 // lie in the process's private temporary folder and keep their names for the
 // life of the view. Whatever replaces a file writes a new one beside it and
 // renames it over the old, so a failed copy leaves the old file as it was.
+#include "FileBytes.h"
 #include "SigningLibrary.h"
 
 #include <QDateTime>
@@ -16,6 +17,11 @@ namespace quorvix {
 // Copies source over target through a new file in target's folder and a
 // rename; false (and target untouched) when anything fails.
 bool CopyFileReplacing(const QString& source, const QString& target);
+// The same for a file from outside: only a regular file of at most maxBytes
+// is copied; anything else (a FIFO, a device, a folder) is refused at once,
+// with the reason in error.
+bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes,
+                              OutsideFileError* error = nullptr);
 
 }  // namespace quorvix
 
@@ -45,6 +51,9 @@ public:
     // The working copy becomes a copy of source (a document to open, an undo
     // or redo snapshot, a rewritten output); false leaves it as it was.
     bool ReplaceWorkingCopy(const QString& source);
+    // The same for the document the user opens, which may be anything: only
+    // a regular file of at most maxBytes replaces the working copy.
+    bool ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error);
     // The protection cycles start from a copy of the working copy.
     bool CopyWorkingToOutput();
     // Writes the working copy to the file the user chose.

@@ -1,6 +1,7 @@
 #include "QuorvixDocument.h"
 
 #include "MessageBox.h"
+#include "PageDocument.h"
 #include "VarnodocLibrary.h"
 
 #include <QDateTime>
@@ -58,7 +59,8 @@ bool CQuorvixDocument::Load(const QString& path)
 {
     // The new document replaces the working copy only once it has been
     // copied whole; until then the current one stays.
-    if (!m_files.ReplaceWorkingCopy(path)) return false;
+    if (!m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes, &m_openError))
+        return false;
     m_strOriginalPath = path;
     // A new document starts a new history: Undo must never bring another
     // document's content back under this one's name.

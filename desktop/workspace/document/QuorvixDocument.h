@@ -88,6 +88,9 @@ public:
     // OpenByName (the command line) clears only the text flag.
     bool Open(const QString& path);
     bool OpenByName(const QString& path);
+    // Why the last Open or OpenByName refused its file (None after one that
+    // opened). Only a regular file the page view can hold is opened.
+    quorvix::OutsideFileError GetOpenError() const { return m_openError; }
 
     // --- undo and redo ---
     bool CanUndo() const { return m_history.CanUndo(); }
@@ -148,6 +151,7 @@ private:
     bool m_bProtected = false;
     bool m_bTextExtracted = false;
     CDocumentFiles m_files;
+    quorvix::OutsideFileError m_openError = quorvix::OutsideFileError::None;
     CDocHistory m_history;
     std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 };

@@ -410,6 +410,9 @@ private:
 
     // The document's messages, in the interface language over the view.
     int ShowDocumentMessage(const QString& key, unsigned flags) override;
+    // Tells the user why a file named as a document was not opened, where
+    // the reason is one the user cannot see for themselves.
+    void ShowOpenRefusal(const QString& path);
     // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
     void MakeTimeStampLines();
 

@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "Modal.h"
+#include "PageDocument.h"
 #include "SettingsStore.h"
 #include "SignaturePreview.h"
 
@@ -34,6 +35,26 @@ const QString kSavePathSetting = QStringLiteral("SavePath");
 constexpr std::string_view kOpenFilter = "Portable Document Format files (*.pdf)\0*.pdf\0\0"sv;
 constexpr std::string_view kSaveFilter = "Portable Document Format (*.pdf)\0*.pdf\0\0"sv;
 
+// Why a file named as a document is no document at all: a FIFO or device
+// under a PDF's name, or more than the page view can hold. Empty for a file
+// that merely cannot be read, which leaves the view as it is without a word.
+QString OpenRefusal(const QString& path, quorvix::OutsideFileError error)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (error) {
+        case quorvix::OutsideFileError::NotRegular:
+            return QStringLiteral("\"%1\" cannot be opened: it is not a document file.").arg(name);
+        case quorvix::OutsideFileError::TooLarge:
+            return QStringLiteral("\"%1\" cannot be opened: it is larger than the %2 MB a document may have.")
+                .arg(name)
+                .arg(pageview::PageDocument::kMaxFileBytes >> 20);
+        case quorvix::OutsideFileError::None:
+        case quorvix::OutsideFileError::Unreadable:
+            break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 std::span<const CmdMapEntry<CChildView>> CChildView::DocumentCommandMap()
@@ -46,6 +67,12 @@ std::span<const CmdMapEntry<CChildView>> CChildView::DocumentCommandMap()
 int CChildView::ShowDocumentMessage(const QString& key, unsigned flags)
 {
     return quorvix::QuorvixMessageBox(this, GetLangString(key), flags);
+}
+
+void CChildView::ShowOpenRefusal(const QString& path)
+{
+    const QString text = OpenRefusal(path, m_document.GetOpenError());
+    if (!text.isEmpty()) quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
 }
 
 QString CChildView::GetKeyFilePath() const
@@ -64,7 +91,10 @@ void CChildView::OnFileOpen()
     CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // A file that cannot be copied leaves the current document on screen.
-    if (!m_document.Open(dlg.GetPathName())) return;
+    if (!m_document.Open(dlg.GetPathName())) {
+        ShowOpenRefusal(dlg.GetPathName());
+        return;
+    }
     LoadFile(m_document.GetWorkingCopy());
     m_nToolMode = TOOL_HAND;
     OnSetCursor();
@@ -74,7 +104,10 @@ void CChildView::OpenDocument(const QString& path)
 {
     StopInkRetryTimers();
     // The named file is only read.
-    if (!m_document.OpenByName(path)) return;
+    if (!m_document.OpenByName(path)) {
+        ShowOpenRefusal(path);
+        return;
+    }
     LoadFile(m_document.GetWorkingCopy());
     if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
 }

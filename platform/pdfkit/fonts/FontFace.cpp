@@ -7,7 +7,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-#include "pdfkit/FileBytes.h"
+#include "FileBytes.h"
 
 #include <iterator>
 
@@ -44,7 +44,7 @@ FontFace::~FontFace() = default;
 std::unique_ptr<FontFace> FontFace::Load(const FaceLocation& location)
 {
     std::unique_ptr<FontFace> font(new FontFace());
-    if (!ReadFileBytes(location.file, kMaxFontBytes, font->m_bytes)) return nullptr;
+    if (!quorvix::ReadFileBytes(location.file, kMaxFontBytes, font->m_bytes)) return nullptr;
     Handles& h = *font->m_handles;
     if (FT_Init_FreeType(&h.library) != 0) return nullptr;
     if (FT_New_Memory_Face(h.library, reinterpret_cast<const FT_Byte*>(font->m_bytes.data()),

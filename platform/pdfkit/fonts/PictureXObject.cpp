@@ -7,7 +7,7 @@
 
 #include "JpegHeader.h"
 #include "StreamData.h"
-#include "pdfkit/FileBytes.h"
+#include "FileBytes.h"
 
 namespace pdfkit {
 
@@ -87,7 +87,7 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
 std::optional<Picture> LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly)
 {
     std::string bytes;
-    if (!ReadFileBytes(path, kMaxPictureBytes, bytes)) return std::nullopt;
+    if (!quorvix::ReadFileBytes(path, kMaxPictureBytes, bytes)) return std::nullopt;
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

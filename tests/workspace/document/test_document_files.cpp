@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,4 +123,37 @@ TEST(DocumentFiles, SavingWritesTheWorkingCopyOverTheChosenFileOrFails)
     EXPECT_TRUE(files.SaveWorkingCopyAs(dir.QPath("saved.pdf")));
     EXPECT_EQ(Read(dir.QPath("saved.pdf")), "document");
     EXPECT_FALSE(files.SaveWorkingCopyAs(dir.QPath("no such folder/saved.pdf")));
+}
+
+TEST(DocumentFiles, OpensOnlyARegularDocumentAndKeepsTheWorkingCopyOtherwise)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    Write(files.GetWorkingCopy(), "current document");
+    Write(dir.QPath("next.pdf"), "%PDF-1.4 next");
+    ASSERT_EQ(::mkfifo(dir.Path("fifo.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.Path("zero.pdf").c_str()), 0);
+
+    struct Case {
+        const char* name;
+        qint64 maxBytes;
+        quorvix::OutsideFileError error;
+    };
+    const Case refused[] = {
+        {"fifo.pdf", 1 << 20, quorvix::OutsideFileError::NotRegular},
+        {"zero.pdf", 1 << 20, quorvix::OutsideFileError::NotRegular},
+        {"next.pdf", 5, quorvix::OutsideFileError::TooLarge},
+        {"missing.pdf", 1 << 20, quorvix::OutsideFileError::Unreadable},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
+        EXPECT_FALSE(files.ReplaceWorkingCopyWithDocument(dir.QPath(c.name), c.maxBytes, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(Read(files.GetWorkingCopy()), "current document");
+    }
+    quorvix::OutsideFileError error = quorvix::OutsideFileError::Unreadable;
+    EXPECT_TRUE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error));
+    EXPECT_EQ(error, quorvix::OutsideFileError::None);
+    EXPECT_EQ(Read(files.GetWorkingCopy()), "%PDF-1.4 next");
 }

@@ -1,0 +1,75 @@
+#include "FileBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace quorvix {
+
+FileDescriptor::~FileDescriptor()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+int FileDescriptor::Release()
+{
+    return std::exchange(m_fd, -1);
+}
+
+FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error)
+{
+    auto refuse = [error](OutsideFileError why) {
+        if (error) *error = why;
+        return FileDescriptor();
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.IsOpen()) return refuse(OutsideFileError::Unreadable);
+    struct stat st {};
+    if (::fstat(file.Get(), &st) != 0) return refuse(OutsideFileError::Unreadable);
+    if (!S_ISREG(st.st_mode)) return refuse(OutsideFileError::NotRegular);
+    if (st.st_size > maxBytes) return refuse(OutsideFileError::TooLarge);
+    // A regular file never blocks; its readers expect ordinary reads.
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return refuse(OutsideFileError::Unreadable);
+    if (error) *error = OutsideFileError::None;
+    return file;
+}
+
+bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes)
+{
+    FileDescriptor file = OpenRegularFile(path, maxBytes);
+    if (!file.IsOpen()) return false;
+    struct stat st {};
+    if (::fstat(file.Get(), &st) != 0 || st.st_size <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        // A file that shrank while being read is not the file that was measured.
+        if (got <= 0) {
+            bytes.clear();
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace quorvix

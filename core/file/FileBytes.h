@@ -1,0 +1,49 @@
+#pragma once
+// Files from outside (documents, pictures, fonts, key files) are read only
+// when they are plain files no larger than their kind ever is. A FIFO, a
+// device or a folder under such a name counts as a file that cannot be read:
+// opening one must never wait for a writer that does not come, nor read a
+// device without end.
+#include <cstdint>
+#include <string>
+
+namespace quorvix {
+
+// One open descriptor, closed with its owner.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Get() const { return m_fd; }
+    // Hands the descriptor to a new owner, which closes it.
+    int Release();
+
+private:
+    int m_fd = -1;
+};
+
+// Why an outside file was refused.
+enum class OutsideFileError {
+    None,
+    Unreadable,  // missing, or no access
+    NotRegular,  // a FIFO, device, socket or folder
+    TooLarge,    // larger than maxBytes
+};
+
+// The file opened for reading (blocking reads), told from the opened
+// descriptor itself so that the name cannot change under us; not open when
+// it is no regular file or is larger than maxBytes.
+FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error = nullptr);
+
+// false when the file cannot be read, is no regular file, is empty or is
+// larger than maxBytes.
+bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes);
+
+}  // namespace quorvix

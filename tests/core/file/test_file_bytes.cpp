@@ -1,0 +1,86 @@
+// Outside files are opened only when they are regular files within their
+// bound; anything else is refused at once, never waited on or read without end.
+#include "FileBytes.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(FileBytes, OpensOnlyRegularFilesWithinTheirBound)
+{
+    TestFolder dir;
+    WriteFile(dir.Path("doc.pdf"), "%PDF-1.4 twelve");
+    WriteFile(dir.Path("empty.pdf"), "");
+    ASSERT_EQ(::mkfifo(dir.Path("fifo.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.Path("zero.pdf").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.Path("folder.pdf").c_str(), 0700), 0);
+
+    struct Case {
+        const char* name;
+        std::int64_t maxBytes;
+        quorvix::OutsideFileError error;
+        bool readsBytes;
+    };
+    const Case cases[] = {
+        {"doc.pdf", 1024, quorvix::OutsideFileError::None, true},
+        {"doc.pdf", 15, quorvix::OutsideFileError::None, true},
+        {"doc.pdf", 14, quorvix::OutsideFileError::TooLarge, false},
+        // An empty file opens, but holds no bytes to read.
+        {"empty.pdf", 1024, quorvix::OutsideFileError::None, false},
+        {"fifo.pdf", 1024, quorvix::OutsideFileError::NotRegular, false},
+        {"zero.pdf", 1024, quorvix::OutsideFileError::NotRegular, false},
+        {"folder.pdf", 1024, quorvix::OutsideFileError::NotRegular, false},
+        {"missing.pdf", 1024, quorvix::OutsideFileError::Unreadable, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto started = std::chrono::steady_clock::now();
+        quorvix::OutsideFileError error = quorvix::OutsideFileError::Unreadable;
+        const quorvix::FileDescriptor fd = quorvix::OpenRegularFile(dir.Path(c.name), c.maxBytes, &error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(fd.IsOpen(), c.error == quorvix::OutsideFileError::None);
+        std::string bytes;
+        EXPECT_EQ(quorvix::ReadFileBytes(dir.Path(c.name), c.maxBytes, bytes), c.readsBytes);
+        if (c.readsBytes) {
+            EXPECT_EQ(bytes, "%PDF-1.4 twelve");
+        }
+        // Neither call waits for a writer nor reads a device.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+}
+
+TEST(FileBytes, TheDescriptorClosesWithItsLastOwner)
+{
+    TestFolder dir;
+    WriteFile(dir.Path("doc.pdf"), "bytes");
+    quorvix::FileDescriptor first = quorvix::OpenRegularFile(dir.Path("doc.pdf"), 1024);
+    ASSERT_TRUE(first.IsOpen());
+    const int fd = first.Get();
+    quorvix::FileDescriptor second = std::move(first);
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(second.Get(), fd);
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1);
+    second = quorvix::FileDescriptor();
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    // Released, it is the new owner's to close.
+    quorvix::FileDescriptor third = quorvix::OpenRegularFile(dir.Path("doc.pdf"), 1024);
+    const int released = third.Release();
+    EXPECT_FALSE(third.IsOpen());
+    EXPECT_NE(::fcntl(released, F_GETFD), -1);
+    ::close(released);
+}
