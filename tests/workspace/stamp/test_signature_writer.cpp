@@ -14,12 +14,6 @@ using quorvix::SignatureRequest;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 // Records the pauses instead of sleeping.
 class PauseRecorder {
 public:
@@ -85,7 +79,7 @@ TEST(SignatureWriter, WritesTheInkWithItsRecordOnTheRectanglesPage)
                                         "Tuesday, March 05, 2024 14:07:09 GMT (World Time)", "/keys/signer.pvk"}));
     EXPECT_EQ(args[0], f.document.GetWorkingCopy());
     EXPECT_EQ(args[1], f.document.GetOutputCopy());
-    EXPECT_EQ(Read(f.document.GetWorkingCopy()), Read(f.document.GetOutputCopy()));
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), ReadFile(f.document.GetOutputCopy()));
 }
 
 TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
@@ -165,7 +159,7 @@ TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
         c.arrange(f.fake);
         EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), c.outcome) << c.what;
         EXPECT_TRUE(f.Calls("InsertText").empty()) << c.what;
-        EXPECT_EQ(Read(f.document.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
+        EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
         EXPECT_FALSE(f.document.IsSigned() || f.document.IsModified()) << c.what;
         EXPECT_EQ(f.messages.keys.size(), c.outcome == SignatureOutcome::Refused ? 1u : 0u) << c.what;
     }
@@ -184,7 +178,7 @@ TEST(SignatureWriter, AFailedLineLeavesTheOthers)
     };
     EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
     ASSERT_EQ(f.Calls("InsertText").size(), 2u);
-    const QByteArray working = Read(f.document.GetWorkingCopy());
+    const QByteArray working = ReadFile(f.document.GetWorkingCopy());
     EXPECT_EQ(working.count("InsertInk"), 1);
     EXPECT_EQ(working.count("InsertText"), 1) << "only the custom text went in";
 }
