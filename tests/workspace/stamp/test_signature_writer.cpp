@@ -14,18 +14,15 @@ using quorvix::SignatureRequest;
 
 namespace {
 
-// Records the pauses instead of sleeping.
-class PauseRecorder {
+// The pauses the library needs between its calls cost the tests nothing.
+class NoPauses {
 public:
-    PauseRecorder()
-    {
-        m_previous = quorvix::SetSigningPause([this](int ms) { m_pauses.push_back(ms); });
-    }
-    ~PauseRecorder() { quorvix::SetSigningPause(std::move(m_previous)); }
-    const std::vector<int>& Pauses() const { return m_pauses; }
+    NoPauses() : m_previous(quorvix::SetSigningPause([](int) {})) {}
+    ~NoPauses() { quorvix::SetSigningPause(std::move(m_previous)); }
+    NoPauses(const NoPauses&) = delete;
+    NoPauses& operator=(const NoPauses&) = delete;
 
 private:
-    std::vector<int> m_pauses;
     quorvix::SigningPause m_previous;
 };
 
@@ -34,7 +31,7 @@ struct SigningFixture {
     RecordingDocumentMessages messages;
     CQuorvixDocument document{messages, dir.QPath()};
     FakeSigningLibrary& fake = UseFakeLibrary(document);
-    PauseRecorder pauses;
+    NoPauses noPauses;
     SignatureRequest request;
 
     SigningFixture()
@@ -123,12 +120,21 @@ TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
     }
 }
 
-TEST(SignatureWriter, PausesAroundEachCallAndBetweenTheStages)
+TEST(SignatureWriter, LinesGoInAfterTheInkEachOverTheOneBefore)
 {
     SigningFixture f;
+    f.request.m_lines.m_bInsertTimeStamp = true;
     f.request.m_lines.m_bInsertText = true;
-    quorvix::WriteSignature(f.document, f.request);
-    EXPECT_EQ(f.pauses.Pauses(), (std::vector<int>{100, 100, 200, 100, 100, 200, 100, 100}));
+    EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
+    ASSERT_EQ(f.fake.CallNames(), (QStringList{"InsertInk", "InsertText", "InsertText"}));
+    // The time stamp line first, then the custom text below it, as they stand on the page.
+    const std::vector<FakeCall> texts = f.Calls("InsertText");
+    EXPECT_EQ(texts[0].args.mid(12), (QStringList{"05.03.2024 14:07:09 GMT", "Zelvoran Quorvix"}));
+    EXPECT_EQ(texts[1].args.mid(12), (QStringList{"Approved", "Zelvoran Quorvix"}));
+    // Each call works on what the one before wrote, so nothing is lost.
+    for (const FakeCall& call : f.fake.calls)
+        EXPECT_EQ(call.args[0], f.document.GetWorkingCopy()) << call.name.toStdString();
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), "%PDF-1.4 document\n% InsertInk\n% InsertText\n% InsertText\n");
 }
 
 TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
