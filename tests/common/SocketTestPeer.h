@@ -15,23 +15,9 @@
 #include <thread>
 #include <utility>
 
+#include "Wait.h"
+
 namespace sockettest {
-
-inline constexpr std::chrono::milliseconds kPatience{10000};
-
-// Polls cond until it holds or the limit passes; generous limits keep slow
-// CI machines green while a passing run returns at once.
-template <class Condition>
-bool WaitFor(Condition cond, std::chrono::milliseconds limit = kPatience)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // An owned descriptor.
 class Fd {

@@ -5,10 +5,10 @@
 #include "ChildView.h"
 #include "PageFixture.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QWheelEvent>
@@ -30,17 +30,7 @@ protected:
 
     // Lets the worker finish the shown page and the view paint it (which
     // runs the page-drawn hook).
-    void Settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while (view.IsBusy() && timer.elapsed() < 20000);
-        ASSERT_FALSE(view.IsBusy());
-        view.viewport()->repaint();
-        QApplication::processEvents();
-    }
+    void Settle() { ASSERT_TRUE(SettleView(view)); }
 
     // Where a point given from the shown page's top left corner lies in the view.
     QPoint ViewOf(QPointF topLeftPoint)

@@ -30,17 +30,6 @@ using quorvix::CStreamSocket;
 
 namespace {
 
-template <class Condition>
-bool Pump(Condition cond, std::chrono::milliseconds limit = kPatience)
-{
-    return WaitFor(
-        [&] {
-            QCoreApplication::processEvents();
-            return cond();
-        },
-        limit);
-}
-
 // True once the pad has closed its end; never blocks, so events can be pumped.
 bool PeerClosed(int fd)
 {
@@ -100,7 +89,7 @@ struct PadFixture : ::testing::Test {
     Fd Connect(int rcvbuf = 0)
     {
         Fd client = ConnectLoopback(dlg.ListenPort(), rcvbuf);
-        EXPECT_TRUE(Pump([&] { return dlg.StatusText() == "Connected: 127.0.0.1"; }));
+        EXPECT_TRUE(WaitWithEvents([&] { return dlg.StatusText() == "Connected: 127.0.0.1"; }));
         return client;
     }
 };
@@ -211,7 +200,7 @@ bool ServesAWellBehavedClient(CTessalyDlg& dlg)
     Fd client = ConnectLoopback(dlg.ListenPort());
     if (client.get() < 0) return false;
     std::string got;
-    return Pump([&] {
+    return WaitWithEvents([&] {
         dlg.OnClear();
         got += ReadUpTo(client.get(), 9, nullptr, 20ms);
         return got.find("<CLEAR>\r\n") != std::string::npos;
@@ -272,12 +261,12 @@ TEST(TessalyTest, StaysTheDesktopsPadUnderHostileCallers)
         CTessalyDlg dlg(LoopbackSettings());
         dlg.resize(300, 400);
         Fd desktop = ConnectLoopback(dlg.ListenPort());
-        ASSERT_TRUE(Pump([&] { return dlg.StatusText() == "Connected: 127.0.0.1"; }));
+        ASSERT_TRUE(WaitWithEvents([&] { return dlg.StatusText() == "Connected: 127.0.0.1"; }));
         Draw(dlg, {{100, 100}, {104, 108}});
         ASSERT_EQ(ReadUpTo(desktop.get(), 23), "x75y75l0x78y81l0c0n2l0\r\n");
 
         Attack attack = row.attack(dlg, desktop);
-        EXPECT_TRUE(Pump([&] {
+        EXPECT_TRUE(WaitWithEvents([&] {
             return dlg.StatusText().startsWith(row.status) && (!row.desktopDropped || PeerClosed(desktop.get()));
         })) << dlg.StatusText().toStdString();
         EXPECT_EQ(dlg.Strokes().GetCount(), row.strokesKept);
@@ -344,7 +333,7 @@ TEST_F(PadFixture, ANewerClientReplacesTheOlder)
 {
     Fd first = Connect();
     Fd second = ConnectLoopback(dlg.ListenPort());
-    EXPECT_TRUE(Pump([&] { return PeerClosed(first.get()); }));
+    EXPECT_TRUE(WaitWithEvents([&] { return PeerClosed(first.get()); }));
     Draw(dlg, {{12, 40}, {20, 44}});
     EXPECT_EQ(ReadUpTo(second.get(), 23), "x9y30l0x15y33l0c0n2l0\r\n");
 }
@@ -358,7 +347,7 @@ TEST_F(PadFixture, WaitsForTheNextClientWhenOneLeaves)
     // The socket closes on its own thread; the status line follows once the
     // pad has handled the posted socket event.
     const QString waiting = QString("Waiting on 127.0.0.1:%1").arg(dlg.ListenPort());
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(WaitWithEvents([&] {
         return dlg.ConnectionSocket().GetState() == CStreamSocket::kClosed && dlg.StatusText() == waiting;
     }));
     EXPECT_EQ(dlg.ConnectionSocket().GetPendingBytes(), 0);
@@ -407,7 +396,7 @@ TEST(TessalyTest, LetsInOnlyAllowedPeers)
         CTessalyDlg dlg(settings);
         Fd client = ConnectLoopback(dlg.ListenPort());
         if (c.admitted) {
-            EXPECT_TRUE(Pump([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; }))
+            EXPECT_TRUE(WaitWithEvents([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; }))
                 << c.allowed.toStdString();
         } else {
             EXPECT_TRUE(SeesEndOfStream(client.get())) << c.allowed.toStdString();
@@ -482,11 +471,11 @@ TEST_F(PadFixture, ServesARealClient)
     QProcess client;
     client.start(socat, {"-u", QString("TCP:127.0.0.1:%1").arg(dlg.ListenPort()), "STDOUT"});
     ASSERT_TRUE(client.waitForStarted());
-    ASSERT_TRUE(Pump([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; }));
+    ASSERT_TRUE(WaitWithEvents([&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; }));
     Draw(dlg, {{12, 40}, {20, 44}});
     dlg.OnClear();
     QByteArray got;
-    Pump([&] {
+    WaitWithEvents([&] {
         got += client.readAllStandardOutput();
         return got.size() >= 32;
     });
@@ -505,7 +494,7 @@ TEST(TessalyTest, RunsOneCopyAtATime)
         QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++knocks; });
         SingleInstance second("pad", folder.QPath());
         EXPECT_FALSE(second.IsFirst());
-        EXPECT_TRUE(Pump([&] { return knocks == 1; })) << "the running copy is asked to come forward";
+        EXPECT_TRUE(WaitWithEvents([&] { return knocks == 1; })) << "the running copy is asked to come forward";
     }
     SingleInstance again("pad", folder.QPath());
     EXPECT_TRUE(again.IsFirst()) << "the lock goes with the copy that held it";

@@ -12,23 +12,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "SessionUser.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MireloProgramTest : public ::testing::Test {
 protected:
@@ -52,26 +44,8 @@ protected:
             session.uid = nobody->pw_uid;
             m_user = quorvix::session::UserForSession(session);
             ASSERT_TRUE(m_user);
-            // The test's folder becomes the account's own, still closed to
-            // others; the account may pass through the folders above it,
-            // which the test process keeps private, without listing them.
-            for (auto folder = std::filesystem::path(m_dir).parent_path(); folder != folder.root_path();
-                 folder = folder.parent_path()) {
-                struct stat info {};
-                ASSERT_EQ(stat(folder.c_str(), &info), 0);
-                if ((info.st_mode & S_IXOTH) == 0) {
-                    m_passedThrough.emplace_back(folder.string(), info.st_mode & 07777);
-                    ASSERT_EQ(chmod(folder.c_str(), (info.st_mode & 07777) | S_IXOTH), 0);
-                }
-            }
-            ASSERT_EQ(chown(m_dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir))
-                ASSERT_EQ(chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            ASSERT_TRUE(m_root.LendTo(nobody->pw_uid, nobody->pw_gid));
         }
-    }
-    void TearDown() override
-    {
-        for (const auto& [folder, mode] : m_passedThrough) chmod(folder.c_str(), mode);
     }
 
     void WriteSettings(const std::string& format, const std::string& more = {})
@@ -115,17 +89,11 @@ protected:
 
     std::string WaitForArgs()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            if (std::filesystem::exists(m_dir + "/args"))
-                return ReadFile(m_dir + "/args");
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
+        const std::string args = m_dir + "/args";
+        return WaitFor([&] { return std::filesystem::exists(args); }) ? ReadFile(args) : std::string();
     }
 
     TestFolder m_root;
-    std::vector<std::pair<std::string, mode_t>> m_passedThrough;
     std::string m_dir;
     std::string m_recorder;
     std::optional<quorvix::session::SessionUser> m_user;

@@ -45,12 +45,6 @@ struct Outcome {
     std::string Output() const { return started.empty() || started[0].size() < 2 ? "" : started[0][1]; }
 };
 
-QByteArray ReadAll(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,7 +111,7 @@ TEST_F(PrintJobTest, KeepsAPostScriptJobByteForByte)
     ASSERT_EQ(outcome.started.size(), 1u);
     EXPECT_EQ(outcome.started[0].size(), 2u);
     EXPECT_EQ(outcome.started[0][0], "viewer");
-    EXPECT_EQ(ReadAll(outcome.Output()), job);
+    EXPECT_EQ(ReadFile(QString::fromStdString(outcome.Output())), job);
     EXPECT_TRUE(outcome.errors.empty());
     // The job copy became the output: nothing else is left behind.
     const QStringList files = Files(Folder());
@@ -275,7 +269,7 @@ TEST_F(PrintJobTest, HostileJobs)
         // Nothing outside the job's own files changed, and the interpreter's
         // private scratch folder is gone.
         for (auto it = planted.begin(); it != planted.end(); ++it)
-            EXPECT_EQ(ReadAll(it.key().toStdString()).toStdString(), it.value().toStdString())
+            EXPECT_EQ(ReadFile(it.key()).toStdString(), it.value().toStdString())
                 << it.key().toStdString();
         EXPECT_EQ(listTemp(), tempBefore);
     }
@@ -291,7 +285,7 @@ TEST_F(PrintJobTest, ConvertsASmallJobToEachFormat)
         ASSERT_EQ(outcome.started.size(), 1u);
         const std::string output = outcome.Output();
         EXPECT_TRUE(QString::fromStdString(output).endsWith(QString(".") + OutputExtension(format)));
-        const QByteArray bytes = ReadAll(output);
+        const QByteArray bytes = ReadFile(QString::fromStdString(output));
         if (format == FormatPdf) {
             EXPECT_TRUE(bytes.startsWith("%PDF-"));
             const auto document = Poppler::Document::loadFromData(bytes);
@@ -326,7 +320,7 @@ TEST_F(PrintJobTest, ConvertsAPrintedDocument)
     pdftops.start("pdftops", {pdf, ps});
     ASSERT_TRUE(pdftops.waitForFinished(60000));
     ASSERT_EQ(pdftops.exitCode(), 0);
-    const QByteArray job = ReadAll(ps.toStdString());
+    const QByteArray job = ReadFile(ps);
     const auto source = Poppler::Document::load(pdf);
     ASSERT_TRUE(source);
     const QSizeF points = source->page(0)->pageSizeF();
@@ -361,7 +355,7 @@ TEST_F(PrintJobTest, ConvertsAnEncapsulatedPage)
     pdftops.start("pdftops", {"-eps", "-f", "2", "-l", "2", pdf, eps});
     ASSERT_TRUE(pdftops.waitForFinished(60000));
     ASSERT_EQ(pdftops.exitCode(), 0);
-    const QByteArray job = ReadAll(eps.toStdString());
+    const QByteArray job = ReadFile(eps);
     ASSERT_TRUE(job.startsWith("%!PS-Adobe-3.0 EPSF"));
 
     Configure(FormatPdf);
@@ -385,7 +379,7 @@ TEST_F(PrintJobTest, FolderNamesReachGhostscriptAndTheCommandUnchanged)
     const QStringList files = Files(odd);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(QString::fromStdString(outcome.Output()), odd + "/" + files[0]);
-    EXPECT_TRUE(ReadAll(outcome.Output()).startsWith("%PDF-"));
+    EXPECT_TRUE(ReadFile(QString::fromStdString(outcome.Output())).startsWith("%PDF-"));
 }
 
 TEST_F(PrintJobTest, UsesTheDefaultFolderWithoutAUsableDorvelFolder)

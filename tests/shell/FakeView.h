@@ -65,15 +65,12 @@ public:
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
-#include <QThread>
-
-#include <functional>
 
 #include <memory>
 
@@ -133,14 +130,3 @@ struct FrameFixture {
     std::unique_ptr<CMainFrame> frame;
     FakeView* view = nullptr;
 };
-
-// Runs the event loop until the condition holds or a second has passed.
-inline bool WaitUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(1000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return condition();
-}

@@ -74,7 +74,7 @@ TEST(CommandRouting, UpdateStatesReachMenuItemsButtonsAndShortcuts)
     EXPECT_TRUE(f.MenuItem(ID_EDIT_UNDO)->isEnabled());
 
     // The idle timer brings the buttons along.
-    WaitUntil([&] { return AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true); });
+    WaitWithEvents([&] { return AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true); });
     EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true));
 }
 

@@ -146,23 +146,25 @@ TEST(GradientProgress, GradientRunsBetweenItsColoursOverTheBarOrTheWholeLength)
     EXPECT_EQ(ColorRefAt(image, 127), 0x000002u);
     EXPECT_EQ(ColorRefAt(image, 128), kBlack);
     EXPECT_EQ(ColorRefAt(image, 255), 0x0000FDu);
-    image.save(QStringLiteral("%1/gradient-progress.png").arg(qEnvironmentVariable("TMPDIR")));
 }
 
 TEST(GradientProgress, FewColourDeviceGetsFlatBands)
 {
+    // A black-to-white gradient would fade into the background on a device of
+    // few colours: the bar draws in its first colour alone, up to the position.
     CGradientProgressCtrl bar;
     bar.resize(100, 10);
     bar.SetRange(0, 100);
     bar.SetBkColor(kWhite);
     bar.SetBarColor(kBlack, kWhite);
-    bar.SetPos(100);
-    QImage mono(bar.size(), QImage::Format_Mono);
-    mono.fill(1);
-    bar.render(&mono);
-    // One band of its first colour: black all along.
-    for (int x : {0, 50, 99}) EXPECT_EQ(mono.pixelIndex(x, 5), mono.pixelIndex(0, 5)) << x;
-    EXPECT_EQ(mono.pixelColor(99, 5), QColor(Qt::black));
+    for (int pos : {100, 60}) {
+        bar.SetPos(pos);
+        QImage mono(bar.size(), QImage::Format_Mono);
+        mono.fill(1);
+        bar.render(&mono);
+        for (int x = 0; x < mono.width(); ++x)
+            EXPECT_EQ(mono.pixelColor(x, 5), QColor(x < pos ? Qt::black : Qt::white)) << pos << " at " << x;
+    }
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     // The view knows at once; the menu follows once the event loop runs.
     EXPECT_EQ(f.view->m_language, "Testish");
     EXPECT_EQ(f.MenuTitles(), kEnglishTitles);
-    EXPECT_TRUE(WaitUntil([&] { return f.MenuTitles().first() == "T-File"; }));
+    EXPECT_TRUE(WaitWithEvents([&] { return f.MenuTitles().first() == "T-File"; }));
     EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "T-Open");
 
     ASSERT_TRUE(frame.close());

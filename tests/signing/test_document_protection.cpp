@@ -51,7 +51,7 @@ TEST(DocumentProtection, ProtectsKeepsRecordsAndUnprotectsWithThePassword)
                                                               {"DocumentHash", "/" + kPlaceholder},
                                                               {"Signature1", "first record text"},
                                                               {"Signature2", "second record text"}}));
-    EXPECT_NE(fixtures::ReadBytes(locked).find("/DocumentHash /" + kPlaceholder), std::string::npos);
+    EXPECT_NE(ReadFile(locked).find("/DocumentHash /" + kPlaceholder), std::string::npos);
 
     ASSERT_EQ(RemoveDocumentProtection(locked.c_str(), open.c_str(), "master"), 1);
     EXPECT_EQ(fixtures::QpdfCheck(open), "");
@@ -80,13 +80,13 @@ TEST(DocumentProtection, WrongOrEmptyPasswordWritesNothing)
         ::unlink(out.c_str());
         EXPECT_EQ(RemoveDocumentProtection(c.input.c_str(), out.c_str(), c.password), 0) << c.password;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << c.password;
-        fixtures::WriteBytes(out, "working copy");
+        WriteFile(out, "working copy");
         EXPECT_EQ(RemoveDocumentProtection(c.input.c_str(), out.c_str(), c.password), 0) << c.password;
-        EXPECT_EQ(fixtures::ReadBytes(out), "working copy") << c.password;
+        EXPECT_EQ(ReadFile(out), "working copy") << c.password;
     }
     // Protecting a protected document fails the same way.
     EXPECT_EQ(ProtectDocument(locked.c_str(), out.c_str(), "other"), 0);
-    EXPECT_EQ(fixtures::ReadBytes(out), "working copy");
+    EXPECT_EQ(ReadFile(out), "working copy");
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
@@ -136,7 +136,7 @@ TEST(DocumentProtection, TellsProtectedDocumentsWithoutABox)
     };
     std::string ours = dir.Path("ours.pdf");
     ASSERT_EQ(ProtectDocument(make("plain.pdf", {}, {}).c_str(), ours.c_str(), "master"), 1);
-    fixtures::WriteBytes(dir.Path("text.pdf"), "not a PDF at all");
+    WriteFile(dir.Path("text.pdf"), "not a PDF at all");
     struct Case {
         const char* name;
         std::string path;
@@ -163,13 +163,13 @@ TEST(DocumentProtection, SealWrittenOverThePlaceholderKeepsTheDocumentReadable)
     TestFolder dir;
     std::string in = SignedInput(dir), locked = dir.Path("locked.pdf"), open = dir.Path("open.pdf");
     ASSERT_EQ(ProtectDocument(in.c_str(), locked.c_str(), "master"), 1);
-    std::string bytes = fixtures::ReadBytes(locked);
+    std::string bytes = ReadFile(locked);
     const std::string key = "/DocumentHash /";
     std::size_t at = bytes.find(key);
     ASSERT_NE(at, std::string::npos);
     const std::string seal = "AbCdEfGhIjKlMnOpQrStUvWx";
     bytes.replace(at + key.size(), seal.size(), seal);
-    fixtures::WriteBytes(locked, bytes);
+    WriteFile(locked, bytes);
 
     EXPECT_EQ(fixtures::QpdfCheck(locked, "master"), "");
     EXPECT_EQ(IsDocumentProtected(locked.c_str()), 1);

@@ -101,7 +101,7 @@ TEST(ExportFrame, FailuresGiveZeroWithoutBoxAndLeaveTheOutputAlone)
 {
     TestFolder dir;
     fixtures::WritePdf(dir.Path("in.pdf"), {});
-    fixtures::WriteBytes(dir.Path("text.pdf"), "%PDF-1.4 but nothing else");
+    WriteFile(dir.Path("text.pdf"), "%PDF-1.4 but nothing else");
     const std::string longPath = dir.Path(std::string(256 - dir.Path().size() - 1, 'a'));
     ASSERT_EQ(longPath.size(), 256u);
     fixtures::WritePdf(longPath, {});
@@ -119,10 +119,10 @@ TEST(ExportFrame, FailuresGiveZeroWithoutBoxAndLeaveTheOutputAlone)
     };
     BoxRecorder boxes;
     for (const Case& c : cases) {
-        fixtures::WriteBytes(dir.Path("out.pdf"), "old output");
+        WriteFile(dir.Path("out.pdf"), "old output");
         int files = FilesIn(dir);
         EXPECT_EQ(ChangeVersion(c.in.c_str(), c.out.c_str(), c.version), 0) << c.name;
-        EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "old output") << c.name;
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "old output") << c.name;
         EXPECT_EQ(FilesIn(dir), files) << c.name;
     }
     EXPECT_EQ(ChangeVersion(nullptr, dir.Path("out.pdf").c_str(), "1"), 0);
@@ -183,7 +183,7 @@ TEST(ExportFrame, KitErrorsShowTheBoxOthersStayQuiet)
 {
     TestFolder dir;
     fixtures::WritePdf(dir.Path("in.pdf"), {});
-    fixtures::WriteBytes(dir.Path("out.pdf"), "old output");
+    WriteFile(dir.Path("out.pdf"), "old output");
     BoxRecorder boxes;
     auto run = [&](std::function<void(pdfkit::Kit&, int, int)> work) {
         return varnodoc::RunExport(0, varnodoc::StandardBoxText, [&] {
@@ -201,7 +201,7 @@ TEST(ExportFrame, KitErrorsShowTheBoxOthersStayQuiet)
     EXPECT_EQ(run([](pdfkit::Kit&, int, int) { throw std::runtime_error("not the kit"); }), 0);
     EXPECT_EQ(run([](pdfkit::Kit&, int, int) { throw 42; }), 0);
     EXPECT_EQ(BoxRecorder::Boxes().size(), 1u);
-    EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "old output");
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "old output");
     EXPECT_EQ(FilesIn(dir), 2);
 }
 

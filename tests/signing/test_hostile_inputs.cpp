@@ -223,7 +223,7 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
     BoxRecorder boxes;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fixtures::WriteBytes(out, "old output");
+        WriteFile(out, "old output");
         const std::optional<std::string> result = ResultWithinBound(row.call, fifo);
         if (!result) {
             ADD_FAILURE() << "no result within the bound";
@@ -237,7 +237,7 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
         switch (row.output) {
             case Output::None:
             case Output::Untouched:
-                EXPECT_EQ(fixtures::ReadBytes(out), "old output");
+                EXPECT_EQ(ReadFile(out), "old output");
                 break;
             case Output::OnePage:
             case Output::TextInside: {

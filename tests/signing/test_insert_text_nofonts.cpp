@@ -18,7 +18,7 @@ TEST(InsertText, FontThatCannotBeLoadedKeepsTheOutputAndShowsTheFontMessage)
     std::ofstream(dir.Path("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     setenv("FONTCONFIG_FILE", dir.Path("fonts.conf").c_str(), 1);
     fixtures::WritePdf(dir.Path("in.pdf"), {});
-    fixtures::WriteBytes(dir.Path("out.pdf"), "the user's earlier output");
+    WriteFile(dir.Path("out.pdf"), "the user's earlier output");
 
     BoxRecorder boxes;
     EXPECT_EQ(InsertText(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1,
@@ -27,5 +27,5 @@ TEST(InsertText, FontThatCannotBeLoadedKeepsTheOutputAndShowsTheFontMessage)
     EXPECT_EQ(BoxRecorder::Boxes(),
               std::vector<std::string>{"Quorvix|Selected font is not valid font for PDF documents.\nPlease select "
                                        "another font from the Settings dialog."});
-    EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "the user's earlier output");
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "the user's earlier output");
 }

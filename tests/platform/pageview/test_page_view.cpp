@@ -5,11 +5,11 @@
 #include "PageDocument.h"
 #include "PageFixture.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,16 +89,7 @@ protected:
     }
 
     // Lets the worker finish the shown page and the view paint it.
-    void Settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while (view.IsBusy() && timer.elapsed() < 20000);
-        ASSERT_FALSE(view.IsBusy());
-        view.viewport()->repaint();
-    }
+    void Settle() { ASSERT_TRUE(SettleView(view)); }
 
     QImage Shown() { return view.viewport()->grab().toImage(); }
 
@@ -189,9 +180,7 @@ TEST_F(PageViewTest, KeepsTheShownPageWhenTheCacheHasNoRoomForNeighbours)
     for (int page : {1, 0, 1}) {
         view.GotoPage(page);
         Settle();
-        QElapsedTimer timer;  // let the neighbours arrive too
-        timer.start();
-        while (!view.IsIdle() && timer.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitWithEvents([&] { return view.IsIdle(); });  // let the neighbours arrive too
         QApplication::processEvents();
         view.viewport()->repaint();  // a repaint finds the page still there
         EXPECT_FALSE(view.IsBusy()) << page;

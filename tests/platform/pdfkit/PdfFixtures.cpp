@@ -8,7 +8,6 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -145,18 +144,6 @@ QImage RenderPage(const std::string& path, int page, const std::string& password
     auto p = doc->page(page);
     if (!p) return {};
     return p->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace fixtures

@@ -61,7 +61,4 @@ int ViewerPageCount(const std::string& path, const std::string& password = {});
 // Page (from 0) rendered by poppler at 72 dpi, as viewers show it.
 QImage RenderPage(const std::string& path, int page, const std::string& password = {});
 
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-
 }  // namespace fixtures

@@ -183,7 +183,7 @@ TEST(Kit, OpensForImportOnlyWithOwnerAccess)
 TEST(Kit, ReturnPolicyGivesMinusOneWhereTheDefaultThrows)
 {
     TestFolder dir;
-    fixtures::WriteBytes(dir.Path("not.pdf"), "hello, this is text");
+    WriteFile(dir.Path("not.pdf"), "hello, this is text");
     struct Case {
         std::string path;
         int number;
@@ -340,7 +340,7 @@ TEST(Kit, WritesInformationInOrderAndDropsXmpMetadata)
     EXPECT_FALSE(facts.hasMetadata);
     EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
     // Outside any object stream, so its keys stand in the file's bytes.
-    EXPECT_NE(fixtures::ReadBytes(dir.Path("out.pdf")).find("/Seal /XXXX"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.Path("out.pdf")).find("/Seal /XXXX"), std::string::npos);
 }
 
 TEST(Kit, EncryptsWithTheMasterPasswordAndRestrictions)
@@ -369,16 +369,16 @@ TEST(Kit, LeavesAnExistingOutputUntouchedUntilTheDocumentEnds)
 {
     TestFolder dir;
     fixtures::WritePdf(dir.Path("in.pdf"), {});
-    fixtures::WriteBytes(dir.Path("out.pdf"), "the old output");
+    WriteFile(dir.Path("out.pdf"), "the old output");
     {
         Kit kit;
         ASSERT_EQ(kit.BeginDocument(dir.Path("out.pdf"), ""), 1);
         int doc = kit.OpenPdiDocument(dir.Path("in.pdf"), "");
         kit.BeginPageExt(20, 20, "");
         kit.FitPdiPage(kit.OpenPdiPage(doc, 1, ""), 0, 0, "adjustpage");
-        EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "the old output");
+        EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "the old output");
     }  // abandoned
-    EXPECT_EQ(fixtures::ReadBytes(dir.Path("out.pdf")), "the old output");
+    EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "the old output");
     EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     Kit kit;

@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "DetachedStart.h"
 #include "SessionSource.h"
 #include "SessionUser.h"
+#include "TestFolder.h"
+#include "Wait.h"
 
 using namespace quorvix::session;
 
@@ -113,15 +114,13 @@ TEST(DropToUser, GivesUpRootForGood)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// A world-readable folder with a program that records how it was started.
+// The test's folder, lent to the account a started program runs as, with a
+// program that records how it was started.
 class StartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorvix-start-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        chmod(m_dir.c_str(), 0777);
+        m_dir = m_folder.Path();
         m_recorder = m_dir + "/recorder";
         std::ofstream(m_recorder) << "#!/bin/sh\n"
                                   << "dir='" << m_dir << "'\n"
@@ -130,24 +129,18 @@ protected:
                                   << "env > \"$dir/env\"\n"
                                   << "mv \"$dir/args.part\" \"$dir/args\"\n";
         chmod(m_recorder.c_str(), 0755);
+        if (geteuid() == 0) {
+            ASSERT_TRUE(m_folder.LendTo(Nobody().pw_uid, Nobody().pw_gid));
+        }
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string WaitForRecord(const std::string& name = "args")
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            std::ifstream in(m_dir + "/" + name);
-            if (in) {
-                std::stringstream text;
-                text << in.rdbuf();
-                return text.str();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
+        const std::string record = m_dir + "/" + name;
+        return WaitFor([&] { return std::filesystem::exists(record); }) ? ReadFile(record) : std::string();
     }
 
+    TestFolder m_folder;
     std::string m_dir;
     std::string m_recorder;
 };

@@ -186,10 +186,10 @@ TEST_F(InsertInkTest, FailuresLeaveTheOutputAsItWas)
         {"output folder missing", in, folder.Path("no/out.pdf"), kSixPoints, nullptr},
     };
     for (const auto& c : cases) {
-        fixtures::WriteBytes(folder.Path("out.pdf"), "previous");
+        WriteFile(folder.Path("out.pdf"), "previous");
         inkfixtures::BoxCatcher boxes;
         EXPECT_EQ(InsertInk(c.input.c_str(), c.output.c_str(), 1, 1, c.ink.c_str(), "", "head", ""), 0) << c.name;
-        EXPECT_EQ(fixtures::ReadBytes(folder.Path("out.pdf")), "previous") << c.name;
+        EXPECT_EQ(ReadFile(folder.Path("out.pdf")), "previous") << c.name;
         if (c.box) {
             ASSERT_EQ(boxes.Texts().size(), 1u) << c.name;
             EXPECT_EQ(boxes.Texts()[0].rfind(c.box, 0), 0u) << c.name << ": " << boxes.Texts()[0];

@@ -66,7 +66,7 @@ TEST_F(RecordQueryTest, CountsRecordsUpToTheFirstGapOrShortEntry)
         EXPECT_EQ(IsDocumentSigned(path.c_str()), c.isSigned) << c.name;
     }
     const std::string missing = folder.Path("missing.pdf");
-    fixtures::WriteBytes(folder.Path("not.pdf"), "not a PDF at all");
+    WriteFile(folder.Path("not.pdf"), "not a PDF at all");
     for (const std::string& path : {missing, folder.Path("not.pdf")}) {
         EXPECT_EQ(GetSignaturesCount(path.c_str(), ""), -1) << path;
         EXPECT_EQ(IsDocumentSigned(path.c_str()), 0) << path;
@@ -96,7 +96,7 @@ TEST_F(RecordQueryTest, KeyPathDecidesWhatTheQueriesGive)
 {
     const std::string path = Signed("signed.pdf", keys.privatePath);
     const auto other = inkfixtures::MakeKeyFiles(folder.Path(), "other", 12);
-    fixtures::WriteBytes(folder.Path("short.pvk"), std::string(2047, 'A'));
+    WriteFile(folder.Path("short.pvk"), std::string(2047, 'A'));
     const struct {
         const char* name;
         std::string keyPath;

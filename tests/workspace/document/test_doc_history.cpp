@@ -12,19 +12,6 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // The history and the working copy it snapshots, side by side in one folder.
 struct HistoryFixture {
     TestFolder dir;
@@ -33,7 +20,7 @@ struct HistoryFixture {
     HistoryFixture() { QDir().mkpath(dir.QPath("snapshots")); }
     void Edit(const QByteArray& state)
     {
-        Write(working, state);
+        WriteFile(working, state);
         history.Push(working);
     }
     int SnapshotFiles() const { return static_cast<int>(QDir(dir.QPath("snapshots")).entryList(QDir::Files).size()); }
@@ -52,15 +39,15 @@ TEST(DocHistory, StepsBackAndForthThroughTheStates)
     f.Edit("edited");
     EXPECT_TRUE(f.history.CanUndo());
     EXPECT_FALSE(f.history.CanRedo());
-    EXPECT_EQ(Read(f.history.PeekUndo()), "opened");
+    EXPECT_EQ(ReadFile(f.history.PeekUndo()), "opened");
     EXPECT_EQ(f.history.GetCursor(), 1);  // peeking does not move
-    EXPECT_EQ(Read(f.history.Undo()), "opened");
+    EXPECT_EQ(ReadFile(f.history.Undo()), "opened");
     EXPECT_FALSE(f.history.CanUndo());
     EXPECT_TRUE(f.history.CanRedo());
     // Past the oldest the cursor stays and the oldest comes back.
-    EXPECT_EQ(Read(f.history.Undo()), "opened");
+    EXPECT_EQ(ReadFile(f.history.Undo()), "opened");
     EXPECT_EQ(f.history.GetCursor(), 0);
-    EXPECT_EQ(Read(f.history.Redo()), "edited");
+    EXPECT_EQ(ReadFile(f.history.Redo()), "edited");
     EXPECT_EQ(f.history.Redo(), "");
     EXPECT_EQ(f.history.GetCursor(), 1);
 }
@@ -71,14 +58,14 @@ TEST(DocHistory, KeepsTheLatestFiftyAndDeletesTheOldestFile)
     for (int i = 0; i < 51; ++i) f.Edit("state " + QByteArray::number(i));
     EXPECT_EQ(f.history.GetSize(), CDocHistory::kMaxSnapshots);
     EXPECT_EQ(f.SnapshotFiles(), 50);
-    EXPECT_EQ(Read(f.history.GetAt(0)), "state 1");
+    EXPECT_EQ(ReadFile(f.history.GetAt(0)), "state 1");
     int steps = 0;
     while (f.history.CanUndo()) {
         f.history.Undo();
         ++steps;
     }
     EXPECT_EQ(steps, 49);
-    EXPECT_EQ(Read(f.history.Undo()), "state 1");
+    EXPECT_EQ(ReadFile(f.history.Undo()), "state 1");
 }
 
 TEST(DocHistory, ANewEditAfterUndoAppendsSoUndoReturnsToTheUndoneState)
@@ -87,12 +74,12 @@ TEST(DocHistory, ANewEditAfterUndoAppendsSoUndoReturnsToTheUndoneState)
     HistoryFixture f;
     f.Edit("A");
     f.Edit("B");
-    Write(f.working, Read(f.history.Undo()));
+    WriteFile(f.working, ReadFile(f.history.Undo()));
     f.Edit("C");
     EXPECT_EQ(f.history.GetSize(), 3);
     EXPECT_FALSE(f.history.CanRedo());
-    EXPECT_EQ(Read(f.history.Undo()), "B");
-    EXPECT_EQ(Read(f.history.Undo()), "A");
+    EXPECT_EQ(ReadFile(f.history.Undo()), "B");
+    EXPECT_EQ(ReadFile(f.history.Undo()), "A");
 }
 
 TEST(DocHistory, AFailedSnapshotChangesNothing)
@@ -117,7 +104,7 @@ TEST(DocHistory, SnapshotsInOneTickGetTheirOwnFilesAndNeverReplaceAStrangersFile
     const QString first = f.history.GetAt(0);
     const uint32_t tick = QFileInfo(first).baseName().toUInt(nullptr, 16);
     for (uint32_t t = tick + 1; t < tick + 40; ++t)
-        Write(folder + QStringLiteral("%1").arg(t, 8, 16, QChar('0')).toUpper() + ".tmp", "stranger");
+        WriteFile(folder + QStringLiteral("%1").arg(t, 8, 16, QChar('0')).toUpper() + ".tmp", "stranger");
     for (int i = 0; i < 5; ++i) f.Edit("again " + QByteArray::number(i));
     EXPECT_EQ(f.history.GetSize(), 6);
     QSet<QString> names;
@@ -126,10 +113,10 @@ TEST(DocHistory, SnapshotsInOneTickGetTheirOwnFilesAndNeverReplaceAStrangersFile
         EXPECT_TRUE(QFileInfo(f.history.GetAt(i)).fileName().contains(QRegularExpression("^[0-9A-F]{8}\\.tmp$")));
     }
     EXPECT_EQ(names.size(), 6);
-    EXPECT_EQ(Read(f.history.GetAt(5)), "again 4");
+    EXPECT_EQ(ReadFile(f.history.GetAt(5)), "again 4");
     int strangers = 0;
     for (const QString& name : QDir(folder).entryList(QDir::Files))
-        if (Read(folder + name) == "stranger") ++strangers;
+        if (ReadFile(folder + name) == "stranger") ++strangers;
     EXPECT_EQ(strangers, 39);
 }
 

@@ -12,19 +12,6 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 const QDateTime kMade(QDate(2026, 3, 7), QTime(9, 5, 2));
 
 CDocumentFiles::EditCall InsertTextCall(CSigningLibrary& library)
@@ -77,19 +64,19 @@ TEST(DocumentFiles, EditCycleCopiesTheOutputBackOnlyOnSuccess)
         TestFolder dir;
         CDocumentFiles files(kMade, dir.QPath());
         const QByteArray opened = "%PDF-1.4 the document as opened\n";
-        Write(files.GetWorkingCopy(), opened);
-        Write(files.GetOutputCopy(), "stale output of an earlier edit");
+        WriteFile(files.GetWorkingCopy(), opened);
+        WriteFile(files.GetOutputCopy(), "stale output of an earlier edit");
         FakeSigningLibrary fake;
         c.arrange(fake);
         EXPECT_EQ(files.RunEdit(InsertTextCall(fake)), c.expected);
         if (c.expected == CDocumentFiles::EditResult::Applied) {
-            EXPECT_EQ(Read(files.GetWorkingCopy()), opened + "% InsertText\n");
-            EXPECT_EQ(Read(files.GetWorkingCopy()), Read(files.GetOutputCopy()));
+            EXPECT_EQ(ReadFile(files.GetWorkingCopy()), opened + "% InsertText\n");
+            EXPECT_EQ(ReadFile(files.GetWorkingCopy()), ReadFile(files.GetOutputCopy()));
         } else {
-            EXPECT_EQ(Read(files.GetWorkingCopy()), opened);
+            EXPECT_EQ(ReadFile(files.GetWorkingCopy()), opened);
         }
         // The stale output never survives into the call.
-        EXPECT_NE(Read(files.GetOutputCopy()), "stale output of an earlier edit");
+        EXPECT_NE(ReadFile(files.GetOutputCopy()), "stale output of an earlier edit");
         if (!fake.calls.empty()) {
             EXPECT_EQ(fake.calls[0].args.mid(0, 2), (QStringList{files.GetWorkingCopy(), files.GetOutputCopy()}));
         }
@@ -100,16 +87,16 @@ TEST(DocumentFiles, AFailedReplaceLeavesTheWorkingCopyAsItWas)
 {
     TestFolder dir;
     CDocumentFiles files(kMade, dir.QPath());
-    Write(files.GetWorkingCopy(), "kept");
+    WriteFile(files.GetWorkingCopy(), "kept");
     EXPECT_FALSE(files.ReplaceWorkingCopy(dir.QPath("no such file.pdf")));
-    EXPECT_EQ(Read(files.GetWorkingCopy()), "kept");
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "kept");
     // A directory reads as nothing; it must not truncate the copy either.
     EXPECT_FALSE(files.ReplaceWorkingCopy(dir.QPath()));
-    EXPECT_EQ(Read(files.GetWorkingCopy()), "kept");
-    Write(dir.QPath("next.pdf"), "next");
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "kept");
+    WriteFile(dir.QPath("next.pdf"), "next");
     EXPECT_TRUE(files.ReplaceWorkingCopy(dir.QPath("next.pdf")));
-    EXPECT_EQ(Read(files.GetWorkingCopy()), "next");
-    EXPECT_EQ(Read(dir.QPath("next.pdf")), "next");
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next");
+    EXPECT_EQ(ReadFile(dir.QPath("next.pdf")), "next");
 }
 
 TEST(DocumentFiles, SavingWritesTheWorkingCopyOverTheChosenFileOrFails)
@@ -118,10 +105,10 @@ TEST(DocumentFiles, SavingWritesTheWorkingCopyOverTheChosenFileOrFails)
     CDocumentFiles files(kMade, dir.QPath());
     EXPECT_FALSE(files.SaveWorkingCopyAs(dir.QPath("saved.pdf")));  // nothing open yet
     EXPECT_FALSE(QFileInfo::exists(dir.QPath("saved.pdf")));
-    Write(files.GetWorkingCopy(), "document");
-    Write(dir.QPath("saved.pdf"), "an older file of that name, longer than the document");
+    WriteFile(files.GetWorkingCopy(), "document");
+    WriteFile(dir.QPath("saved.pdf"), "an older file of that name, longer than the document");
     EXPECT_TRUE(files.SaveWorkingCopyAs(dir.QPath("saved.pdf")));
-    EXPECT_EQ(Read(dir.QPath("saved.pdf")), "document");
+    EXPECT_EQ(ReadFile(dir.QPath("saved.pdf")), "document");
     EXPECT_FALSE(files.SaveWorkingCopyAs(dir.QPath("no such folder/saved.pdf")));
 }
 

@@ -14,19 +14,6 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 const QByteArray kOpened = "%PDF-1.4 the document as opened\n";
 
 // The export each kind of edit writes with, as the view calls it.
@@ -75,7 +62,7 @@ struct DocumentFixture {
 
     DocumentFixture()
     {
-        Write(dir.QPath("opened.pdf"), kOpened);
+        WriteFile(dir.QPath("opened.pdf"), kOpened);
         EXPECT_TRUE(document.Open(dir.QPath("opened.pdf")));
         document.SetTextExtracted(true);
     }
@@ -142,7 +129,7 @@ TEST(QuorvixDocument, EachKindOfEditRecordsAsItsOutcomeSays)
         DocumentFixture f;
         const QString exportName = ExportOf(c.kind);
         c.arrange(f.fake, exportName);
-        Write(f.document.GetOutputCopy(), "stale output of an earlier edit");
+        WriteFile(f.document.GetOutputCopy(), "stale output of an earlier edit");
 
         EXPECT_EQ(f.document.Apply(EditOf(c.kind)), c.outcome);
 
@@ -152,18 +139,18 @@ TEST(QuorvixDocument, EachKindOfEditRecordsAsItsOutcomeSays)
         EXPECT_EQ(f.document.IsTextExtracted(), c.textExtracted);
         EXPECT_FALSE(f.document.IsProtected());
         if (c.outcome == EditOutcome::Applied) {
-            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened + "% " + exportName.toUtf8() + "\n");
-            EXPECT_EQ(Read(f.document.GetWorkingCopy()), Read(f.document.GetOutputCopy()));
+            EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened + "% " + exportName.toUtf8() + "\n");
+            EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), ReadFile(f.document.GetOutputCopy()));
             // The snapshot is the edited document, for Redo after an Undo.
-            EXPECT_EQ(Read(f.document.History().GetAt(1)), Read(f.document.GetWorkingCopy()));
+            EXPECT_EQ(ReadFile(f.document.History().GetAt(1)), ReadFile(f.document.GetWorkingCopy()));
         } else {
-            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened);
+            EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
         }
 
         const bool refused = c.outcome == EditOutcome::Refused || c.outcome == EditOutcome::NoLibrary;
         // An edit that is let through starts from a fresh output copy; a
         // refused one touches no file.
-        EXPECT_EQ(Read(f.document.GetOutputCopy()) == "stale output of an earlier edit", refused);
+        EXPECT_EQ(ReadFile(f.document.GetOutputCopy()) == "stale output of an earlier edit", refused);
         EXPECT_EQ(f.Wrote(), !refused && c.outcome != EditOutcome::Skipped);
         if (c.outcome == EditOutcome::Refused) {
             ASSERT_EQ(f.messages.keys.size(), 1u);
@@ -226,11 +213,11 @@ TEST(QuorvixDocument, FurtherWritesFollowOnlyAnAppliedWriteAndTakeNoSnapshotOfTh
         if (c.calls.size() == 3) {
             // Each write starts from the working copy as the one before left
             // it; the failed line is simply missing.
-            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened + "% InsertInk\n% InsertText\n");
+            EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened + "% InsertInk\n% InsertText\n");
             EXPECT_EQ(f.document.History().GetSize(), 2);
             EXPECT_TRUE(f.document.IsSigned());
         } else {
-            EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened);
+            EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
             EXPECT_EQ(f.document.History().GetSize(), 1);
         }
     }
@@ -254,7 +241,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         f.document.SetProtected(true);
         f.document.SetTextExtracted(true);
         const QString workingCopy = f.document.GetWorkingCopy();
-        Write(f.dir.QPath("next.pdf"), "%PDF-1.4 next\n");
+        WriteFile(f.dir.QPath("next.pdf"), "%PDF-1.4 next\n");
 
         // A file that cannot be read changes nothing.
         const QString missing = f.dir.QPath("missing.pdf");
@@ -267,7 +254,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         EXPECT_TRUE(c.byName ? f.document.OpenByName(next) : f.document.Open(next));
         EXPECT_EQ(f.document.GetOriginalPath(), next);
         EXPECT_EQ(f.document.GetWorkingCopy(), workingCopy);
-        EXPECT_EQ(Read(workingCopy), "%PDF-1.4 next\n");
+        EXPECT_EQ(ReadFile(workingCopy), "%PDF-1.4 next\n");
         EXPECT_EQ(f.document.History().GetSize(), 1);
         EXPECT_FALSE(f.document.CanUndo());
         EXPECT_FALSE(f.document.IsTextExtracted());
@@ -282,12 +269,12 @@ TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
     DocumentFixture f;
     EXPECT_FALSE(f.document.Undo());
     ASSERT_EQ(f.document.Apply(EditOf(EditKind::Text)), EditOutcome::Applied);
-    const QByteArray edited = Read(f.document.GetWorkingCopy());
+    const QByteArray edited = ReadFile(f.document.GetWorkingCopy());
     EXPECT_TRUE(f.document.Undo());
-    EXPECT_EQ(Read(f.document.GetWorkingCopy()), kOpened);
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
     EXPECT_FALSE(f.document.CanUndo());
     EXPECT_TRUE(f.document.IsModified());
     EXPECT_TRUE(f.document.Redo());
-    EXPECT_EQ(Read(f.document.GetWorkingCopy()), edited);
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
     EXPECT_FALSE(f.document.Redo());
 }

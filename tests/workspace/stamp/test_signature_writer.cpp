@@ -14,24 +14,15 @@ using quorvix::SignatureRequest;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-// Records the pauses instead of sleeping.
-class PauseRecorder {
+// The pauses the library needs between its calls cost the tests nothing.
+class NoPauses {
 public:
-    PauseRecorder()
-    {
-        m_previous = quorvix::SetSigningPause([this](int ms) { m_pauses.push_back(ms); });
-    }
-    ~PauseRecorder() { quorvix::SetSigningPause(std::move(m_previous)); }
-    const std::vector<int>& Pauses() const { return m_pauses; }
+    NoPauses() : m_previous(quorvix::SetSigningPause([](int) {})) {}
+    ~NoPauses() { quorvix::SetSigningPause(std::move(m_previous)); }
+    NoPauses(const NoPauses&) = delete;
+    NoPauses& operator=(const NoPauses&) = delete;
 
 private:
-    std::vector<int> m_pauses;
     quorvix::SigningPause m_previous;
 };
 
@@ -40,7 +31,7 @@ struct SigningFixture {
     RecordingDocumentMessages messages;
     CQuorvixDocument document{messages, dir.QPath()};
     FakeSigningLibrary& fake = UseFakeLibrary(document);
-    PauseRecorder pauses;
+    NoPauses noPauses;
     SignatureRequest request;
 
     SigningFixture()
@@ -85,7 +76,7 @@ TEST(SignatureWriter, WritesTheInkWithItsRecordOnTheRectanglesPage)
                                         "Tuesday, March 05, 2024 14:07:09 GMT (World Time)", "/keys/signer.pvk"}));
     EXPECT_EQ(args[0], f.document.GetWorkingCopy());
     EXPECT_EQ(args[1], f.document.GetOutputCopy());
-    EXPECT_EQ(Read(f.document.GetWorkingCopy()), Read(f.document.GetOutputCopy()));
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), ReadFile(f.document.GetOutputCopy()));
 }
 
 TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
@@ -129,12 +120,21 @@ TEST(SignatureWriter, SettingsChooseTheLinesBelowTheSignature)
     }
 }
 
-TEST(SignatureWriter, PausesAroundEachCallAndBetweenTheStages)
+TEST(SignatureWriter, LinesGoInAfterTheInkEachOverTheOneBefore)
 {
     SigningFixture f;
+    f.request.m_lines.m_bInsertTimeStamp = true;
     f.request.m_lines.m_bInsertText = true;
-    quorvix::WriteSignature(f.document, f.request);
-    EXPECT_EQ(f.pauses.Pauses(), (std::vector<int>{100, 100, 200, 100, 100, 200, 100, 100}));
+    EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
+    ASSERT_EQ(f.fake.CallNames(), (QStringList{"InsertInk", "InsertText", "InsertText"}));
+    // The time stamp line first, then the custom text below it, as they stand on the page.
+    const std::vector<FakeCall> texts = f.Calls("InsertText");
+    EXPECT_EQ(texts[0].args.mid(12), (QStringList{"05.03.2024 14:07:09 GMT", "Zelvoran Quorvix"}));
+    EXPECT_EQ(texts[1].args.mid(12), (QStringList{"Approved", "Zelvoran Quorvix"}));
+    // Each call works on what the one before wrote, so nothing is lost.
+    for (const FakeCall& call : f.fake.calls)
+        EXPECT_EQ(call.args[0], f.document.GetWorkingCopy()) << call.name.toStdString();
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), "%PDF-1.4 document\n% InsertInk\n% InsertText\n% InsertText\n");
 }
 
 TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
@@ -165,7 +165,7 @@ TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
         c.arrange(f.fake);
         EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), c.outcome) << c.what;
         EXPECT_TRUE(f.Calls("InsertText").empty()) << c.what;
-        EXPECT_EQ(Read(f.document.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
+        EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
         EXPECT_FALSE(f.document.IsSigned() || f.document.IsModified()) << c.what;
         EXPECT_EQ(f.messages.keys.size(), c.outcome == SignatureOutcome::Refused ? 1u : 0u) << c.what;
     }
@@ -184,7 +184,7 @@ TEST(SignatureWriter, AFailedLineLeavesTheOthers)
     };
     EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
     ASSERT_EQ(f.Calls("InsertText").size(), 2u);
-    const QByteArray working = Read(f.document.GetWorkingCopy());
+    const QByteArray working = ReadFile(f.document.GetWorkingCopy());
     EXPECT_EQ(working.count("InsertInk"), 1);
     EXPECT_EQ(working.count("InsertText"), 1) << "only the custom text went in";
 }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -22,6 +21,7 @@
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 #include "WorldTimeDlg.h"
+#include "Wait.h"
 
 using namespace sntptest;
 using namespace std::chrono;
@@ -264,9 +264,7 @@ TEST(WorldTimeDlg, ShowsAMovingGreySegmentAndCannotBeClosedByTheUser)
     EXPECT_FALSE(close.isAccepted());
 
     // The step timer moves the segment while the dialog waits.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (bar.GetPos() < 20 && elapsed.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    WaitWithEvents([&] { return bar.GetPos() >= 20; });
     EXPECT_GE(bar.GetPos(), 20);
     dialog.EndWait();
     EXPECT_FALSE(dialog.isVisible());

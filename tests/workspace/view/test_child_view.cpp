@@ -326,10 +326,7 @@ TEST_F(ViewTest, InkOverlayCoversThePageAfterTheFrameMoves)
     CChildView::ParkOverlay(view.InkOverlay());
     view.ArmOverlayTimer();
     EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
-    QElapsedTimer timer;
-    timer.start();
-    while (view.IsTimerArmed(CChildView::IDT_INK_REPOSITION) && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitWithEvents([&] { return !view.IsTimerArmed(CChildView::IDT_INK_REPOSITION); });
     EXPECT_EQ(view.InkOverlay()->geometry(), view.Layout().PageRect());
 
     // It follows the page as the page scrolls under it.

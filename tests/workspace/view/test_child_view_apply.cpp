@@ -32,12 +32,6 @@ namespace {
 
 using quorvix::MmRect;
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList TemporaryPngs()
 {
     return QDir(win::TempFolder()).entryList({QStringLiteral("*.png")}, QDir::Files);
@@ -76,7 +70,7 @@ protected:
         fixtures::WritePdf(document.toStdString(), spec);
         ASSERT_TRUE(m_view->Document().Open(document));
         ASSERT_TRUE(m_view->LoadFile(Working()));
-        m_original = Bytes(Working());
+        m_original = ReadFile(Working());
         m_picturePath = m_folder.QPath(QStringLiteral("wide.png"));
         ASSERT_TRUE(TwoColours().save(m_picturePath, "PNG"));
     }
@@ -209,8 +203,8 @@ TEST_F(ApplyTest, AppliedTextReplacesTheWorkingCopyAndEmptiesTheBox)
     m_view->Document().SetTextExtracted(true);
     const int snapshots = m_view->Document().History().GetSize();
     overlay.OnAccept();
-    EXPECT_EQ(Bytes(Working()), Bytes(m_view->Document().GetOutputCopy()));
-    EXPECT_NE(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), ReadFile(m_view->Document().GetOutputCopy()));
+    EXPECT_NE(ReadFile(Working()), m_original);
     EXPECT_TRUE(m_view->Document().IsModified());
     EXPECT_FALSE(m_view->Document().IsTextExtracted());
     EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
@@ -237,7 +231,7 @@ TEST_F(ApplyTest, NothingToApplyCallsNothing)
     m_view->ApplyPicture();
     for (const FakeCall& call : m_fake->calls)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
     EXPECT_FALSE(m_view->Document().IsModified());
     // The ink overlay without strokes still loads the library first.
     EXPECT_GE(m_fake->loadAttempts, 1);
@@ -337,7 +331,7 @@ TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
     EXPECT_EQ(m_boxes.size(), 3u);
     for (const FakeCall& call : m_fake->calls)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
     EXPECT_FALSE(m_view->Document().IsModified());
     EXPECT_EQ(m_view->Document().History().GetSize(), snapshots);
 }
@@ -372,7 +366,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         EXPECT_EQ(m_view->ToolMode(), CChildView::TOOL_INK);
         m_view->SetToolWindow(static_cast<CDrawPreview*>(nullptr));
 
-        EXPECT_EQ(Bytes(Working()), m_original);
+        EXPECT_EQ(ReadFile(Working()), m_original);
         EXPECT_FALSE(m_view->Document().IsModified());
         EXPECT_EQ(m_view->Document().History().GetSize(), snapshots);
         EXPECT_TRUE(m_boxes.empty());
@@ -393,13 +387,13 @@ TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
     m_view->OnSignature();
     EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("keep me"));
     EXPECT_EQ(m_view->SignatureOverlay(), nullptr);
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
 
     m_fake->results[QStringLiteral("InsertText")] = 1;
     m_view->OnSignature();
     EXPECT_TRUE(m_view->TextOverlay()->GetText().isEmpty());
     EXPECT_NE(m_view->SignatureOverlay(), nullptr);
-    EXPECT_NE(Bytes(Working()), m_original);
+    EXPECT_NE(ReadFile(Working()), m_original);
 }
 
 TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
@@ -415,7 +409,7 @@ TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
     DrawInk({{100, 100}, {300, 100}});
     m_view->ApplyInk();
     EXPECT_EQ(m_view->InkOverlay(), nullptr);
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
     EXPECT_FALSE(m_view->Document().IsModified());
     // Only the picture's road takes a snapshot without its export.
     EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
@@ -442,16 +436,16 @@ TEST_F(ApplyTest, WithoutTheLibraryNothingHappensAndNothingIsShown)
 TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
 {
     TypeText(QStringLiteral("first edit")).OnAccept();
-    const QByteArray afterText = Bytes(Working());
+    const QByteArray afterText = ReadFile(Working());
     PlacePicture().OnAccept();
-    ASSERT_NE(Bytes(Working()), afterText);
+    ASSERT_NE(ReadFile(Working()), afterText);
     ASSERT_TRUE(m_view->Document().CanUndo());
     m_view->OnEditUndo();
-    EXPECT_EQ(Bytes(Working()), afterText);
+    EXPECT_EQ(ReadFile(Working()), afterText);
     m_view->OnEditUndo();
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
     m_view->OnEditRedo();
-    EXPECT_EQ(Bytes(Working()), afterText);
+    EXPECT_EQ(ReadFile(Working()), afterText);
 }
 
 // --- the real library ---
@@ -493,7 +487,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     EXPECT_EQ(m_view->InkOverlay(), nullptr);
 
     EXPECT_EQ(fixtures::QpdfCheck(Working().toStdString()), "");
-    EXPECT_EQ(Bytes(Working()), Bytes(m_view->Document().GetOutputCopy()));
+    EXPECT_EQ(ReadFile(Working()), ReadFile(m_view->Document().GetOutputCopy()));
 
     // Rendered at 72 dpi a point is a pixel; 100 mm is about 283 points.
     const QImage second = fixtures::RenderPage(Working().toStdString(), 1);
@@ -518,7 +512,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     m_view->OnEditUndo();
     m_view->OnEditUndo();
     m_view->OnEditUndo();
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
 }
 
 TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
@@ -527,11 +521,11 @@ TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
     fixtures::FixtureSpec spec;
     spec.ownerPassword = "owner";
     fixtures::WritePdf(Working().toStdString(), spec);
-    m_original = Bytes(Working());
+    m_original = ReadFile(Working());
     TypeText(QStringLiteral("refused")).OnAccept();
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("The opened document is protected.")));
-    EXPECT_EQ(Bytes(Working()), m_original);
+    EXPECT_EQ(ReadFile(Working()), m_original);
     EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("refused"));
 }
 

@@ -12,11 +12,11 @@
 #include "SettingsStore.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -48,14 +48,7 @@ protected:
         return *view;
     }
 
-    void Settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while (view->IsBusy() && timer.elapsed() < 20000);
-    }
+    void Settle() { EXPECT_TRUE(SettleView(*view)); }
 
     // Pane texts carry a leading blank, as the frame shows them.
     QString Pane(UINT id) const { return frame->StatusPaneText(id).trimmed(); }

@@ -25,12 +25,6 @@ using quorvix::CSettingsStore;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 class DocumentCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,7 +80,7 @@ protected:
         view.OnUpdateCmdUI(ui);
         return ui.m_enabled.value_or(false);
     }
-    QByteArray Working() const { return Read(view.Document().GetWorkingCopy()); }
+    QByteArray Working() const { return ReadFile(view.Document().GetWorkingCopy()); }
 
     TestFolder folder;
     QString first, second;
@@ -115,14 +109,14 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     EXPECT_FALSE(view.Document().IsModified() || view.Document().IsSigned() || view.Document().IsProtected() ||
                  view.Document().IsTextExtracted());
     EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
-    const QByteArray opened = Read(first);
+    const QByteArray opened = ReadFile(first);
     EXPECT_EQ(Working(), opened);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
 
     ASSERT_EQ(Edit(), EditOutcome::Applied);
     const QByteArray edited = Working();
     EXPECT_EQ(edited, opened + "% InsertText\n");
-    EXPECT_EQ(edited, Read(view.Document().GetOutputCopy()));
+    EXPECT_EQ(edited, ReadFile(view.Document().GetOutputCopy()));
     EXPECT_TRUE(view.Document().IsModified());
     EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
 
@@ -258,7 +252,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     QDir().mkpath(folder.QPath("out"));
     answer = folder.QPath("out/saved.pdf");
     view.OnFileSaveAsPdf();
-    EXPECT_EQ(Read(folder.QPath("out/saved.pdf")), Working());
+    EXPECT_EQ(ReadFile(folder.QPath("out/saved.pdf")), Working());
     EXPECT_FALSE(view.Document().IsModified());
     EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath("out/"));
     // The document stays the one opened.
@@ -291,7 +285,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     framed->OnFileOpen();
     framed->Document().SetModified(true);
     const QString savedAs = framed->Document().GetOriginalPath();
-    const QByteArray before = Read(savedAs);
+    const QByteArray before = ReadFile(savedAs);
 
     // Save as into a folder that does not exist.
     answer = folder.QPath("gone/saved.pdf");
@@ -314,8 +308,8 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     boxes.clear();
     answer = savedAs;
     EXPECT_TRUE(frame.close());
-    EXPECT_EQ(Read(savedAs), Read(framed->Document().GetWorkingCopy()));
-    EXPECT_EQ(Read(savedAs), before);
+    EXPECT_EQ(ReadFile(savedAs), ReadFile(framed->Document().GetWorkingCopy()));
+    EXPECT_EQ(ReadFile(savedAs), before);
     EXPECT_EQ(app.GetWorkingCopyToDelete(), framed->Document().GetWorkingCopy());
     EXPECT_FALSE(QFile::exists(framed->Document().GetOutputCopy()));
 }

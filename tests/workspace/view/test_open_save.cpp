@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 class OpenSaveTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,8 +75,8 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
     answer = document;
     view.OnFileOpen();
     ASSERT_EQ(view.GetPageCount(), 2);
-    const QByteArray opened = Read(view.Document().GetWorkingCopy());
-    EXPECT_EQ(opened, Read(document));
+    const QByteArray opened = ReadFile(view.Document().GetWorkingCopy());
+    EXPECT_EQ(opened, ReadFile(document));
 
     ASSERT_EQ(AddText(view), EditOutcome::Applied);
     // A rewrite of the whole document records as a text edit does.
@@ -90,29 +84,29 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
         return library.ChangeVersion(in, out, "1.7");
     });
     ASSERT_EQ(rewritten, EditOutcome::Applied);
-    EXPECT_EQ(Read(view.Document().GetWorkingCopy()), Read(view.Document().GetOutputCopy()));
+    EXPECT_EQ(ReadFile(view.Document().GetWorkingCopy()), ReadFile(view.Document().GetOutputCopy()));
     EXPECT_EQ(fixtures::QpdfCheck(view.Document().GetWorkingCopy().toStdString()), "");
     EXPECT_EQ(view.GetPageCount(), 2);
 
     answer = folder.QPath("signed.pdf");
     view.OnFileSaveAsPdf();
     EXPECT_FALSE(view.Document().IsModified());
-    const QByteArray saved = Read(folder.QPath("signed.pdf"));
-    EXPECT_EQ(saved, Read(view.Document().GetWorkingCopy()));
+    const QByteArray saved = ReadFile(folder.QPath("signed.pdf"));
+    EXPECT_EQ(saved, ReadFile(view.Document().GetWorkingCopy()));
     EXPECT_NE(saved, opened);
-    EXPECT_EQ(Read(document), opened);  // the opened file is only read
+    EXPECT_EQ(ReadFile(document), opened);  // the opened file is only read
     EXPECT_EQ(fixtures::ReadPdf(folder.Path("signed.pdf")).pages, 2);
 
     view.OnEditUndo();
     view.OnEditUndo();
-    EXPECT_EQ(Read(view.Document().GetWorkingCopy()), opened);
+    EXPECT_EQ(ReadFile(view.Document().GetWorkingCopy()), opened);
 
     // A new user's last step: the saved file opens again as it was saved.
     CChildView again;
     answer = folder.QPath("signed.pdf");
     again.OnFileOpen();
     EXPECT_EQ(again.GetPageCount(), 2);
-    EXPECT_EQ(Read(again.Document().GetWorkingCopy()), saved);
+    EXPECT_EQ(ReadFile(again.Document().GetWorkingCopy()), saved);
     EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -127,7 +121,7 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
     EXPECT_FALSE(view.Document().IsModified());
     answer = folder.QPath("copy.pdf");
     view.OnFileSaveAsPdf();
-    EXPECT_EQ(Read(folder.QPath("copy.pdf")), Read(document));
+    EXPECT_EQ(ReadFile(folder.QPath("copy.pdf")), ReadFile(document));
     EXPECT_TRUE(boxes.isEmpty());
 
     ASSERT_TRUE(

@@ -19,10 +19,10 @@
 #include "SignatureWriter.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
@@ -95,16 +95,7 @@ protected:
         return *view;
     }
 
-    void Settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while (view->IsBusy() && timer.elapsed() < 20000);
-        view->viewport()->repaint();
-        QApplication::processEvents();
-    }
+    void Settle() { ASSERT_TRUE(SettleView(*view)); }
 
     void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
     {
@@ -273,7 +264,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         v.SetSettings(settings);
         v.BeginSigningProcess({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
         boxes.clear();
-        const QByteArray before = fixtures::ReadBytes(v.Document().GetWorkingCopy().toStdString()).c_str();
+        const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
         CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
         v.ApplySignature();
         EXPECT_FALSE(v.Document().IsSigned()) << c.what;
@@ -283,7 +274,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
-        EXPECT_EQ(QByteArray(fixtures::ReadBytes(v.Document().GetWorkingCopy().toStdString()).c_str()), before)
+        EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before)
             << c.what;
         EXPECT_EQ(boxes, c.boxes) << c.what;
         frame.reset();

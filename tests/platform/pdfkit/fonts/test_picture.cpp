@@ -34,17 +34,6 @@ std::string Save(const TestFolder& folder, const char* name, const QImage& image
     return path;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 std::string Filter(pdfkit::Picture picture)
 {
     QPDFObjectHandle filter = picture.xobject.getDict().getKey("/Filter");
