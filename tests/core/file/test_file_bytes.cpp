@@ -9,17 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-
-namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
 
 TEST(FileBytes, OpensOnlyRegularFilesWithinTheirBound)
 {

@@ -116,8 +116,8 @@ TEST(DocumentFiles, OpensOnlyARegularDocumentAndKeepsTheWorkingCopyOtherwise)
 {
     TestFolder dir;
     CDocumentFiles files(kMade, dir.QPath());
-    Write(files.GetWorkingCopy(), "current document");
-    Write(dir.QPath("next.pdf"), "%PDF-1.4 next");
+    WriteFile(files.GetWorkingCopy(), "current document");
+    WriteFile(dir.QPath("next.pdf"), "%PDF-1.4 next");
     ASSERT_EQ(::mkfifo(dir.Path("fifo.pdf").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", dir.Path("zero.pdf").c_str()), 0);
 
@@ -137,10 +137,10 @@ TEST(DocumentFiles, OpensOnlyARegularDocumentAndKeepsTheWorkingCopyOtherwise)
         quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
         EXPECT_FALSE(files.ReplaceWorkingCopyWithDocument(dir.QPath(c.name), c.maxBytes, &error));
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(Read(files.GetWorkingCopy()), "current document");
+        EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "current document");
     }
     quorvix::OutsideFileError error = quorvix::OutsideFileError::Unreadable;
     EXPECT_TRUE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error));
     EXPECT_EQ(error, quorvix::OutsideFileError::None);
-    EXPECT_EQ(Read(files.GetWorkingCopy()), "%PDF-1.4 next");
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "%PDF-1.4 next");
 }
