@@ -21,18 +21,14 @@ QByteArray Read(const QString& path)
 }
 
 // Records the pauses instead of sleeping.
-class PauseRecorder {
+class PauseRecorder final : public quorvix::ISigningPause {
 public:
-    PauseRecorder()
-    {
-        m_previous = quorvix::SetSigningPause([this](int ms) { m_pauses.push_back(ms); });
-    }
-    ~PauseRecorder() { quorvix::SetSigningPause(std::move(m_previous)); }
+    void Pause(int milliseconds) override { m_pauses.push_back(milliseconds); }
     const std::vector<int>& Pauses() const { return m_pauses; }
 
 private:
     std::vector<int> m_pauses;
-    quorvix::SigningPause m_previous;
+    quorvix::ScopedFake<quorvix::ISigningPause> m_fake{*this};
 };
 
 struct SigningFixture {
