@@ -1,5 +1,6 @@
 #include "SntpClient.h"
 
+#include "Clock.h"
 #include "SocketErrors.h"
 
 #include <arpa/inet.h>
@@ -142,9 +143,24 @@ void CSntpSocket::Close()
     m_hSocket = -1;
 }
 
+namespace {
+
+class SystemClock final : public IClock {
+public:
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+};
+
+}  // namespace
+
+IClock& IClock::Production()
+{
+    static SystemClock clock;
+    return clock;
+}
+
 std::chrono::system_clock::time_point CSntpClient::ClockNow() const
 {
-    return m_clock ? m_clock() : std::chrono::system_clock::now();
+    return Seam<IClock>::Get().Now();
 }
 
 bool CSntpClient::GetServerTime(std::string_view host, SntpResult& result, uint16_t port)

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -86,8 +85,6 @@ private:
 
 class CSntpClient {
 public:
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
-
     CSntpClient() = default;
     virtual ~CSntpClient() = default;
 
@@ -99,8 +96,6 @@ public:
     uint32_t GetTimeout() const { return m_dwTimeout; }
     int32_t GetLastError() const { return m_nLastError; }
     SntpReplyError GetReplyError() const { return m_replyError; }
-    // The local clock; tests put a fixed one here.
-    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
 private:
     std::chrono::system_clock::time_point ClockNow() const;
@@ -108,7 +103,6 @@ private:
     uint32_t m_dwTimeout = kSntpDefaultTimeoutMs;
     int32_t m_nLastError = 0;
     SntpReplyError m_replyError = SntpReplyError::kNone;
-    Clock m_clock;
 };
 
 }  // namespace quorvix

@@ -1,19 +1,9 @@
 #include "Modal.h"
 
 #include "MessageBox.h"
-
-#include <QDialog>
+#include "ModalDialog.h"
 
 namespace quorvix {
-namespace {
-
-ModalAnswer& Answer()
-{
-    static ModalAnswer answer;
-    return answer;
-}
-
-}  // namespace
 
 int QuorvixMessageBox(QWidget* parent, const QString& text, unsigned flags)
 {
@@ -22,15 +12,7 @@ int QuorvixMessageBox(QWidget* parent, const QString& text, unsigned flags)
 
 int RunModal(QDialog& dialog)
 {
-    if (Answer()) return Answer()(dialog);
-    return dialog.exec();
-}
-
-ModalAnswer SetModalAnswer(ModalAnswer answer)
-{
-    ModalAnswer previous = std::move(Answer());
-    Answer() = std::move(answer);
-    return previous;
+    return win::RunModal(dialog);
 }
 
 }  // namespace quorvix

@@ -1,9 +1,7 @@
 #pragma once
-// The one seam for message boxes and modal dialogs of the desktop program:
-// tests answer them here instead of blocking on a window.
+// Message boxes and modal dialogs of the desktop program; both go through the
+// platform's seams (MessageBox.h, ModalDialog.h), where tests answer them.
 #include <QString>
-
-#include <functional>
 
 class QDialog;
 class QWidget;
@@ -18,9 +16,5 @@ int QuorvixMessageBox(QWidget* parent, const QString& text, unsigned flags);
 
 // Runs a dialog modally and returns its result.
 int RunModal(QDialog& dialog);
-
-// Tests replace running a dialog with their own answer (empty: real runs).
-using ModalAnswer = std::function<int(QDialog&)>;
-ModalAnswer SetModalAnswer(ModalAnswer answer);
 
 }  // namespace quorvix

@@ -7,12 +7,6 @@
 namespace win {
 namespace {
 
-MessageBoxAnswer& Answer()
-{
-    static MessageBoxAnswer answer;
-    return answer;
-}
-
 QMessageBox::Icon IconOf(unsigned flags)
 {
     switch (flags & MB_ICONMASK) {
@@ -29,19 +23,8 @@ QMessageBox::Icon IconOf(unsigned flags)
     }
 }
 
-}  // namespace
-
-MessageBoxAnswer SetMessageBoxAnswer(MessageBoxAnswer answer)
+int ShowQtMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
 {
-    MessageBoxAnswer previous = std::move(Answer());
-    Answer() = std::move(answer);
-    return previous;
-}
-
-int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
-{
-    if (Answer()) return Answer()(MessageBoxRequest{text, caption, flags});
-
     QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, parent);
     struct Button {
         QMessageBox::StandardButton button;
@@ -76,6 +59,27 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
     for (const Button& b : buttons)
         if (pressed == b.button) return b.result;
     return escapeResult;
+}
+
+class QtMessageBoxes final : public IMessageBoxes {
+public:
+    int Show(QWidget* parent, const MessageBoxRequest& request) override
+    {
+        return ShowQtMessageBox(parent, request.text, request.caption, request.flags);
+    }
+};
+
+}  // namespace
+
+IMessageBoxes& IMessageBoxes::Production()
+{
+    static QtMessageBoxes boxes;
+    return boxes;
+}
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
+{
+    return quorvix::Seam<IMessageBoxes>::Get().Show(parent, MessageBoxRequest{text, caption, flags});
 }
 
 }  // namespace win

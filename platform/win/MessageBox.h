@@ -1,9 +1,9 @@
 #pragma once
 // Message boxes with the buttons, icons and results the system's code expects.
-// Tests install an answer so that no box ever blocks them.
-#include <QString>
+// They sit behind a seam, so tests answer them and no box ever blocks them.
+#include "Seam.h"
 
-#include <functional>
+#include <QString>
 
 class QWidget;
 
@@ -35,14 +35,17 @@ struct MessageBoxRequest {
     unsigned flags = MB_OK;
 };
 
-using MessageBoxAnswer = std::function<int(const MessageBoxRequest&)>;
+// Whoever shows the boxes: Qt's message box in production.
+class IMessageBoxes {
+public:
+    virtual ~IMessageBoxes() = default;
+    // Shows a modal box and returns the button pressed.
+    virtual int Show(QWidget* parent, const MessageBoxRequest& request) = 0;
+    static IMessageBoxes& Production();
+};
 
-// Shows a modal box and returns the button pressed; closing the box counts as
-// Cancel where there is one, else as the single button.
+// Shows a modal box through the seam and returns the button pressed; closing
+// the box counts as Cancel where there is one, else as the single button.
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags);
-
-// Replaces the box by the given answer (empty: real boxes again). Returns the
-// previous answer so that a test can restore it.
-MessageBoxAnswer SetMessageBoxAnswer(MessageBoxAnswer answer);
 
 }  // namespace win

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -16,6 +15,8 @@
 #include "BrowseDialog.h"
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
+#include "MessageBox.h"
+#include "ModalDialog.h"
 #include "TempFolder.h"
 
 namespace {
@@ -23,12 +24,6 @@ namespace {
 // The stored value must fit the reader's 260-byte buffer with its zero.
 constexpr int kMaxFolderBytes = quorvix::printer::kFolderBufferBytes - 1;
 constexpr unsigned kBrowseFlags = quorvix::BIF_RETURNONLYFSDIRS | quorvix::BIF_RETURNFSANCESTORS;
-
-CDorvelDlg::MessageHook& Hook()
-{
-    static CDorvelDlg::MessageHook hook;
-    return hook;
-}
 
 QString CutTrailingBlanks(QString text)
 {
@@ -84,8 +79,6 @@ CDorvelDlg::CDorvelDlg(QWidget* parent) : QDialog(parent)
     OnInitDialog();
 }
 
-void CDorvelDlg::SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
-
 QPushButton* CDorvelDlg::Button(int id) const
 {
     switch (id) {
@@ -127,12 +120,8 @@ void CDorvelDlg::OnSysCommand(unsigned nID)
 {
     if ((nID & 0xFFF0u) != IDM_ABOUTBOX)
         return;
-    if (Hook()) {
-        Hook()(this, "About Dorvel", QString());
-        return;
-    }
     CAboutDlg about(this);
-    about.exec();
+    win::RunModal(about);
 }
 
 void CDorvelDlg::accept()
@@ -142,10 +131,7 @@ void CDorvelDlg::accept()
     // A relative folder would be read against whatever folder the print job
     // handler runs in; only a full path names one place.
     if (!info.isAbsolute() || !info.isDir() || text.toUtf8().size() > kMaxFolderBytes) {
-        if (Hook())
-            Hook()(this, "Dorvel", "Selected path does not exist");
-        else
-            QMessageBox::warning(this, "Dorvel", "Selected path does not exist");
+        win::MessageBox(this, "Selected path does not exist", "Dorvel", win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     QSettings key(QSettings::NativeFormat, QSettings::UserScope, quorvix::printer::kOrganization,

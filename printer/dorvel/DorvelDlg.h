@@ -3,8 +3,6 @@
 // its job copies and outputs, and stores it for the current user.
 #include <QDialog>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
 
@@ -14,10 +12,6 @@ public:
     enum { IDC_PATH = 1000, IDC_BROWSE = 1001, IDC_DEFAULT = 1002, IDM_ABOUTBOX = 16 };
 
     explicit CDorvelDlg(QWidget* parent = nullptr);
-
-    // Message boxes and the About box go through here, so tests answer them.
-    using MessageHook = std::function<void(QWidget* owner, const QString& caption, const QString& text)>;
-    static void SetMessageHook(MessageHook hook);
 
     void OnInitDialog();
     void OnDefault();

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "BrowseDialog.h"
+#include "ChooserAnswerer.h"
 #include "TestFolder.h"
 
 using quorvix::BrowseRequest;
@@ -12,18 +13,17 @@ namespace {
 
 class BrowseDialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { CBrowseDialog::SetAnswer({}); }
-
     // Answers every dialog with the given path (nothing = Cancel) and keeps what was asked.
     void AnswerWith(std::optional<QString> path)
     {
-        CBrowseDialog::SetAnswer([this, path](const BrowseRequest& request) {
+        m_chooser.AnswerWith([this, path](const BrowseRequest& request) {
             m_asked.push_back(request);
             return path;
         });
     }
 
     std::vector<BrowseRequest> m_asked;
+    ChooserAnswerer m_chooser;
 };
 
 TEST_F(BrowseDialogTest, FileDialogsCarryTheirSettingsAndHandBackThePath)

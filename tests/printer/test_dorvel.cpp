@@ -8,8 +8,11 @@
 #include <memory>
 
 #include "BrowseDialog.h"
+#include "ChooserAnswerer.h"
 #include "DeviceKey.h"
 #include "DorvelDlg.h"
+#include "MessageBoxRecorder.h"
+#include "ModalAnswerer.h"
 #include "PrinterTestSupport.h"
 #include "TestFolder.h"
 
@@ -25,14 +28,9 @@ protected:
     {
         RemoveDeviceKeys();
         m_cache = std::make_unique<ScopedEnvironment>("XDG_CACHE_HOME", m_root.Path("cache"));
-        CDorvelDlg::SetMessageHook([this](QWidget*, const QString& caption, const QString& text) {
-            m_messages.push_back({caption, text});
-        });
     }
     void TearDown() override
     {
-        CDorvelDlg::SetMessageHook({});
-        CBrowseDialog::SetAnswer({});
         RemoveDeviceKeys();
     }
 
@@ -48,6 +46,16 @@ protected:
     TestFolder m_root;
     std::unique_ptr<ScopedEnvironment> m_cache;
     std::vector<Message> m_messages;
+    MessageBoxRecorder m_boxes{[this](const win::MessageBoxRequest& request) {
+        m_messages.push_back({request.caption, request.text});
+        return win::IDOK;
+    }};
+    // The About box counts as a message with its title and no text.
+    ModalAnswerer m_dialogs{[this](QDialog& dialog) {
+        m_messages.push_back({dialog.windowTitle(), QString()});
+        return int(QDialog::Rejected);
+    }};
+    ChooserAnswerer m_chooser;
 };
 
 TEST_F(DorvelTest, ShowsTheStoredFolderOrTheDefault)
@@ -100,7 +108,7 @@ TEST_F(DorvelTest, BrowseReplacesTheTextOnlyWhenConfirmed)
     CDorvelDlg dialog;
     dialog.PathEdit()->setText("/typed/");
     std::vector<quorvix::BrowseRequest> asked;
-    CBrowseDialog::SetAnswer([&](const quorvix::BrowseRequest& request) -> std::optional<QString> {
+    m_chooser.AnswerWith([&](const quorvix::BrowseRequest& request) -> std::optional<QString> {
         asked.push_back(request);
         return std::nullopt;
     });
@@ -111,7 +119,7 @@ TEST_F(DorvelTest, BrowseReplacesTheTextOnlyWhenConfirmed)
     EXPECT_EQ(asked[0].flags, 9u);
     EXPECT_EQ(dialog.PathEdit()->text(), "/typed/");
 
-    CBrowseDialog::SetAnswer([&](const quorvix::BrowseRequest&) { return std::optional<QString>(m_root.QPath()); });
+    m_chooser.AnswerWith([&](const quorvix::BrowseRequest&) { return std::optional<QString>(m_root.QPath()); });
     dialog.Button(CDorvelDlg::IDC_BROWSE)->click();
     EXPECT_EQ(dialog.PathEdit()->text(), m_root.QPath() + "/");
 }

@@ -1,6 +1,7 @@
 #include "FakeView.h"
 #include "MainToolBar.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QStatusBar>
@@ -92,14 +93,10 @@ TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
     button->click();
     EXPECT_EQ(f.view->m_commands, std::vector<UINT>{ID_ZOOM_IN});
 
-    QString caption;
-    const auto previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& r) {
-        caption = r.caption;
-        return win::IDOK;
-    });
+    MessageBoxRecorder boxes(win::IDOK);
     frame.Dispatch(ID_APP_ABOUT);
-    win::SetMessageBoxAnswer(previous);
-    EXPECT_EQ(caption, "Quorvix");
+    ASSERT_FALSE(boxes.Asked().empty());
+    EXPECT_EQ(boxes.Asked().back().caption, "Quorvix");
 }
 
 }  // namespace

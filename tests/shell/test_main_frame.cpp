@@ -1,6 +1,7 @@
 #include "FakeView.h"
 #include "MainToolBar.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "Modal.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,7 @@ QVariant Stored(const char* name)
 }
 
 // Answers every message box with one button and remembers what was asked.
-struct AnswerBoxes {
-    explicit AnswerBoxes(int answer)
-    {
-        previous = win::SetMessageBoxAnswer([this, answer](const win::MessageBoxRequest& r) {
-            asked.push_back(r);
-            return answer;
-        });
-    }
-    ~AnswerBoxes() { win::SetMessageBoxAnswer(previous); }
-    std::vector<win::MessageBoxRequest> asked;
-    win::MessageBoxAnswer previous;
-};
+using AnswerBoxes = MessageBoxRecorder;
 
 struct PlacementCase {
     const char* name;
@@ -158,11 +148,11 @@ TEST(Close, AsksAboutChangesAndCancelKeepsRunning)
         AnswerBoxes boxes(c.answer);
 
         EXPECT_EQ(frame.close(), c.closes);
-        ASSERT_EQ(boxes.asked.size(), c.asked ? 1u : 0u);
+        ASSERT_EQ(boxes.Asked().size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(boxes.asked[0].caption, "Quorvix");
-            EXPECT_EQ(boxes.asked[0].text, "The currently opened document has been modified.\nSave changes to it?");
-            EXPECT_EQ(boxes.asked[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+            EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
+            EXPECT_EQ(boxes.Asked()[0].text, "The currently opened document has been modified.\nSave changes to it?");
+            EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
         }
         EXPECT_EQ(f.view->m_saves, c.saves);
         EXPECT_EQ(f.view->m_outputDeletes, c.closes ? 1 : 0);
@@ -203,9 +193,9 @@ TEST(StartUp, AFrameThatCannotBeBuiltEndsWithAnErrorBox)
     FrameFixture f;
     AnswerBoxes boxes(win::IDOK);
     EXPECT_FALSE(f.app.InitInstance({}, [](QWidget*) -> IDocumentView* { return nullptr; }));
-    ASSERT_EQ(boxes.asked.size(), 1u);
-    EXPECT_EQ(boxes.asked[0].caption, "Quorvix");
-    EXPECT_EQ(boxes.asked[0].flags & win::MB_ICONMASK, win::MB_ICONERROR);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
+    EXPECT_EQ(boxes.Asked()[0].flags & win::MB_ICONMASK, win::MB_ICONERROR);
     EXPECT_EQ(f.app.GetMainWnd(), nullptr);
 }
 

@@ -2,6 +2,7 @@
 #include "IniReader.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -145,14 +146,10 @@ TEST(Translation, MessageTextsFallBackToEnglish)
     EXPECT_EQ(frame.GetMessageText("MD2"), quorvix::BuiltInMessage("MD2"));
 
     f.view->m_modified = true;
-    win::MessageBoxRequest asked;
-    const auto previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& r) {
-        asked = r;
-        return win::IDCANCEL;
-    });
+    MessageBoxRecorder boxes(win::IDCANCEL);
     frame.close();
-    win::SetMessageBoxAnswer(previous);
-    EXPECT_EQ(asked.text, "The currently opened document has been modified.\nSave changes to it?");
+    ASSERT_FALSE(boxes.Asked().empty());
+    EXPECT_EQ(boxes.Asked().back().text, "The currently opened document has been modified.\nSave changes to it?");
 }
 
 TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)

@@ -9,12 +9,6 @@ namespace {
 // The file buffers hold 260 bytes with their terminating zero.
 constexpr int kPathCharacters = 259;
 
-quorvix::BrowseAnswer& Answer()
-{
-    static quorvix::BrowseAnswer answer;
-    return answer;
-}
-
 std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
 {
     using Kind = quorvix::BrowseRequest::Kind;
@@ -33,12 +27,23 @@ std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
+class QtChooser final : public quorvix::IChooser {
+public:
+    std::optional<QString> Choose(const quorvix::BrowseRequest& request) override { return RunRealDialog(request); }
+};
+
 std::optional<QString> Run(const quorvix::BrowseRequest& request)
 {
-    return Answer() ? Answer()(request) : RunRealDialog(request);
+    return quorvix::Seam<quorvix::IChooser>::Get().Choose(request);
 }
 
 }  // namespace
+
+quorvix::IChooser& quorvix::IChooser::Production()
+{
+    static QtChooser chooser;
+    return chooser;
+}
 
 void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& request)
 {
@@ -157,4 +162,3 @@ int CBrowseDialog::BrowseForFolder(const QString& lpszTitle, const QString& lpsz
     return quorvix::kBrowseOk;
 }
 
-void CBrowseDialog::SetAnswer(quorvix::BrowseAnswer answer) { Answer() = std::move(answer); }

@@ -3,9 +3,10 @@
 // keeps the dialog's settings and the chosen path together, runs the dialog
 // and hands back the path. The dialogs themselves sit behind a seam, so
 // tests answer them instead of a person.
+#include "Seam.h"
+
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -43,8 +44,14 @@ struct BrowseRequest {
     QWidget* owner = nullptr;
 };
 
-// The chosen path, or nothing when the user cancelled.
-using BrowseAnswer = std::function<std::optional<QString>(const BrowseRequest&)>;
+// Whoever answers the dialogs: Qt's file dialogs in production.
+class IChooser {
+public:
+    virtual ~IChooser() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> Choose(const BrowseRequest& request) = 0;
+    static IChooser& Production();
+};
 
 }  // namespace quorvix
 
@@ -80,10 +87,6 @@ public:
 
     int BrowseForFolder(const QString& lpszTitle, const QString& lpszInitialFolder, unsigned ulFlags,
                         QWidget* hwndOwner);
-
-    // Tests answer every dialog through this; an empty answer restores the
-    // real dialogs.
-    static void SetAnswer(quorvix::BrowseAnswer answer);
 
     BrowseRecord m_ofn;
 

@@ -5,11 +5,10 @@
 namespace quorvix {
 namespace {
 
-SigningPause& PauseRef()
-{
-    static SigningPause pause;
-    return pause;
-}
+class SleepingPause final : public ISigningPause {
+public:
+    void Pause(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+};
 
 // One line through InsertText, framed like the ink: a pause, the call, a
 // pause. A failed line is simply missing.
@@ -30,19 +29,15 @@ EditWrite LineWrite(const SignatureRequest& request, int top, const QString& tex
 
 }  // namespace
 
-void PauseSigning(int milliseconds)
+ISigningPause& ISigningPause::Production()
 {
-    if (PauseRef())
-        PauseRef()(milliseconds);
-    else
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    static SleepingPause pause;
+    return pause;
 }
 
-SigningPause SetSigningPause(SigningPause pause)
+void PauseSigning(int milliseconds)
 {
-    SigningPause previous = std::move(PauseRef());
-    PauseRef() = std::move(pause);
-    return previous;
+    Seam<ISigningPause>::Get().Pause(milliseconds);
 }
 
 bool HasLineBelow(const SignatureRequest& request)

@@ -6,6 +6,7 @@
 // once its ink is in the document.
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
+#include "Seam.h"
 
 #include <QString>
 
@@ -48,11 +49,15 @@ enum class SignatureOutcome {
     Signed,       // the ink and its record are in the working copy
 };
 
-// The waits around each library call and between the stages; tests shorten
-// them. Returns the previous handler.
-using SigningPause = std::function<void(int milliseconds)>;
-SigningPause SetSigningPause(SigningPause pause);
-// One such wait.
+// The waits around each library call and between the stages: a sleep in
+// production; tests shorten them.
+class ISigningPause {
+public:
+    virtual ~ISigningPause() = default;
+    virtual void Pause(int milliseconds) = 0;
+    static ISigningPause& Production();
+};
+// One such wait, through the seam.
 void PauseSigning(int milliseconds);
 
 // Whether the signature gets a line below it, and its text: the time stamp,

@@ -13,18 +13,22 @@
 namespace quorvix {
 namespace {
 
-std::atomic<uint16_t> g_timeServerPort{kSntpPort};
+class SntpTimeServer final : public ITimeServer {
+public:
+    uint16_t Port() override { return kSntpPort; }
+};
 
 }  // namespace
 
-uint16_t TimeServerPort()
+ITimeServer& ITimeServer::Production()
 {
-    return g_timeServerPort.load();
+    static SntpTimeServer server;
+    return server;
 }
 
-void SetTimeServerPort(uint16_t port)
+uint16_t TimeServerPort()
 {
-    g_timeServerPort.store(port);
+    return Seam<ITimeServer>::Get().Port();
 }
 
 CTimeStamp::CTimeStamp() = default;

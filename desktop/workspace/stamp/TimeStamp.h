@@ -4,6 +4,7 @@
 // server gave no usable answer. The worker touches no widget: it leaves its
 // result behind and clears the pending flag last; the user-interface thread
 // ends the wait, reads the result and asks the question.
+#include "Seam.h"
 #include "SntpClient.h"
 #include "TimeStampTexts.h"
 
@@ -20,9 +21,17 @@ class QWidget;
 
 namespace quorvix {
 
-// The port of the time service; tests move it to their server on loopback.
+// Where the time service listens: the SNTP port in production; tests move
+// it to their server on loopback.
+class ITimeServer {
+public:
+    virtual ~ITimeServer() = default;
+    virtual uint16_t Port() = 0;
+    static ITimeServer& Production();
+};
+
+// The port of the time service, through the seam.
 uint16_t TimeServerPort();
-void SetTimeServerPort(uint16_t port);
 
 struct TimeStampRequest {
     QString m_strTimeServer;
@@ -47,8 +56,6 @@ public:
     // the user declines to try the server again.
     TimeStampLines Take(QWidget* owner, const TimeStampRequest& request);
 
-    // The client of the exchanges; tests set its clock.
-    CSntpClient& Client() { return m_sntpClient; }
     bool IsRunning() const { return m_bTimeStampRunning.load(std::memory_order_acquire); }
 
 private:

@@ -94,10 +94,6 @@ public:
     // tool windows keep theirs until they read the store again.
     void SetSettings(const quorvix::ViewSettings& settings) { m_settings = settings; }
     void OnSettings();
-    // The settings dialog comes from the shell; tests answer it through the
-    // modal seam. Without a factory, Settings does nothing.
-    using SettingsDialogFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent, const QString& language)>;
-    static void SetSettingsDialogFactory(SettingsDialogFactory factory);
 
     // --- status bar (ChildView.cpp) ---
     // The main frame the view sits in; null when it has none.
@@ -142,11 +138,9 @@ public:
     void OnUpdateHandTool(CCmdUI& cmdUI);
     void OnUpdateLoupe(CCmdUI& cmdUI);
     void OnUpdateSelectTool(CCmdUI& cmdUI);
-    // The context menu of the select tool; returns the chosen command, 0 for none.
+    // The context menu of the select tool, through its seam (ViewSeams.h);
+    // returns the chosen command, 0 for none.
     UINT TrackContextMenu(QPoint globalPos);
-    // Tests answer the context menu here (empty: the real menu).
-    using ContextMenuAnswer = std::function<UINT(QMenu& menu)>;
-    static void SetContextMenuAnswer(ContextMenuAnswer answer);
 
     // --- page navigation (ChildViewPages.cpp) ---
     void OnFirstPage();

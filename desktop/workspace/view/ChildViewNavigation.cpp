@@ -7,6 +7,7 @@
 #include "Modal.h"
 #include "TextNumber.h"
 #include "TextPreview.h"
+#include "ViewSeams.h"
 #include "ZoomDlg.h"
 
 #include <QMenu>
@@ -31,12 +32,6 @@ constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
     ON_COMMAND(ID_CUSTOM_ZOOM, &CChildView::OnCustomZoom),
     ON_UPDATE_COMMAND_UI(ID_CUSTOM_ZOOM, &CChildView::OnUpdateDocumentCommand),
 };
-
-CChildView::ContextMenuAnswer& ContextMenuAnswerRef()
-{
-    static CChildView::ContextMenuAnswer answer;
-    return answer;
-}
 
 }  // namespace
 
@@ -168,17 +163,10 @@ void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
 
 // ---------------------------------------------------------- context menu
 
-void CChildView::SetContextMenuAnswer(ContextMenuAnswer answer)
-{
-    ContextMenuAnswerRef() = std::move(answer);
-}
-
 UINT CChildView::TrackContextMenu(QPoint globalPos)
 {
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("Copy"));
     copy->setData(ID_CONTEXT_COPY);
-    if (const ContextMenuAnswer& answer = ContextMenuAnswerRef()) return answer(menu);
-    QAction* chosen = menu.exec(globalPos);
-    return chosen ? chosen->data().toUInt() : 0;
+    return quorvix::Seam<quorvix::IContextMenu>::Get().Track(menu, globalPos);
 }

@@ -2,23 +2,9 @@
 #include "ChildView.h"
 
 #include "Modal.h"
+#include "ViewSeams.h"
 
 #include <QDialog>
-
-namespace {
-
-CChildView::SettingsDialogFactory& SettingsDialogFactoryRef()
-{
-    static CChildView::SettingsDialogFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void CChildView::SetSettingsDialogFactory(SettingsDialogFactory factory)
-{
-    SettingsDialogFactoryRef() = std::move(factory);
-}
 
 void CChildView::LoadSettings()
 {
@@ -27,9 +13,8 @@ void CChildView::LoadSettings()
 
 void CChildView::OnSettings()
 {
-    const SettingsDialogFactory& factory = SettingsDialogFactoryRef();
-    if (!factory) return;
-    std::unique_ptr<QDialog> dialog = factory(this, m_strLanguage);
+    std::unique_ptr<QDialog> dialog =
+        quorvix::Seam<quorvix::ISettingsDialogFactory>::Get().Create(this, m_strLanguage);
     if (!dialog || quorvix::RunModal(*dialog) != QDialog::Accepted) return;
     // The tool windows read theirs again, in the table's order, then the view.
     for (const ToolWindowEntry& entry : ToolWindowTable())

@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "ProgramFolder.h"
 #include "TempFolder.h"
 
@@ -10,13 +11,10 @@
 
 TEST(MessageBoxSeam, AnswerReceivesTextCaptionAndButtons)
 {
-    win::MessageBoxRequest seen;
-    const win::MessageBoxAnswer previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& r) {
-        seen = r;
-        return win::IDNO;
-    });
+    MessageBoxRecorder boxes(win::IDNO);
     const int result = win::MessageBox(nullptr, "Save?", "Quorvix", win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-    win::SetMessageBoxAnswer(previous);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    const win::MessageBoxRequest& seen = boxes.Asked().front();
 
     EXPECT_EQ(result, win::IDNO);
     EXPECT_EQ(seen.text, "Save?");

@@ -3,6 +3,7 @@
 // folder.
 #include "FakeSigningLibrary.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "TestFolder.h"
@@ -155,11 +156,7 @@ TEST(SigningBinding, LoadsTheRealLibraryFromTheProgramFolderOnceItIsThere)
 
 TEST(SigningBinding, ShowsTheLibrarysWarningsInAQuorvixWarningBox)
 {
-    std::vector<win::MessageBoxRequest> boxes;
-    const auto previous = win::SetMessageBoxAnswer([&](const win::MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return win::IDOK;
-    });
+    MessageBoxRecorder recorder(win::IDOK);
     TestFolder dir;
     fixtures::WritePdf(dir.Path("in.pdf"), {});
     {
@@ -169,7 +166,7 @@ TEST(SigningBinding, ShowsTheLibrarysWarningsInAQuorvixWarningBox)
                                      "A", "Zelvoran Quorvix"),
                   0);
     }
-    win::SetMessageBoxAnswer(previous);
+    const std::vector<win::MessageBoxRequest>& boxes = recorder.Asked();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Quorvix");
     EXPECT_TRUE(boxes[0].text.startsWith("Common exception occurred: [")) << boxes[0].text.toStdString();

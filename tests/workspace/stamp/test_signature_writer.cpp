@@ -15,15 +15,12 @@ using quorvix::SignatureRequest;
 namespace {
 
 // The pauses the library needs between its calls cost the tests nothing.
-class NoPauses {
+class NoPauses final : public quorvix::ISigningPause {
 public:
-    NoPauses() : m_previous(quorvix::SetSigningPause([](int) {})) {}
-    ~NoPauses() { quorvix::SetSigningPause(std::move(m_previous)); }
-    NoPauses(const NoPauses&) = delete;
-    NoPauses& operator=(const NoPauses&) = delete;
+    void Pause(int) override {}
 
 private:
-    quorvix::SigningPause m_previous;
+    quorvix::ScopedFake<quorvix::ISigningPause> m_fake{*this};
 };
 
 struct SigningFixture {

@@ -14,10 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "Clock.h"
 #include "FakeSntpServer.h"
 #include "GradientProgressCtrl.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "Modal.h"
+#include "ModalAnswerer.h"
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 #include "WorldTimeDlg.h"
@@ -130,40 +133,38 @@ TEST(TimeStampTexts, IdentificatorFollowsOnlyWhenOnAndNotEmpty)
 // Records the questions asked and answers them from a script.
 class QuestionScript {
 public:
-    explicit QuestionScript(std::vector<int> answers) : m_answers(std::move(answers))
-    {
-        m_previous = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
-            m_asked.push_back(request);
-            if (m_asked.size() > m_answers.size()) return win::IDNO;
-            return m_answers[m_asked.size() - 1];
-        });
-    }
-    ~QuestionScript() { win::SetMessageBoxAnswer(std::move(m_previous)); }
-    const std::vector<win::MessageBoxRequest>& Asked() const { return m_asked; }
+    explicit QuestionScript(std::vector<int> answers) : m_answers(std::move(answers)) {}
+    const std::vector<win::MessageBoxRequest>& Asked() const { return m_boxes.Asked(); }
 
 private:
     std::vector<int> m_answers;
-    std::vector<win::MessageBoxRequest> m_asked;
-    win::MessageBoxAnswer m_previous;
+    MessageBoxRecorder m_boxes{[this](const win::MessageBoxRequest&) {
+        const std::size_t asked = m_boxes.Asked().size();
+        return asked > m_answers.size() ? win::IDNO : m_answers[asked - 1];
+    }};
 };
 
 // Runs the wait dialogs for real and counts them; each must end by itself.
 class WaitDialogs {
 public:
-    WaitDialogs()
-    {
-        m_previous = quorvix::SetModalAnswer([this](QDialog& dialog) {
-            ++m_shown;
-            EXPECT_NE(dynamic_cast<CWorldTimeDlg*>(&dialog), nullptr);
-            return dialog.exec();
-        });
-    }
-    ~WaitDialogs() { quorvix::SetModalAnswer(std::move(m_previous)); }
-    int Shown() const { return m_shown; }
+    int Shown() const { return static_cast<int>(m_dialogs.Titles().size()); }
 
 private:
-    int m_shown = 0;
-    quorvix::ModalAnswer m_previous;
+    ModalAnswerer m_dialogs{[](QDialog& dialog) {
+        EXPECT_NE(dynamic_cast<CWorldTimeDlg*>(&dialog), nullptr);
+        return dialog.exec();
+    }};
+};
+
+// A computer clock that stands still.
+class FixedClock final : public quorvix::IClock {
+public:
+    explicit FixedClock(system_clock::time_point now) : m_now(now) {}
+    system_clock::time_point Now() override { return m_now; }
+
+private:
+    system_clock::time_point m_now;
+    quorvix::ScopedFake<quorvix::IClock> m_fake{*this};
 };
 
 TimeStampRequest RequestFor(uint16_t port, TimeStampIdentity identity = {})
@@ -197,8 +198,8 @@ TEST(TimeStamp, ServersAnswerGivesTheWorldTimeInUtc)
             [&](const Bytes& request) -> std::optional<Bytes> { return GoodReply(request, c.serverTime); });
         QuestionScript questions({});
         WaitDialogs waits;
+        FixedClock clock(c.ourClock);
         CTimeStamp stamp;
-        stamp.Client().SetClock([&] { return c.ourClock; });
         const TimeStampLines lines = stamp.Take(nullptr, RequestFor(server.Port(), {true, "Lab 3"}));
         EXPECT_EQ(lines.m_strSigningHeader.toStdString(), c.header);
         EXPECT_EQ(lines.m_strTimeStampLine.toStdString(), c.line);
@@ -238,8 +239,8 @@ TEST(TimeStamp, RefusedReplyCanBeRetriedUntilTheServerAnswersWell)
     });
     QuestionScript questions({win::IDYES});
     WaitDialogs waits;
+    FixedClock clock(sys_days{2024y / March / 5} + 14h);
     CTimeStamp stamp;
-    stamp.Client().SetClock([] { return sys_days{2024y / March / 5} + 14h; });
     const TimeStampLines lines = stamp.Take(nullptr, RequestFor(server.Port()));
     EXPECT_EQ(questions.Asked().size(), 1u);
     EXPECT_EQ(lines.m_strTimeStampLine.toStdString(), "05.03.2024 14:07:09 GMT");

@@ -3,6 +3,7 @@
 #include "PicturePreview.h"
 
 #include "BrowseDialog.h"
+#include "ChooserAnswerer.h"
 #include "ColorLabel.h"
 #include "PictureFile.h"
 #include "SettingsStore.h"
@@ -103,14 +104,13 @@ protected:
     }
     void TearDown() override
     {
-        CBrowseDialog::SetAnswer({});
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
     }
 
     // Chooses the file through the overlay's open icon.
     void Choose(CPicturePreview& overlay, const QString& path)
     {
-        CBrowseDialog::SetAnswer([&](const quorvix::BrowseRequest& request) -> std::optional<QString> {
+        m_chooser.AnswerWith([this, path](const quorvix::BrowseRequest& request) -> std::optional<QString> {
             m_request = request;
             return path;
         });
@@ -135,6 +135,7 @@ protected:
     TestFolder m_folder;
     QWidget m_page;
     quorvix::BrowseRequest m_request;
+    ChooserAnswerer m_chooser;
 };
 
 TEST_F(PicturePreviewTest, OffersTheThirteenFiltersWithBitmapsFirst)
@@ -226,7 +227,7 @@ TEST_F(PicturePreviewTest, CancellingTheChooserKeepsThePicture)
 {
     CPicturePreview overlay(&m_page);
     Choose(overlay, Write(QStringLiteral("good.png"), TwoColours(), "PNG"));
-    CBrowseDialog::SetAnswer([](const quorvix::BrowseRequest&) { return std::optional<QString>(); });
+    m_chooser.AnswerWith(std::nullopt);
     overlay.OnOpenPicture();
     EXPECT_TRUE(overlay.HasPicture());
 }

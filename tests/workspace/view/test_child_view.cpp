@@ -5,6 +5,7 @@
 #include "SignaturePreview.h"
 #include "TextPreview.h"
 #include "ViewFixture.h"
+#include "ViewSeams.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -22,18 +23,18 @@ using ToolWindow = CChildView::ToolWindow;
 namespace {
 
 // Answers the context menu with one command and counts the menus shown.
-struct MenuAnswer {
-    explicit MenuAnswer(UINT command)
+struct MenuAnswer final : quorvix::IContextMenu {
+    explicit MenuAnswer(UINT answer) : command(answer) {}
+    unsigned Track(QMenu& menu, QPoint) override
     {
-        CChildView::SetContextMenuAnswer([this, command](QMenu& menu) {
-            ++shown;
-            for (QAction* a : menu.actions()) texts << a->text();
-            return command;
-        });
+        ++shown;
+        for (QAction* a : menu.actions()) texts << a->text();
+        return command;
     }
-    ~MenuAnswer() { CChildView::SetContextMenuAnswer({}); }
+    UINT command;
     int shown = 0;
     QStringList texts;
+    quorvix::ScopedFake<quorvix::IContextMenu> fake{*this};
 };
 
 // A text window that shows where it lies, translucent as the tool windows are.

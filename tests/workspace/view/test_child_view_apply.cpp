@@ -5,9 +5,11 @@
 #include "ChildView.h"
 
 #include "BrowseDialog.h"
+#include "ChooserAnswerer.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "PicturePreview.h"
 #include "PointerInput.h"
@@ -52,13 +54,6 @@ protected:
     void SetUp() override
     {
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
-        // Opening a tool asks about the other tools' pending content: No
-        // discards it. Every other box is kept for the test to look at.
-        win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
-            if ((request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL) return win::IDNO;
-            m_boxes.push_back(request);
-            return win::IDOK;
-        });
         m_view = std::make_unique<CChildView>();
         m_view->resize(900, 1300);
         m_view->show();
@@ -78,8 +73,6 @@ protected:
     void TearDown() override
     {
         m_view.reset();
-        CBrowseDialog::SetAnswer({});
-        win::SetMessageBoxAnswer({});
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
     }
 
@@ -112,8 +105,7 @@ protected:
         m_view->OnPicture();
         CPicturePreview* overlay = m_view->PictureOverlay();
         overlay->resize(size);
-        CBrowseDialog::SetAnswer(
-            [this](const quorvix::BrowseRequest&) { return std::optional<QString>(m_picturePath); });
+        m_chooser.AnswerWith(m_picturePath);
         overlay->OnOpenPicture();
         m_view->SetToolRect(ToolWindow::Picture, rc);
         m_view->SetOverlayPage(1);
@@ -144,6 +136,14 @@ protected:
     std::unique_ptr<CChildView> m_view;
     FakeSigningLibrary* m_fake = nullptr;
     std::vector<win::MessageBoxRequest> m_boxes;
+    // Opening a tool asks about the other tools' pending content: No
+    // discards it. Every other box is kept for the test to look at.
+    MessageBoxRecorder m_boxRecorder{[this](const win::MessageBoxRequest& request) {
+        if ((request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL) return win::IDNO;
+        m_boxes.push_back(request);
+        return win::IDOK;
+    }};
+    ChooserAnswerer m_chooser;
     QByteArray m_original;
     QString m_picturePath;
 };
@@ -377,7 +377,7 @@ TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
 {
     // Yes applies a hidden text box too; when the export fails the text is
     // kept and the tool command that asked goes no further.
-    win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
+    m_boxRecorder.AnswerWith([this](const win::MessageBoxRequest& request) {
         if ((request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL) return win::IDYES;
         m_boxes.push_back(request);
         return win::IDOK;

@@ -6,12 +6,14 @@
 #include "MainFrame.h"
 #include "MainToolBar.h"
 #include "Modal.h"
+#include "ModalAnswerer.h"
 #include "PageFixture.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
 #include "SettingsStore.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
+#include "ViewSeams.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -195,21 +197,26 @@ TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
     view.LoadSettings();
     view.SetLanguage("Deutsch");
     QString languageGiven;
-    CChildView::SetSettingsDialogFactory([&](QWidget* parent, const QString& language) {
-        languageGiven = language;
-        return std::make_unique<QDialog>(parent);
-    });
+    // Makes a plain dialog and notes the language it was made for.
+    struct PlainSettingsDialog final : quorvix::ISettingsDialogFactory {
+        explicit PlainSettingsDialog(QString& given) : languageGiven(given) {}
+        std::unique_ptr<QDialog> Create(QWidget* parent, const QString& language) override
+        {
+            languageGiven = language;
+            return std::make_unique<QDialog>(parent);
+        }
+        QString& languageGiven;
+    } factory(languageGiven);
+    quorvix::ScopedFake<quorvix::ISettingsDialogFactory> useFactory(factory);
     // The dialog writes its values; the view takes them only after OK.
     for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
-        const quorvix::ModalAnswer previous = quorvix::SetModalAnswer([answer](QDialog&) {
+        ModalAnswerer dialogs([answer](QDialog&) {
             CSettingsStore::WriteString("SignatureText", "Approved");
             return answer;
         });
         view.OnSettings();
-        quorvix::SetModalAnswer(previous);
         EXPECT_EQ(view.Settings().m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
     }
     EXPECT_EQ(languageGiven, "Deutsch");
-    CChildView::SetSettingsDialogFactory({});
     QSettings("Zelvoran", "Quorvix").clear();
 }

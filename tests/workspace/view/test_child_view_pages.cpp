@@ -3,7 +3,9 @@
 #include "DrawPreview.h"
 #include "FindDlg.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "Modal.h"
+#include "ModalAnswerer.h"
 #include "PicturePreview.h"
 #include "ProgramFolder.h"
 #include "SignaturePreview.h"
@@ -37,25 +39,10 @@ protected:
 };
 
 // Answers every message box and remembers what was asked.
-struct AnswerBoxes {
-    explicit AnswerBoxes(int answer)
-    {
-        previous = win::SetMessageBoxAnswer([this, answer](const win::MessageBoxRequest& r) {
-            asked.push_back(r);
-            return answer;
-        });
-    }
-    ~AnswerBoxes() { win::SetMessageBoxAnswer(previous); }
-    std::vector<win::MessageBoxRequest> asked;
-    win::MessageBoxAnswer previous;
-};
+using AnswerBoxes = MessageBoxRecorder;
 
 // Answers a modal dialog as a user would: types into it and presses a button.
-struct AnswerDialog {
-    explicit AnswerDialog(std::function<int(QDialog&)> answer) { previous = quorvix::SetModalAnswer(answer); }
-    ~AnswerDialog() { quorvix::SetModalAnswer(previous); }
-    quorvix::ModalAnswer previous;
-};
+using AnswerDialog = ModalAnswerer;
 
 }  // namespace
 
@@ -121,12 +108,12 @@ TEST(PagesWithInk, LeavingAPageAsksAboutInkOnlyWhenThereIsSome)
             view.m_nInkStrokes = strokes;
             AnswerBoxes boxes(answer);
             view.OnNextPage();
-            ASSERT_EQ(boxes.asked.size(), strokes > 0 ? 1u : 0u);
+            ASSERT_EQ(boxes.Asked().size(), strokes > 0 ? 1u : 0u);
             if (strokes > 0) {
-                EXPECT_EQ(boxes.asked[0].text,
+                EXPECT_EQ(boxes.Asked()[0].text,
                           "Current page has been modified.\nDo you want to save changes before continue?");
-                EXPECT_EQ(boxes.asked[0].caption, "Quorvix");
-                EXPECT_EQ(boxes.asked[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
+                EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
+                EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
             }
             // Either way the page moves and the ink window goes.
             EXPECT_EQ(view.GetPageNum(), 1);

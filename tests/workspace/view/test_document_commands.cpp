@@ -5,7 +5,9 @@
 #include "ChildView.h"
 #include "FakeSigningLibrary.h"
 #include "MainFrame.h"
+#include "ChooserAnswerer.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "QuorvixApp.h"
 #include "SettingsStore.h"
@@ -40,19 +42,9 @@ protected:
         // These tests are about the copies and the history; the protection
         // guard stands aside, as it does when the library lacks its export.
         fake->missing.insert("IsDocumentProtected");
-        CBrowseDialog::SetAnswer([this](const BrowseRequest& request) {
-            asked.push_back(request);
-            return answer;
-        });
-        previousBox = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return boxAnswer;
-        });
     }
     void TearDown() override
     {
-        CBrowseDialog::SetAnswer({});
-        win::SetMessageBoxAnswer(previousBox);
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
@@ -90,7 +82,14 @@ protected:
     std::vector<BrowseRequest> asked;
     std::vector<win::MessageBoxRequest> boxes;
     int boxAnswer = win::IDOK;
-    win::MessageBoxAnswer previousBox;
+    ChooserAnswerer chooser{[this](const BrowseRequest& request) {
+        asked.push_back(request);
+        return answer;
+    }};
+    MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return boxAnswer;
+    }};
 };
 
 }  // namespace

@@ -3,7 +3,9 @@
 // leaves behind.
 #include "BrowseDialog.h"
 #include "ChildView.h"
+#include "ChooserAnswerer.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "TestFolder.h"
@@ -27,16 +29,9 @@ protected:
         fixtures::FixtureSpec spec;
         spec.pages.resize(2);
         fixtures::WritePdf(document.toStdString(), spec);
-        CBrowseDialog::SetAnswer([this](const quorvix::BrowseRequest&) { return answer; });
-        previousBox = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return win::IDOK;
-        });
     }
     void TearDown() override
     {
-        CBrowseDialog::SetAnswer({});
-        win::SetMessageBoxAnswer(previousBox);
         win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
@@ -63,7 +58,11 @@ protected:
     QString document;
     std::optional<QString> answer;
     QStringList boxes;
-    win::MessageBoxAnswer previousBox;
+    ChooserAnswerer chooser{[this](const quorvix::BrowseRequest&) { return answer; }};
+    MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return win::IDOK;
+    }};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "DrawPreview.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "PicturePreview.h"
 #include "SignaturePreview.h"
 #include "TestFolder.h"
@@ -35,20 +36,6 @@ public:
 // Answers the questions in turn and notes which were asked.
 class Questions {
 public:
-    Questions()
-    {
-        m_previous = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
-            EXPECT_EQ(request.caption, QStringLiteral("Quorvix"));
-            EXPECT_EQ(request.flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-            asked.push_back(KeyOf(request.text));
-            if (m_next >= answers.size()) {
-                ADD_FAILURE() << "unexpected question " << asked.back();
-                return win::IDCANCEL;
-            }
-            return answers[m_next++];
-        });
-    }
-    ~Questions() { win::SetMessageBoxAnswer(m_previous); }
 
     static std::string KeyOf(const QString& text)
     {
@@ -62,7 +49,16 @@ public:
 
 private:
     std::size_t m_next = 0;
-    win::MessageBoxAnswer m_previous;
+    MessageBoxRecorder m_boxes{[this](const win::MessageBoxRequest& request) {
+        EXPECT_EQ(request.caption, QStringLiteral("Quorvix"));
+        EXPECT_EQ(request.flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        asked.push_back(KeyOf(request.text));
+        if (m_next >= answers.size()) {
+            ADD_FAILURE() << "unexpected question " << asked.back();
+            return win::IDCANCEL;
+        }
+        return answers[m_next++];
+    }};
 };
 
 constexpr int Yes = win::IDYES;

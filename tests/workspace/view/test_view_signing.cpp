@@ -10,6 +10,7 @@
 #include "KeyFileMaker.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
+#include "MessageBoxRecorder.h"
 #include "Modal.h"
 #include "PageFixture.h"
 #include "PdfFixtures.h"
@@ -69,17 +70,10 @@ protected:
             keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
         document = folder.QPath("two.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"First page", "Second page"}));
-        previousPause = quorvix::SetSigningPause([](int) {});
-        previousBox = win::SetMessageBoxAnswer([this](const win::MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return win::IDNO;
-        });
     }
     void TearDown() override
     {
         frame.reset();
-        quorvix::SetSigningPause(std::move(previousPause));
-        win::SetMessageBoxAnswer(std::move(previousBox));
         win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
@@ -128,8 +122,26 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CChildView* view = nullptr;
     std::vector<QString> boxes;
-    quorvix::SigningPause previousPause;
-    win::MessageBoxAnswer previousBox;
+    MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return win::IDNO;
+    }};
+    // The signing waits pass at once.
+    struct NoPause final : quorvix::ISigningPause {
+        void Pause(int) override {}
+    } noPause;
+    quorvix::ScopedFake<quorvix::ISigningPause> pauseFake{noPause};
+};
+
+// Sends the time stamp to the test's own server.
+class TimeServerAt final : public quorvix::ITimeServer {
+public:
+    explicit TimeServerAt(uint16_t port) : m_port(port) {}
+    uint16_t Port() override { return m_port; }
+
+private:
+    uint16_t m_port;
+    quorvix::ScopedFake<quorvix::ITimeServer> m_fake{*this};
 };
 
 TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
@@ -218,14 +230,13 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
     sntptest::FakeSntpServer server([&](const sntptest::Bytes& request) -> std::optional<sntptest::Bytes> {
         return sntptest::GoodReply(request, serverTime);
     });
-    quorvix::SetTimeServerPort(server.Port());
+    TimeServerAt timeServer(server.Port());
     CChildView& v = Build();
     quorvix::ViewSettings settings = v.Settings();
     settings.m_bUseSntp = true;
     settings.m_strTimeServer = QStringLiteral("127.0.0.1");
     v.SetSettings(settings);
     DrawSignature(0, {30, 40, 120, 80}).OnAccept();
-    quorvix::SetTimeServerPort(quorvix::kSntpPort);
     ASSERT_TRUE(v.Document().IsSigned());
     EXPECT_TRUE(v.GetSigningHeader().endsWith(" GMT (World Time)")) << v.GetSigningHeader().toStdString();
     EXPECT_EQ(

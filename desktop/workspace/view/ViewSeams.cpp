@@ -1,0 +1,38 @@
+#include "ViewSeams.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+
+namespace quorvix {
+namespace {
+
+class ExecContextMenu final : public IContextMenu {
+public:
+    unsigned Track(QMenu& menu, QPoint globalPos) override
+    {
+        QAction* chosen = menu.exec(globalPos);
+        return chosen ? chosen->data().toUInt() : 0;
+    }
+};
+
+class NoSettingsDialog final : public ISettingsDialogFactory {
+public:
+    std::unique_ptr<QDialog> Create(QWidget*, const QString&) override { return nullptr; }
+};
+
+}  // namespace
+
+IContextMenu& IContextMenu::Production()
+{
+    static ExecContextMenu menu;
+    return menu;
+}
+
+ISettingsDialogFactory& ISettingsDialogFactory::Production()
+{
+    static NoSettingsDialog factory;
+    return factory;
+}
+
+}  // namespace quorvix
