@@ -209,11 +209,13 @@ public:
     // tool command, Cancel, zooming and opening a document end the wait.
     void StopInkRetryTimers();
     // Yes in a settling question: ApplyInk, ApplyText, ApplySignature or
-    // ApplyPicture, even for a hidden window. True when the window's content
+    // ApplyPicture, even for a hidden window, through its seam
+    // (IToolWindowApply in ViewSeams.h). True when the window's content
     // went into the document (the window is empty now); false when it is
-    // still there, so the caller must not throw it away. Virtual so that
-    // tests can see what was applied.
-    virtual bool ApplyToolWindow(ToolWindow window);
+    // still there, so the caller must not throw it away.
+    bool ApplyToolWindow(ToolWindow window);
+    // The seam's production: the tool table's apply.
+    bool ApplyToolWindowToDocument(ToolWindow window);
     // Pen and Eraser: the ink overlay over the page at 100 %, in draw or
     // erase mode.
     enum class InkTool { Pen, Eraser };

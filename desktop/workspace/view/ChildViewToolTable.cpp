@@ -11,6 +11,7 @@
 #include "PicturePreview.h"
 #include "SignaturePreview.h"
 #include "TextPreview.h"
+#include "ViewSeams.h"
 
 #include <cstdlib>
 #include <utility>
@@ -201,6 +202,11 @@ void CChildView::CloseToolWindow(ToolWindow window)
 // ------------------------------------------------------------- applying
 
 bool CChildView::ApplyToolWindow(ToolWindow window)
+{
+    return quorvix::Seam<quorvix::IToolWindowApply>::Get().Apply(*this, window);
+}
+
+bool CChildView::ApplyToolWindowToDocument(ToolWindow window)
 {
     // Each apply empties its window once the document holds the content; a
     // refused or failed apply leaves it as it was.

@@ -21,6 +21,14 @@ public:
     std::unique_ptr<QDialog> Create(QWidget*, const QString&) override { return nullptr; }
 };
 
+class ToolTableApply final : public IToolWindowApply {
+public:
+    bool Apply(CChildView& view, CChildView::ToolWindow window) override
+    {
+        return view.ApplyToolWindowToDocument(window);
+    }
+};
+
 }  // namespace
 
 IContextMenu& IContextMenu::Production()
@@ -33,6 +41,12 @@ ISettingsDialogFactory& ISettingsDialogFactory::Production()
 {
     static NoSettingsDialog factory;
     return factory;
+}
+
+IToolWindowApply& IToolWindowApply::Production()
+{
+    static ToolTableApply apply;
+    return apply;
 }
 
 }  // namespace quorvix

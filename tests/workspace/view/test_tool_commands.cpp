@@ -11,6 +11,7 @@
 #include "SignaturePreview.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
+#include "ViewSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ namespace {
 using ToolWindow = CChildView::ToolWindow;
 
 // Records what Yes applies instead of writing into a document.
-class RecordingView : public CChildView {
+class RecordingApply : public quorvix::IToolWindowApply {
 public:
-    bool ApplyToolWindow(ToolWindow window) override
+    bool Apply(CChildView&, ToolWindow window) override
     {
         static const char* const names[] = {"ink", "text", "signature", "picture"};
         applied.push_back(names[int(window)]);
@@ -102,7 +103,9 @@ protected:
         return ui;
     }
 
-    RecordingView view;
+    RecordingApply applies;
+    quorvix::ScopedFake<quorvix::IToolWindowApply> fakeApply{applies};
+    CChildView view;
 };
 
 struct SettleCase {
@@ -214,7 +217,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
     for (const SettleCase& c : cases) {
         SCOPED_TRACE(c.name);
         view.OnCancelTool();
-        view.applied.clear();
+        applies.applied.clear();
         quorvix::ViewSettings settings = view.Settings();
         settings.m_bSaveInkAuto = c.saveInkAuto;
         view.SetSettings(settings);
@@ -225,7 +228,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
         questions.answers = c.answers;
         (view.*c.command)();
         EXPECT_EQ(questions.asked, c.asked);
-        EXPECT_EQ(view.applied, c.applied);
+        EXPECT_EQ(applies.applied, c.applied);
         EXPECT_EQ(view.ToolMode(), c.toolModeAfter);
         EXPECT_EQ(view.InkStrokeCount(), c.inkStrokesAfter);
         EXPECT_EQ(view.TextOverlay()->GetText().toStdString(), c.textAfter);
@@ -287,7 +290,7 @@ TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
     EXPECT_EQ(view.PictureOverlay(), nullptr);
     EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
     EXPECT_TRUE(view.ToolRect(ToolWindow::Ink).IsRectEmpty());
-    EXPECT_TRUE(view.applied.empty());
+    EXPECT_TRUE(applies.applied.empty());
 
     // With no window left, Cancel leaves the tool in force.
     view.OnLoupe();
@@ -344,7 +347,7 @@ TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
     view.OnText();
     check("text", {{ID_TOOL_TEXT, true, true}, {ID_TOOL_CANCEL, true, false}});
 
-    RecordingView empty;
+    CChildView empty;
     for (UINT id : {ID_TOOL_PEN, ID_TOOL_ERASER, ID_TOOL_TEXT, ID_TOOL_SIGNATURE, ID_TOOL_PICTURE, ID_SIGN_NOW,
                     ID_ERASE_ALL, ID_TOOL_CANCEL}) {
         CCmdUI state(id);
@@ -410,7 +413,7 @@ TEST_F(ToolCommandsTest, SignatureWindowAcceptAppliesThroughTheView)
     view.OnSignature();
     AddStroke(view.SignatureOverlay()->GetStrokes());
     view.SignatureOverlay()->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
-    EXPECT_EQ(view.applied, std::vector<std::string>{"signature"});
+    EXPECT_EQ(applies.applied, std::vector<std::string>{"signature"});
     EXPECT_FALSE(view.SignatureOverlay()->isVisible());
     // Created once per view, then reused.
     CSignaturePreview* first = view.SignatureOverlay();
