@@ -24,7 +24,10 @@ void Store(const CBlowFish::SBlock& block, uint8_t* p)
 
 }  // namespace
 
-void CBlowFish::Initialize(const uint8_t* key, std::size_t keyLength) { Initialize(key, keyLength, SBlock{}); }
+void CBlowFish::Initialize(const uint8_t* key, std::size_t keyLength)
+{
+    Initialize(key, keyLength, SBlock{});
+}
 
 void CBlowFish::Initialize(const uint8_t* key, std::size_t keyLength, SBlock chain)
 {
@@ -33,8 +36,7 @@ void CBlowFish::Initialize(const uint8_t* key, std::size_t keyLength, SBlock cha
         key = &zeroKey;
         keyLength = 1;
     }
-    if (keyLength > 56)
-        keyLength = 56;
+    if (keyLength > 56) keyLength = 56;
     m_initialChain = m_chain = chain;
     std::memcpy(m_p, kBlowFishInitialP, sizeof m_p);
     std::memcpy(m_s, kBlowFishInitialS, sizeof m_s);

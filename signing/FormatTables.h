@@ -8,8 +8,8 @@
 namespace varnodoc {
 
 // Positions in the 64-byte SHA-512 digest that give the 25 tag characters.
-inline constexpr uint32_t kTagIndexTable[25] = {11, 19, 21, 4,  56, 2,  15, 10, 43, 5,  62, 52, 35,
-                                                3,  41, 51, 1,  7,  46, 39, 44, 36, 58, 33, 26};
+inline constexpr uint32_t kTagIndexTable[25] = {11, 19, 21, 4, 56, 2,  15, 10, 43, 5,  62, 52, 35,
+                                                3,  41, 51, 1, 7,  46, 39, 44, 36, 58, 33, 26};
 
 // Tag characters when no usable 36-character key is at hand.
 inline constexpr std::string_view kBuiltInTagAlphabet = "V8297OHFJRCUYQD5MEX3INTW1KSGPL0Z6A4B";

@@ -19,8 +19,7 @@ int32_t ParseInkStrokeNumber(std::string_view item)
 InkItemPoint ParseInkPoint(std::string_view item)
 {
     const std::size_t cross = item.find('x');
-    if (cross == std::string_view::npos)
-        return {};
+    if (cross == std::string_view::npos) return {};
     const std::string_view after = item.substr(cross);
     InkItemPoint point;
     quorvix::InkNumberAfter(after, 'x', point.x);
@@ -46,8 +45,7 @@ int32_t ParseInkWidth(std::string_view headerItem)
 void ReadInkStrokes(std::string_view inkText, CStrokeList& strokes)
 {
     strokes.RemoveAll();
-    if (inkText.size() > quorvix::kInkTextMaxBytes)
-        return;
+    if (inkText.size() > quorvix::kInkTextMaxBytes) return;
 
     // Header items, from the first 'c' on, matched to strokes by position. Each
     // is read once here, so many strokes sharing a long header stay linear.
@@ -67,8 +65,7 @@ void ReadInkStrokes(std::string_view inkText, CStrokeList& strokes)
     quorvix::CRefPtr<CStroke> current;
     int32_t currentNumber = -1;
     auto finish = [&] {
-        if (!current)
-            return;
+        if (!current) return;
         const int32_t c = current->m_nStrokeNumber;
         if (c >= 0 && std::size_t(c) < headers.size()) {
             current->m_color = uint32_t(headers[std::size_t(c)].color);
@@ -88,8 +85,7 @@ void ReadInkStrokes(std::string_view inkText, CStrokeList& strokes)
             current->m_nStrokeNumber = l;
             currentNumber = l;
         }
-        if (current)
-            current->m_pointArray.push_back({x, y});
+        if (current) current->m_pointArray.push_back({x, y});
     });
     finish();
 }

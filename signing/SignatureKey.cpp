@@ -1,9 +1,9 @@
 #include "SignatureKey.h"
 
 #include "Base64.h"
+#include "FileBytes.h"
 #include "FormatTables.h"
 #include "Sha.h"
-#include "FileBytes.h"
 
 #include <algorithm>
 
@@ -37,8 +37,7 @@ bool CSignatureKey::LoadBytes(std::span<const uint8_t> file)
 {
     m_bValid = m_bPrivate = false;
     m_strKey.clear();
-    if (file.size() != kKeyFileSize)
-        return false;
+    if (file.size() != kKeyFileSize) return false;
 
     m_strKey = PublicKeyOf(file.subspan(kPublicKeyOffset, kKeyLength));
     const std::string_view whole(reinterpret_cast<const char*>(file.data()), kCheckValueOffset);
@@ -61,11 +60,9 @@ std::string CSignatureKey::PrivateKeyOf(std::string_view base64Text)
 {
     std::string key;
     for (char c : base64Text) {
-        if (key.size() >= kKeyLength)
-            break;
+        if (key.size() >= kKeyLength) break;
         const bool keyCharacter = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-        if (keyCharacter && key.find(c) == std::string::npos)
-            key += c;
+        if (keyCharacter && key.find(c) == std::string::npos) key += c;
     }
     return key;
 }
@@ -74,8 +71,7 @@ std::string CSignatureKey::PublicKeyOf(std::span<const uint8_t> coded)
 {
     std::string key;
     for (uint8_t b : coded.first(std::min(coded.size(), kKeyLength))) {
-        if (b < kKeyCodeBase || b >= kKeyCodeBase + kKeySubstitutionTable.size())
-            break;
+        if (b < kKeyCodeBase || b >= kKeyCodeBase + kKeySubstitutionTable.size()) break;
         key += kKeySubstitutionTable[b - kKeyCodeBase];
     }
     return key;

@@ -23,14 +23,16 @@ void SplitTag(const std::string& tagged, std::string& kindAndTag, std::string& k
     key = comma == std::string::npos ? std::string() : tagged.substr(comma + 1);
 }
 
-std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view UpToZero(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
 
 }  // namespace
 
 std::string CipherKeyOf(std::string_view key)
 {
-    if (key.size() * 2 < kMaxCipherKey)
-        return std::string(key);
+    if (key.size() * 2 < kMaxCipherKey) return std::string(key);
     std::string doubled = std::string(key) + std::string(key);
     doubled.resize(kMaxCipherKey);
     return doubled;
@@ -70,21 +72,23 @@ std::string SealFileRecord(std::string_view text, std::string_view keyPath)
 std::string_view OpenedRecord::OutcomeText() const
 {
     switch (outcome) {
-    case RecordOutcome::CannotLoadKey: return kCannotLoadKeyText;
-    case RecordOutcome::KeyNotPrivate: return kKeyNotPrivateText;
-    case RecordOutcome::KeyNotValid: return kKeyNotValidText;
-    case RecordOutcome::NoRecord:
-    case RecordOutcome::Opened: break;
+        case RecordOutcome::CannotLoadKey:
+            return kCannotLoadKeyText;
+        case RecordOutcome::KeyNotPrivate:
+            return kKeyNotPrivateText;
+        case RecordOutcome::KeyNotValid:
+            return kKeyNotValidText;
+        case RecordOutcome::NoRecord:
+        case RecordOutcome::Opened:
+            break;
     }
     return {};
 }
 
 OpenedRecord OpenRecord(std::string_view recordText, std::string_view keyPath)
 {
-    if (UpToZero(recordText).size() <= kNoRecordMaxLength)
-        return {};
-    if (keyPath.empty())
-        return OpenRecord(recordText, static_cast<const CSignatureKey*>(nullptr));
+    if (UpToZero(recordText).size() <= kNoRecordMaxLength) return {};
+    if (keyPath.empty()) return OpenRecord(recordText, static_cast<const CSignatureKey*>(nullptr));
     CSignatureKey key;
     key.Load(std::string(keyPath));
     return OpenRecord(recordText, &key);
@@ -93,18 +97,14 @@ OpenedRecord OpenRecord(std::string_view recordText, std::string_view keyPath)
 OpenedRecord OpenRecord(std::string_view recordText, const CSignatureKey* key)
 {
     recordText = UpToZero(recordText);
-    if (recordText.size() <= kNoRecordMaxLength)
-        return {};
+    if (recordText.size() <= kNoRecordMaxLength) return {};
     std::string keyText;
     if (key) {
-        if (!key->IsValid())
-            return {RecordOutcome::CannotLoadKey, {}};
-        if (!key->IsPrivate())
-            return {RecordOutcome::KeyNotPrivate, {}};
+        if (!key->IsValid()) return {RecordOutcome::CannotLoadKey, {}};
+        if (!key->IsPrivate()) return {RecordOutcome::KeyNotPrivate, {}};
         keyText = key->GetKey();
     }
-    if (keyText.empty())
-        return {RecordOutcome::KeyNotValid, {}};
+    if (keyText.empty()) return {RecordOutcome::KeyNotValid, {}};
 
     const std::vector<uint8_t> decoded = CBase64::Decode(recordText);
     const std::string cipherKey = CipherKeyOf(keyText);

@@ -10,15 +10,13 @@ namespace varnodoc {
 
 unsigned ReduceTagIndex(unsigned digestByte)
 {
-    while (digestByte > 35)
-        digestByte /= 2;
+    while (digestByte > 35) digestByte /= 2;
     return digestByte;
 }
 
 std::string MakeSignatureTag(std::string_view text, std::string_view keyPath)
 {
-    if (keyPath.empty())
-        return MakeSignatureTag(text, static_cast<const CSignatureKey*>(nullptr));
+    if (keyPath.empty()) return MakeSignatureTag(text, static_cast<const CSignatureKey*>(nullptr));
     CSignatureKey key;
     key.Load(std::string(keyPath));
     return MakeSignatureTag(text, &key);
@@ -33,8 +31,7 @@ std::string MakeSignatureTag(std::string_view text, const CSignatureKey* key)
     std::string result(usable ? (key->IsPrivate() ? kKindPrivate : kKindPublic) : kKindDemo);
     result += kFieldSeparator;
     const std::string_view alphabet = usable ? std::string_view(keyText) : kBuiltInTagAlphabet;
-    for (uint32_t index : kTagIndexTable)
-        result += alphabet[ReduceTagIndex(digest[index])];
+    for (uint32_t index : kTagIndexTable) result += alphabet[ReduceTagIndex(digest[index])];
     result += ',';
     result += keyText;
     return result;

@@ -19,12 +19,12 @@
 typedef uint32_t COLORREF_T;  // 0x00BBGGRR
 
 VARNODOC_API int InsertText(const char* input, const char* output, int left, int top, int right, int bottom,
-                            const char* fontName, int pointSize, int bold, int italic, COLORREF_T color,
-                            int page, const char* text, const char* author);
+                            const char* fontName, int pointSize, int bold, int italic, COLORREF_T color, int page,
+                            const char* text, const char* author);
 VARNODOC_API int InsertInk(const char* input, const char* output, int page, int recordFlag, const char* inkText,
                            const char* author, const char* header, const char* keyFile);
-VARNODOC_API int InsertImage(const char* input, const char* output, const char* picture, int gifMask, int left,
-                             int top, int width, int height, int page, const char* author);
+VARNODOC_API int InsertImage(const char* input, const char* output, const char* picture, int gifMask, int left, int top,
+                             int width, int height, int page, const char* author);
 VARNODOC_API int IsDocumentSigned(const char* pdf);
 VARNODOC_API int GetSignaturesCount(const char* pdf, const char* password);
 VARNODOC_API const char* GetSignatureBiodata(const char* pdf, int record, const char* password, const char* keyFile);

@@ -29,37 +29,45 @@ constexpr uint32_t kSha256K[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 constexpr uint64_t kSha512K[80] = {
-    0x428a2f98d728ae22ULL, 0x7137449123ef65cdULL, 0xb5c0fbcfec4d3b2fULL, 0xe9b5dba58189dbbcULL,
-    0x3956c25bf348b538ULL, 0x59f111f1b605d019ULL, 0x923f82a4af194f9bULL, 0xab1c5ed5da6d8118ULL,
-    0xd807aa98a3030242ULL, 0x12835b0145706fbeULL, 0x243185be4ee4b28cULL, 0x550c7dc3d5ffb4e2ULL,
-    0x72be5d74f27b896fULL, 0x80deb1fe3b1696b1ULL, 0x9bdc06a725c71235ULL, 0xc19bf174cf692694ULL,
-    0xe49b69c19ef14ad2ULL, 0xefbe4786384f25e3ULL, 0x0fc19dc68b8cd5b5ULL, 0x240ca1cc77ac9c65ULL,
-    0x2de92c6f592b0275ULL, 0x4a7484aa6ea6e483ULL, 0x5cb0a9dcbd41fbd4ULL, 0x76f988da831153b5ULL,
-    0x983e5152ee66dfabULL, 0xa831c66d2db43210ULL, 0xb00327c898fb213fULL, 0xbf597fc7beef0ee4ULL,
-    0xc6e00bf33da88fc2ULL, 0xd5a79147930aa725ULL, 0x06ca6351e003826fULL, 0x142929670a0e6e70ULL,
-    0x27b70a8546d22ffcULL, 0x2e1b21385c26c926ULL, 0x4d2c6dfc5ac42aedULL, 0x53380d139d95b3dfULL,
-    0x650a73548baf63deULL, 0x766a0abb3c77b2a8ULL, 0x81c2c92e47edaee6ULL, 0x92722c851482353bULL,
-    0xa2bfe8a14cf10364ULL, 0xa81a664bbc423001ULL, 0xc24b8b70d0f89791ULL, 0xc76c51a30654be30ULL,
-    0xd192e819d6ef5218ULL, 0xd69906245565a910ULL, 0xf40e35855771202aULL, 0x106aa07032bbd1b8ULL,
-    0x19a4c116b8d2d0c8ULL, 0x1e376c085141ab53ULL, 0x2748774cdf8eeb99ULL, 0x34b0bcb5e19b48a8ULL,
-    0x391c0cb3c5c95a63ULL, 0x4ed8aa4ae3418acbULL, 0x5b9cca4f7763e373ULL, 0x682e6ff3d6b2b8a3ULL,
-    0x748f82ee5defb2fcULL, 0x78a5636f43172f60ULL, 0x84c87814a1f0ab72ULL, 0x8cc702081a6439ecULL,
-    0x90befffa23631e28ULL, 0xa4506cebde82bde9ULL, 0xbef9a3f7b2c67915ULL, 0xc67178f2e372532bULL,
-    0xca273eceea26619cULL, 0xd186b8c721c0c207ULL, 0xeada7dd6cde0eb1eULL, 0xf57d4f7fee6ed178ULL,
-    0x06f067aa72176fbaULL, 0x0a637dc5a2c898a6ULL, 0x113f9804bef90daeULL, 0x1b710b35131c471bULL,
-    0x28db77f523047d84ULL, 0x32caab7b40c72493ULL, 0x3c9ebe0a15c9bebcULL, 0x431d67c49c100d4cULL,
-    0x4cc5d4becb3e42b6ULL, 0x597f299cfc657e2aULL, 0x5fcb6fab3ad6faecULL, 0x6c44198c4a475817ULL};
+    0x428a2f98d728ae22ULL, 0x7137449123ef65cdULL, 0xb5c0fbcfec4d3b2fULL, 0xe9b5dba58189dbbcULL, 0x3956c25bf348b538ULL,
+    0x59f111f1b605d019ULL, 0x923f82a4af194f9bULL, 0xab1c5ed5da6d8118ULL, 0xd807aa98a3030242ULL, 0x12835b0145706fbeULL,
+    0x243185be4ee4b28cULL, 0x550c7dc3d5ffb4e2ULL, 0x72be5d74f27b896fULL, 0x80deb1fe3b1696b1ULL, 0x9bdc06a725c71235ULL,
+    0xc19bf174cf692694ULL, 0xe49b69c19ef14ad2ULL, 0xefbe4786384f25e3ULL, 0x0fc19dc68b8cd5b5ULL, 0x240ca1cc77ac9c65ULL,
+    0x2de92c6f592b0275ULL, 0x4a7484aa6ea6e483ULL, 0x5cb0a9dcbd41fbd4ULL, 0x76f988da831153b5ULL, 0x983e5152ee66dfabULL,
+    0xa831c66d2db43210ULL, 0xb00327c898fb213fULL, 0xbf597fc7beef0ee4ULL, 0xc6e00bf33da88fc2ULL, 0xd5a79147930aa725ULL,
+    0x06ca6351e003826fULL, 0x142929670a0e6e70ULL, 0x27b70a8546d22ffcULL, 0x2e1b21385c26c926ULL, 0x4d2c6dfc5ac42aedULL,
+    0x53380d139d95b3dfULL, 0x650a73548baf63deULL, 0x766a0abb3c77b2a8ULL, 0x81c2c92e47edaee6ULL, 0x92722c851482353bULL,
+    0xa2bfe8a14cf10364ULL, 0xa81a664bbc423001ULL, 0xc24b8b70d0f89791ULL, 0xc76c51a30654be30ULL, 0xd192e819d6ef5218ULL,
+    0xd69906245565a910ULL, 0xf40e35855771202aULL, 0x106aa07032bbd1b8ULL, 0x19a4c116b8d2d0c8ULL, 0x1e376c085141ab53ULL,
+    0x2748774cdf8eeb99ULL, 0x34b0bcb5e19b48a8ULL, 0x391c0cb3c5c95a63ULL, 0x4ed8aa4ae3418acbULL, 0x5b9cca4f7763e373ULL,
+    0x682e6ff3d6b2b8a3ULL, 0x748f82ee5defb2fcULL, 0x78a5636f43172f60ULL, 0x84c87814a1f0ab72ULL, 0x8cc702081a6439ecULL,
+    0x90befffa23631e28ULL, 0xa4506cebde82bde9ULL, 0xbef9a3f7b2c67915ULL, 0xc67178f2e372532bULL, 0xca273eceea26619cULL,
+    0xd186b8c721c0c207ULL, 0xeada7dd6cde0eb1eULL, 0xf57d4f7fee6ed178ULL, 0x06f067aa72176fbaULL, 0x0a637dc5a2c898a6ULL,
+    0x113f9804bef90daeULL, 0x1b710b35131c471bULL, 0x28db77f523047d84ULL, 0x32caab7b40c72493ULL, 0x3c9ebe0a15c9bebcULL,
+    0x431d67c49c100d4cULL, 0x4cc5d4becb3e42b6ULL, 0x597f299cfc657e2aULL, 0x5fcb6fab3ad6faecULL, 0x6c44198c4a475817ULL};
 
-constexpr uint32_t Rotr32(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-constexpr uint32_t Rotl32(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-constexpr uint64_t Rotr64(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
+constexpr uint32_t Rotr32(uint32_t x, int n)
+{
+    return (x >> n) | (x << (32 - n));
+}
+constexpr uint32_t Rotl32(uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
+constexpr uint64_t Rotr64(uint64_t x, int n)
+{
+    return (x >> n) | (x << (64 - n));
+}
 
 uint32_t LoadBigEndian32(const uint8_t* p)
 {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-uint64_t LoadBigEndian64(const uint8_t* p) { return uint64_t(LoadBigEndian32(p)) << 32 | LoadBigEndian32(p + 4); }
+uint64_t LoadBigEndian64(const uint8_t* p)
+{
+    return uint64_t(LoadBigEndian32(p)) << 32 | LoadBigEndian32(p + 4);
+}
 
 void StoreBigEndian(uint8_t* p, uint64_t value, int bytes)
 {
@@ -104,8 +112,7 @@ void CSHA::Reset()
 
 void CSHA::AddData(const void* data, int32_t length)
 {
-    if (length < 0)
-        throw std::runtime_error("FileDigest ERROR: in CSHA::AddData(), Data Length should be >= 0!");
+    if (length < 0) throw std::runtime_error("FileDigest ERROR: in CSHA::AddData(), Data Length should be >= 0!");
     const auto* bytes = static_cast<const uint8_t*>(data);
     const bool wide = m_nMethod >= SHA384;
     const std::size_t blockSize = wide ? 128 : 64;
@@ -114,8 +121,7 @@ void CSHA::AddData(const void* data, int32_t length)
     if (wide) {
         waiting = std::size_t(m_bitCount64[1] / 8 % blockSize);
         const uint64_t low = m_bitCount64[1] + addedBits;
-        if (low < m_bitCount64[1])
-            ++m_bitCount64[0];
+        if (low < m_bitCount64[1]) ++m_bitCount64[0];
         m_bitCount64[1] = low;
     } else {
         waiting = std::size_t(m_bitCount32 / 8 % blockSize);
@@ -125,8 +131,7 @@ void CSHA::AddData(const void* data, int32_t length)
     if (waiting) {
         const std::size_t missing = blockSize - waiting;
         if (rest < missing) {
-            if (rest)
-                std::memcpy(m_block + waiting, bytes, rest);
+            if (rest) std::memcpy(m_block + waiting, bytes, rest);
             m_bDataAdded = true;
             return;
         }
@@ -142,15 +147,13 @@ void CSHA::AddData(const void* data, int32_t length)
         bytes += blockSize;
         rest -= blockSize;
     }
-    if (rest)
-        std::memcpy(m_block, bytes, rest);
+    if (rest) std::memcpy(m_block, bytes, rest);
     m_bDataAdded = true;
 }
 
 void CSHA::FinalDigest(uint8_t* output)
 {
-    if (!m_bDataAdded)
-        throw std::runtime_error("FileDigest ERROR: in CSHA::FinalDigest(), No data Added before call!");
+    if (!m_bDataAdded) throw std::runtime_error("FileDigest ERROR: in CSHA::FinalDigest(), No data Added before call!");
     const bool wide = m_nMethod >= SHA384;
     const std::size_t blockSize = wide ? 128 : 64;
     const std::size_t lengthBytes = wide ? 16 : 8;
@@ -171,12 +174,10 @@ void CSHA::FinalDigest(uint8_t* output)
     Transform();
     if (wide) {
         const int words = m_nMethod == SHA384 ? 6 : 8;
-        for (int i = 0; i < words; ++i)
-            StoreBigEndian(output + 8 * i, m_state64[i], 8);
+        for (int i = 0; i < words; ++i) StoreBigEndian(output + 8 * i, m_state64[i], 8);
     } else {
         const int words = m_nMethod == SHA1 ? 5 : 8;
-        for (int i = 0; i < words; ++i)
-            StoreBigEndian(output + 4 * i, m_state32[i], 4);
+        for (int i = 0; i < words; ++i) StoreBigEndian(output + 4 * i, m_state32[i], 4);
     }
     Reset();
 }
@@ -193,10 +194,8 @@ void CSHA::Transform32()
 {
     uint32_t w[80];
     if (m_nMethod == SHA1) {
-        for (int t = 0; t < 16; ++t)
-            w[t] = LoadBigEndian32(m_block + 4 * t);
-        for (int t = 16; t < 80; ++t)
-            w[t] = Rotl32(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+        for (int t = 0; t < 16; ++t) w[t] = LoadBigEndian32(m_block + 4 * t);
+        for (int t = 16; t < 80; ++t) w[t] = Rotl32(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
         uint32_t a = m_state32[0], b = m_state32[1], c = m_state32[2], d = m_state32[3], e = m_state32[4];
         for (int t = 0; t < 80; ++t) {
             uint32_t f, k;
@@ -227,8 +226,7 @@ void CSHA::Transform32()
         m_state32[4] += e;
         return;
     }
-    for (int t = 0; t < 16; ++t)
-        w[t] = LoadBigEndian32(m_block + 4 * t);
+    for (int t = 0; t < 16; ++t) w[t] = LoadBigEndian32(m_block + 4 * t);
     for (int t = 16; t < 64; ++t) {
         const uint32_t s0 = Rotr32(w[t - 15], 7) ^ Rotr32(w[t - 15], 18) ^ (w[t - 15] >> 3);
         const uint32_t s1 = Rotr32(w[t - 2], 17) ^ Rotr32(w[t - 2], 19) ^ (w[t - 2] >> 10);
@@ -252,15 +250,13 @@ void CSHA::Transform32()
         v[1] = v[0];
         v[0] = t1 + t2;
     }
-    for (int i = 0; i < 8; ++i)
-        m_state32[i] += v[i];
+    for (int i = 0; i < 8; ++i) m_state32[i] += v[i];
 }
 
 void CSHA::Transform64()
 {
     uint64_t w[80];
-    for (int t = 0; t < 16; ++t)
-        w[t] = LoadBigEndian64(m_block + 8 * t);
+    for (int t = 0; t < 16; ++t) w[t] = LoadBigEndian64(m_block + 8 * t);
     for (int t = 16; t < 80; ++t) {
         const uint64_t s0 = Rotr64(w[t - 15], 1) ^ Rotr64(w[t - 15], 8) ^ (w[t - 15] >> 7);
         const uint64_t s1 = Rotr64(w[t - 2], 19) ^ Rotr64(w[t - 2], 61) ^ (w[t - 2] >> 6);
@@ -284,8 +280,7 @@ void CSHA::Transform64()
         v[1] = v[0];
         v[0] = t1 + t2;
     }
-    for (int i = 0; i < 8; ++i)
-        m_state64[i] += v[i];
+    for (int i = 0; i < 8; ++i) m_state64[i] += v[i];
 }
 
 std::vector<uint8_t> CSHA::Digest(int32_t method, std::string_view message)

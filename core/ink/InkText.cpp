@@ -8,7 +8,10 @@ namespace quorvix {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 void AppendNumber(std::string& out, char letter, int64_t value)
 {
@@ -20,23 +23,23 @@ void AppendNumber(std::string& out, char letter, int64_t value)
 
 std::string_view TrimInkText(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
 bool InkNumberAfter(std::string_view item, char letter, int32_t& value)
 {
     const std::size_t at = item.find(letter);
-    if (at == std::string_view::npos)
-        return false;
+    if (at == std::string_view::npos) return false;
     value = ParseNumber(item.substr(at + 1)).value;
     return true;
 }
 
-int32_t PixelToPoint(int32_t pixel) { return int32_t(std::trunc(double(pixel) * kPixelToPoint)); }
+int32_t PixelToPoint(int32_t pixel)
+{
+    return int32_t(std::trunc(double(pixel) * kPixelToPoint));
+}
 
 std::string WriteInkText(const CStrokeList& strokes)
 {
@@ -61,15 +64,13 @@ std::string WriteInkText(const CStrokeList& strokes)
 
 InkTextAction ReadInkText(std::string_view text, CStrokeList& strokes)
 {
-    if (text.size() > kInkTextMaxBytes)
-        return InkTextAction::Unchanged;
+    if (text.size() > kInkTextMaxBytes) return InkTextAction::Unchanged;
     text = TrimInkText(text);
     if (text == kClearInkText) {
         strokes.RemoveAll();
         return InkTextAction::Cleared;
     }
-    if (text.empty())
-        return InkTextAction::Unchanged;
+    if (text.empty()) return InkTextAction::Unchanged;
 
     strokes.RemoveAll();
     CStroke* current = nullptr;
@@ -88,8 +89,7 @@ InkTextAction ReadInkText(std::string_view text, CStrokeList& strokes)
             current->m_nStrokeNumber = l;
             previous = l;
         }
-        if (current)
-            current->m_pointArray.push_back({x, y});
+        if (current) current->m_pointArray.push_back({x, y});
     };
 
     ForEachInkItem(text, 'x', true, readItem);

@@ -50,13 +50,11 @@ void ForEachInkItem(std::string_view text, char letter, bool cutLastAtP, OnItem&
         const std::size_t next = text.find(letter, pos);
         if (next != std::string_view::npos) {
             const std::string_view piece = TrimInkText(text.substr(pos, next - pos));
-            if (!piece.empty())
-                onItem(piece);
+            if (!piece.empty()) onItem(piece);
             pos = next + 1;
         } else {
             const std::string_view piece = TrimInkText(text.substr(pos));
-            if (!piece.empty())
-                onItem(cutLastAtP ? piece.substr(0, piece.find('p')) : piece);
+            if (!piece.empty()) onItem(cutLastAtP ? piece.substr(0, piece.find('p')) : piece);
             pos = text.size();
         }
     }

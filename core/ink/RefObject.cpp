@@ -5,21 +5,22 @@ namespace quorvix {
 int CRefObject::Release()
 {
     const int32_t count = --m_nRefCount;
-    if (count == 0)
-        delete this;
+    if (count == 0) delete this;
     return count;
 }
 
 CRefObList::CRefObList(int nBlockSize) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
 
-CRefObList::~CRefObList() { RemoveAll(); }
+CRefObList::~CRefObList()
+{
+    RemoveAll();
+}
 
 CRefObList::POSITION CRefObList::AddTail(CRefObject* element)
 {
     CNode* node = NewNode(m_pNodeTail, nullptr);
     node->data = element;
-    if (element)
-        element->AddRef();
+    if (element) element->AddRef();
     if (m_pNodeTail)
         m_pNodeTail->pNext = node;
     else
@@ -38,14 +39,12 @@ void CRefObList::RemoveAll()
     std::vector<std::unique_ptr<CNode[]>> blocks;
     blocks.swap(m_blocks);
     for (; node; node = node->pNext)
-        if (node->data)
-            node->data->Release();
+        if (node->data) node->data->Release();
 }
 
 void CRefObList::RemoveAt(POSITION position)
 {
-    if (!position)
-        return;
+    if (!position) return;
     if (position == m_pNodeHead)
         m_pNodeHead = position->pNext;
     else
@@ -57,15 +56,13 @@ void CRefObList::RemoveAt(POSITION position)
     CRefObject* element = position->data;
     FreeNode(position);
     // Release only once the list is consistent again.
-    if (element)
-        element->Release();
+    if (element) element->Release();
 }
 
 CRefObList::POSITION CRefObList::Find(const CRefObject* element, POSITION start) const
 {
     for (CNode* node = start ? start->pNext : m_pNodeHead; node; node = node->pNext)
-        if (node->data == element)
-            return node;
+        if (node->data == element) return node;
     return nullptr;
 }
 
@@ -100,8 +97,7 @@ void CRefObList::FreeNode(CNode* pNode)
     pNode->pNext = m_pNodeFree;
     m_pNodeFree = pNode;
     --m_nCount;
-    if (m_nCount == 0)
-        RemoveAll();  // frees the blocks; no element is left to release
+    if (m_nCount == 0) RemoveAll();  // frees the blocks; no element is left to release
 }
 
 }  // namespace quorvix

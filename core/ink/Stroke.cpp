@@ -16,9 +16,7 @@ InkRect BoundingRectOf(const std::vector<InkPoint>& points)
         rect.bottom = std::max(rect.bottom, point.y);
     }
     // 64-bit widening: a point at the 32-bit edge must not wrap the rectangle.
-    auto widen = [](int32_t v, int d) {
-        return int32_t(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX));
-    };
+    auto widen = [](int32_t v, int d) { return int32_t(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX)); };
     return {widen(rect.left, -1), widen(rect.top, -1), widen(rect.right, 1), widen(rect.bottom, 1)};
 }
 

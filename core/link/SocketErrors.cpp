@@ -63,11 +63,9 @@ constexpr ErrnoEntry kErrnoTable[] = {
 
 int32_t FromErrno(int error)
 {
-    if (error == 0)
-        return kNone;
+    if (error == 0) return kNone;
     for (const ErrnoEntry& entry : kErrnoTable) {
-        if (entry.error == error)
-            return entry.code;
+        if (entry.error == error) return entry.code;
     }
     return kSystemCallFailure;
 }
@@ -75,20 +73,20 @@ int32_t FromErrno(int error)
 int32_t FromLookup(int result)
 {
     switch (result) {
-    case 0:
-        return kNone;
-    case EAI_NONAME:
+        case 0:
+            return kNone;
+        case EAI_NONAME:
 #ifdef EAI_NODATA
-    case EAI_NODATA:
+        case EAI_NODATA:
 #endif
-    case EAI_FAMILY:
-        return kHostNotFound;
-    case EAI_AGAIN:
-        return kTryAgain;
-    case EAI_SYSTEM:
-        return FromErrno(errno);
-    default:
-        return kNoRecovery;
+        case EAI_FAMILY:
+            return kHostNotFound;
+        case EAI_AGAIN:
+            return kTryAgain;
+        case EAI_SYSTEM:
+            return FromErrno(errno);
+        default:
+            return kNoRecovery;
     }
 }
 

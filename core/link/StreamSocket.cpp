@@ -103,15 +103,13 @@ private:
 // Resolves a dotted address or a host name to its first IPv4 address.
 int32_t ResolveIPv4(const std::string& host, in_addr& address)
 {
-    if (::inet_aton(host.c_str(), &address) != 0)
-        return se::kNone;
+    if (::inet_aton(host.c_str(), &address) != 0) return se::kNone;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int result = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (result != 0)
-        return se::FromLookup(result);
+    if (result != 0) return se::FromLookup(result);
     address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
     ::freeaddrinfo(found);
     return se::kNone;
@@ -137,17 +135,14 @@ int ConnectWithin(int s, const sockaddr_in& to, std::chrono::milliseconds timeou
                 }
                 pollfd p{s, POLLOUT, 0};
                 const int r = ::poll(&p, 1, static_cast<int>(left.count()));
-                if (r < 0 && errno == EINTR)
-                    continue;
+                if (r < 0 && errno == EINTR) continue;
                 if (r < 0) {
                     error = errno;
                     break;
                 }
-                if (r == 0)
-                    continue;  // the deadline check above ends the wait
+                if (r == 0) continue;  // the deadline check above ends the wait
                 socklen_t length = sizeof error;
-                if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-                    error = errno;
+                if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
                 break;
             }
         }
@@ -164,8 +159,7 @@ namespace quorvix {
 // it no thread could be ended, so nothing is started.
 CStreamSocket::CStreamSocket() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    if (m_wake < 0)
-        m_lastError = se::FromErrno(errno);
+    if (m_wake < 0) m_lastError = se::FromErrno(errno);
 }
 
 CStreamSocket::~CStreamSocket()
@@ -174,14 +168,12 @@ CStreamSocket::~CStreamSocket()
     StopThreads();
     CloseRetired();
     ClearQueue();
-    if (m_wake >= 0)
-        ::close(m_wake);
+    if (m_wake >= 0) ::close(m_wake);
 }
 
 bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
 {
-    if (!IsStarted())
-        return false;
+    if (!IsStarted()) return false;
     JoinEndedThreads();
     CloseRetired();
     if (CurrentSocket() != kInvalidSocket) {
@@ -221,8 +213,7 @@ bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
 
 bool CStreamSocket::Connect(std::string_view host, uint32_t port)
 {
-    if (!IsStarted())
-        return false;
+    if (!IsStarted()) return false;
     JoinEndedThreads();
     CloseRetired();
     const SocketHandle s = CurrentSocket();
@@ -276,8 +267,7 @@ void CStreamSocket::Close()
     StopThreads();
     CloseRetired();
     std::lock_guard lock(m_lock);
-    if (m_socket == kInvalidSocket)
-        return;
+    if (m_socket == kInvalidSocket) return;
     m_state = kClosing;
     ShutAndClose(m_socket);
     m_socket = kInvalidSocket;
@@ -292,8 +282,7 @@ bool CStreamSocket::ReadLine(std::string& line)
     std::lock_guard lock(SocketQueueLock());
     // From here on a new chunk deserves a new notification.
     m_bDataNotified = false;
-    if (m_queue.empty() || m_unterminatedBytes == static_cast<std::size_t>(m_pendingBytes))
-        return false;
+    if (m_queue.empty() || m_unterminatedBytes == static_cast<std::size_t>(m_pendingBytes)) return false;
     const char terminator = Terminator();
     std::size_t length = 0;
     bool found = false;
@@ -307,8 +296,7 @@ bool CStreamSocket::ReadLine(std::string& line)
         }
         length += available;
     }
-    if (!found)
-        return false;
+    if (!found) return false;
     m_pendingBytes -= static_cast<int64_t>(length);
     line.reserve(length);
     std::size_t needed = length;
@@ -324,8 +312,7 @@ bool CStreamSocket::ReadLine(std::string& line)
             chunk.readPosition += take;
     }
     // The line is 8-bit text: a zero byte ends it.
-    if (const std::size_t zero = line.find('\0'); zero != std::string::npos)
-        line.resize(zero);
+    if (const std::size_t zero = line.find('\0'); zero != std::string::npos) line.resize(zero);
     return true;
 }
 
@@ -345,15 +332,20 @@ void CStreamSocket::ClearQueue()
     m_bDataNotified = false;
 }
 
-void CStreamSocket::SetReceiveHandler(std::function<void()> handler) { m_onReceive = std::move(handler); }
+void CStreamSocket::SetReceiveHandler(std::function<void()> handler)
+{
+    m_onReceive = std::move(handler);
+}
 
-void CStreamSocket::SetCloseHandler(std::function<void(int32_t)> handler) { m_onClose = std::move(handler); }
+void CStreamSocket::SetCloseHandler(std::function<void(int32_t)> handler)
+{
+    m_onClose = std::move(handler);
+}
 
 void CStreamSocket::SetSendTimeout(std::chrono::milliseconds timeout)
 {
     m_sendTimeout = timeout;
-    if (m_state == kConnected)
-        ApplySendTimeout(CurrentSocket());
+    if (m_state == kConnected) ApplySendTimeout(CurrentSocket());
 }
 
 void CStreamSocket::SetLineMode(bool on)
@@ -366,11 +358,9 @@ void CStreamSocket::SetLineMode(bool on)
         const char* begin = chunk->bytes.data() + chunk->readPosition;
         const char* end = chunk->bytes.data() + chunk->bytes.size();
         const char* p = end;
-        while (p != begin && p[-1] != terminator)
-            --p;
+        while (p != begin && p[-1] != terminator) --p;
         m_unterminatedBytes += static_cast<std::size_t>(end - p);
-        if (p != begin)
-            break;
+        if (p != begin) break;
     }
 }
 
@@ -388,8 +378,7 @@ uint16_t CStreamSocket::GetLocalPort() const
 
 std::string CStreamSocket::GetPeerAddress() const
 {
-    if (m_state != kConnected)
-        return {};
+    if (m_state != kConnected) return {};
     std::lock_guard lock(m_lock);
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &m_remote.sin_addr, text, sizeof text);
@@ -398,18 +387,22 @@ std::string CStreamSocket::GetPeerAddress() const
 
 void CStreamSocket::OnReceive()
 {
-    if (m_onReceive)
-        m_onReceive();
+    if (m_onReceive) m_onReceive();
 }
 
-bool CStreamSocket::OnRawData(std::vector<char>&) { return false; }
+bool CStreamSocket::OnRawData(std::vector<char>&)
+{
+    return false;
+}
 
-bool CStreamSocket::OnAccept(SocketHandle) { return false; }
+bool CStreamSocket::OnAccept(SocketHandle)
+{
+    return false;
+}
 
 void CStreamSocket::OnClose(int32_t reason)
 {
-    if (m_onClose)
-        m_onClose(reason);
+    if (m_onClose) m_onClose(reason);
 }
 
 bool CStreamSocket::WaitWoken(std::chrono::milliseconds timeout) const
@@ -423,14 +416,11 @@ CStreamSocket::Wait CStreamSocket::WaitReadable(SocketHandle s) const
     for (;;) {
         pollfd fds[2] = {{m_wake, POLLIN, 0}, {s, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return Wait::kFailed;
         }
-        if (fds[0].revents != 0)
-            return Wait::kWoken;
-        if (fds[1].revents != 0)
-            return Wait::kReady;
+        if (fds[0].revents != 0) return Wait::kWoken;
+        if (fds[1].revents != 0) return Wait::kReady;
     }
 }
 
@@ -463,8 +453,7 @@ void CStreamSocket::ReceiveLoop(SocketHandle s, int32_t type, int32_t receiveSiz
         if (n > 0) {
             m_bDestinationKnown = true;
             chunk.resize(static_cast<std::size_t>(n));
-            if (OnRawData(chunk))
-                continue;
+            if (OnRawData(chunk)) continue;
             if (!Enqueue(std::move(chunk))) {
                 m_lastError = se::kMessageSize;
                 break;
@@ -472,8 +461,7 @@ void CStreamSocket::ReceiveLoop(SocketHandle s, int32_t type, int32_t receiveSiz
             continue;
         }
         const int error = n == 0 ? 0 : errno;
-        if (error == EINTR || error == EAGAIN)
-            continue;
+        if (error == EINTR || error == EAGAIN) continue;
         m_lastError = se::FromErrno(error);
         m_bDestinationKnown = false;
         if (type == kUdp && m_state == kListening && m_lastError == se::kConnectionReset) {
@@ -483,8 +471,7 @@ void CStreamSocket::ReceiveLoop(SocketHandle s, int32_t type, int32_t receiveSiz
         break;
     }
     m_receiveLoopState = kLoopEnding;
-    if (!woken)
-        EndOnOwnAccord(type == kTcp ? kConnectionEnded : kDatagramFailed);
+    if (!woken) EndOnOwnAccord(type == kTcp ? kConnectionEnded : kDatagramFailed);
     m_receiveLoopState = kLoopEnded;
 }
 
@@ -542,12 +529,10 @@ void CStreamSocket::AcceptLoop(SocketHandle s)
             std::lock_guard lock(m_lock);
             m_remote = caller;
         }
-        if (!OnAccept(accepted))
-            ShutAndClose(accepted);
+        if (!OnAccept(accepted)) ShutAndClose(accepted);
     }
     m_acceptLoopState = kLoopEnding;
-    if (!woken)
-        EndOnOwnAccord(kListeningEnded);
+    if (!woken) EndOnOwnAccord(kListeningEnded);
     m_acceptLoopState = kLoopEnded;
 }
 
@@ -558,19 +543,16 @@ bool CStreamSocket::Enqueue(std::vector<char>&& chunk)
         std::lock_guard lock(SocketQueueLock());
         const char terminator = Terminator();
         std::size_t tail = 0;
-        while (tail < chunk.size() && chunk[chunk.size() - 1 - tail] != terminator)
-            ++tail;
+        while (tail < chunk.size() && chunk[chunk.size() - 1 - tail] != terminator) ++tail;
         const std::size_t unterminated = tail == chunk.size() ? m_unterminatedBytes + tail : tail;
-        if (unterminated > kMaxLineBytes)
-            return false;
+        if (unterminated > kMaxLineBytes) return false;
         m_unterminatedBytes = unterminated;
         m_pendingBytes += static_cast<int64_t>(chunk.size());
         m_queue.push_back(Chunk{std::move(chunk), 0});
         notify = !m_bDataNotified;
         m_bDataNotified = true;
     }
-    if (notify)
-        OnReceive();
+    if (notify) OnReceive();
     return true;
 }
 
@@ -578,8 +560,7 @@ void CStreamSocket::EndOnOwnAccord(int32_t reason)
 {
     {
         std::lock_guard lock(m_lock);
-        if (m_bStopping || m_state <= kClosing)
-            return;
+        if (m_bStopping || m_state <= kClosing) return;
         if (reason == kDatagramFailed) {
             m_state = kCreated;  // the datagram socket stays open
         } else {
@@ -612,8 +593,7 @@ void CStreamSocket::StartAcceptThread()
 
 void CStreamSocket::StopThreads()
 {
-    if (!m_receiveThread.joinable() && !m_acceptThread.joinable())
-        return;
+    if (!m_receiveThread.joinable() && !m_acceptThread.joinable()) return;
     {
         std::lock_guard lock(m_lock);
         m_bStopping = true;
@@ -623,8 +603,7 @@ void CStreamSocket::StopThreads()
     for (std::thread* thread : {&m_receiveThread, &m_acceptThread}) {
         // A notification that closes its own socket runs on the thread itself,
         // which then ends by itself and is joined by the next call.
-        if (thread->joinable() && thread->get_id() != std::this_thread::get_id())
-            thread->join();
+        if (thread->joinable() && thread->get_id() != std::this_thread::get_id()) thread->join();
     }
     ResetWake();
 }
@@ -633,8 +612,8 @@ void CStreamSocket::JoinEndedThreads()
 {
     // A thread that ended on its own is only waiting to be joined; a running
     // one (a datagram socket's receiver) is left running.
-    const std::pair<std::thread*, const std::atomic<int32_t>*> threads[] = {
-        {&m_receiveThread, &m_receiveLoopState}, {&m_acceptThread, &m_acceptLoopState}};
+    const std::pair<std::thread*, const std::atomic<int32_t>*> threads[] = {{&m_receiveThread, &m_receiveLoopState},
+                                                                            {&m_acceptThread, &m_acceptLoopState}};
     for (const auto& [thread, loopState] : threads) {
         if (thread->joinable() && *loopState != kLoopRunning && thread->get_id() != std::this_thread::get_id())
             thread->join();
@@ -644,8 +623,7 @@ void CStreamSocket::JoinEndedThreads()
 
 void CStreamSocket::ResetWake()
 {
-    if (m_receiveThread.joinable() || m_acceptThread.joinable())
-        return;
+    if (m_receiveThread.joinable() || m_acceptThread.joinable()) return;
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(m_wake, &count, sizeof count);
     std::lock_guard lock(m_lock);
@@ -655,8 +633,7 @@ void CStreamSocket::ResetWake()
 void CStreamSocket::CloseRetired()
 {
     std::lock_guard lock(m_lock);
-    for (const SocketHandle s : m_retired)
-        ::close(s);
+    for (const SocketHandle s : m_retired) ::close(s);
     m_retired.clear();
 }
 
@@ -668,8 +645,7 @@ CStreamSocket::SocketHandle CStreamSocket::CurrentSocket() const
 
 void CStreamSocket::ApplySendTimeout(SocketHandle s) const
 {
-    if (s == kInvalidSocket)
-        return;
+    if (s == kInvalidSocket) return;
     timeval timeout{};
     timeout.tv_sec = static_cast<time_t>(m_sendTimeout.count() / 1000);
     timeout.tv_usec = static_cast<suseconds_t>((m_sendTimeout.count() % 1000) * 1000);

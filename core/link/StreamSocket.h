@@ -160,7 +160,7 @@ private:
     // Handles that a socket thread shut down when its connection ended; only
     // the owner's thread closes them, so a descriptor in use is never reused.
     std::vector<SocketHandle> m_retired;
-    int m_wake = -1;  // eventfd that wakes the socket threads out of poll
+    int m_wake = -1;           // eventfd that wakes the socket threads out of poll
     bool m_bStopping = false;  // under m_lock: the owner is ending the threads
 
     std::chrono::milliseconds m_connectTimeout = kConnectTimeout;

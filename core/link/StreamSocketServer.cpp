@@ -17,8 +17,7 @@ namespace quorvix {
 
 bool CStreamSocket::Listen(uint32_t port, int32_t backlog, std::string_view address)
 {
-    if (!IsStarted())
-        return false;
+    if (!IsStarted()) return false;
     JoinEndedThreads();
     CloseRetired();
     const SocketHandle s = CurrentSocket();
@@ -77,8 +76,7 @@ bool CStreamSocket::Listen(uint32_t port, int32_t backlog, std::string_view addr
 
 void CStreamSocket::AcceptConnection(SocketHandle s)
 {
-    if (s == kInvalidSocket)
-        return;
+    if (s == kInvalidSocket) return;
     sockaddr_in peer{};
     if (!IsStarted()) {
         ::shutdown(s, SHUT_RDWR);
@@ -96,8 +94,7 @@ void CStreamSocket::AcceptConnection(SocketHandle s)
     Close();
     JoinEndedThreads();
     ClearQueue();
-    if (m_receiveSize == 0)
-        m_receiveSize = kTcpReceiveSize;
+    if (m_receiveSize == 0) m_receiveSize = kTcpReceiveSize;
     ApplySendTimeout(s);
     {
         std::lock_guard lock(m_lock);
@@ -111,8 +108,7 @@ void CStreamSocket::AcceptConnection(SocketHandle s)
 
 int32_t CStreamSocket::Send(const void* data, int32_t length)
 {
-    if (!IsStarted())
-        return -1;
+    if (!IsStarted()) return -1;
     const int32_t state = m_state;
     if (state < kConnected || (m_type == kTcp && state == kListening)) {
         m_lastError = se::kNotConnected;
@@ -130,8 +126,7 @@ int32_t CStreamSocket::Send(const void* data, int32_t length)
             const ssize_t n = ::send(s, bytes + sent, static_cast<std::size_t>(length - sent), MSG_NOSIGNAL);
             if (n < 0) {
                 const int error = errno;
-                if (error == EINTR)
-                    continue;
+                if (error == EINTR) continue;
                 // The send time-out ran out: the peer has stopped reading.
                 m_lastError = error == EAGAIN ? se::kTimedOut : se::FromErrno(error);
                 return -1;
@@ -140,10 +135,8 @@ int32_t CStreamSocket::Send(const void* data, int32_t length)
         }
         return length;
     }
-    if (m_type != kUdp)
-        return 0;
-    if (!m_bDestinationKnown)
-        return 0;
+    if (m_type != kUdp) return 0;
+    if (!m_bDestinationKnown) return 0;
     sockaddr_in to{};
     {
         std::lock_guard lock(m_lock);
@@ -154,15 +147,13 @@ int32_t CStreamSocket::Send(const void* data, int32_t length)
         const ssize_t n = ::sendto(s, bytes + sent, static_cast<std::size_t>(length - sent), MSG_NOSIGNAL,
                                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             m_lastError = se::FromErrno(errno);
             return -1;
         }
         sent += static_cast<int32_t>(n);
     }
-    if (!IsReceiving())
-        StartReceiveThread();
+    if (!IsReceiving()) StartReceiveThread();
     return length;
 }
 

@@ -7,8 +7,7 @@ namespace quorvix {
 ParsedNumber ParseNumber(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -22,8 +21,7 @@ ParsedNumber ParseNumber(std::string_view text)
             magnitude = magnitude * 10 + (text[i] - '0');
         ++i;
     }
-    if (i == firstDigit)
-        return {};
+    if (i == firstDigit) return {};
     int32_t value;
     if (negative)
         value = magnitude >= limit ? std::numeric_limits<int32_t>::min() : int32_t(-magnitude);

@@ -18,6 +18,9 @@ struct ParsedNumber {
 ParsedNumber ParseNumber(std::string_view text);
 
 // atol-like: the value of the number at the start of text, 0 when none.
-inline int32_t TextToLong(std::string_view text) { return ParseNumber(text).value; }
+inline int32_t TextToLong(std::string_view text)
+{
+    return ParseNumber(text).value;
+}
 
 }  // namespace quorvix

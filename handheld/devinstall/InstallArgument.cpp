@@ -6,12 +6,10 @@ std::string InstallArgument(const std::vector<std::string>& arguments, const std
 {
     std::string text;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0)
-            text += ' ';
+        if (i > 0) text += ' ';
         text += arguments[i];
     }
-    if (!text.empty())
-        return text;
+    if (!text.empty()) return text;
     return "\"" + currentFolder + "/" + kInstallDescription + "\"";
 }
 

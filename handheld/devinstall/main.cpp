@@ -15,8 +15,7 @@ std::string CurrentFolder()
 {
     std::vector<char> buffer(4096);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (buffer.size() >= (1u << 20))
-            return {};
+        if (buffer.size() >= (1u << 20)) return {};
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
@@ -27,8 +26,7 @@ std::string CurrentFolder()
 int main(int argc, char** argv)
 {
     const std::optional<std::string> appManager = quorvix::ceappmgr::FindAppManager();
-    if (!appManager)
-        return 0;
+    if (!appManager) return 0;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string argument = quorvix::devinstall::InstallArgument(arguments, CurrentFolder());
     quorvix::ceappmgr::ReplaceProcessWith(*appManager, argument);

@@ -1,9 +1,9 @@
 #include "PadSettings.h"
 
+#include <arpa/inet.h>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
-#include <arpa/inet.h>
 
 #include "TextNumber.h"
 
@@ -22,8 +22,7 @@ std::vector<uint32_t> ParseAllowedPeers(const QString& text)
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     for (const QString& entry : text.split(separators, Qt::SkipEmptyParts)) {
         in_addr address{};
-        if (::inet_pton(AF_INET, entry.toStdString().c_str(), &address) == 1)
-            peers.push_back(address.s_addr);
+        if (::inet_pton(AF_INET, entry.toStdString().c_str(), &address) == 1) peers.push_back(address.s_addr);
     }
     return peers;
 }

@@ -1,8 +1,8 @@
 #include "PadSocket.h"
 
-#include <QCoreApplication>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -27,30 +27,35 @@ CPadSocket::~CPadSocket()
     Close();
 }
 
-void CPadSocket::OnReceive() { Post(kInvalidSocket); }
+void CPadSocket::OnReceive()
+{
+    Post(kInvalidSocket);
+}
 
-bool CPadSocket::OnRawData(std::vector<char>&) { return true; }
+bool CPadSocket::OnRawData(std::vector<char>&)
+{
+    return true;
+}
 
 bool CPadSocket::OnAccept(SocketHandle s)
 {
-    if (m_pOwner == nullptr || !IsAdmitted(s))
-        return false;
+    if (m_pOwner == nullptr || !IsAdmitted(s)) return false;
     Post(s);
     return true;
 }
 
-void CPadSocket::OnClose(int32_t) { Post(kInvalidSocket); }
+void CPadSocket::OnClose(int32_t)
+{
+    Post(kInvalidSocket);
+}
 
 bool CPadSocket::IsAdmitted(SocketHandle s) const
 {
-    if (m_bAdmitNobody)
-        return false;
-    if (m_allowedPeers.empty())
-        return true;
+    if (m_bAdmitNobody) return false;
+    if (m_allowedPeers.empty()) return true;
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET)
-        return false;
+    if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) return false;
     return std::find(m_allowedPeers.begin(), m_allowedPeers.end(), peer.sin_addr.s_addr) != m_allowedPeers.end();
 }
 

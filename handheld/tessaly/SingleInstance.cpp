@@ -8,8 +8,7 @@ namespace {
 
 QString InstanceFolder(const QString& folder)
 {
-    if (!folder.isEmpty())
-        return folder;
+    if (!folder.isEmpty()) return folder;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }

@@ -67,15 +67,17 @@ CTessalyDlg::CTessalyDlg(const PadSettings& settings, QWidget* parent) : QDialog
     OnInitDialog(settings);
 }
 
-CTessalyDlg::~CTessalyDlg() { OnDestroy(); }
+CTessalyDlg::~CTessalyDlg()
+{
+    OnDestroy();
+}
 
 void CTessalyDlg::OnInitDialog(const PadSettings& settings)
 {
     m_sockConn.SetSendTimeout(kSendTimeout);
     m_pListenSocket = std::make_unique<CPadSocket>(this);
     if (settings.bRestrictPeers) {
-        if (settings.allowedPeers.empty())
-            m_pListenSocket->AdmitNobody();
+        if (settings.allowedPeers.empty()) m_pListenSocket->AdmitNobody();
         m_pListenSocket->SetAllowedPeers(settings.allowedPeers);
     }
     // Without a server the pad still draws; the status line says why nobody can connect.
@@ -90,8 +92,7 @@ void CTessalyDlg::OnInitDialog(const PadSettings& settings)
         m_listenState = QString("Waiting on port %1").arg(m_pListenSocket->GetLocalPort());
     } else {
         m_bListening = true;
-        m_listenState =
-            QString("Waiting on %1:%2").arg(settings.listenAddress).arg(m_pListenSocket->GetLocalPort());
+        m_listenState = QString("Waiting on %1:%2").arg(settings.listenAddress).arg(m_pListenSocket->GetLocalPort());
     }
     ShowLinkState();
 }
@@ -99,8 +100,7 @@ void CTessalyDlg::OnInitDialog(const PadSettings& settings)
 void CTessalyDlg::OnDestroy()
 {
     m_sockConn.Close();
-    if (m_pListenSocket)
-        m_pListenSocket->Close();
+    if (m_pListenSocket) m_pListenSocket->Close();
     m_strokes.RemoveAll();
 }
 
@@ -114,16 +114,21 @@ QRect CTessalyDlg::InputArea() const
     return QRect(QPoint(kPadMargin, kInputAreaTop), QPoint(width() - kPadMargin - 1, height() - kPadMargin - 1));
 }
 
-bool CTessalyDlg::IsInside(const QRect& area, const QPoint& p) { return area.contains(p); }
+bool CTessalyDlg::IsInside(const QRect& area, const QPoint& p)
+{
+    return area.contains(p);
+}
 
 uint16_t CTessalyDlg::ListenPort() const
 {
-    return m_pListenSocket && m_pListenSocket->GetState() == CStreamSocket::kListening
-               ? m_pListenSocket->GetLocalPort()
-               : 0;
+    return m_pListenSocket && m_pListenSocket->GetState() == CStreamSocket::kListening ? m_pListenSocket->GetLocalPort()
+                                                                                       : 0;
 }
 
-QString CTessalyDlg::StatusText() const { return m_pStatus->text(); }
+QString CTessalyDlg::StatusText() const
+{
+    return m_pStatus->text();
+}
 
 bool CTessalyDlg::event(QEvent* e)
 {
@@ -144,8 +149,8 @@ void CTessalyDlg::paintEvent(QPaintEvent*)
     const int right = pad.right() + 1;
     const int bottom = pad.bottom() + 1;
     painter.setPen(QPen(kFrameColor, 1));
-    const QPoint outline[] = {{pad.left(), pad.top()}, {right, pad.top()}, {right, bottom},
-                              {pad.left(), bottom},    {pad.left(), pad.top()}};
+    const QPoint outline[] = {
+        {pad.left(), pad.top()}, {right, pad.top()}, {right, bottom}, {pad.left(), bottom}, {pad.left(), pad.top()}};
     painter.drawPolyline(outline, 5);
 
     painter.setRenderHint(QPainter::Antialiasing);
@@ -164,22 +169,19 @@ void CTessalyDlg::mousePressEvent(QMouseEvent* e)
 {
     // Pens and touch screens arrive here too: Qt turns what the window does
     // not take itself into mouse events.
-    if (e->button() == Qt::LeftButton)
-        OnLButtonDown(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) OnLButtonDown(e->position().toPoint());
     QDialog::mousePressEvent(e);
 }
 
 void CTessalyDlg::mouseMoveEvent(QMouseEvent* e)
 {
-    if (e->buttons() & Qt::LeftButton)
-        OnMouseMove(e->position().toPoint());
+    if (e->buttons() & Qt::LeftButton) OnMouseMove(e->position().toPoint());
     QDialog::mouseMoveEvent(e);
 }
 
 void CTessalyDlg::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton)
-        OnLButtonUp(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) OnLButtonUp(e->position().toPoint());
     QDialog::mouseReleaseEvent(e);
 }
 
@@ -202,8 +204,7 @@ void CTessalyDlg::OnLButtonUp(const QPoint& p)
     const InkPoint last = m_capture.LastPoint();
     if (!m_capture.PenUp(InkPoint{p.x(), p.y()}, m_strokes)) return;
     UpdateSegment(QPoint(last.x, last.y), p);
-    if (BuildInkText())
-        SendLine(m_strText + "\r\n");
+    if (BuildInkText()) SendLine(m_strText + "\r\n");
 }
 
 bool CTessalyDlg::BuildInkText()
@@ -260,8 +261,7 @@ void CTessalyDlg::OnSocketEvent(CSocketEvent& e)
 void CTessalyDlg::SendLine(const std::string& line)
 {
     // Without a connection the line is lost; the next pen-up sends the whole pad again.
-    if (m_sockConn.SendString(line) >= 0 || m_sockConn.GetState() != CStreamSocket::kConnected)
-        return;
+    if (m_sockConn.SendString(line) >= 0 || m_sockConn.GetState() != CStreamSocket::kConnected) return;
     // A desktop that stopped reading (or a broken link) would get half a line
     // from here on: it is dropped and the pad waits for the next connection.
     m_sockConn.Close();

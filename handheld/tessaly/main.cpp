@@ -12,8 +12,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("Zelvoran");
 
     SingleInstance instance("tessaly");
-    if (!instance.IsFirst())
-        return 0;  // the running copy has been brought forward
+    if (!instance.IsFirst()) return 0;  // the running copy has been brought forward
 
     CTessalyDlg dlg;
     QObject::connect(&instance, &SingleInstance::activationRequested, &dlg, [&dlg] {

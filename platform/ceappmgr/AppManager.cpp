@@ -1,8 +1,8 @@
 #include "AppManager.h"
 
+#include <unistd.h>
 #include <QSettings>
 #include <QVariant>
-#include <unistd.h>
 
 namespace quorvix::ceappmgr {
 
@@ -12,11 +12,9 @@ std::optional<std::string> ReadAppManager(QSettings::Scope scope)
 {
     const QSettings settings(QSettings::NativeFormat, scope, "Zelvoran", "Quorvix");
     const QVariant value = settings.value("AppManager");
-    if (!value.isValid())
-        return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
     std::string path = value.toString().toStdString();
-    if (path.empty() || path.size() + 1 > kMaxAppManagerBytes)
-        return std::nullopt;
+    if (path.empty() || path.size() + 1 > kMaxAppManagerBytes) return std::nullopt;
     return path;
 }
 
@@ -24,8 +22,7 @@ std::optional<std::string> ReadAppManager(QSettings::Scope scope)
 
 std::optional<std::string> FindAppManager()
 {
-    if (auto path = ReadAppManager(QSettings::SystemScope))
-        return path;
+    if (auto path = ReadAppManager(QSettings::SystemScope)) return path;
     return ReadAppManager(QSettings::UserScope);
 }
 

@@ -52,8 +52,8 @@ enum class Scope { Object, Document, Page };
 class EmbeddedFont;
 
 struct LoadedFont {
-    std::string name;  // as asked for; "" for a fallback face
-    std::string faceKey;  // file and face index: one embedded font per face
+    std::string name;                    // as asked for; "" for a fallback face
+    std::string faceKey;                 // file and face index: one embedded font per face
     std::shared_ptr<EmbeddedFont> font;  // null when refused
     int resource = -1;
 };

@@ -15,21 +15,17 @@ constexpr const char* kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
 std::vector<std::string> Candidates(const std::string& program, const std::vector<std::string>& environment)
 {
-    if (program.find('/') != std::string::npos)
-        return {program};
+    if (program.find('/') != std::string::npos) return {program};
     std::string path = EnvironmentValue(environment, "PATH");
-    if (path.empty())
-        path = kDefaultPath;
+    if (path.empty()) path = kDefaultPath;
     std::vector<std::string> result;
     std::size_t start = 0;
     while (start <= path.size()) {
         auto end = path.find(':', start);
-        if (end == std::string::npos)
-            end = path.size();
+        if (end == std::string::npos) end = path.size();
         const std::string folder = path.substr(start, end - start);
         // An empty entry would mean the current folder; never search it.
-        if (!folder.empty() && folder.front() == '/')
-            result.push_back(folder + "/" + program);
+        if (!folder.empty() && folder.front() == '/') result.push_back(folder + "/" + program);
         start = end + 1;
     }
     return result;
@@ -39,8 +35,7 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
 {
     std::vector<char*> pointers;
     pointers.reserve(texts.size() + 1);
-    for (auto& text : texts)
-        pointers.push_back(text.data());
+    for (auto& text : texts) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -58,10 +53,8 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
         error = errno;
         goto fail;
     }
-    if (devNull > 2)
-        close(devNull);
-    if (reportFd > 3)
-        close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
+    if (devNull > 2) close(devNull);
+    if (reportFd > 3) close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
     close_range(static_cast<unsigned>(reportFd) + 1, ~0u, 0);
 
     if (geteuid() == 0 || getuid() == 0) {
@@ -69,8 +62,8 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
             error = EPERM;
             goto fail;
         }
-        if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 ||
-            setuid(user.uid) != 0 || getuid() != user.uid || geteuid() != user.uid || setuid(0) == 0) {
+        if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0 ||
+            getuid() != user.uid || geteuid() != user.uid || setuid(0) == 0) {
             error = EPERM;
             goto fail;
         }
@@ -98,8 +91,7 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
     for (const auto& candidate : candidates) {
         execve(candidate.c_str(), argv, envp);
         error = errno;
-        if (error != ENOENT && error != EACCES && error != ENOTDIR)
-            break;
+        if (error != ENOENT && error != EACCES && error != ENOTDIR) break;
     }
 fail:
     (void)!write(reportFd, &error, sizeof error);
@@ -110,20 +102,17 @@ fail:
 
 bool StartDetached(const std::vector<std::string>& arguments, const SessionUser& user)
 {
-    if (arguments.empty() || arguments.front().empty())
-        return false;
+    if (arguments.empty() || arguments.front().empty()) return false;
     // Everything the child needs is built before the fork.
     const auto candidates = Candidates(arguments.front(), user.environment);
-    if (candidates.empty())
-        return false;
+    if (candidates.empty()) return false;
     auto argTexts = arguments;
     auto envTexts = user.environment;
     const auto argv = CPointers(argTexts);
     const auto envp = CPointers(envTexts);
 
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
-        return false;
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
     const pid_t child = fork();
     if (child < 0) {
         close(report[0]);

@@ -15,7 +15,10 @@ struct FreeDeleter {
 };
 using CText = std::unique_ptr<char, FreeDeleter>;
 
-bool IsFolder(const std::string& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; }
+bool IsFolder(const std::string& path)
+{
+    return !path.empty() && access(path.c_str(), F_OK) == 0;
+}
 
 }  // namespace
 
@@ -23,18 +26,15 @@ std::optional<ActiveSession> LogindSessionSource::ActiveSeatSession()
 {
     char* rawSession = nullptr;
     uid_t uid = 0;
-    if (sd_seat_get_active("seat0", &rawSession, &uid) < 0 || !rawSession)
-        return std::nullopt;
+    if (sd_seat_get_active("seat0", &rawSession, &uid) < 0 || !rawSession) return std::nullopt;
     CText session(rawSession);
 
     // A login screen holds the seat too, but nobody sits behind it yet.
     char* sessionClass = nullptr;
-    if (sd_session_get_class(session.get(), &sessionClass) < 0 || !sessionClass)
-        return std::nullopt;
+    if (sd_session_get_class(session.get(), &sessionClass) < 0 || !sessionClass) return std::nullopt;
     const bool isUser = std::string(sessionClass) == "user";
     std::free(sessionClass);
-    if (!isUser)
-        return std::nullopt;
+    if (!isUser) return std::nullopt;
 
     ActiveSession result;
     result.uid = uid;
@@ -52,8 +52,7 @@ std::optional<ActiveSession> LogindSessionSource::ActiveSeatSession()
     if (IsFolder(runtime)) {
         result.runtimeDir = runtime;
         // sd-login does not name the Wayland socket; compositors use the first one by convention.
-        if (result.type == "wayland" && IsFolder(runtime + "/wayland-0"))
-            result.waylandDisplay = "wayland-0";
+        if (result.type == "wayland" && IsFolder(runtime + "/wayland-0")) result.waylandDisplay = "wayland-0";
     }
     return result;
 }

@@ -22,8 +22,7 @@ std::optional<SessionUser> LookUp(uid_t uid)
     passwd* found = nullptr;
     while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
-    if (!found)
-        return std::nullopt;
+    if (!found) return std::nullopt;
 
     SessionUser user;
     user.uid = found->pw_uid;
@@ -35,8 +34,7 @@ std::optional<SessionUser> LookUp(uid_t uid)
     int count = 32;
     std::vector<gid_t> groups(static_cast<std::size_t>(count));
     while (getgrouplist(user.name.c_str(), user.gid, groups.data(), &count) < 0) {
-        if (count <= static_cast<int>(groups.size()) || count > 65536)
-            return std::nullopt;
+        if (count <= static_cast<int>(groups.size()) || count > 65536) return std::nullopt;
         groups.resize(static_cast<std::size_t>(count));
     }
     groups.resize(static_cast<std::size_t>(count));
@@ -49,8 +47,7 @@ std::optional<SessionUser> LookUp(uid_t uid)
 std::optional<SessionUser> UserForSession(const ActiveSession& session)
 {
     auto user = LookUp(session.uid);
-    if (!user)
-        return std::nullopt;
+    if (!user) return std::nullopt;
     auto& env = user->environment;
     env.push_back("HOME=" + user->home);
     env.push_back("USER=" + user->name);
@@ -62,44 +59,34 @@ std::optional<SessionUser> UserForSession(const ActiveSession& session)
         if (access((session.runtimeDir + "/bus").c_str(), F_OK) == 0)
             env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + session.runtimeDir + "/bus");
     }
-    if (!session.display.empty())
-        env.push_back("DISPLAY=" + session.display);
-    if (!session.waylandDisplay.empty())
-        env.push_back("WAYLAND_DISPLAY=" + session.waylandDisplay);
+    if (!session.display.empty()) env.push_back("DISPLAY=" + session.display);
+    if (!session.waylandDisplay.empty()) env.push_back("WAYLAND_DISPLAY=" + session.waylandDisplay);
     return user;
 }
 
 std::optional<SessionUser> FindConsoleUser(ISessionSource& source)
 {
     const auto session = source.ActiveSeatSession();
-    if (!session)
-        return std::nullopt;
+    if (!session) return std::nullopt;
     return UserForSession(*session);
 }
 
 std::optional<SessionUser> CurrentUser()
 {
     auto user = LookUp(getuid());
-    if (!user)
-        return std::nullopt;
-    for (char** entry = environ; entry && *entry; ++entry)
-        user->environment.emplace_back(*entry);
+    if (!user) return std::nullopt;
+    for (char** entry = environ; entry && *entry; ++entry) user->environment.emplace_back(*entry);
     return user;
 }
 
 bool DropToUser(const SessionUser& user)
 {
-    if (user.uid == 0)
-        return false;
-    if (setgroups(user.groups.size(), user.groups.data()) != 0)
-        return false;
-    if (setgid(user.gid) != 0 || getgid() != user.gid || getegid() != user.gid)
-        return false;
-    if (setuid(user.uid) != 0 || getuid() != user.uid || geteuid() != user.uid)
-        return false;
+    if (user.uid == 0) return false;
+    if (setgroups(user.groups.size(), user.groups.data()) != 0) return false;
+    if (setgid(user.gid) != 0 || getgid() != user.gid || getegid() != user.gid) return false;
+    if (setuid(user.uid) != 0 || getuid() != user.uid || geteuid() != user.uid) return false;
     // A partial drop would leave the saved set-user-id at root.
-    if (setuid(0) == 0)
-        return false;
+    if (setuid(0) == 0) return false;
     return true;
 }
 
@@ -108,8 +95,7 @@ void AdoptEnvironment(const SessionUser& user)
     clearenv();
     for (const auto& entry : user.environment) {
         const auto eq = entry.find('=');
-        if (eq == std::string::npos || eq == 0)
-            continue;
+        if (eq == std::string::npos || eq == 0) continue;
         setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
     }
 }
@@ -118,8 +104,7 @@ std::string EnvironmentValue(const std::vector<std::string>& environment, const 
 {
     const std::string prefix = name + "=";
     for (const auto& entry : environment)
-        if (entry.compare(0, prefix.size(), prefix) == 0)
-            return entry.substr(prefix.size());
+        if (entry.compare(0, prefix.size(), prefix) == 0) return entry.substr(prefix.size());
     return {};
 }
 

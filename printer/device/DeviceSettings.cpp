@@ -17,26 +17,21 @@ std::unique_ptr<QSettings> OpenDeviceKey(QSettings::Scope scope)
 #ifndef Q_OS_WIN
     // A settings file that is missing or unreadable is a key that cannot be opened.
     const QFileInfo file(key->fileName());
-    if (!file.exists() || !file.isReadable())
-        return nullptr;
+    if (!file.exists() || !file.isReadable()) return nullptr;
 #endif
-    if (key->status() != QSettings::NoError)
-        return nullptr;
+    if (key->status() != QSettings::NoError) return nullptr;
     return key;
 }
 
 std::string ReadText(const QSettings& key, const char* name, int bufferBytes)
 {
     const QVariant value = key.value(name);
-    if (!value.isValid())
-        return {};
+    if (!value.isValid()) return {};
     // An unquoted text with commas in a hand-written settings file reads as a
     // list; the commas belong to the text.
-    const QString text =
-        value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
+    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
     const QByteArray bytes = text.toUtf8();
-    if (bytes.size() >= bufferBytes)
-        return {};
+    if (bytes.size() >= bufferBytes) return {};
     return bytes.toStdString();
 }
 
@@ -73,10 +68,8 @@ DeviceSettings ReadDeviceSettings()
 {
     DeviceSettings settings;
     auto key = OpenDeviceKey(QSettings::SystemScope);
-    if (!key)
-        key = OpenDeviceKey(QSettings::UserScope);
-    if (!key)
-        return settings;
+    if (!key) key = OpenDeviceKey(QSettings::UserScope);
+    if (!key) return settings;
     settings.PrintHandler = ReadText(*key, kPrintHandler, kHandlerBufferBytes);
     settings.WorkingFolder = ReadText(*key, kWorkingFolder, kHandlerBufferBytes);
     settings.Format = ReadFormat(*key);
@@ -87,13 +80,10 @@ DeviceSettings ReadDeviceSettings()
 std::string StoredDorvelFolder()
 {
     const auto key = OpenDeviceKey(QSettings::UserScope);
-    if (!key)
-        return {};
+    if (!key) return {};
     std::string folder = ReadText(*key, kDorvel, kFolderBufferBytes);
-    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir())
-        return {};
-    if (folder.back() != '/')
-        folder += '/';
+    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir()) return {};
+    if (folder.back() != '/') folder += '/';
     return folder;
 }
 

@@ -27,8 +27,7 @@ std::string AccountHome()
 
 bool MakeFolder(const std::string& path, mode_t mode)
 {
-    if (mkdir(path.c_str(), mode) == 0)
-        return true;
+    if (mkdir(path.c_str(), mode) == 0) return true;
     struct stat info {};
     return errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -44,25 +43,20 @@ std::string DefaultTempFolderFor(const std::string& home, const std::string& cac
         base = home + (home.back() == '/' ? "" : "/") + ".cache";
     else
         return {};
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base + (base == "/" ? "" : "/") + kFolderName + "/";
 }
 
 std::string DefaultTempFolder()
 {
     std::string home = Environment("HOME");
-    if (home.empty() || home.front() != '/')
-        home = AccountHome();
+    if (home.empty() || home.front() != '/') home = AccountHome();
     const std::string folder = DefaultTempFolderFor(home, Environment("XDG_CACHE_HOME"));
-    if (folder.empty())
-        return {};
+    if (folder.empty()) return {};
     // The cache folder itself may be missing in a fresh account.
     const std::string cache = folder.substr(0, folder.size() - 1 - std::string(kFolderName).size());
-    if (cache.size() > 1 && !MakeFolder(cache.substr(0, cache.size() - 1), 0700))
-        return {};
-    if (!MakeFolder(folder.substr(0, folder.size() - 1), 0700))
-        return {};
+    if (cache.size() > 1 && !MakeFolder(cache.substr(0, cache.size() - 1), 0700)) return {};
+    if (!MakeFolder(folder.substr(0, folder.size() - 1), 0700)) return {};
     return folder;
 }
 

@@ -27,15 +27,13 @@ constexpr unsigned kBrowseFlags = quorvix::BIF_RETURNONLYFSDIRS | quorvix::BIF_R
 
 QString CutTrailingBlanks(QString text)
 {
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     return text;
 }
 
 QString WithSeparator(QString folder)
 {
-    if (!folder.endsWith('/'))
-        folder += '/';
+    if (!folder.endsWith('/')) folder += '/';
     return folder;
 }
 
@@ -101,12 +99,14 @@ QString CDorvelDlg::DefaultFolder()
 void CDorvelDlg::OnInitDialog()
 {
     QString folder = QString::fromStdString(quorvix::printer::StoredDorvelFolder());
-    if (folder.isEmpty())
-        folder = DefaultFolder();
+    if (folder.isEmpty()) folder = DefaultFolder();
     m_path->setText(WithSeparator(CutTrailingBlanks(folder)));
 }
 
-void CDorvelDlg::OnDefault() { m_path->setText(DefaultFolder()); }
+void CDorvelDlg::OnDefault()
+{
+    m_path->setText(DefaultFolder());
+}
 
 void CDorvelDlg::OnBrowse()
 {
@@ -118,8 +118,7 @@ void CDorvelDlg::OnBrowse()
 
 void CDorvelDlg::OnSysCommand(unsigned nID)
 {
-    if ((nID & 0xFFF0u) != IDM_ABOUTBOX)
-        return;
+    if ((nID & 0xFFF0u) != IDM_ABOUTBOX) return;
     CAboutDlg about(this);
     win::RunModal(about);
 }

@@ -27,15 +27,17 @@ namespace {
 // The job is already a file, so the interpreter reads nothing from standard
 // input, and its messages go to standard error: a back end's standard output
 // may belong to the spooler.
-int GSDLLCALL NoInput(void*, char*, int) { return 0; }
+int GSDLLCALL NoInput(void*, char*, int)
+{
+    return 0;
+}
 
 int GSDLLCALL ToStandardError(void*, const char* text, int length)
 {
     int done = 0;
     while (done < length) {
         const ssize_t written = write(2, text + done, static_cast<std::size_t>(length - done));
-        if (written <= 0)
-            break;
+        if (written <= 0) break;
         done += static_cast<int>(written);
     }
     return length;
@@ -47,8 +49,7 @@ std::string DoublePercent(const std::string& text)
     result.reserve(text.size());
     for (const char c : text) {
         result += c;
-        if (c == '%')
-            result += '%';
+        if (c == '%') result += '%';
     }
     return result;
 }

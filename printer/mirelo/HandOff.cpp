@@ -6,7 +6,10 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "%%1";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -15,29 +18,22 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
     std::vector<std::string> args;
     std::size_t i = 0;
     const std::size_t n = line.size();
-    while (i < n && IsBlank(line[i]))
-        ++i;
-    if (i == n)
-        return args;
+    while (i < n && IsBlank(line[i])) ++i;
+    if (i == n) return args;
 
     std::string program;
     if (line[i] == '"') {
         ++i;
-        while (i < n && line[i] != '"')
-            program += line[i++];
-        if (i < n)
-            ++i;
+        while (i < n && line[i] != '"') program += line[i++];
+        if (i < n) ++i;
     } else {
-        while (i < n && !IsBlank(line[i]))
-            program += line[i++];
+        while (i < n && !IsBlank(line[i])) program += line[i++];
     }
     args.push_back(std::move(program));
 
     for (;;) {
-        while (i < n && IsBlank(line[i]))
-            ++i;
-        if (i == n)
-            break;
+        while (i < n && IsBlank(line[i])) ++i;
+        if (i == n) break;
         std::string arg;
         bool quoted = false;
         while (i < n && (quoted || !IsBlank(line[i]))) {
@@ -78,8 +74,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
 std::vector<std::string> BuildHandOffArguments(const std::string& printHandler, const std::string& outputPath)
 {
     auto args = SplitCommandLine(printHandler);
-    if (args.empty() || args.front().empty())
-        return {};
+    if (args.empty() || args.front().empty()) return {};
     for (auto& arg : args) {
         const auto at = arg.find(kPlaceholder);
         if (at != std::string::npos) {
@@ -93,8 +88,7 @@ std::vector<std::string> BuildHandOffArguments(const std::string& printHandler, 
 void HandOff(const std::string& printHandler, const std::string& outputPath, const ProgramStarter& start)
 {
     const auto args = BuildHandOffArguments(printHandler, outputPath);
-    if (!args.empty() && start)
-        start(args);
+    if (!args.empty() && start) start(args);
 }
 
 }  // namespace quorvix::printer

@@ -26,8 +26,7 @@ public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor()
     {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd >= 0) close(m_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -48,8 +47,7 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     while (size > 0) {
         const ssize_t written = write(fd, data, size);
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += written;
@@ -69,12 +67,10 @@ uint32_t TickCount()
 std::string MakeTempName(const std::string& folder, const std::string& extension)
 {
     std::string prefix = folder;
-    if (prefix.empty())
-        prefix = StoredDorvelFolder();
+    if (prefix.empty()) prefix = StoredDorvelFolder();
     if (prefix.empty()) {
         const std::string fallback = DefaultTempFolder();
-        if (fallback.empty())
-            return {};
+        if (fallback.empty()) return {};
         prefix = fallback + "tmp";
     }
     char tick[16];
@@ -86,13 +82,10 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::string name = MakeTempName(folder, extension);
-        if (name.empty())
-            return std::nullopt;
+        if (name.empty()) return std::nullopt;
         FileDescriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (file.get() >= 0)
-            return name;
-        if (errno != EEXIST)
-            return std::nullopt;
+        if (file.get() >= 0) return name;
+        if (errno != EEXIST) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
@@ -106,14 +99,11 @@ bool CopyJob(int inputFd, const std::string& path)
     for (;;) {
         const ssize_t got = read(inputFd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
-        if (got == 0)
-            break;
-        if (ok)
-            ok = WriteAll(out.get(), buffer, static_cast<std::size_t>(got));
+        if (got == 0) break;
+        if (ok) ok = WriteAll(out.get(), buffer, static_cast<std::size_t>(got));
     }
     return out.Close() && ok;
 }

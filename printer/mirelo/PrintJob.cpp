@@ -16,8 +16,7 @@ namespace {
 
 void ShowError(const JobContext& context, const std::string& text)
 {
-    if (context.showError)
-        context.showError(kErrorCaption, text);
+    if (context.showError) context.showError(kErrorCaption, text);
 }
 
 }  // namespace
@@ -25,8 +24,7 @@ void ShowError(const JobContext& context, const std::string& text)
 int RunJob(const JobContext& context)
 {
     const auto job = CreateUniqueTempFile({}, "tmp");
-    if (!job)
-        return kJobFailed;
+    if (!job) return kJobFailed;
     CopyJob(context.inputFd, *job);
 
     const DeviceSettings settings = ReadDeviceSettings();

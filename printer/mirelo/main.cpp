@@ -22,8 +22,7 @@ void SetCurrentDirToModule()
 {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || self.native().size() > 4095)
-        return;
+    if (error || self.native().size() > 4095) return;
     std::filesystem::current_path(self.parent_path(), error);
 }
 

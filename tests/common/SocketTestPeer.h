@@ -32,8 +32,7 @@ public:
     }
     ~Fd()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd >= 0) ::close(m_fd);
     }
     int get() const { return m_fd; }
 
@@ -99,19 +98,16 @@ inline Fd ListenLoopback(int backlog, uint16_t* port)
 inline Fd ConnectLoopback(uint16_t port, int rcvbuf = 0)
 {
     Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (rcvbuf > 0)
-        ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+    if (rcvbuf > 0) ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
     const sockaddr_in a = Loopback(port);
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
-        return Fd();
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) return Fd();
     return fd;
 }
 
 inline Fd AcceptWithin(int listener, std::chrono::milliseconds limit = kPatience)
 {
     pollfd p{listener, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(limit.count())) != 1)
-        return Fd();
+    if (::poll(&p, 1, static_cast<int>(limit.count())) != 1) return Fd();
     return Fd(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
 }
 
@@ -120,8 +116,7 @@ inline void SendAll(int fd, const std::string& bytes)
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         sent += static_cast<std::size_t>(n);
     }
 }
@@ -132,22 +127,18 @@ inline std::string ReadUpTo(int fd, std::size_t count, bool* closed = nullptr,
                             std::chrono::milliseconds limit = kPatience)
 {
     std::string got;
-    if (closed)
-        *closed = false;
+    if (closed) *closed = false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (got.size() < count) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
+        if (left.count() <= 0) break;
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) != 1)
-            break;
+        if (::poll(&p, 1, static_cast<int>(left.count())) != 1) break;
         char buffer[4096];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) {
-            if (closed)
-                *closed = true;
+            if (closed) *closed = true;
             break;
         }
         got.append(buffer, static_cast<std::size_t>(n));

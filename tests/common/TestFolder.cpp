@@ -21,20 +21,16 @@ bool TestFolder::LendTo(uid_t uid, gid_t gid)
     const std::filesystem::path folder = Path();
     for (auto above = folder.parent_path(); above != above.root_path(); above = above.parent_path()) {
         struct stat info {};
-        if (::stat(above.c_str(), &info) != 0)
-            return false;
+        if (::stat(above.c_str(), &info) != 0) return false;
         if ((info.st_mode & S_IXOTH) == 0) {
             m_passages.emplace_back(above.string(), info.st_mode & 07777);
-            if (::chmod(above.c_str(), (info.st_mode & 07777) | S_IXOTH) != 0)
-                return false;
+            if (::chmod(above.c_str(), (info.st_mode & 07777) | S_IXOTH) != 0) return false;
         }
     }
-    if (::chown(folder.c_str(), uid, gid) != 0)
-        return false;
+    if (::chown(folder.c_str(), uid, gid) != 0) return false;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
-        if (::lchown(entry.path().c_str(), uid, gid) != 0)
-            return false;
+        if (::lchown(entry.path().c_str(), uid, gid) != 0) return false;
     return !error;
 }
 

@@ -17,8 +17,7 @@ bool WaitFor(Condition cond, std::chrono::milliseconds limit = kPatience)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;

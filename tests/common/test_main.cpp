@@ -1,23 +1,21 @@
 // Shared main of every test program: a headless QApplication, a private
 // settings store and a private temporary folder, so no test touches the
 // user's own settings or files.
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
+    if (!home.isValid()) return 2;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("TMPDIR", (home.path() + "/tmp").toUtf8());
     QDir().mkpath(home.path() + "/tmp");

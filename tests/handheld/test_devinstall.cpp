@@ -32,8 +32,7 @@ TEST(DevinstallTest, HandsOverItsArgumentsOrTheQuotedInstallDescription)
         {{""}, "/srv", "\"/srv/install.ini\""},
         {{}, folder259, "\"" + folder259 + "/install.ini\""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(InstallArgument(c.arguments, c.folder), c.argument) << c.folder;
+    for (const Case& c : cases) EXPECT_EQ(InstallArgument(c.arguments, c.folder), c.argument) << c.folder;
     EXPECT_EQ(InstallArgument({}, folder259).size(), 273u);
 }
 
@@ -54,8 +53,7 @@ DevinstallRun RunDevinstall(const TestFolder& folder, const QStringList& argumen
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QString::fromStdString(ProgramDir()) + "/devinstall", arguments);
     DevinstallRun run;
-    if (!process.waitForStarted(30000))
-        return run;
+    if (!process.waitForStarted(30000)) return run;
     run.pid = process.processId();
     process.waitForFinished(30000);
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -73,8 +71,7 @@ void ConfigureAppManager(const TestFolder& folder, const QString& program)
 QString Recorded(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<none>";
+    if (!file.open(QIODevice::ReadOnly)) return "<none>";
     return QString::fromUtf8(file.readAll());
 }
 
@@ -132,8 +129,7 @@ TEST(DevinstallTest, EndsQuietlyWhenNothingCanStart)
     };
     for (const Case& c : cases) {
         QFile::remove(folder.QPath("config/Zelvoran/Quorvix.conf"));
-        if (!c.appManager.isEmpty())
-            ConfigureAppManager(folder, c.appManager);
+        if (!c.appManager.isEmpty()) ConfigureAppManager(folder, c.appManager);
         const DevinstallRun run = RunDevinstall(folder, {"install.ini"}, folder.QPath());
         EXPECT_EQ(run.exitCode, 0) << c.what;
         EXPECT_TRUE(run.output.isEmpty()) << c.what << ": " << run.output.toStdString();

@@ -18,9 +18,9 @@
 #include <functional>
 #include <memory>
 
-#include "SocketTestPeer.h"
 #include "PadSettings.h"
 #include "SingleInstance.h"
+#include "SocketTestPeer.h"
 #include "TessalyDlg.h"
 #include "TestFolder.h"
 
@@ -36,10 +36,8 @@ bool PeerClosed(int fd)
     char byte;
     for (;;) {
         const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-            return true;
-        if (n < 0)
-            return false;
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return true;
+        if (n < 0) return false;
     }
 }
 
@@ -62,16 +60,14 @@ void SendMouse(QWidget& widget, QEvent::Type type, QPoint p, Qt::MouseButtons bu
 void Draw(QWidget& widget, const std::vector<QPoint>& points)
 {
     SendMouse(widget, QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
-    for (std::size_t i = 1; i + 1 < points.size(); ++i)
-        SendMouse(widget, QEvent::MouseMove, points[i], Qt::LeftButton);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) SendMouse(widget, QEvent::MouseMove, points[i], Qt::LeftButton);
     SendMouse(widget, QEvent::MouseButtonRelease, points.back(), Qt::NoButton);
 }
 
 std::vector<quorvix::InkPoint> PointsOf(const CTessalyDlg& dlg, int index)
 {
     auto position = dlg.Strokes().GetHeadPosition();
-    for (int i = 0; i < index; ++i)
-        dlg.Strokes().GetNext(position);
+    for (int i = 0; i < index; ++i) dlg.Strokes().GetNext(position);
     return dlg.Strokes().GetNext(position)->m_pointArray;
 }
 
@@ -288,9 +284,9 @@ TEST_F(PadFixture, TakesPenDownsOnlyInsideTheInputArea)
         bool starts;
     };
     const Case cases[] = {
-        {{50, 32}, false},   // on the painted pad, above the input area
-        {{50, 35}, true},    // the top edge belongs to the area
-        {{290, 100}, false}, // the right edge (client right - 10) does not
+        {{50, 32}, false},    // on the painted pad, above the input area
+        {{50, 35}, true},     // the top edge belongs to the area
+        {{290, 100}, false},  // the right edge (client right - 10) does not
         {{289, 100}, true},  {{9, 100}, false}, {{10, 100}, true}, {{50, 390}, false}, {{50, 389}, true},
     };
     for (const Case& c : cases) {
@@ -347,9 +343,8 @@ TEST_F(PadFixture, WaitsForTheNextClientWhenOneLeaves)
     // The socket closes on its own thread; the status line follows once the
     // pad has handled the posted socket event.
     const QString waiting = QString("Waiting on 127.0.0.1:%1").arg(dlg.ListenPort());
-    ASSERT_TRUE(WaitWithEvents([&] {
-        return dlg.ConnectionSocket().GetState() == CStreamSocket::kClosed && dlg.StatusText() == waiting;
-    }));
+    ASSERT_TRUE(WaitWithEvents(
+        [&] { return dlg.ConnectionSocket().GetState() == CStreamSocket::kClosed && dlg.StatusText() == waiting; }));
     EXPECT_EQ(dlg.ConnectionSocket().GetPendingBytes(), 0);
     Draw(dlg, {{12, 40}, {20, 44}});  // nobody there: the line is lost
     Fd next = Connect();
@@ -362,8 +357,7 @@ TEST_F(PadFixture, DropsAClientThatStopsReading)
     dlg.SetSendTimeout(300ms);
     Fd sleeper = Connect(4096);
     std::vector<QPoint> longStroke;
-    for (int i = 0; i < 4000; ++i)
-        longStroke.push_back(QPoint(20 + i % 250, 50 + (i / 250) * 10));
+    for (int i = 0; i < 4000; ++i) longStroke.push_back(QPoint(20 + i % 250, 50 + (i / 250) * 10));
     for (int round = 0; round < 200 && dlg.ConnectionSocket().GetState() == CStreamSocket::kConnected; ++round)
         Draw(dlg, longStroke);
     EXPECT_EQ(dlg.ConnectionSocket().GetState(), CStreamSocket::kClosed);
@@ -428,11 +422,12 @@ TEST(TessalyTest, ReadsItsSettingsWithDefaults)
     QSettings("Zelvoran", "Tessaly").clear();
 
     const std::pair<const char*, std::optional<uint16_t>> ports[] = {
-        {"3000", 3000}, {" 0 ", 0}, {"65535", 65535}, {"65536", std::nullopt},
-        {"-1", std::nullopt}, {"30x", std::nullopt}, {"", std::nullopt}, {"99999999999", std::nullopt},
+        {"3000", 3000},       {" 0 ", 0},
+        {"65535", 65535},     {"65536", std::nullopt},
+        {"-1", std::nullopt}, {"30x", std::nullopt},
+        {"", std::nullopt},   {"99999999999", std::nullopt},
     };
-    for (const auto& [text, port] : ports)
-        EXPECT_EQ(ParsePort(text), port) << text;
+    for (const auto& [text, port] : ports) EXPECT_EQ(ParsePort(text), port) << text;
 }
 
 TEST(TessalyTest, SaysWhyItDoesNotListen)
@@ -466,8 +461,7 @@ TEST_F(PadFixture, PaintsThePadAndItsInk)
 TEST_F(PadFixture, ServesARealClient)
 {
     const QString socat = QStandardPaths::findExecutable("socat");
-    if (socat.isEmpty())
-        GTEST_SKIP() << "socat is not installed";
+    if (socat.isEmpty()) GTEST_SKIP() << "socat is not installed";
     QProcess client;
     client.start(socat, {"-u", QString("TCP:127.0.0.1:%1").arg(dlg.ListenPort()), "STDOUT"});
     ASSERT_TRUE(client.waitForStarted());
@@ -504,7 +498,9 @@ TEST(TessalyTest, TheProgramStaysAloneAndServes)
 {
     TestFolder folder;
     uint16_t port = 0;
-    { Fd probe = ListenLoopback(1, &port); }  // a free port, given back at once
+    {
+        Fd probe = ListenLoopback(1, &port);
+    }  // a free port, given back at once
     QDir().mkpath(folder.QPath("config/Zelvoran"));
     {
         QSettings settings(folder.QPath("config/Zelvoran/Tessaly.conf"), QSettings::IniFormat);

@@ -10,8 +10,7 @@ namespace {
 
 QString KeyFile(QSettings::Scope scope)
 {
-    return QSettings(QSettings::NativeFormat, scope, quorvix::printer::kOrganization,
-                     quorvix::printer::kApplication)
+    return QSettings(QSettings::NativeFormat, scope, quorvix::printer::kOrganization, quorvix::printer::kApplication)
         .fileName();
 }
 
@@ -30,15 +29,13 @@ void WriteDeviceKey(QSettings::Scope scope, const QVariantMap& values)
     key.setFallbacksEnabled(false);
     // A marker keeps the file in place when no value is given.
     key.setValue("Installed", 1);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        key.setValue(it.key(), it.value());
+    for (auto it = values.begin(); it != values.end(); ++it) key.setValue(it.key(), it.value());
     key.sync();
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
 {
-    if (const char* old = std::getenv(name))
-        m_old = old;
+    if (const char* old = std::getenv(name)) m_old = old;
     setenv(name, value.c_str(), 1);
 }
 

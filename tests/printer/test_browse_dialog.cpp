@@ -73,8 +73,8 @@ TEST_F(BrowseDialogTest, FolderBrowserAcceptsOnlyExistingFolders)
     EXPECT_EQ(m_asked[0].initialPath, "/start");
     EXPECT_EQ(dialog.GetPathName(), folder.QPath());
 
-    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(""),
-                                                 std::optional<QString>(folder.QPath("not-there"))}) {
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>(folder.QPath("not-there"))}) {
         CBrowseDialog other;
         AnswerWith(answer);
         EXPECT_EQ(other.BrowseForFolder("Pick", {}, 0, nullptr), quorvix::kBrowseCancel);

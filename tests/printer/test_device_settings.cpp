@@ -27,7 +27,10 @@ struct ScopeCase {
     uint32_t format;
 };
 
-void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScopeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReadDeviceSettingsTest : public ::testing::TestWithParam<ScopeCase> {};
 
@@ -35,10 +38,8 @@ TEST_P(ReadDeviceSettingsTest, ReadsOneScopeOnly)
 {
     const auto& c = GetParam();
     RemoveDeviceKeys();
-    if (c.machine)
-        WriteDeviceKey(QSettings::SystemScope, *c.machine);
-    if (c.user)
-        WriteDeviceKey(QSettings::UserScope, *c.user);
+    if (c.machine) WriteDeviceKey(QSettings::SystemScope, *c.machine);
+    if (c.user) WriteDeviceKey(QSettings::UserScope, *c.user);
 
     const DeviceSettings settings = ReadDeviceSettings();
     EXPECT_EQ(settings.PrintHandler, c.handler);
@@ -51,23 +52,22 @@ const QString kLongestHandler = QString(2047 - 3, QChar('a')) + "%%1";
 
 INSTANTIATE_TEST_SUITE_P(
     Scopes, ReadDeviceSettingsTest,
-    ::testing::Values(
-        ScopeCase{"MachineKeyWithoutHandlerHidesUserHandler", QVariantMap{{"Format", 2}},
-                  QVariantMap{{"PrintHandler", "quorvix %%1"}, {"Format", 1}}, "", 2},
-        ScopeCase{"MachineKeyWins", QVariantMap{{"PrintHandler", "machine %%1"}, {"Format", 1}},
-                  QVariantMap{{"PrintHandler", "user %%1"}, {"Format", 2}}, "machine %%1", 1},
-        ScopeCase{"UserKeyWhenNoMachineKey", std::nullopt, QVariantMap{{"PrintHandler", "user %%1"}, {"Format", 2}},
-                  "user %%1", 2},
-        ScopeCase{"NoKeyAtAll", std::nullopt, std::nullopt, "", 0},
-        ScopeCase{"FormatAboveThreeIsPng", QVariantMap{{"Format", 7}}, std::nullopt, "", 0},
-        ScopeCase{"FormatThreeKeepsPostScript", QVariantMap{{"Format", 3}}, std::nullopt, "", 3},
-        ScopeCase{"FormatTextIsPng", QVariantMap{{"Format", "pdf"}}, std::nullopt, "", 0},
-        ScopeCase{"FormatWithTrailingTextIsPng", QVariantMap{{"Format", "2x"}}, std::nullopt, "", 0},
-        ScopeCase{"NegativeFormatIsPng", QVariantMap{{"Format", -1}}, std::nullopt, "", 0},
-        ScopeCase{"HandlerFillingTheBufferIsRead", QVariantMap{{"PrintHandler", kLongestHandler}}, std::nullopt,
-                  kLongestHandler.toStdString(), 0},
-        ScopeCase{"HandlerTooLongForTheBufferIsEmpty", QVariantMap{{"PrintHandler", kLongHandler + "b"}},
-                  std::nullopt, "", 0}),
+    ::testing::Values(ScopeCase{"MachineKeyWithoutHandlerHidesUserHandler", QVariantMap{{"Format", 2}},
+                                QVariantMap{{"PrintHandler", "quorvix %%1"}, {"Format", 1}}, "", 2},
+                      ScopeCase{"MachineKeyWins", QVariantMap{{"PrintHandler", "machine %%1"}, {"Format", 1}},
+                                QVariantMap{{"PrintHandler", "user %%1"}, {"Format", 2}}, "machine %%1", 1},
+                      ScopeCase{"UserKeyWhenNoMachineKey", std::nullopt,
+                                QVariantMap{{"PrintHandler", "user %%1"}, {"Format", 2}}, "user %%1", 2},
+                      ScopeCase{"NoKeyAtAll", std::nullopt, std::nullopt, "", 0},
+                      ScopeCase{"FormatAboveThreeIsPng", QVariantMap{{"Format", 7}}, std::nullopt, "", 0},
+                      ScopeCase{"FormatThreeKeepsPostScript", QVariantMap{{"Format", 3}}, std::nullopt, "", 3},
+                      ScopeCase{"FormatTextIsPng", QVariantMap{{"Format", "pdf"}}, std::nullopt, "", 0},
+                      ScopeCase{"FormatWithTrailingTextIsPng", QVariantMap{{"Format", "2x"}}, std::nullopt, "", 0},
+                      ScopeCase{"NegativeFormatIsPng", QVariantMap{{"Format", -1}}, std::nullopt, "", 0},
+                      ScopeCase{"HandlerFillingTheBufferIsRead", QVariantMap{{"PrintHandler", kLongestHandler}},
+                                std::nullopt, kLongestHandler.toStdString(), 0},
+                      ScopeCase{"HandlerTooLongForTheBufferIsEmpty", QVariantMap{{"PrintHandler", kLongHandler + "b"}},
+                                std::nullopt, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadDeviceSettings, KeepsCommasOfAHandWrittenCommand)

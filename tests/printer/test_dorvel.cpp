@@ -29,10 +29,7 @@ protected:
         RemoveDeviceKeys();
         m_cache = std::make_unique<ScopedEnvironment>("XDG_CACHE_HOME", m_root.Path("cache"));
     }
-    void TearDown() override
-    {
-        RemoveDeviceKeys();
-    }
+    void TearDown() override { RemoveDeviceKeys(); }
 
     QString DefaultShown() const { return m_root.QPath("cache") + "/harlix-device/"; }
 
@@ -139,8 +136,7 @@ TEST_F(DorvelTest, DefaultThenCancelStoresNothing)
 TEST_F(DorvelTest, AboutOpensForItsCommandRangeOnly)
 {
     CDorvelDlg dialog;
-    for (const unsigned id : {16u, 31u, 15u, 32u, 0xF060u})
-        dialog.OnSysCommand(id);
+    for (const unsigned id : {16u, 31u, 15u, 32u, 0xF060u}) dialog.OnSysCommand(id);
     ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(m_messages[0].caption, "About Dorvel");
 }

@@ -20,7 +20,8 @@ TEST(GhostscriptArguments, MatchTheFormatTable)
     const std::string out = "/w/tmp0000ABCD.x";
     const std::string job = "/w/tmp0000ABCC.tmp";
     const Case cases[] = {
-        {0, "png",
+        {0,
+         "png",
          {"", "-sDEVICE=png16m", "-dGraphicsAlphaBits=4", "-r150", "-dNOPAUSE", "-dSAFER", "-sOutputFile=" + out, job}},
         {1, "tif", {"", "-sDEVICE=tiff24nc", "-r150", "-dNOPAUSE", "-dSAFER", "-sOutputFile=" + out, job}},
         {2, "pdf", {"", "-sDEVICE=pdfwrite", "-r150", "-dNOPAUSE", "-dSAFER", "-sOutputFile=" + out, job}},
@@ -60,8 +61,7 @@ TEST(SplitCommandLine, FollowsTheQuotingRules)
         {"prog \"unterminated arg", {"prog", "unterminated arg"}},
         {"C:\\bin\\q.exe x", {"C:\\bin\\q.exe", "x"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitCommandLine(c.line), c.expected) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.expected) << c.line;
 }
 
 TEST(BuildHandOffArguments, PutsThePathInPlaceOfTheFirstPlaceholder)

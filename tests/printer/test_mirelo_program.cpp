@@ -55,8 +55,7 @@ protected:
              << "Dorvel=" << m_dir << "/out dir/\n"
              << more;
         conf.close();
-        if (m_user)
-            chown((m_dir + "/config/Zelvoran/Harlix device.conf").c_str(), m_user->uid, m_user->gid);
+        if (m_user) chown((m_dir + "/config/Zelvoran/Harlix device.conf").c_str(), m_user->uid, m_user->gid);
     }
 
     // Runs mirelo with the job on standard input; returns its exit code.
@@ -68,10 +67,8 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             const int fd = open(input.c_str(), O_RDONLY);
-            if (fd < 0 || dup2(fd, 0) < 0)
-                _exit(90);
-            if (m_user && !quorvix::session::DropToUser(*m_user))
-                _exit(91);
+            if (fd < 0 || dup2(fd, 0) < 0) _exit(90);
+            if (m_user && !quorvix::session::DropToUser(*m_user)) _exit(91);
             const std::string env[] = {"HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
                                        "XDG_CACHE_HOME=" + m_dir + "/cache", "TMPDIR=" + m_dir + "/tmp",
                                        "PATH=/usr/bin:/bin"};

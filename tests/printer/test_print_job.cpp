@@ -101,8 +101,7 @@ TEST_F(PrintJobTest, KeepsAPostScriptJobByteForByte)
     // spread over several read buffers.
     QByteArray job("%!PS-Adobe-3.0\n%%BeginBinary\n\0\x1a\r\n\n", 30);
     for (int round = 0; round < 40; ++round)
-        for (int byte = 0; byte < 256; ++byte)
-            job.append(static_cast<char>(byte));
+        for (int byte = 0; byte < 256; ++byte) job.append(static_cast<char>(byte));
     job.append("\nshowpage\n");
     Configure(FormatPostScript);
 
@@ -269,8 +268,7 @@ TEST_F(PrintJobTest, HostileJobs)
         // Nothing outside the job's own files changed, and the interpreter's
         // private scratch folder is gone.
         for (auto it = planted.begin(); it != planted.end(); ++it)
-            EXPECT_EQ(ReadFile(it.key()).toStdString(), it.value().toStdString())
-                << it.key().toStdString();
+            EXPECT_EQ(ReadFile(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
         EXPECT_EQ(listTemp(), tempBefore);
     }
 }
@@ -371,7 +369,8 @@ TEST_F(PrintJobTest, FolderNamesReachGhostscriptAndTheCommandUnchanged)
 {
     const QString odd = m_root.QPath("100% %d \"quoted\"; touch x");
     ASSERT_TRUE(QDir().mkpath(odd));
-    WriteDeviceKey(QSettings::UserScope, {{kFormat, uint(FormatPdf)}, {kPrintHandler, "viewer \"%%1\""}, {kDorvel, odd}});
+    WriteDeviceKey(QSettings::UserScope,
+                   {{kFormat, uint(FormatPdf)}, {kPrintHandler, "viewer \"%%1\""}, {kDorvel, odd}});
     const Outcome outcome = Run(kTwoPageJob);
     ASSERT_EQ(outcome.exitCode, kJobSucceeded);
     ASSERT_EQ(outcome.started.size(), 1u);
@@ -385,7 +384,8 @@ TEST_F(PrintJobTest, FolderNamesReachGhostscriptAndTheCommandUnchanged)
 TEST_F(PrintJobTest, UsesTheDefaultFolderWithoutAUsableDorvelFolder)
 {
     for (const QString& dorvel : {QString(), m_root.QPath("deleted")}) {
-        WriteDeviceKey(QSettings::UserScope, {{kFormat, uint(FormatPostScript)}, {kPrintHandler, "viewer %%1"}, {kDorvel, dorvel}});
+        WriteDeviceKey(QSettings::UserScope,
+                       {{kFormat, uint(FormatPostScript)}, {kPrintHandler, "viewer %%1"}, {kDorvel, dorvel}});
         const Outcome outcome = Run("%!PS\n");
         ASSERT_EQ(outcome.exitCode, kJobSucceeded);
         const QString output = QString::fromStdString(outcome.Output());

@@ -10,10 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<uint8_t> decoded = varnodoc::CBase64::Decode(text);
-    if (decoded.size() > size)
-        std::abort();
+    if (decoded.size() > size) std::abort();
     const std::vector<uint8_t> bytes(data, data + size);
-    if (varnodoc::CBase64::Decode(varnodoc::CBase64::Encode(data, size)) != bytes)
-        std::abort();
+    if (varnodoc::CBase64::Decode(varnodoc::CBase64::Encode(data, size)) != bytes) std::abort();
     return 0;
 }

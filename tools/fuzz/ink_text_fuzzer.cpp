@@ -15,20 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (quorvix::ReadInkText(text, strokes) == quorvix::InkTextAction::Replaced) {
         const std::string written = quorvix::WriteInkText(strokes);
         quorvix::CStrokeList again(10);
-        if (written.size() > quorvix::kInkTextMaxBytes)
-            return 0;
+        if (written.size() > quorvix::kInkTextMaxBytes) return 0;
         quorvix::ReadInkText(written, again);
-        if (again.GetCount() != strokes.GetCount())
-            std::abort();
+        if (again.GetCount() != strokes.GetCount()) std::abort();
         for (auto a = strokes.GetHeadPosition(), b = again.GetHeadPosition(); a && b;)
-            if (strokes.GetNext(a)->m_pointArray != again.GetNext(b)->m_pointArray)
-                std::abort();
+            if (strokes.GetNext(a)->m_pointArray != again.GetNext(b)->m_pointArray) std::abort();
     }
 
     varnodoc::CStrokeList libraryStrokes(10);
     varnodoc::ReadInkStrokes(text, libraryStrokes);
     for (auto position = libraryStrokes.GetHeadPosition(); position;)
-        if (libraryStrokes.GetNext(position)->m_nPenWidth < 0)
-            std::abort();
+        if (libraryStrokes.GetNext(position)->m_nPenWidth < 0) std::abort();
     return 0;
 }

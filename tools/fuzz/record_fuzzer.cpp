@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     varnodoc::OpenRecord(text, &keys.privateKey);
-    if (varnodoc::OpenRecord(text, &keys.publicKey).outcome == varnodoc::RecordOutcome::Opened)
-        std::abort();
+    if (varnodoc::OpenRecord(text, &keys.publicKey).outcome == varnodoc::RecordOutcome::Opened) std::abort();
     if (varnodoc::OpenRecord(text, static_cast<const varnodoc::CSignatureKey*>(nullptr)).outcome ==
         varnodoc::RecordOutcome::Opened)
         std::abort();
@@ -42,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view plaintext = text.substr(0, text.find('\0'));
     if (!plaintext.empty()) {
         const std::string record = varnodoc::EncryptPlaintext(plaintext, keys.key);
-        if (varnodoc::OpenRecord(record, &keys.privateKey).plaintext != plaintext)
-            std::abort();
+        if (varnodoc::OpenRecord(record, &keys.privateKey).plaintext != plaintext) std::abort();
     }
     return 0;
 }

@@ -14,8 +14,7 @@ namespace {
 bool RunFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return true;
@@ -31,8 +30,7 @@ int main(int argc, char** argv)
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-                if (entry.is_regular_file() && RunFile(entry.path()))
-                    ++runs;
+                if (entry.is_regular_file() && RunFile(entry.path())) ++runs;
         } else if (RunFile(path)) {
             ++runs;
         } else {

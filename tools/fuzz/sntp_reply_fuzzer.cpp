@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const quorvix::CNtpTime sent(0xE9941E2Du, 0x12345678u);
     quorvix::SntpResult result;
     const auto error = quorvix::ParseSntpReply(std::span<const uint8_t>(data, size), sent, sent, result);
-    if (error == quorvix::SntpReplyError::kNone && result.m_originateTime != sent)
-        std::abort();
+    if (error == quorvix::SntpReplyError::kNone && result.m_originateTime != sent) std::abort();
     return 0;
 }

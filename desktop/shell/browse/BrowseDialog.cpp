@@ -13,17 +13,14 @@ std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
 {
     using Kind = quorvix::BrowseRequest::Kind;
     if (request.kind == Kind::Folder) {
-        const QString folder =
-            QFileDialog::getExistingDirectory(request.owner, request.title, request.initialPath,
-                                              QFileDialog::ShowDirsOnly);
-        if (folder.isEmpty())
-            return std::nullopt;
+        const QString folder = QFileDialog::getExistingDirectory(request.owner, request.title, request.initialPath,
+                                                                 QFileDialog::ShowDirsOnly);
+        if (folder.isEmpty()) return std::nullopt;
         return folder;
     }
     QFileDialog dialog(request.owner, request.title);
     ConfigureFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
@@ -51,22 +48,16 @@ void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& requ
     dialog.setAcceptMode(request.kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A save dialog that must name an existing file (the save at close)
     // refuses any other name, as the open dialog does.
-    dialog.setFileMode((request.flags & quorvix::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                    : QFileDialog::AnyFile);
+    dialog.setFileMode((request.flags & quorvix::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (request.kind == Kind::Save && !(request.flags & quorvix::OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.filter.isEmpty())
-        dialog.setNameFilter(request.filter);
+    if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     // Callers give the extension with or without its dot (".pdf", "pdf").
     QString extension = request.defaultExtension;
-    if (extension.startsWith('.'))
-        extension.remove(0, 1);
-    if (!extension.isEmpty())
-        dialog.setDefaultSuffix(extension);
-    if (!request.initialFolder.isEmpty())
-        dialog.setDirectory(request.initialFolder);
-    if (!request.initialPath.isEmpty())
-        dialog.selectFile(request.initialPath);
+    if (extension.startsWith('.')) extension.remove(0, 1);
+    if (!extension.isEmpty()) dialog.setDefaultSuffix(extension);
+    if (!request.initialFolder.isEmpty()) dialog.setDirectory(request.initialFolder);
+    if (!request.initialPath.isEmpty()) dialog.selectFile(request.initialPath);
 }
 
 QString BrowseFilterToQt(std::string_view filter)
@@ -75,8 +66,7 @@ QString BrowseFilterToQt(std::string_view filter)
     std::size_t start = 0;
     while (start < filter.size() && filter[start] != '\0') {
         auto end = filter.find('\0', start);
-        if (end == std::string_view::npos)
-            end = filter.size();
+        if (end == std::string_view::npos) end = filter.size();
         parts << QString::fromUtf8(filter.data() + start, static_cast<qsizetype>(end - start));
         start = end + 1;
     }
@@ -85,16 +75,14 @@ QString BrowseFilterToQt(std::string_view filter)
         QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
         for (auto& pattern : patterns) {
             pattern = pattern.trimmed();
-            if (pattern == "*.*")
-                pattern = "*";
+            if (pattern == "*.*") pattern = "*";
         }
         // Descriptions usually name their patterns already, "PDF Files (*.pdf)";
         // Qt wants them once, at the end, so that group is replaced, not repeated.
         QString description = parts[i].trimmed();
         if (description.endsWith(')')) {
             const auto open = description.lastIndexOf('(');
-            if (open >= 0)
-                description = description.left(open).trimmed();
+            if (open >= 0) description = description.left(open).trimmed();
         }
         filters << description + " (" + patterns.join(' ') + ")";
     }
@@ -103,16 +91,15 @@ QString BrowseFilterToQt(std::string_view filter)
 
 CBrowseDialog::CBrowseDialog() = default;
 
-CBrowseDialog::CBrowseDialog(bool bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName,
-                             unsigned dwFlags, std::string_view lpszFilter, QWidget* pParentWnd)
+CBrowseDialog::CBrowseDialog(bool bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, unsigned dwFlags,
+                             std::string_view lpszFilter, QWidget* pParentWnd)
     : m_bOpenFileDialog(bOpenFileDialog)
 {
     m_ofn.lpstrDefExt = lpszDefExt ? QString::fromUtf8(lpszDefExt) : QString();
     m_ofn.lpstrFilter = BrowseFilterToQt(lpszFilter);
     m_ofn.hwndOwner = pParentWnd;
     m_ofn.Flags = dwFlags | quorvix::OFN_EXPLORER;
-    if (lpszFileName)
-        m_szFileName = QString::fromUtf8(lpszFileName).left(kPathCharacters);
+    if (lpszFileName) m_szFileName = QString::fromUtf8(lpszFileName).left(kPathCharacters);
 }
 
 CBrowseDialog::~CBrowseDialog() = default;
@@ -129,15 +116,17 @@ int CBrowseDialog::DoModal()
     request.flags = m_ofn.Flags;
     request.owner = m_ofn.hwndOwner;
     const auto chosen = Run(request);
-    if (!chosen || chosen->isEmpty())
-        return quorvix::kBrowseCancel;
+    if (!chosen || chosen->isEmpty()) return quorvix::kBrowseCancel;
     m_szFileName = *chosen;
     m_szFileTitle = QFileInfo(*chosen).fileName();
     m_bFolderChosen = false;
     return quorvix::kBrowseOk;
 }
 
-QString CBrowseDialog::GetPathName() const { return m_bFolderChosen ? m_szFolder : m_szFileName; }
+QString CBrowseDialog::GetPathName() const
+{
+    return m_bFolderChosen ? m_szFolder : m_szFileName;
+}
 
 QString CBrowseDialog::GetFolder() const
 {
@@ -155,10 +144,8 @@ int CBrowseDialog::BrowseForFolder(const QString& lpszTitle, const QString& lpsz
     request.owner = hwndOwner;
     const auto chosen = Run(request);
     // Only a folder of the file system can be handed back.
-    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir())
-        return quorvix::kBrowseCancel;
+    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return quorvix::kBrowseCancel;
     m_szFolder = QFileInfo(*chosen).absoluteFilePath();
     m_bFolderChosen = true;
     return quorvix::kBrowseOk;
 }
-

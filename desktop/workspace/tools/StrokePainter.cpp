@@ -9,8 +9,7 @@ namespace quorvix {
 
 bool DrawStroke(QPainter& painter, const CStroke& stroke, int xOffset, int yOffset, double scale)
 {
-    if (stroke.m_pointArray.empty())
-        return false;
+    if (stroke.m_pointArray.empty()) return false;
     const uint32_t color = stroke.m_color;  // 0x00BBGGRR
     // A solid pen of the platform this ink comes from has round ends and joins.
     QPen pen(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));

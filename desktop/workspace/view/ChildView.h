@@ -290,7 +290,6 @@ public:
     void OnKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
     void OnSize(QSize size) override;
 
-
 protected:
     void timerEvent(QTimerEvent* event) override;
 

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "FileBytes.h"
 #include "JpegHeader.h"
 #include "StreamData.h"
-#include "FileBytes.h"
 
 namespace pdfkit {
 

@@ -3,8 +3,8 @@
 #include "FileBytes.h"
 #include "TestFolder.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

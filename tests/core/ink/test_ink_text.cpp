@@ -19,12 +19,10 @@ std::string Describe(const CStrokeList& strokes)
         const CStroke* stroke = strokes.GetNext(position);
         EXPECT_EQ(stroke->m_nPenWidth, 2u);
         EXPECT_EQ(stroke->m_color, 0u);
-        if (!out.empty())
-            out += '|';
+        if (!out.empty()) out += '|';
         out += std::to_string(stroke->m_nStrokeNumber) + ':';
         for (std::size_t i = 0; i < stroke->m_pointArray.size(); ++i) {
-            if (i)
-                out += ';';
+            if (i) out += ';';
             out += std::to_string(stroke->m_pointArray[i].x) + ',' + std::to_string(stroke->m_pointArray[i].y);
         }
     }
@@ -55,8 +53,7 @@ TEST(InkText, WritesPointRecordsThenStrokeHeaders)
 TEST(InkText, ConvertsPixelsToPointsByTruncation)
 {
     const std::pair<int32_t, int32_t> cases[] = {{100, 75}, {200, 150}, {-3, -2}, {53333, 40000}, {0, 0}, {1, 0}};
-    for (auto [pixel, point] : cases)
-        EXPECT_EQ(quorvix::PixelToPoint(pixel), point) << pixel;
+    for (auto [pixel, point] : cases) EXPECT_EQ(quorvix::PixelToPoint(pixel), point) << pixel;
 }
 
 struct ReadCase {

@@ -85,8 +85,7 @@ TEST(RefObject, AllocatesNodesInBlocksReusesThemAndFreesThemWhenEmpty)
 {
     int deaths = 0;
     CRefObList list(10);
-    for (int i = 0; i < 10; ++i)
-        MakeOwnedBy(list, deaths);
+    for (int i = 0; i < 10; ++i) MakeOwnedBy(list, deaths);
     EXPECT_EQ(list.BlockCount(), 1u);
     MakeOwnedBy(list, deaths);
     EXPECT_EQ(list.BlockCount(), 2u);

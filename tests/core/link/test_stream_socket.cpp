@@ -43,8 +43,7 @@ public:
     ~Listener() override
     {
         Close();
-        for (const SocketHandle s : m_accepted)
-            ::close(s);
+        for (const SocketHandle s : m_accepted) ::close(s);
     }
     // The next accepted connection, or kInvalidSocket when none comes in time.
     SocketHandle Next()
@@ -52,8 +51,7 @@ public:
         SocketHandle s = kInvalidSocket;
         WaitFor([&] {
             std::lock_guard lock(m_mutex);
-            if (m_accepted.empty())
-                return false;
+            if (m_accepted.empty()) return false;
             s = m_accepted.front();
             m_accepted.erase(m_accepted.begin());
             return true;
@@ -110,12 +108,18 @@ TEST(StreamSocketTest, FreezesTheLinkConstants)
 TEST(StreamSocketTest, MapsSystemErrorsToWindowsSocketsNumbers)
 {
     const std::pair<int, int32_t> cases[] = {
-        {0, 0},           {ECONNREFUSED, 10061}, {ECONNRESET, 10054}, {EPIPE, 10054},
-        {ETIMEDOUT, 10060}, {EADDRINUSE, 10048}, {ENOTCONN, 10057}, {EHOSTUNREACH, 10065},
-        {EAGAIN, 10035},  {ENOENT, 10107},
+        {0, 0},
+        {ECONNREFUSED, 10061},
+        {ECONNRESET, 10054},
+        {EPIPE, 10054},
+        {ETIMEDOUT, 10060},
+        {EADDRINUSE, 10048},
+        {ENOTCONN, 10057},
+        {EHOSTUNREACH, 10065},
+        {EAGAIN, 10035},
+        {ENOENT, 10107},
     };
-    for (const auto& [error, code] : cases)
-        EXPECT_EQ(se::FromErrno(error), code) << "errno " << error;
+    for (const auto& [error, code] : cases) EXPECT_EQ(se::FromErrno(error), code) << "errno " << error;
 }
 
 TEST(StreamSocketTest, RefusesMisuseWithItsErrorNumbers)
@@ -216,8 +220,7 @@ TEST(StreamSocketTest, CoalescesDataNotificationsUntilTheOwnerReads)
     EXPECT_EQ(link.recorder.received, 1);
     std::string line;
     int lines = 0;
-    while (link.client.ReadLine(line))
-        ++lines;
+    while (link.client.ReadLine(line)) ++lines;
     EXPECT_EQ(lines, 5);
     SendAll(link.peer.get(), "<CLEAR>\r\n");
     ASSERT_TRUE(WaitFor([&] { return link.recorder.received == 2; }));
@@ -254,8 +257,7 @@ TEST(StreamSocketTest, DropsAPeerThatSendsAnEndlessLine)
     const std::string block(64 * 1024, 'x');
     for (std::size_t sent = 0; sent <= CStreamSocket::kMaxLineBytes + block.size(); sent += block.size()) {
         SendAll(link.peer.get(), block);
-        if (link.client.GetState() == CStreamSocket::kClosed)
-            break;
+        if (link.client.GetState() == CStreamSocket::kClosed) break;
     }
     ASSERT_TRUE(WaitFor([&] { return link.recorder.closed == 1; }));
     EXPECT_EQ(link.client.GetState(), CStreamSocket::kClosed);
@@ -269,7 +271,9 @@ TEST(StreamSocketTest, DropsAPeerThatSendsAnEndlessLine)
 TEST(StreamSocketTest, ReportsARefusedConnection)
 {
     uint16_t port = 0;
-    { Fd closedPort = ListenLoopback(1, &port); }
+    {
+        Fd closedPort = ListenLoopback(1, &port);
+    }
     CStreamSocket socket;
     ASSERT_TRUE(socket.Create(CStreamSocket::kTcp, 0));
     EXPECT_FALSE(socket.Connect("127.0.0.1", port));
@@ -295,8 +299,7 @@ TEST(StreamSocketTest, GivesUpConnectingAfterItsTimeOut)
     const auto start = std::chrono::steady_clock::now();
     const bool connected = socket.Connect("127.0.0.1", port);
     const auto took = std::chrono::steady_clock::now() - start;
-    if (connected)
-        GTEST_SKIP() << "this system answered a caller beyond the listener's queue";
+    if (connected) GTEST_SKIP() << "this system answered a caller beyond the listener's queue";
     EXPECT_EQ(socket.GetLastError(), 10060);
     EXPECT_GE(took, 450ms);
     EXPECT_LT(took, 8s);
@@ -450,8 +453,7 @@ TEST(StreamSocketTest, NoThreadOutlivesItsSocket)
         Fd caller = ConnectLoopback(listener->GetLocalPort());
         connection->AcceptConnection(listener->Next());
         SendAll(caller.get(), "x1y1l0\r\n");
-        if (round % 2 == 0)
-            caller = Fd();  // race the peer's close against the destruction
+        if (round % 2 == 0) caller = Fd();  // race the peer's close against the destruction
         connection.reset();
         listener.reset();
         EXPECT_LE(recorder.closed, 1);

@@ -40,8 +40,7 @@ const passwd& Nobody()
 // The account a started program runs as in these tests: never root.
 SessionUser TargetUser()
 {
-    if (geteuid() != 0)
-        return *CurrentUser();
+    if (geteuid() != 0) return *CurrentUser();
     ActiveSession session;
     session.uid = Nobody().pw_uid;
     return *UserForSession(session);
@@ -64,11 +63,13 @@ TEST(FindConsoleUser, BuildsACleanEnvironmentForTheSession)
     EXPECT_EQ(user->gid, Nobody().pw_gid);
     EXPECT_FALSE(user->groups.empty());
     const std::string name = Nobody().pw_name;
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"HOME", Nobody().pw_dir}, {"USER", name},           {"LOGNAME", name},
-        {"DISPLAY", ":1"},         {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", "/run/user/65534"}};
-    for (const auto& [key, value] : expected)
-        EXPECT_EQ(EnvironmentValue(user->environment, key), value) << key;
+    const std::vector<std::pair<std::string, std::string>> expected = {{"HOME", Nobody().pw_dir},
+                                                                       {"USER", name},
+                                                                       {"LOGNAME", name},
+                                                                       {"DISPLAY", ":1"},
+                                                                       {"WAYLAND_DISPLAY", "wayland-0"},
+                                                                       {"XDG_RUNTIME_DIR", "/run/user/65534"}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(EnvironmentValue(user->environment, key), value) << key;
     EXPECT_FALSE(EnvironmentValue(user->environment, "PATH").empty());
     EXPECT_FALSE(EnvironmentValue(user->environment, "SHELL").empty());
     EXPECT_EQ(EnvironmentValue(user->environment, "QUORVIX_LEAK_CHECK"), "");
@@ -94,8 +95,7 @@ TEST(DropToUser, RefusesRoot)
 
 TEST(DropToUser, GivesUpRootForGood)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
     const SessionUser nobody = TargetUser();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -149,12 +149,12 @@ TEST_F(StartTest, PassesEveryArgumentUnchangedWithoutAShell)
 {
     const SessionUser user = TargetUser();
     const std::string pwned = m_dir + "/pwned";
-    const std::vector<std::string> args = {m_recorder, "two words", "x\"; touch " + pwned + "; \"",
-                                           "$(touch " + pwned + ")", "`touch " + pwned + "`", "%%1", ""};
+    const std::vector<std::string> args = {
+        m_recorder, "two words", "x\"; touch " + pwned + "; \"", "$(touch " + pwned + ")", "`touch " + pwned + "`",
+        "%%1",      ""};
     ASSERT_TRUE(StartDetached(args, user));
     std::string expected;
-    for (std::size_t i = 1; i < args.size(); ++i)
-        expected += "[" + args[i] + "]\n";
+    for (std::size_t i = 1; i < args.size(); ++i) expected += "[" + args[i] + "]\n";
     expected += std::to_string(user.uid) + "\n";
     EXPECT_EQ(WaitForRecord(), expected);
     EXPECT_FALSE(std::filesystem::exists(pwned));
@@ -186,8 +186,7 @@ TEST_F(StartTest, ReportsProgramsThatCannotStart)
 
 TEST_F(StartTest, NeverStartsAnythingAsRoot)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
     SessionUser root = *CurrentUser();
     ASSERT_EQ(root.uid, 0u);
     EXPECT_FALSE(StartDetached({m_recorder}, root));

@@ -12,12 +12,14 @@ using varnodoc::CBase64;
 std::vector<uint8_t> Bytes(std::size_t n)
 {
     std::vector<uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        bytes[i] = uint8_t(i * 37 + 11);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = uint8_t(i * 37 + 11);
     return bytes;
 }
 
-std::vector<uint8_t> Of(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Of(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
 
 TEST(CryptoBase64, BreaksLinesAfterEveryNineteenthFullGroup)
 {
@@ -27,8 +29,8 @@ TEST(CryptoBase64, BreaksLinesAfterEveryNineteenthFullGroup)
         const char* ending;
     };
     const Case cases[] = {
-        {0, 0, ""},          {1, 4, "=="},         {2, 4, "="},           {3, 4, ""},
-        {57, 78, "\r\n"},    {58, 82, "=="},       {114, 156, "\r\n"},    {1952, 2672, "="},
+        {0, 0, ""},       {1, 4, "=="},   {2, 4, "="},        {3, 4, ""},
+        {57, 78, "\r\n"}, {58, 82, "=="}, {114, 156, "\r\n"}, {1952, 2672, "="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -63,9 +65,9 @@ TEST(CryptoBase64, DecodesGroupsSkippingForeignCharactersAndKeepsPartialGroups)
         // '=' elsewhere than at a group's end counts as zero bits.
         {"TQ==TWFu", std::string("M") + "Man"},
         {"T=Fu", std::string("\x4c\x01\x6e", 3)},
-        {"TWF", "Ma"},   // partial last group of 3: 2 bytes
-        {"TW", "M"},     // of 2: 1 byte
-        {"T", ""},       // of 1: ignored
+        {"TWF", "Ma"},  // partial last group of 3: 2 bytes
+        {"TW", "M"},    // of 2: 1 byte
+        {"T", ""},      // of 1: ignored
         {"TWFuT", "Man"},
         {"", ""},
         {"====", std::string(1, '\0')},
@@ -92,10 +94,9 @@ TEST(CryptoBase64, OutputFollowsWhatIsDecodedNotTheLengthEstimate)
         EXPECT_EQ(CBase64::Decode(text), Of(bytes));
     }
 
-    const std::pair<std::string, std::size_t> estimates[] = {
-        {"TWFu", 3}, {"TWE=", 2}, {"TQ==", 1}, {"TQ", 0}, {"=", 0}, {"TWFuTWFu\r\n", 6}};
-    for (const auto& [text, length] : estimates)
-        EXPECT_EQ(CBase64::GetDecodedLength(text), length) << text;
+    const std::pair<std::string, std::size_t> estimates[] = {{"TWFu", 3}, {"TWE=", 2}, {"TQ==", 1},
+                                                             {"TQ", 0},   {"=", 0},    {"TWFuTWFu\r\n", 6}};
+    for (const auto& [text, length] : estimates) EXPECT_EQ(CBase64::GetDecodedLength(text), length) << text;
 }
 
 TEST(CryptoBase64, RoundTripsEveryByteValueAtEveryLength)

@@ -116,15 +116,13 @@ TEST(CryptoBlowFish, ProcessesWholeBlocksOnlyAndRoundsLengthsUp)
     EXPECT_EQ(std::vector<uint8_t>(out.begin() + 8, out.end()), std::vector<uint8_t>(5, 0xAA));
 
     const std::pair<std::size_t, std::size_t> lengths[] = {{0, 0}, {1, 8}, {8, 8}, {16, 16}, {17, 24}};
-    for (auto [n, rounded] : lengths)
-        EXPECT_EQ(CBlowFish::GetOutputLength(n), rounded);
+    for (auto [n, rounded] : lengths) EXPECT_EQ(CBlowFish::GetOutputLength(n), rounded);
 }
 
 TEST(CryptoBlowFish, CutsKeysAtFiftySixBytes)
 {
     std::vector<uint8_t> key(56);
-    for (std::size_t i = 0; i < key.size(); ++i)
-        key[i] = uint8_t(i * 7 + 1);
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = uint8_t(i * 7 + 1);
     std::vector<uint8_t> longer = key;
     longer.resize(70, 0x5A);
     const std::vector<uint8_t> plain = FromHex("0123456789ABCDEF");

@@ -16,12 +16,10 @@ std::string Describe(const CStrokeList& strokes)
     std::string out;
     for (auto position = strokes.GetHeadPosition(); position;) {
         const CStroke* stroke = strokes.GetNext(position);
-        if (!out.empty())
-            out += '|';
+        if (!out.empty()) out += '|';
         out += std::to_string(stroke->m_nStrokeNumber) + ':';
         for (std::size_t i = 0; i < stroke->m_pointArray.size(); ++i) {
-            if (i)
-                out += ';';
+            if (i) out += ';';
             out += std::to_string(stroke->m_pointArray[i].x) + ',' + std::to_string(stroke->m_pointArray[i].y);
         }
         out += " c" + std::to_string(stroke->m_color) + " w" + std::to_string(stroke->m_nPenWidth);
@@ -32,8 +30,7 @@ std::string Describe(const CStrokeList& strokes)
 TEST(CryptoInkStrokes, TakesColourAndWidthFromTheHeaderAtTheStrokePosition)
 {
     std::string manyStrokesLongHeader;
-    for (int i = 0; i < 20000; ++i)
-        manyStrokesLongHeader += i % 2 ? "x1l1" : "x1l0";
+    for (int i = 0; i < 20000; ++i) manyStrokesLongHeader += i % 2 ? "x1l1" : "x1l0";
     manyStrokesLongHeader += "c7n" + std::string(1 << 20, '3') + "l0";
 
     const std::pair<std::string, std::string> cases[] = {

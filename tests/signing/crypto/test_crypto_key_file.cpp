@@ -31,8 +31,8 @@ TEST(CryptoKeyFile, ClassifiesByContentAndReadsTheKey)
     const Case cases[] = {
         {"private form", [](const KeyFile& p, const KeyFile&) { return p; }, true, true, 36},
         {"public form", [](const KeyFile&, const KeyFile& u) { return u; }, true, false, 36},
-        {"2047 bytes", [](const KeyFile& p, const KeyFile&) { return KeyFile(p.begin(), p.end() - 1); }, false,
-         false, 0},
+        {"2047 bytes", [](const KeyFile& p, const KeyFile&) { return KeyFile(p.begin(), p.end() - 1); }, false, false,
+         0},
         {"2049 bytes",
          [](const KeyFile& p, const KeyFile&) {
              KeyFile f = p;

@@ -10,7 +10,10 @@ namespace {
 const std::string kCannotDecrypt = "Signature hash cannot be decrypted. Probably, the Private key is not valid.";
 const std::string kChecksumNotValid = "Signature checksum is not valid.";
 
-std::string Encrypt(const std::string& text, const std::string& key) { return EncryptSignatureFile(text.c_str(), key.c_str()); }
+std::string Encrypt(const std::string& text, const std::string& key)
+{
+    return EncryptSignatureFile(text.c_str(), key.c_str());
+}
 std::string Decrypt(const std::string& record, const std::string& key)
 {
     return DecryptSignatureFile(record.c_str(), key.c_str());

@@ -117,8 +117,7 @@ TEST(CryptoSignatureRecord, GoldenRecordTexts)
 {
     std::mt19937_64 random(20261214);
     std::vector<uint8_t> material(1952);
-    for (uint8_t& b : material)
-        b = uint8_t(random());
+    for (uint8_t& b : material) b = uint8_t(random());
     TestFolder folder;
     const std::string privatePath = WriteKey(folder, "golden.pvk", keygen::MakePrivateKeyFile(material));
     EXPECT_EQ(keygen::KeyOfPrivateMaterial(material), "C41RFXUH2Q8OJKLY3MPB5V09NIDZST7A6GWE");

@@ -13,10 +13,9 @@ using varnodoc::MakeSignatureTag;
 
 TEST(CryptoSignatureTag, ReducesDigestBytesByHalvingAbove35)
 {
-    const std::pair<unsigned, unsigned> cases[] = {{0, 0},   {35, 35},  {36, 18},  {71, 35}, {72, 18},
+    const std::pair<unsigned, unsigned> cases[] = {{0, 0},    {35, 35},  {36, 18},  {71, 35}, {72, 18},
                                                    {143, 35}, {144, 18}, {200, 25}, {255, 31}};
-    for (auto [byte, index] : cases)
-        EXPECT_EQ(varnodoc::ReduceTagIndex(byte), index) << byte;
+    for (auto [byte, index] : cases) EXPECT_EQ(varnodoc::ReduceTagIndex(byte), index) << byte;
 }
 
 // The format tables are part of every record and public key file ever
@@ -24,8 +23,8 @@ TEST(CryptoSignatureTag, ReducesDigestBytesByHalvingAbove35)
 TEST(CryptoSignatureTag, FormatTablesAreFrozen)
 {
     const std::vector<uint32_t> indexes(std::begin(varnodoc::kTagIndexTable), std::end(varnodoc::kTagIndexTable));
-    EXPECT_EQ(indexes, (std::vector<uint32_t>{11, 19, 21, 4, 56, 2, 15, 10, 43, 5, 62, 52, 35, 3, 41, 51, 1, 7, 46,
-                                              39, 44, 36, 58, 33, 26}));
+    EXPECT_EQ(indexes, (std::vector<uint32_t>{11, 19, 21, 4, 56, 2,  15, 10, 43, 5,  62, 52, 35,
+                                              3,  41, 51, 1, 7,  46, 39, 44, 36, 58, 33, 26}));
     EXPECT_EQ(varnodoc::kBuiltInTagAlphabet, "V8297OHFJRCUYQD5MEX3INTW1KSGPL0Z6A4B");
     EXPECT_EQ(varnodoc::kKeySubstitutionTable, "3FCZELQOIW4PDX80T2U5AHMS6R1KVJBN9GY7");
 

@@ -5,10 +5,10 @@
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 

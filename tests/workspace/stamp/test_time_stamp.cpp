@@ -23,8 +23,8 @@
 #include "ModalAnswerer.h"
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
-#include "WorldTimeDlg.h"
 #include "Wait.h"
+#include "WorldTimeDlg.h"
 
 using namespace sntptest;
 using namespace std::chrono;

@@ -102,10 +102,7 @@ protected:
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
         m_page.resize(800, 600);
     }
-    void TearDown() override
-    {
-        QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
-    }
+    void TearDown() override { QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear(); }
 
     // Chooses the file through the overlay's open icon.
     void Choose(CPicturePreview& overlay, const QString& path)

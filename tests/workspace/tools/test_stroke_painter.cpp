@@ -1,8 +1,8 @@
 #include "StrokePainter.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,8 +12,7 @@ QImage Draw(const quorvix::CStroke& stroke, int xOffset, int yOffset, double sca
     image.fill(Qt::white);
     QPainter painter(&image);
     const bool result = quorvix::DrawStroke(painter, stroke, xOffset, yOffset, scale);
-    if (drawn)
-        *drawn = result;
+    if (drawn) *drawn = result;
     return image;
 }
 

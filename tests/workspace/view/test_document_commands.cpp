@@ -3,9 +3,9 @@
 // at close, with every chooser and box answered here.
 #include "BrowseDialog.h"
 #include "ChildView.h"
+#include "ChooserAnswerer.h"
 #include "FakeSigningLibrary.h"
 #include "MainFrame.h"
-#include "ChooserAnswerer.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
@@ -43,10 +43,7 @@ protected:
         // guard stands aside, as it does when the library lacks its export.
         fake->missing.insert("IsDocumentProtected");
     }
-    void TearDown() override
-    {
-        QSettings("Zelvoran", "Quorvix").clear();
-    }
+    void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }
 
     void Open(const QString& path)
     {

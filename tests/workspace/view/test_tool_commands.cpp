@@ -37,7 +37,6 @@ public:
 // Answers the questions in turn and notes which were asked.
 class Questions {
 public:
-
     static std::string KeyOf(const QString& text)
     {
         for (const char* key : {"VD19", "VD20", "VD21", "VD22"})

@@ -4,9 +4,9 @@
 // settings ask for; a failed signature changes nothing; a signing process
 // moves from slot to slot.
 #include "ChildView.h"
-#include "FrameWithView.h"
 #include "FakeSigningLibrary.h"
 #include "FakeSntpServer.h"
+#include "FrameWithView.h"
 #include "KeyFileMaker.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
@@ -285,8 +285,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
-        EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before)
-            << c.what;
+        EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before) << c.what;
         EXPECT_EQ(boxes, c.boxes) << c.what;
         frame.reset();
     }
