@@ -17,6 +17,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xdg-utils
   python3
+  clang-format
   socat
 )
 
