@@ -190,16 +190,24 @@ private:
 };
 
 // True once a plain client, connected after whatever came before, is the
-// pad's connection and gets its lines.
+// pad's connection and gets its lines. A caller the pad had no descriptor for
+// is closed at once; a well-behaved client then tries again.
 bool ServesAWellBehavedClient(CTessalyDlg& dlg)
 {
-    Fd client = ConnectLoopback(dlg.ListenPort());
-    if (client.get() < 0) return false;
+    Fd client;
     std::string got;
     return WaitWithEvents([&] {
+        if (client.get() < 0) {
+            client = ConnectLoopback(dlg.ListenPort());
+            got.clear();
+            if (client.get() < 0) return false;
+        }
         dlg.OnClear();
-        got += ReadUpTo(client.get(), 9, nullptr, 20ms);
-        return got.find("<CLEAR>\r\n") != std::string::npos;
+        bool closed = false;
+        got += ReadUpTo(client.get(), 9, &closed, 20ms);
+        if (got.find("<CLEAR>\r\n") != std::string::npos) return true;
+        if (closed) client = Fd();
+        return false;
     });
 }
 
