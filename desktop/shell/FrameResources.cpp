@@ -79,8 +79,15 @@ const Accelerator kAccelerators[] = {
     {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_P), ID_UNPROTECT_DOCUMENT},
     {QKeySequence(Qt::CTRL | Qt::Key_S), ID_FILE_SAVE_AS_PDF},
     {QKeySequence(Qt::ALT | Qt::Key_V), ID_VALIDATE_SIGNATURES},
-    {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)), ID_ZOOM_IN},
-    {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)), ID_ZOOM_OUT},
+    // Zoom keys carry no keypad modifier: a keypad key without a shortcut of
+    // its own falls back to the main keyboard's one, so one entry serves both
+    // and no key event ever matches two entries (an ambiguous match fires
+    // nothing). Ctrl+Plus is also what Ctrl+Shift+= resolves to where the
+    // platform maps the shifted key; elsewhere it arrives as Ctrl+Shift+Plus.
+    {QKeySequence(Qt::CTRL | Qt::Key_Plus), ID_ZOOM_IN},
+    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), ID_ZOOM_IN},
+    {QKeySequence(Qt::CTRL | Qt::Key_Equal), ID_ZOOM_IN},
+    {QKeySequence(Qt::CTRL | Qt::Key_Minus), ID_ZOOM_OUT},
     {QKeySequence(Qt::Key_F3), ID_FIND_NEXT},
     {QKeySequence(Qt::Key_F5), ID_PDA_INPUT},
     {QKeySequence(Qt::Key_F7), ID_SIGN_NOW},

@@ -114,6 +114,24 @@ constexpr Message kMessages[] = {
     {"VD25", "The document could not be saved as\n%s"},
 };
 
+constexpr DialogKey kDialogs[] = {
+    {"FD1", "Find"},
+    {"FD2", "Find"},
+    {"FD3", "Cancel"},
+};
+
+// The file's text of a key, or the English text when no language is active,
+// the file cannot be read or the key is missing or empty.
+QString FileTextOr(const QString& languageName, const QString& languageFile, const QString& section, const QString& key,
+                   const QString& english)
+{
+    if (!IsLanguageActive(languageName)) return english;
+    CIniReader reader(languageFile);
+    if (!reader.Load()) return english;
+    const QString text = reader.GetValue(section, key, QString());
+    return text.isEmpty() ? english : text;
+}
+
 }  // namespace
 
 std::span<const StatusKey> StatusKeys()
@@ -135,6 +153,18 @@ QString BuiltInMessage(const QString& key)
     return {};
 }
 
+std::span<const DialogKey> DialogKeys()
+{
+    return kDialogs;
+}
+
+QString BuiltInDialogText(const QString& key)
+{
+    for (const DialogKey& d : kDialogs)
+        if (key == QLatin1String(d.key)) return QString::fromLatin1(d.text);
+    return {};
+}
+
 QString LanguageFilePath(const QString& languageName)
 {
     return win::ProgramFolder() + languageName + ".lng";
@@ -148,13 +178,15 @@ bool IsLanguageActive(const QString& languageName)
 QString MessageText(const QString& languageName, const QString& languageFile, const QString& key)
 {
     const QString english = BuiltInMessage(key);
-    if (!IsLanguageActive(languageName)) return english;
-    CIniReader reader(languageFile);
-    if (!reader.Load()) return english;
-    QString text = reader.GetValue("Messages", key, QString());
-    if (text.isEmpty()) return english;
-    text.replace('*', '\n');
+    QString text = FileTextOr(languageName, languageFile, QStringLiteral("Messages"), key, english);
+    // The English texts hold real line breaks and no '*'.
+    if (text != english) text.replace('*', '\n');
     return text;
+}
+
+QString DialogText(const QString& languageName, const QString& languageFile, const QString& key)
+{
+    return FileTextOr(languageName, languageFile, QStringLiteral("Dialogs"), key, BuiltInDialogText(key));
 }
 
 }  // namespace quorvix

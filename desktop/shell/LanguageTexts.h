@@ -1,6 +1,7 @@
 #pragma once
 // The built-in English texts and the rules by which a language file replaces
-// them: status prompts and tool tips by command id, message texts by key.
+// them: status prompts and tool tips by command id, message and dialog texts
+// by key.
 #include "CommandIds.h"
 
 #include <QString>
@@ -27,6 +28,17 @@ QString LoadStringResource(UINT nID);
 // for an unknown key.
 QString BuiltInMessage(const QString& key);
 
+// One "Dialogs" key and its built-in English text.
+struct DialogKey {
+    const char* key;
+    const char* text;
+};
+// Every dialog text the program reads from a language file.
+std::span<const DialogKey> DialogKeys();
+
+// The built-in English text of a "Dialogs" key, empty for an unknown key.
+QString BuiltInDialogText(const QString& key);
+
 // The language file of a language name inside the program folder.
 QString LanguageFilePath(const QString& languageName);
 
@@ -38,5 +50,9 @@ bool IsLanguageActive(const QString& languageName);
 // break, falling back to the English text when the file cannot be read or
 // lacks the key, so a question is never asked with an empty box.
 QString MessageText(const QString& languageName, const QString& languageFile, const QString& key);
+
+// The dialog text of a key for a language, falling back to English as
+// message texts do, so a dialog never shows a blank caption or button.
+QString DialogText(const QString& languageName, const QString& languageFile, const QString& key);
 
 }  // namespace quorvix

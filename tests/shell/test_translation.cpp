@@ -179,7 +179,7 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
 
 namespace {
 
-TEST(ShippedLanguages, GermanGivesEveryMenuStatusAndFrameMessageText)
+TEST(ShippedLanguages, GermanGivesEveryMenuStatusFrameMessageAndDialogText)
 {
     CIniReader reader(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng");
     ASSERT_TRUE(reader.Load());
@@ -187,6 +187,8 @@ TEST(ShippedLanguages, GermanGivesEveryMenuStatusAndFrameMessageText)
         EXPECT_FALSE(reader.GetValue("StatusStrings", key.key, "").isEmpty()) << key.key;
     for (const char* key : {"MD1", "MD2", "MD3", "MD4"})
         EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key;
+    for (const quorvix::DialogKey& key : quorvix::DialogKeys())
+        EXPECT_FALSE(reader.GetValue("Dialogs", key.key, "").isEmpty()) << key.key;
     EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
 }
 

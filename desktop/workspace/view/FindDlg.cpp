@@ -1,6 +1,5 @@
 #include "FindDlg.h"
 
-#include "IniReader.h"
 #include "LanguageTexts.h"
 
 #include <QDialogButtonBox>
@@ -10,12 +9,12 @@
 
 CFindDlg::CFindDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("FD1")));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1003"));
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("Find"), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    m_ok = buttons->addButton(quorvix::BuiltInDialogText(QStringLiteral("FD2")), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(quorvix::BuiltInDialogText(QStringLiteral("FD3")), QDialogButtonBox::RejectRole);
     m_ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -28,14 +27,10 @@ void CFindDlg::OnInitDialog()
 {
     m_bInitialised = true;
     m_edit->setText(m_strText);
-    if (!quorvix::IsLanguageActive(m_strLanguage)) return;
-    CIniReader file(quorvix::LanguageFilePath(m_strLanguage));
-    if (!file.Load()) return;
-    // A key the file lacks gives an empty text, as for every dialog.
-    const QString section = QStringLiteral("Dialogs");
-    setWindowTitle(file.GetValue(section, QStringLiteral("FD1"), QString()));
-    m_ok->setText(file.GetValue(section, QStringLiteral("FD2"), QString()));
-    m_cancel->setText(file.GetValue(section, QStringLiteral("FD3"), QString()));
+    const QString file = quorvix::LanguageFilePath(m_strLanguage);
+    setWindowTitle(quorvix::DialogText(m_strLanguage, file, QStringLiteral("FD1")));
+    m_ok->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("FD2")));
+    m_cancel->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("FD3")));
 }
 
 void CFindDlg::showEvent(QShowEvent* event)

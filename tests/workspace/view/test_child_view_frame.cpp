@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -95,6 +96,34 @@ TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
     EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "3");
     v.OnPageChanged(999);
     EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1000");
+}
+
+TEST_F(FrameTest, ZoomKeysOfBothKeyboardsZoom)
+{
+    Build();
+    frame->OpenDocumentInView(path);
+    Settle();
+    QApplication::setActiveWindow(frame.get());
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* zoom;
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, "125 %"},
+        {Qt::Key_Equal, Qt::ControlModifier, "125 %"},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "125 %"},
+        {Qt::Key_Minus, Qt::ControlModifier, "75 %"},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "125 %"},
+        {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "75 %"},
+    };
+    for (const Case& c : cases) {
+        frame->Dispatch(ID_ZOOM_ORIGINAL);
+        // Sent, not posted, so the frame's shortcuts see the key first.
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(view->GetWidget(), &press);
+        EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), c.zoom) << c.key << " " << c.modifiers.toInt();
+    }
 }
 
 TEST_F(FrameTest, AsksTheFrameForThePageTyped)

@@ -204,7 +204,7 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     win::SetProgramFolderOverride(folder.QPath());
     QFile file(folder.QPath("Deutsch.lng"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Dialogs]\nFD1=Suchen\nFD3=Abbrechen\n");
+    file.write("[Dialogs]\nFD1=Suchen\nFD2=\n");
     file.close();
 
     CFindDlg english;
@@ -216,8 +216,9 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     german.SetLanguage("Deutsch");
     german.OnInitDialog();
     EXPECT_EQ(german.windowTitle(), "Suchen");
-    EXPECT_EQ(german.FindButton()->text(), "");  // FD2 missing
-    EXPECT_EQ(german.CancelButton()->text(), "Abbrechen");
+    // An empty or missing key keeps the English text rather than a blank button.
+    EXPECT_EQ(german.FindButton()->text(), "Find");
+    EXPECT_EQ(german.CancelButton()->text(), "Cancel");
 
     // A language whose file does not load stays English.
     CFindDlg missing;
