@@ -13,14 +13,14 @@
 
 namespace quorvix {
 
-// A font as the view uses it: the font specification's face, size in points
+// A font as the view uses it: the stored font text's face, size in points
 // and styles, with the colour kept beside it.
 struct FontSetting : FontSpec {
     uint32_t color = 0;  // 0x00BBGGRR
 };
 
-// Where a font is kept: its specification, its colour and the specification
-// its reader takes while none is stored.
+// Where a font is kept: its font text ("Arial,-13,400,0"), its colour and
+// the font text its reader takes while none is stored.
 struct FontValue {
     const char* specName;
     const char* colorName;
@@ -29,14 +29,14 @@ struct FontValue {
 inline constexpr FontValue kTextFontValue{"Font", "FontColor", "Arial,-13,400,0"};
 inline constexpr FontValue kSignFontValue{"SignFont", "SignColor", "Arial,-10,400,0"};
 
-// Reads a font over the given one: the colour, then the specification (its
+// Reads a font over the given one: the colour, then the font text (its
 // default when missing) parsed at 96 pixels per inch. A missing colour keeps
 // the given one.
 void ReadFontSetting(const FontValue& value, FontSetting& font);
 
 struct ViewSettings {
-    // The sizes are those before a specification is read: a specification
-    // without a height leaves them.
+    // The sizes are those before a font text is read: a font text without a
+    // height leaves them.
     FontSetting m_font{{QStringLiteral("Arial"), 10, false, false}, 0};
     FontSetting m_signFont{{QStringLiteral("Arial"), 9, false, false}, 0xFF0000};
     bool m_bSaveInkAuto = false;  // apply pending ink without asking when another tool is chosen

@@ -98,7 +98,7 @@ TEST(PageMillimetres, EmptiesARectangleWithoutArea)
     EXPECT_TRUE((MmRect{10, 10, 20, 5}).IsRectEmpty());
 }
 
-TEST(FontSpecification, ReadsFaceSizeWeightAndItalic)
+TEST(FontText, ReadsFaceSizeWeightAndItalic)
 {
     const FontSpec start{"Arial", 10, false, false};
     struct Case {
