@@ -30,7 +30,8 @@ int FileDescriptor::Release()
     return std::exchange(m_fd, -1);
 }
 
-FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error)
+FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error,
+                               std::int64_t* size)
 {
     auto refuse = [error](OutsideFileError why) {
         if (error) *error = why;
@@ -48,16 +49,16 @@ FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, O
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return refuse(OutsideFileError::Unreadable);
     if (error) *error = OutsideFileError::None;
+    if (size) *size = st.st_size;
     return file;
 }
 
 bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes)
 {
-    FileDescriptor file = OpenRegularFile(path, maxBytes);
-    if (!file.IsOpen()) return false;
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || st.st_size <= 0) return false;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::int64_t size = 0;
+    FileDescriptor file = OpenRegularFile(path, maxBytes, nullptr, &size);
+    if (!file.IsOpen() || size <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);

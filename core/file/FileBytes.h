@@ -39,8 +39,10 @@ enum class OutsideFileError {
 
 // The file opened for reading (blocking reads), told from the opened
 // descriptor itself so that the name cannot change under us; not open when
-// it is no regular file or is larger than maxBytes.
-FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error = nullptr);
+// it is no regular file or is larger than maxBytes. size, when given, gets
+// the size it had when it was opened.
+FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error = nullptr,
+                               std::int64_t* size = nullptr);
 
 // false when the file cannot be read, is no regular file, is empty or is
 // larger than maxBytes.
