@@ -8,8 +8,8 @@
 bool CChildView::PromptSaveChanges()
 {
     if (!m_document.IsModified() && InkStrokeCount() == 0 && SignatureStrokeCount() == 0) return true;
-    const int answer =
-        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD3")), win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+    const int answer = quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD3")),
+                                                  win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) return false;
     if (answer == win::IDYES) {
         // The signature window's strokes are not applied here: a signature
