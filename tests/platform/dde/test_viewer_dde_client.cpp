@@ -14,9 +14,9 @@ TEST(ViewerDdeClientTest, OpensTheDocumentAsOneArgumentWithoutAShell)
     programs.Add("xdg-open");
     programs.LeadPath();
     TestFolder folder;
-    for (const QString& name : {QStringLiteral("tp141226093000.pdf"), QStringLiteral("two words \"quoted\" 'single'.pdf"),
-                                QStringLiteral("x\"; touch touched; \".pdf"),
-                                QStringLiteral("$(touch touched) `touch touched` * ?.pdf")}) {
+    for (const QString& name :
+         {QStringLiteral("tp141226093000.pdf"), QStringLiteral("two words \"quoted\" 'single'.pdf"),
+          QStringLiteral("x\"; touch touched; \".pdf"), QStringLiteral("$(touch touched) `touch touched` * ?.pdf")}) {
         SCOPED_TRACE(name.toStdString());
         const QString file = folder.QPath(name);
         CViewerDdeClient client;

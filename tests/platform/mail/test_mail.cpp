@@ -27,9 +27,9 @@ TEST(MailClientTest, PassesAnAwkwardPathAsOneArgumentWithoutAShell)
     programs.Add("xdg-email");
     programs.LeadPath();
     TestFolder folder;
-    for (const QString& name : {QStringLiteral("two words \"quoted\" 'single'.pdf"),
-                                QStringLiteral("x\"; touch touched; \".pdf"),
-                                QStringLiteral("$(touch touched) `touch touched` * ?.pdf")}) {
+    for (const QString& name :
+         {QStringLiteral("two words \"quoted\" 'single'.pdf"), QStringLiteral("x\"; touch touched; \".pdf"),
+          QStringLiteral("$(touch touched) `touch touched` * ?.pdf")}) {
         SCOPED_TRACE(name.toStdString());
         const QString file = folder.QPath(name);
         ASSERT_TRUE(mail::IMailClient::Production().AttachFile(file));
@@ -38,7 +38,8 @@ TEST(MailClientTest, PassesAnAwkwardPathAsOneArgumentWithoutAShell)
     }
     // A relative name that looks like an option still arrives as a file.
     ASSERT_TRUE(mail::IMailClient::Production().AttachFile("--help.pdf"));
-    EXPECT_EQ(programs.WaitForArguments("xdg-email"), (QStringList{"--attach", QDir::current().filePath("--help.pdf")}));
+    EXPECT_EQ(programs.WaitForArguments("xdg-email"),
+              (QStringList{"--attach", QDir::current().filePath("--help.pdf")}));
 }
 
 TEST(MailClientTest, WithoutXdgEmailNothingStarts)
