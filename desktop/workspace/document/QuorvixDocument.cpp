@@ -1,5 +1,6 @@
 #include "QuorvixDocument.h"
 
+#include "HandOverCopy.h"
 #include "MessageBox.h"
 #include "PageDocument.h"
 #include "VarnodocLibrary.h"
@@ -82,6 +83,15 @@ bool CQuorvixDocument::Open(const QString& path)
 bool CQuorvixDocument::OpenByName(const QString& path)
 {
     return Load(path);
+}
+
+// ----------------------------------------------------------------- hand-over
+
+QString CQuorvixDocument::MakeHandOverCopy() const
+{
+    if (!m_files.HasWorkingCopy()) return {};
+    return quorvix::MakeHandOverCopy(m_files.GetWorkingCopy(),
+                                     m_strHandOverRoot.isEmpty() ? quorvix::DefaultHandOverRoot() : m_strHandOverRoot);
 }
 
 // ------------------------------------------------------------ undo and redo

@@ -81,6 +81,15 @@ public:
     const QString& GetProgramFolder() const { return m_strProgramFolder; }
     void SetProgramFolder(const QString& folder) { m_strProgramFolder = folder; }
 
+    // --- handing the document over ---
+    // A copy of the working copy for a program outside the system, under the
+    // working copy's own name in a new private folder below the hand-over
+    // root (HandOverCopy.h); "" when none can be made.
+    QString MakeHandOverCopy() const;
+    // Where hand-over copies go; empty (the default) means the user's cache
+    // folder.
+    void SetHandOverRoot(const QString& root) { m_strHandOverRoot = root; }
+
     // --- opening ---
     // Both copy the file onto the working copy and start a new history with
     // it; false when it cannot be copied, which changes nothing. Open (the
@@ -146,6 +155,7 @@ private:
     IDocumentMessages& m_messages;
     QString m_strOriginalPath;
     QString m_strProgramFolder;
+    QString m_strHandOverRoot;
     bool m_bModified = false;
     bool m_bSigned = false;
     bool m_bProtected = false;

@@ -178,6 +178,15 @@ public:
     // Offered before every save; does nothing until the protection commands
     // take it over (ChildViewProtection.cpp).
     void OfferProtection();
+    // Before a command hands the document on or protects it: asks whether to
+    // apply pending edits (Yes applies ink and text, No leaves them); false
+    // when the user cancelled and the command must end
+    // (ChildViewSavePrompt.cpp).
+    bool PromptSaveChanges();
+
+    // --- handing the document to the mail program and the PDF viewer (ChildViewHandOver.cpp) ---
+    void OnFileEmail();
+    void OnViewInAcrobat();
 
     // --- editor tools (ChildViewTools.cpp) ---
     // Run again by the retry timers once the zoom reads exactly 1.0.
@@ -303,6 +312,7 @@ private:
     static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();
     static std::span<const CmdMapEntry<CChildView>> SigningCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> HandOverCommandMap();
 
     void LoadCursors();
     // Hand, loupe and select: the tool, text selection, no rectangles, the

@@ -1,5 +1,6 @@
 // Quorvix: fills in and signs PDF documents.
 #include "ChildView.h"
+#include "HandOverCopy.h"
 #include "QuorvixApp.h"
 #include "TempFolder.h"
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
     // The private temporary folder exists from the start and goes at exit.
     win::TempFolder();
+    // Copies handed to the mail program or the viewer are kept a week for
+    // them to read; older ones go now.
+    quorvix::PruneHandOverFolders();
 
     CQuorvixApp theApp;
     QStringList args = QApplication::arguments();

@@ -1,0 +1,36 @@
+#include "MailClient.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace mail {
+
+namespace {
+
+// xdg-email finds the desktop's mail program and hands it the message.
+const QString kMailer = QStringLiteral("xdg-email");
+
+class XdgMailClient final : public IMailClient {
+public:
+    bool IsAvailable() override { return !QStandardPaths::findExecutable(kMailer).isEmpty(); }
+
+    bool AttachFile(const QString& file) override
+    {
+        const QString mailer = QStandardPaths::findExecutable(kMailer);
+        if (mailer.isEmpty() || file.isEmpty()) return false;
+        // Started directly with an argument list: no shell sees the path.
+        // An absolute path cannot pass for an option, whatever the name.
+        return QProcess::startDetached(mailer, {QStringLiteral("--attach"), QFileInfo(file).absoluteFilePath()});
+    }
+};
+
+}  // namespace
+
+IMailClient& IMailClient::Production()
+{
+    static XdgMailClient client;
+    return client;
+}
+
+}  // namespace mail
