@@ -166,6 +166,13 @@ void CPagrelo::PageNext()
     if (m_page + 1 < GetPageCount()) GotoPage(m_page + 1);
 }
 
+bool CPagrelo::TurnToPage(int page)
+{
+    if (page != m_page && !OnLeavingPage()) return false;
+    GotoPage(page);
+    return true;
+}
+
 void CPagrelo::ShowView(int page, double zoom, QPoint scroll)
 {
     m_zoom = ClampZoom(zoom);
@@ -481,14 +488,22 @@ void CPagrelo::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
         case Qt::Key_PageDown:
-            return PageNext();
+            if (m_page + 1 < GetPageCount()) TurnToPage(m_page + 1);
+            return;
         case Qt::Key_PageUp:
-            return PagePrev();
+            if (m_page > 0) TurnToPage(m_page - 1);
+            return;
         case Qt::Key_Home:
-            if (event->modifiers() & Qt::ControlModifier) return GotoPage(0);
+            if (event->modifiers() & Qt::ControlModifier) {
+                TurnToPage(0);
+                return;
+            }
             break;
         case Qt::Key_End:
-            if (event->modifiers() & Qt::ControlModifier) return GotoPage(GetPageCount() - 1);
+            if (event->modifiers() & Qt::ControlModifier) {
+                TurnToPage(GetPageCount() - 1);
+                return;
+            }
             break;
         default:
             break;
@@ -528,6 +543,11 @@ void CPagrelo::StopWinProc()
 void CPagrelo::OnBusy(bool) {}
 void CPagrelo::OnPageCountChanged(int) {}
 void CPagrelo::OnPageChanged(int) {}
+
+bool CPagrelo::OnLeavingPage()
+{
+    return true;
+}
 void CPagrelo::OnRButtonDown(const PageMouse&) {}
 void CPagrelo::OnRButtonUp(const PageMouse&) {}
 void CPagrelo::OnLButtonUp(const PageMouse&) {}
@@ -566,13 +586,11 @@ bool CPagrelo::OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint)
     // At either end of the page the wheel turns to the next or previous one,
     // as a reader expects from a long document.
     if (bar == verticalScrollBar() && step > 0 && bar->value() >= bar->maximum() && m_page + 1 < GetPageCount()) {
-        PageNext();
+        TurnToPage(m_page + 1);
         return true;
     }
     if (bar == verticalScrollBar() && step < 0 && bar->value() <= bar->minimum() && m_page > 0) {
-        const int page = m_page - 1;
-        GotoPage(page);
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        if (TurnToPage(m_page - 1)) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return true;
     }
     bar->setValue(bar->value() + (step == 0 ? (delta > 0 ? -1 : 1) : step));
