@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace pageview;
 
@@ -397,6 +398,18 @@ QImage CPagrelo::RenderNow(int page, double dpi)
     return image;
 }
 
+void CPagrelo::ReportFirstPaint()
+{
+    // For measuring start-up from outside (the large-document benchmark):
+    // one line on standard error once a rendering of a page is on screen,
+    // only when asked for.
+    static bool reported = false;
+    if (reported || !qEnvironmentVariableIsSet("QUORVIX_REPORT_FIRST_PAINT")) return;
+    reported = true;
+    std::fputs("first page painted\n", stderr);
+    std::fflush(stderr);
+}
+
 void CPagrelo::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
@@ -420,6 +433,7 @@ void CPagrelo::paintEvent(QPaintEvent*)
         painter.drawImage(at, m_partImage);
     }
     if (m_busy || !m_cache->Contains(key)) RequestRender();
+    if (!image.isNull()) ReportFirstPaint();
 
     const QColor highlight(0x33, 0x66, 0xff, 90);
     if (!m_found.isNull() && m_findPage == m_page)
@@ -548,6 +562,7 @@ bool CPagrelo::OnLeavingPage()
 {
     return true;
 }
+
 void CPagrelo::OnRButtonDown(const PageMouse&) {}
 void CPagrelo::OnRButtonUp(const PageMouse&) {}
 void CPagrelo::OnLButtonUp(const PageMouse&) {}

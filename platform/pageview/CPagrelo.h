@@ -210,6 +210,7 @@ private:
     bool TurnToPage(int page);
     bool SaveText(const QString& text, const QString& suggestedName);
     QImage RenderNow(int page, double dpi);
+    static void ReportFirstPaint();
 
     QString m_path;
     QString m_lastError;
