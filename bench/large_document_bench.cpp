@@ -35,7 +35,8 @@ int MakeDocument(const char* source, int pages, const char* output)
     const std::vector<QPDFPageObjectHelper> sourcePages = QPDFPageDocumentHelper(in).getAllPages();
     if (sourcePages.empty()) return 1;
     std::vector<QPDFObjectHandle> copied;
-    for (const QPDFPageObjectHelper& page : sourcePages) copied.push_back(out.copyForeignObject(page.getObjectHandle()));
+    for (const QPDFPageObjectHelper& page : sourcePages)
+        copied.push_back(out.copyForeignObject(page.getObjectHandle()));
     QPDFPageDocumentHelper target(out);
     for (int n = 0; n < pages; ++n) {
         QPDFObjectHandle model = copied[n % copied.size()];

@@ -89,7 +89,7 @@ TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
 }
 
 // How the user answers the ink question, and how the export fares on Yes.
-enum class InkAnswer { Yes, No, YesButInsertFails };
+enum class InkAnswer { Yes, No, YesButInsertFails, YesButProtected };
 
 class PageInkTest : public PagesTest {
 protected:
@@ -123,7 +123,20 @@ protected:
     int Answer(InkAnswer answer)
     {
         fake->results["InsertInk"] = answer == InkAnswer::YesButInsertFails ? 0 : 1;
+        fake->results["IsDocumentProtected"] = answer == InkAnswer::YesButProtected ? 1 : 0;
         return answer == InkAnswer::No ? win::IDNO : win::IDYES;
+    }
+
+    static bool Kept(InkAnswer answer)
+    {
+        return answer == InkAnswer::YesButInsertFails || answer == InkAnswer::YesButProtected;
+    }
+    // The ink question, and the protection message after it when Yes met a
+    // protected document.
+    static size_t Boxes(InkAnswer answer) { return answer == InkAnswer::YesButProtected ? 2 : 1; }
+    static int InsertInkCallsFor(InkAnswer answer)
+    {
+        return answer == InkAnswer::No || answer == InkAnswer::YesButProtected ? 0 : 1;
     }
 
     int InsertInkCalls() const { return int(fake->CallNames().count("InsertInk")); }
@@ -137,19 +150,20 @@ protected:
 TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails)
 {
     for (bool hidden : {false, true}) {
-        for (InkAnswer answer : {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails}) {
+        for (InkAnswer answer :
+             {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
             SCOPED_TRACE(testing::Message() << "hidden " << hidden << " answer " << int(answer));
             InkOnFirstPage(hidden);
             const int toolMode = view.ToolMode();
             AnswerBoxes boxes(Answer(answer));
             EXPECT_TRUE(view.OnCmdMsg(ID_GOTO_NEXT_PAGE));
-            ASSERT_EQ(boxes.Asked().size(), 1u);
+            ASSERT_EQ(boxes.Asked().size(), Boxes(answer));
             EXPECT_EQ(boxes.Asked()[0].text,
                       "Current page has been modified.\nDo you want to save changes before continue?");
             EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
             EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
-            EXPECT_EQ(InsertInkCalls(), answer == InkAnswer::No ? 0 : 1);
-            if (answer == InkAnswer::YesButInsertFails) {
+            EXPECT_EQ(InsertInkCalls(), InsertInkCallsFor(answer));
+            if (Kept(answer)) {
                 // Nothing is lost and nothing moves: the user can try again.
                 EXPECT_EQ(view.GetPageNum(), 0);
                 ASSERT_NE(view.InkOverlay(), nullptr);
@@ -201,17 +215,18 @@ TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
         {"find on another page", [this] { view.FindTextA("Charlie"); }, 2},
     };
     for (const Move& move : moves) {
-        for (InkAnswer answer : {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails}) {
+        for (InkAnswer answer :
+             {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
             SCOPED_TRACE(testing::Message() << move.name << " answer " << int(answer));
             InkOnFirstPage(false);
             AnswerBoxes boxes(Answer(answer));
             move.run();
-            ASSERT_EQ(boxes.Asked().size(), 1u);
-            EXPECT_EQ(InsertInkCalls(), answer == InkAnswer::No ? 0 : 1);
+            ASSERT_EQ(boxes.Asked().size(), Boxes(answer));
+            EXPECT_EQ(InsertInkCalls(), InsertInkCallsFor(answer));
             // The text window keeps to its own page whatever happens.
             ASSERT_NE(view.TextOverlay(), nullptr);
             EXPECT_EQ(view.TextOverlay()->GetText(), "typed");
-            if (answer == InkAnswer::YesButInsertFails) {
+            if (Kept(answer)) {
                 EXPECT_EQ(view.GetPageNum(), 0);
                 EXPECT_EQ(view.InkStrokeCount(), 1);
                 EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
