@@ -25,15 +25,14 @@ bool IsProtected(const std::string& path)
     try {
         pdfkit::Kit kit;
         kit.SetParameter("errorpolicy", "return");
-        int document = kit.OpenPdiDocument(path, "");
-        if (document == -1) {
+        // Asked before every edit: the trailer and the encryption dictionary
+        // answer it, whatever the number of pages.
+        if (kit.CheckPdiAccess(path, "") == -1) {
             std::string message = kit.GetErrmsg();
             std::transform(message.begin(), message.end(), message.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             result = kit.GetErrnum() == pdfkit::kErrMasterPassword ||
                      message.find("wrong or missing master password") != std::string::npos;
-        } else {
-            kit.ClosePdi(document);
         }
     } catch (const pdfkit::KitError&) {
         // Quietly keeps what was found so far.

@@ -98,6 +98,8 @@ bool CMainFrame::OnCreate()
         !m_wndToolBar->AddPageEdit(quorvix::kPageBoxItem, ID_PAGE_NUMBER_EDIT, quorvix::kPageBoxWidth))
         return false;
     m_wndToolBar->setMovable(true);
+    // Enter in the page box does what the Go button beside it does.
+    connect(m_wndToolBar->PageBox(), &QLineEdit::returnPressed, this, [this] { Dispatch(ID_GOTO_PAGE); });
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
     m_wndEditBar = new CMainToolBar(QStringLiteral("Edit Bar"), m_actions, this);

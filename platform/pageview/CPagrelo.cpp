@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace pageview;
 
@@ -164,6 +165,13 @@ void CPagrelo::PagePrev()
 void CPagrelo::PageNext()
 {
     if (m_page + 1 < GetPageCount()) GotoPage(m_page + 1);
+}
+
+bool CPagrelo::TurnToPage(int page)
+{
+    if (page != m_page && !OnLeavingPage()) return false;
+    GotoPage(page);
+    return true;
 }
 
 void CPagrelo::ShowView(int page, double zoom, QPoint scroll)
@@ -390,6 +398,18 @@ QImage CPagrelo::RenderNow(int page, double dpi)
     return image;
 }
 
+void CPagrelo::ReportFirstPaint()
+{
+    // For measuring start-up from outside (the large-document benchmark):
+    // one line on standard error once a rendering of a page is on screen,
+    // only when asked for.
+    static bool reported = false;
+    if (reported || !qEnvironmentVariableIsSet("QUORVIX_REPORT_FIRST_PAINT")) return;
+    reported = true;
+    std::fputs("first page painted\n", stderr);
+    std::fflush(stderr);
+}
+
 void CPagrelo::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
@@ -413,6 +433,7 @@ void CPagrelo::paintEvent(QPaintEvent*)
         painter.drawImage(at, m_partImage);
     }
     if (m_busy || !m_cache->Contains(key)) RequestRender();
+    if (!image.isNull()) ReportFirstPaint();
 
     const QColor highlight(0x33, 0x66, 0xff, 90);
     if (!m_found.isNull() && m_findPage == m_page)
@@ -481,14 +502,22 @@ void CPagrelo::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
         case Qt::Key_PageDown:
-            return PageNext();
+            if (m_page + 1 < GetPageCount()) TurnToPage(m_page + 1);
+            return;
         case Qt::Key_PageUp:
-            return PagePrev();
+            if (m_page > 0) TurnToPage(m_page - 1);
+            return;
         case Qt::Key_Home:
-            if (event->modifiers() & Qt::ControlModifier) return GotoPage(0);
+            if (event->modifiers() & Qt::ControlModifier) {
+                TurnToPage(0);
+                return;
+            }
             break;
         case Qt::Key_End:
-            if (event->modifiers() & Qt::ControlModifier) return GotoPage(GetPageCount() - 1);
+            if (event->modifiers() & Qt::ControlModifier) {
+                TurnToPage(GetPageCount() - 1);
+                return;
+            }
             break;
         default:
             break;
@@ -528,6 +557,12 @@ void CPagrelo::StopWinProc()
 void CPagrelo::OnBusy(bool) {}
 void CPagrelo::OnPageCountChanged(int) {}
 void CPagrelo::OnPageChanged(int) {}
+
+bool CPagrelo::OnLeavingPage()
+{
+    return true;
+}
+
 void CPagrelo::OnRButtonDown(const PageMouse&) {}
 void CPagrelo::OnRButtonUp(const PageMouse&) {}
 void CPagrelo::OnLButtonUp(const PageMouse&) {}
@@ -566,13 +601,11 @@ bool CPagrelo::OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint)
     // At either end of the page the wheel turns to the next or previous one,
     // as a reader expects from a long document.
     if (bar == verticalScrollBar() && step > 0 && bar->value() >= bar->maximum() && m_page + 1 < GetPageCount()) {
-        PageNext();
+        TurnToPage(m_page + 1);
         return true;
     }
     if (bar == verticalScrollBar() && step < 0 && bar->value() <= bar->minimum() && m_page > 0) {
-        const int page = m_page - 1;
-        GotoPage(page);
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        if (TurnToPage(m_page - 1)) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return true;
     }
     bar->setValue(bar->value() + (step == 0 ? (delta > 0 ? -1 : 1) : step));

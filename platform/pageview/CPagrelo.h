@@ -153,6 +153,11 @@ public:
     virtual void OnBusy(bool busy);
     virtual void OnPageCountChanged(int count);
     virtual void OnPageChanged(int page);
+    // Before the view turns to another page on its own (keys, the wheel past
+    // a page's end, a find on another page): false keeps the page. Page
+    // changes asked for through GotoPage and its kin do not come here; their
+    // callers decide first.
+    virtual bool OnLeavingPage();
     // The base versions select text when selection is allowed.
     virtual void OnLButtonDown(const PageMouse& mouse);
     virtual void OnLButtonUp(const PageMouse& mouse);
@@ -201,8 +206,11 @@ private:
     PageMouse MouseAt(const QMouseEvent& event) const;
     const std::vector<pageview::PageWord>& WordsOf(int page) const;
     bool FindFrom(int page, int index);
+    // Turns to a page on the view's own account, when the hook agrees.
+    bool TurnToPage(int page);
     bool SaveText(const QString& text, const QString& suggestedName);
     QImage RenderNow(int page, double dpi);
+    static void ReportFirstPaint();
 
     QString m_path;
     QString m_lastError;

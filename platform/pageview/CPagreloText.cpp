@@ -92,10 +92,12 @@ bool CPagrelo::FindFrom(int page, int index)
         const int first = step == 0 ? index : 0;
         const int end = step == count ? std::min<int>(index, hits.size()) : hits.size();
         if (first < end) {
+            // Kept on its page, the view finds nothing and the next search
+            // starts where this one did.
+            if (p != m_page && !TurnToPage(p)) return false;
             m_findPage = p;
             m_findIndex = first;
             m_found = hits[first];
-            if (p != m_page) GotoPage(p);
             // Bring the occurrence into view, a little below the top edge.
             const QRectF box = Layout().TopLeftPointsToView(m_found);
             const QRect view = viewport()->rect();

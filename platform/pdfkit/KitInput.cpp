@@ -59,37 +59,57 @@ PageFrame FrameOfPage(QPDFObjectHandle pageObject)
     return frame;
 }
 
-int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
+std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api)
 {
-    static constexpr const char* api = "open_pdi_document";
     KitState& s = *m_state;
     OptionList list = OptionList::Parse(options, api);
     list.AllowOnly({"password"});
     std::string password = list.Text("password");
 
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return s.Fail(true, kErrOpenInput, api,
-                      "could not open PDF file '" + path + "': " + std::strerror(path.empty() ? ENOENT : errno));
-    if (!S_ISREG(st.st_mode))
-        return s.Fail(true, kErrOpenInput, api, "could not open PDF file '" + path + "': not a file");
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        s.Fail(true, kErrOpenInput, api,
+               "could not open PDF file '" + path + "': " + std::strerror(path.empty() ? ENOENT : errno));
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        s.Fail(true, kErrOpenInput, api, "could not open PDF file '" + path + "': not a file");
+        return nullptr;
+    }
 
-    InputDocument doc;
-    doc.pdf = std::make_shared<QPDF>();
-    doc.pdf->setSuppressWarnings(true);
+    // Reading the cross-reference and the trailer, and with them the
+    // encryption dictionary; objects are read when first asked for.
+    auto pdf = std::make_shared<QPDF>();
+    pdf->setSuppressWarnings(true);
     try {
-        doc.pdf->processFile(path.c_str(), password.c_str());
+        pdf->processFile(path.c_str(), password.c_str());
     } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password)
-            return s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
-        return s.Fail(true, kErrDamagedInput, api, "'" + path + "' is not a readable PDF file: " + e.what());
+        if (e.getErrorCode() == qpdf_e_password) {
+            s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
+            return nullptr;
+        }
+        s.Fail(true, kErrDamagedInput, api, "'" + path + "' is not a readable PDF file: " + e.what());
+        return nullptr;
     } catch (const std::exception& e) {
-        return s.Fail(true, kErrDamagedInput, api, "'" + path + "' is not a readable PDF file: " + e.what());
+        s.Fail(true, kErrDamagedInput, api, "'" + path + "' is not a readable PDF file: " + e.what());
+        return nullptr;
     }
     // Import rewrites the document, which only its owner may do: a user
     // password, or the empty one, is not enough.
-    if (doc.pdf->isEncrypted() && !doc.pdf->ownerPasswordMatched())
-        return s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
+    if (pdf->isEncrypted() && !pdf->ownerPasswordMatched()) {
+        s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
+        return nullptr;
+    }
+    return pdf;
+}
+
+int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
+{
+    static constexpr const char* api = "open_pdi_document";
+    KitState& s = *m_state;
+    InputDocument doc;
+    doc.pdf = OpenWithOwnerAccess(path, options, api);
+    if (!doc.pdf) return -1;
     try {
         doc.pages = doc.pdf->getAllPages();
     } catch (const std::exception& e) {
@@ -98,6 +118,11 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     int handle = s.nextHandle++;
     s.documents.emplace(handle, std::move(doc));
     return handle;
+}
+
+int Kit::CheckPdiAccess(const std::string& path, std::string_view options)
+{
+    return OpenWithOwnerAccess(path, options, "open_pdi_document") ? 1 : -1;
 }
 
 void Kit::ClosePdi(int document)

@@ -1,5 +1,6 @@
 #include "DocHistory.h"
 
+#include "FileLink.h"
 #include "TempFolder.h"
 
 #include <QFile>
@@ -16,37 +17,65 @@ uint32_t TickCount()
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-// Copies source into a file made for it alone: a name already taken (two
-// snapshots in one tick) moves on to the next number, so no snapshot ever
-// replaces a file the history did not make.
-bool CopyToNewFile(const QString& source, const QString& folder, QString& madePath)
+// Copies source into path, a file made for it alone; false when the name is
+// taken (exists set) or the copy fails (nothing left behind).
+bool CopyToNewName(QFile& in, const QString& path, bool& exists)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    uint32_t tick = TickCount();
-    for (int attempt = 0; attempt < 1000; ++attempt, ++tick) {
-        const QString path = folder + QStringLiteral("%1").arg(tick, 8, 16, QChar('0')).toUpper() + ".tmp";
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFile::exists(path)) continue;
-            return false;
-        }
-        constexpr qint64 kChunk = 1 << 16;
-        QByteArray buffer(kChunk, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = in.read(buffer.data(), kChunk);
-            if (got == 0) break;
-            if (got < 0 || out.write(buffer.constData(), got) != got) {
-                out.remove();
-                return false;
-            }
-        }
-        if (!out.flush()) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        exists = QFile::exists(path);
+        return false;
+    }
+    constexpr qint64 kChunk = 1 << 16;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), kChunk);
+        if (got == 0) break;
+        if (got < 0 || out.write(buffer.constData(), got) != got) {
             out.remove();
             return false;
         }
-        madePath = path;
-        return true;
+    }
+    if (!out.flush()) {
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
+// Snapshots source into a file made for it alone: a name already taken (two
+// snapshots in one tick) moves on to the next number, so no snapshot ever
+// replaces a file the history did not make.
+//
+// The snapshot is a hard link of the working copy where the file system
+// allows one, so the history costs no copy of the document per edit. That
+// holds only because the working copy is never written in place: whatever
+// changes it writes a new file and renames it over the old name, which
+// leaves the linked snapshot with the bytes it was taken of.
+bool SnapshotToNewFile(const QString& source, const QString& folder, QString& madePath)
+{
+    const std::string sourceName = QFile::encodeName(source).toStdString();
+    QFile in(source);
+    uint32_t tick = TickCount();
+    for (int attempt = 0; attempt < 1000; ++attempt, ++tick) {
+        const QString path = folder + QStringLiteral("%1").arg(tick, 8, 16, QChar('0')).toUpper() + ".tmp";
+        switch (quorvix::LinkNewName(sourceName, QFile::encodeName(path).toStdString())) {
+            case quorvix::LinkResult::Linked:
+                madePath = path;
+                return true;
+            case quorvix::LinkResult::Exists:
+                continue;
+            case quorvix::LinkResult::Refused:
+                break;
+        }
+        if (!in.isOpen() && !in.open(QIODevice::ReadOnly)) return false;
+        bool exists = false;
+        if (CopyToNewName(in, path, exists)) {
+            madePath = path;
+            return true;
+        }
+        if (!exists) return false;
+        in.seek(0);
     }
     return false;
 }
@@ -67,7 +96,7 @@ CDocHistory::~CDocHistory()
 bool CDocHistory::Push(const QString& strSource)
 {
     QString snapshot;
-    if (!CopyToNewFile(strSource, m_strFolder, snapshot)) return false;
+    if (!SnapshotToNewFile(strSource, m_strFolder, snapshot)) return false;
     if (m_files.size() >= kMaxSnapshots) QFile::remove(m_files.takeFirst());
     m_files.append(snapshot);
     m_nCursor = GetSize() - 1;

@@ -3,7 +3,9 @@
 // in the private temporary folder, oldest first, and a cursor on the one
 // that is the current state. Undo and Redo hand back the snapshot to copy
 // over the working copy. The history owns its files: they go when they
-// leave the list and when the history goes.
+// leave the list and when the history goes. A snapshot is a hard link of the
+// file pushed where the file system allows it (else a copy), so the file
+// pushed must only ever be replaced by rename, never written in place.
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,7 @@ public:
 
     // Appends a snapshot of the file after every earlier one, whatever the
     // cursor, and makes it current; the oldest goes beyond 50. A file that
-    // cannot be copied leaves the history as it was (false).
+    // can be neither linked nor copied leaves the history as it was (false).
     bool Push(const QString& strSource);
     // Moves the cursor one back (not below the oldest) and returns the
     // snapshot there; "" when the history is empty.
@@ -41,9 +43,6 @@ public:
     void Clear();
 
 private:
-    // A new, exclusively created snapshot file named from the tick count.
-    QString MakeSnapshotFile(const QString& strSource) const;
-
     int m_nCursor = -1;
     QStringList m_files;
     QString m_strFolder;

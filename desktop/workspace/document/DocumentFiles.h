@@ -4,6 +4,8 @@
 // lie in the process's private temporary folder and keep their names for the
 // life of the view. Whatever replaces a file writes a new one beside it and
 // renames it over the old, so a failed copy leaves the old file as it was.
+// The working copy is never written in place: the undo history's snapshots
+// are hard links of it, and would change with it.
 #include "FileBytes.h"
 #include "SigningLibrary.h"
 

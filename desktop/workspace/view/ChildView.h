@@ -157,6 +157,12 @@ public:
     // With askPageNumber, first takes the page typed in the page box and
     // returns false (nothing closed) when the box is empty.
     bool LeavePage(bool askPageNumber = false, int* pPage = nullptr);
+    // The ink overlay holds strokes, shown or hidden.
+    bool HasPageInk() const;
+    // With ink on the page, asks whether to apply it there; Yes applies it.
+    // False when Yes could not apply it: the ink is still there, and the
+    // page must not change.
+    bool OfferPageInk();
 
     // --- the cursor (ChildViewMouse.cpp) ---
     // Sets the cursor of the page image window for the tool mode.
@@ -288,6 +294,10 @@ public:
     // --- page view hooks ---
     void OnPageCountChanged(int count) override;
     void OnPageChanged(int page) override;
+    // The page view turns the page by itself: pending ink is applied to the
+    // page it was drawn on or dropped, as the user answers, and the hand
+    // tool follows; a failed apply keeps the page.
+    bool OnLeavingPage() override;
     void OnLButtonDown(const PageMouse& mouse) override;
     void OnLButtonUp(const PageMouse& mouse) override;
     void OnRButtonDown(const PageMouse& mouse) override;

@@ -23,6 +23,7 @@ using namespace std::string_view_literals;
 constexpr CmdMapEntry<CChildView> kDocumentMap[] = {
     ON_COMMAND(ID_FILE_OPEN, &CChildView::OnFileOpen),
     ON_COMMAND(ID_FILE_SAVE_AS_PDF, &CChildView::OnFileSaveAsPdf),
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS_PDF, &CChildView::OnUpdateDocumentCommand),
     ON_COMMAND(ID_EDIT_UNDO, &CChildView::OnEditUndo),
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CChildView::OnUpdateEditUndo),
     ON_COMMAND(ID_EDIT_REDO, &CChildView::OnEditRedo),

@@ -35,13 +35,24 @@ std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
     return kPagesMap;
 }
 
+bool CChildView::HasPageInk() const
+{
+    return m_pInkOverlay && InkStrokeCount() > 0;
+}
+
+bool CChildView::OfferPageInk()
+{
+    // Ink hidden by the Hand, Loupe or Select tool is still the user's, and
+    // closing and saving would ask about it too.
+    if (!HasPageInk()) return true;
+    const int answer =
+        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD18")), win::MB_YESNO | win::MB_ICONQUESTION);
+    return answer != win::IDYES || ApplyToolWindow(ToolWindow::Ink);
+}
+
 bool CChildView::LeavePage(bool askPageNumber, int* pPage)
 {
-    if (m_pInkOverlay && m_pInkOverlay->isVisible() && InkStrokeCount() > 0) {
-        const int answer = quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD18")),
-                                                      win::MB_YESNO | win::MB_ICONQUESTION);
-        if (answer == win::IDYES) ApplyInk();
-    }
+    if (!OfferPageInk()) return false;
     if (askPageNumber) {
         *pPage = AskPageNumber();
         if (*pPage == -1) return false;
@@ -51,6 +62,21 @@ bool CChildView::LeavePage(bool askPageNumber, int* pPage)
     // The picture stays: it is not tied to a page until it is dragged out.
     for (ToolWindow window : {ToolWindow::Ink, ToolWindow::Text, ToolWindow::Signature}) CloseToolWindow(window);
     OnSetCursor();
+    return true;
+}
+
+bool CChildView::OnLeavingPage()
+{
+    // The ink overlay lies over whatever page is shown: ink left in it would
+    // end up on the next page. The other windows keep to their own page.
+    if (!HasPageInk()) return true;
+    if (!OfferPageInk()) return false;
+    CloseToolWindow(ToolWindow::Ink);
+    m_rcInkFrame.SetRectEmpty();
+    m_nToolMode = TOOL_HAND;
+    AllowTextSelection(false);
+    OnSetCursor();
+    viewport()->update();
     return true;
 }
 

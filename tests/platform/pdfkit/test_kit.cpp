@@ -177,6 +177,13 @@ TEST(Kit, OpensForImportOnlyWithOwnerAccess)
             EXPECT_NE(kit.GetErrmsg().find("wrong or missing master password"), std::string::npos) << c.name;
             EXPECT_EQ(kit.GetApiname(), "open_pdi_document");
         }
+        // The quick check, without the page tree, answers the same.
+        Kit check;
+        check.SetParameter("errorpolicy", "return");
+        EXPECT_EQ(check.CheckPdiAccess(path, options), c.opens ? 1 : -1) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(check.GetErrnum(), pdfkit::kErrMasterPassword) << c.name;
+        }
     }
 }
 
@@ -194,6 +201,8 @@ TEST(Kit, ReturnPolicyGivesMinusOneWhereTheDefaultThrows)
         Kit returning;
         returning.SetParameter("errorpolicy", "return");
         EXPECT_EQ(returning.OpenPdiDocument(c.path, ""), -1) << c.path;
+        EXPECT_EQ(returning.GetErrnum(), c.number) << c.path;
+        EXPECT_EQ(returning.CheckPdiAccess(c.path, ""), -1) << c.path;
         EXPECT_EQ(returning.GetErrnum(), c.number) << c.path;
         Kit throwing;
         try {

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,9 +21,18 @@ struct HistoryFixture {
     QString working = dir.QPath("working.pdf");
     CDocHistory history{dir.QPath("snapshots")};
     HistoryFixture() { QDir().mkpath(dir.QPath("snapshots")); }
+    // The working copy is replaced as every writer of it replaces it: a new
+    // file renamed over the old name, never a write in place.
+    void Replace(const QByteArray& state)
+    {
+        QSaveFile out(working);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(state);
+        ASSERT_TRUE(out.commit());
+    }
     void Edit(const QByteArray& state)
     {
-        WriteFile(working, state);
+        Replace(state);
         history.Push(working);
     }
     int SnapshotFiles() const { return static_cast<int>(QDir(dir.QPath("snapshots")).entryList(QDir::Files).size()); }
@@ -74,7 +86,7 @@ TEST(DocHistory, ANewEditAfterUndoAppendsSoUndoReturnsToTheUndoneState)
     HistoryFixture f;
     f.Edit("A");
     f.Edit("B");
-    WriteFile(f.working, ReadFile(f.history.Undo()));
+    f.Replace(ReadFile(f.history.Undo()));
     f.Edit("C");
     EXPECT_EQ(f.history.GetSize(), 3);
     EXPECT_FALSE(f.history.CanRedo());
@@ -118,6 +130,34 @@ TEST(DocHistory, SnapshotsInOneTickGetTheirOwnFilesAndNeverReplaceAStrangersFile
     for (const QString& name : QDir(folder).entryList(QDir::Files))
         if (ReadFile(folder + name) == "stranger") ++strangers;
     EXPECT_EQ(strangers, 39);
+}
+
+TEST(DocHistory, SnapshotsShareTheWorkingCopysBytesAndKeepTheirState)
+{
+    HistoryFixture f;
+    auto inode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QByteArray states[] = {"A", "B", "C"};
+    for (const QByteArray& state : states) {
+        f.Edit(state);
+        // A link, not a copy: the same file as the working copy just pushed.
+        EXPECT_EQ(inode(f.history.GetAt(f.history.GetSize() - 1)), inode(f.working));
+    }
+    f.Replace("D");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(f.history.GetAt(i)), states[i]) << i;
+    EXPECT_EQ(ReadFile(f.working), "D");
+
+    // Where no link can be made (here: the file pushed is a symbolic link),
+    // the snapshot is a copy of what it names.
+    const QString pointer = f.dir.QPath("pointer.pdf");
+    ASSERT_TRUE(QFile::link(f.working, pointer));
+    ASSERT_TRUE(f.history.Push(pointer));
+    const QString copied = f.history.GetAt(3);
+    EXPECT_FALSE(QFileInfo(copied).isSymLink());
+    EXPECT_NE(inode(copied), inode(f.working));
+    EXPECT_EQ(ReadFile(copied), "D");
 }
 
 TEST(DocHistory, ClearingAndDestroyingDeleteTheSnapshots)

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -277,4 +278,33 @@ TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
     EXPECT_TRUE(f.document.Redo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
     EXPECT_FALSE(f.document.Redo());
+}
+
+TEST(QuorvixDocument, UndoAndRedoRestoreEveryStateExactlyAfterFurtherEdits)
+{
+    DocumentFixture f;
+    auto working = [&] { return ReadFile(f.document.GetWorkingCopy()); };
+    // Each edit of the fake appends a line, so every state differs.
+    std::vector<QByteArray> states{working()};
+    for (EditKind kind : {EditKind::Ink, EditKind::Text, EditKind::Picture}) {
+        ASSERT_EQ(f.document.Apply(EditOf(kind)), EditOutcome::Applied);
+        states.push_back(working());
+    }
+    // Back two states, then a further edit: the history is a time line, and
+    // no snapshot has followed the working copy since it was taken.
+    ASSERT_TRUE(f.document.Undo());
+    ASSERT_TRUE(f.document.Undo());
+    EXPECT_EQ(working(), states[1]);
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Ink)), EditOutcome::Applied);
+    states.push_back(working());
+    EXPECT_NE(states[4], states[2]);
+    const int expectedBack[] = {3, 2, 1, 0};
+    for (int state : expectedBack) {
+        ASSERT_TRUE(f.document.Undo());
+        EXPECT_EQ(working(), states[state]) << state;
+    }
+    for (int state = 1; state <= 4; ++state) {
+        ASSERT_TRUE(f.document.Redo());
+        EXPECT_EQ(working(), states[state]) << state;
+    }
 }

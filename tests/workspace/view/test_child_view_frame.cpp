@@ -142,11 +142,27 @@ TEST_F(FrameTest, AsksTheFrameForThePageTyped)
     alone.UpdateZoomPane();
 }
 
+TEST_F(FrameTest, EnterInThePageBoxGoesToThePageTyped)
+{
+    CChildView& v = Build();
+    frame->OpenDocumentInView(path);
+    Settle();
+    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    box->setText("3");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_EQ(v.GetPageNum(), 2);
+    // An empty box goes nowhere, as the button does.
+    box->clear();
+    QApplication::sendEvent(box, &enter);
+    EXPECT_EQ(v.GetPageNum(), 2);
+}
+
 TEST_F(FrameTest, CommandsOfThePageViewWaitForPages)
 {
     Build();
     for (UINT id : {ID_FILE_PRINT, ID_EXTRACT_PAGE_TEXT, ID_EXTRACT_ALL_TEXT, ID_COPY_AS_BITMAP, ID_FIND_NEXT,
-                    ID_ZOOM_IN, ID_TOOL_HAND}) {
+                    ID_FILE_SAVE_AS_PDF, ID_ZOOM_IN, ID_TOOL_HAND}) {
         CCmdUI before(id);
         ASSERT_TRUE(frame->OnUpdateCmdUI(before));
         EXPECT_FALSE(*before.m_enabled) << id;
@@ -154,7 +170,7 @@ TEST_F(FrameTest, CommandsOfThePageViewWaitForPages)
     frame->OpenDocumentInView(path);
     Settle();
     for (UINT id : {ID_FILE_PRINT, ID_EXTRACT_PAGE_TEXT, ID_EXTRACT_ALL_TEXT, ID_COPY_AS_BITMAP, ID_FIND_NEXT,
-                    ID_ZOOM_IN, ID_TOOL_HAND}) {
+                    ID_FILE_SAVE_AS_PDF, ID_ZOOM_IN, ID_TOOL_HAND}) {
         CCmdUI after(id);
         ASSERT_TRUE(frame->OnUpdateCmdUI(after));
         EXPECT_TRUE(*after.m_enabled) << id;

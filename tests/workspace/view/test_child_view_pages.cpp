@@ -1,6 +1,7 @@
 // Moving through the document and looking at it: page commands and what
 // they close, their states, custom zoom and find.
 #include "DrawPreview.h"
+#include "FakeSigningLibrary.h"
 #include "FindDlg.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -9,24 +10,22 @@
 #include "PicturePreview.h"
 #include "ProgramFolder.h"
 #include "SignaturePreview.h"
+#include "Stroke.h"
 #include "TextPreview.h"
 #include "ViewFixture.h"
 #include "ZoomDlg.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <functional>
 
 using ToolWindow = CChildView::ToolWindow;
 
 namespace {
-
-// A view whose ink overlay holds strokes, as the pen leaves it.
-class InkedView : public CChildView {
-public:
-    int InkStrokeCount() const override { return m_nInkStrokes; }
-    int m_nInkStrokes = 0;
-};
 
 class PagesTest : public ViewTest {
 protected:
@@ -43,8 +42,6 @@ using AnswerBoxes = MessageBoxRecorder;
 
 // Answers a modal dialog as a user would: types into it and presses a button.
 using AnswerDialog = ModalAnswerer;
-
-}  // namespace
 
 TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
 {
@@ -91,34 +88,166 @@ TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
     EXPECT_NE(view.TextOverlay(), nullptr);
 }
 
-TEST(PagesWithInk, LeavingAPageAsksAboutInkOnlyWhenThereIsSome)
+// How the user answers the ink question, and how the export fares on Yes.
+enum class InkAnswer { Yes, No, YesButInsertFails, YesButProtected };
+
+class PageInkTest : public PagesTest {
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        fake = &UseFakeLibrary(view.Document());
+        fake->onCall = [this](const FakeCall& call) {
+            if (call.name == "InsertInk") pageAtInsert = view.GetPageNum();
+        };
+    }
+
+    // Page 1 shown from its top, with a stroke in the ink overlay (hidden as
+    // the Select tool leaves it, or shown in the pen's mode) and text typed
+    // in the text window.
+    void InkOnFirstPage(bool hidden)
+    {
+        view.GotoPage(0);
+        Settle();
+        view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
+        view.InkOverlay()->show();
+        quorvix::AppendNewStroke(view.InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        view.SetToolMode(CChildView::TOOL_INK);
+        if (hidden) view.OnSelectTool();
+        view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
+        view.TextOverlay()->SetText("typed");
+        fake->calls.clear();
+        pageAtInsert = -1;
+    }
+
+    int Answer(InkAnswer answer)
+    {
+        fake->results["InsertInk"] = answer == InkAnswer::YesButInsertFails ? 0 : 1;
+        fake->results["IsDocumentProtected"] = answer == InkAnswer::YesButProtected ? 1 : 0;
+        return answer == InkAnswer::No ? win::IDNO : win::IDYES;
+    }
+
+    static bool Kept(InkAnswer answer)
+    {
+        return answer == InkAnswer::YesButInsertFails || answer == InkAnswer::YesButProtected;
+    }
+    // The ink question, and the protection message after it when Yes met a
+    // protected document.
+    static size_t Boxes(InkAnswer answer) { return answer == InkAnswer::YesButProtected ? 2 : 1; }
+    static int InsertInkCallsFor(InkAnswer answer)
+    {
+        return answer == InkAnswer::No || answer == InkAnswer::YesButProtected ? 0 : 1;
+    }
+
+    int InsertInkCalls() const { return int(fake->CallNames().count("InsertInk")); }
+
+    FakeSigningLibrary* fake = nullptr;
+    int pageAtInsert = -1;
+};
+
+}  // namespace
+
+TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails)
 {
-    TestFolder folder;
-    const QString path = folder.QPath("three.pdf");
-    ASSERT_TRUE(pagefixture::WriteThreePages(path));
-    InkedView view;
-    view.resize(800, 600);
-    view.show();
-    view.OpenDocument(path);
-    for (int strokes : {0, 3}) {
-        for (int answer : {win::IDYES, win::IDNO}) {
-            view.GotoPage(0);
-            view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
-            view.InkOverlay()->show();
-            view.m_nInkStrokes = strokes;
-            AnswerBoxes boxes(answer);
-            view.OnNextPage();
-            ASSERT_EQ(boxes.Asked().size(), strokes > 0 ? 1u : 0u);
-            if (strokes > 0) {
-                EXPECT_EQ(boxes.Asked()[0].text,
-                          "Current page has been modified.\nDo you want to save changes before continue?");
-                EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
-                EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
+    for (bool hidden : {false, true}) {
+        for (InkAnswer answer :
+             {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
+            SCOPED_TRACE(testing::Message() << "hidden " << hidden << " answer " << int(answer));
+            InkOnFirstPage(hidden);
+            const int toolMode = view.ToolMode();
+            AnswerBoxes boxes(Answer(answer));
+            EXPECT_TRUE(view.OnCmdMsg(ID_GOTO_NEXT_PAGE));
+            ASSERT_EQ(boxes.Asked().size(), Boxes(answer));
+            EXPECT_EQ(boxes.Asked()[0].text,
+                      "Current page has been modified.\nDo you want to save changes before continue?");
+            EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
+            EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
+            EXPECT_EQ(InsertInkCalls(), InsertInkCallsFor(answer));
+            if (Kept(answer)) {
+                // Nothing is lost and nothing moves: the user can try again.
+                EXPECT_EQ(view.GetPageNum(), 0);
+                ASSERT_NE(view.InkOverlay(), nullptr);
+                EXPECT_EQ(view.InkStrokeCount(), 1);
+                EXPECT_EQ(view.ToolMode(), toolMode);
+                ASSERT_NE(view.TextOverlay(), nullptr);
+                EXPECT_EQ(view.TextOverlay()->GetText(), "typed");
+                continue;
             }
-            // Either way the page moves and the ink window goes.
+            if (answer == InkAnswer::Yes) {
+                // Written on the page it was drawn on, before the move.
+                EXPECT_EQ(fake->calls.back().args[2], "1");
+                EXPECT_EQ(pageAtInsert, 0);
+            }
             EXPECT_EQ(view.GetPageNum(), 1);
             EXPECT_EQ(view.InkOverlay(), nullptr);
+            EXPECT_EQ(view.TextOverlay(), nullptr);
+            EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
         }
+    }
+}
+
+TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
+{
+    struct Move {
+        const char* name;
+        std::function<void()> run;
+        int page;
+    };
+    const Move moves[] = {
+        {"PageDown",
+         [this] {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+             QApplication::sendEvent(&view, &key);
+         },
+         1},
+        {"Ctrl+End",
+         [this] {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+             QApplication::sendEvent(&view, &key);
+         },
+         2},
+        {"wheel past the page's end",
+         [this] {
+             view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+             Wheel(-120, Qt::NoModifier);
+         },
+         1},
+        {"find on another page", [this] { view.FindTextA("Charlie"); }, 2},
+    };
+    for (const Move& move : moves) {
+        for (InkAnswer answer :
+             {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
+            SCOPED_TRACE(testing::Message() << move.name << " answer " << int(answer));
+            InkOnFirstPage(false);
+            AnswerBoxes boxes(Answer(answer));
+            move.run();
+            ASSERT_EQ(boxes.Asked().size(), Boxes(answer));
+            EXPECT_EQ(InsertInkCalls(), InsertInkCallsFor(answer));
+            // The text window keeps to its own page whatever happens.
+            ASSERT_NE(view.TextOverlay(), nullptr);
+            EXPECT_EQ(view.TextOverlay()->GetText(), "typed");
+            if (Kept(answer)) {
+                EXPECT_EQ(view.GetPageNum(), 0);
+                EXPECT_EQ(view.InkStrokeCount(), 1);
+                EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
+                continue;
+            }
+            if (answer == InkAnswer::Yes) {
+                EXPECT_EQ(fake->calls.back().args[2], "1");
+                EXPECT_EQ(pageAtInsert, 0);
+            }
+            EXPECT_EQ(view.GetPageNum(), move.page);
+            EXPECT_EQ(view.InkOverlay(), nullptr);
+            EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+        }
+        // Without ink the view moves as it always did, without a question.
+        view.OnCancelTool();
+        view.GotoPage(0);
+        Settle();
+        AnswerBoxes boxes(win::IDYES);
+        move.run();
+        EXPECT_TRUE(boxes.Asked().empty()) << move.name;
+        EXPECT_EQ(view.GetPageNum(), move.page) << move.name;
     }
 }
 

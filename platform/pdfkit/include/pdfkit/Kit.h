@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+class QPDF;
+
 namespace pdfkit {
 
 struct KitState;
@@ -53,6 +55,12 @@ public:
     // opened (return policy). An encrypted document opens only when the given
     // (or empty) password gives owner access; otherwise the error is 3204.
     int OpenPdiDocument(const std::string& path, std::string_view options);
+    // Whether OpenPdiDocument would grant access, from the trailer and the
+    // encryption dictionary alone: the page tree is not read, so the answer
+    // costs the same at any size. 1, or -1 with the error OpenPdiDocument
+    // gives for a file it cannot open or a password short of owner access
+    // (return policy). A broken page tree is not noticed here.
+    int CheckPdiAccess(const std::string& path, std::string_view options);
     void ClosePdi(int document);
 
     // "/Root/Pages/Count" (page -1): pages in the page tree. "width" and
@@ -113,6 +121,10 @@ public:
     KitState& State() { return *m_state; }
 
 private:
+    // The document read as far as its encryption, under the owner-access
+    // rule; null after the error is kept (or thrown).
+    std::shared_ptr<QPDF> OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api);
+
     std::unique_ptr<KitState> m_state;
 };
 
