@@ -28,6 +28,15 @@ public:
     virtual bool IsModified() const = 0;
     virtual int InkStrokeCount() const = 0;
     virtual int SignatureStrokeCount() const = 0;
+    // Edits not yet saved: applied ones, or strokes still in the ink or
+    // signature window.
+    bool HasUnsavedWork() const { return IsModified() || InkStrokeCount() > 0 || SignatureStrokeCount() > 0; }
+    // Asks question (Yes, No, Cancel) before unsaved work would be lost, by
+    // closing the program, opening another document or ending the session:
+    // Yes saves (SaveOnClose), No lets the work go. True when the caller may
+    // go on; false after Cancel or a save that did not happen, which leaves
+    // everything as it was. Without unsaved work nothing is asked.
+    bool SaveModified(QWidget* parent, const QString& question);
 
     virtual QString GetWorkingCopyPath() const = 0;
     virtual void DeleteOutputCopy() = 0;

@@ -9,13 +9,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
-    // The private temporary folder exists from the start and goes at exit.
+    // The private temporary folder exists from the start and goes at exit;
+    // making it removes the ones that killed runs left.
     win::TempFolder();
 
     CQuorvixApp theApp;
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!theApp.InitInstance(args, [](QWidget* parent) { return new CChildView(parent); })) return 1;
+    theApp.EndOnSignals();
     QApplication::exec();
     return theApp.ExitInstance();
 }

@@ -217,9 +217,9 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", "",
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
         {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "", folder.QPath(),
-         quorvix::OFN_HIDEREADONLY, QFileDialog::AnyFile},
+         quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
         {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", first, "",
-         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
+         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
     };
     ASSERT_EQ(asked.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -230,11 +230,13 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         EXPECT_EQ(asked[i].initialPath, expected[i].initialPath);
         EXPECT_EQ(asked[i].initialFolder, expected[i].initialFolder);
         EXPECT_EQ(asked[i].flags, expected[i].flags | quorvix::OFN_EXPLORER);
-        // What Qt's dialog makes of it: the save at close takes only an
-        // existing file.
+        // What Qt's dialog makes of it: both saves take a new name, and
+        // only the chooser asks before replacing a file.
         QFileDialog dialog;
         ConfigureFileDialog(dialog, asked[i]);
         EXPECT_EQ(dialog.fileMode(), expected[i].mode);
+        if (expected[i].kind == BrowseRequest::Kind::Save)
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dialog.defaultSuffix(), "pdf");
         EXPECT_EQ(dialog.acceptMode(),
                   expected[i].kind == BrowseRequest::Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
