@@ -20,8 +20,9 @@ public:
     // Copies the file onto the working copy and shows it; the named file is
     // never changed.
     virtual void OpenDocument(const QString& path) = 0;
-    // Asked when a modified document is closed and the user said Yes; false
-    // when the user cancelled or saving failed.
+    // Asked when unsaved work would be lost (the program closes, another
+    // document opens) and the user said Yes; false when the user cancelled
+    // or saving failed.
     virtual bool SaveOnClose() = 0;
 
     // Whether closing must ask before the changes are lost.
