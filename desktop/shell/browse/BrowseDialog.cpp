@@ -39,7 +39,8 @@ std::optional<QString> Run(const quorvix::BrowseRequest& request)
 // The save dialog's own question before a chosen file is replaced.
 bool ConfirmReplace(const QString& path, QWidget* owner)
 {
-    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    const QString text =
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
     return win::MessageBox(owner, text, QStringLiteral("Confirm Save As"), win::MB_YESNO | win::MB_ICONWARNING) ==
            win::IDYES;
 }

@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <QFileInfo>
+#include <csignal>
 
 namespace {
 
@@ -187,11 +187,11 @@ TEST(DocumentFiles, ADocumentTheCheckRefusesLeavesNothingBehind)
     WriteFile(dir.QPath("next.pdf"), "next");
     QString checked;
     quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
-    EXPECT_FALSE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error,
-                                                      [&checked](const QString& copy) {
-                                                          checked = ReadFile(copy);
-                                                          return false;
-                                                      }));
+    EXPECT_FALSE(
+        files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error, [&checked](const QString& copy) {
+            checked = ReadFile(copy);
+            return false;
+        }));
     // The check saw the bytes the working copy would have taken.
     EXPECT_EQ(checked, "next");
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "current document");

@@ -16,9 +16,9 @@
 #include <QProcess>
 #include <QSettings>
 
-#include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <optional>
 
