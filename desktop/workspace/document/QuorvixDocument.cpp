@@ -93,11 +93,12 @@ bool CQuorvixDocument::Load(const QString& path)
     // copied whole and can be shown; until then the current one stays.
     quorvix::OutsideFileError fileError = quorvix::OutsideFileError::None;
     OpenError checked = OpenError::None;
-    const bool replaced = m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes,
-                                                                 &fileError, [this, &checked](const QString& copied) {
-                                                                     if (m_check) checked = m_check(copied);
-                                                                     return checked == OpenError::None;
-                                                                 });
+    const auto check = [this, &checked](const QString& copied) {
+        if (m_check) checked = m_check(copied);
+        return checked == OpenError::None;
+    };
+    const bool replaced =
+        m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
     m_openError = checked != OpenError::None ? checked : FromOutsideFile(fileError);
     if (!replaced) {
         if (m_openError == OpenError::None) m_openError = OpenError::Unreadable;
