@@ -20,14 +20,24 @@ public:
     // Copies the file onto the working copy and shows it; the named file is
     // never changed.
     virtual void OpenDocument(const QString& path) = 0;
-    // Asked when a modified document is closed and the user said Yes; false
-    // when the user cancelled or saving failed.
+    // Asked when unsaved work would be lost (the program closes, another
+    // document opens) and the user said Yes; false when the user cancelled
+    // or saving failed.
     virtual bool SaveOnClose() = 0;
 
     // Whether closing must ask before the changes are lost.
     virtual bool IsModified() const = 0;
     virtual int InkStrokeCount() const = 0;
     virtual int SignatureStrokeCount() const = 0;
+    // Edits not yet saved: applied ones, or strokes still in the ink or
+    // signature window.
+    bool HasUnsavedWork() const { return IsModified() || InkStrokeCount() > 0 || SignatureStrokeCount() > 0; }
+    // Asks question (Yes, No, Cancel) before unsaved work would be lost, by
+    // closing the program, opening another document or ending the session:
+    // Yes saves (SaveOnClose), No lets the work go. True when the caller may
+    // go on; false after Cancel or a save that did not happen, which leaves
+    // everything as it was. Without unsaved work nothing is asked.
+    bool SaveModified(QWidget* parent, const QString& question);
 
     virtual QString GetWorkingCopyPath() const = 0;
     virtual void DeleteOutputCopy() = 0;

@@ -13,7 +13,9 @@
 #include "TextNumber.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -58,6 +60,7 @@ constexpr std::array<Indicator, 3> kIndicators{{
 constexpr int kIdleUpdateMs = 250;
 constexpr int kApplyLanguageMs = 200;
 constexpr qint64 kKeyFileSize = 2048;
+constexpr int kEndingRetryMs = 50;
 
 QRect PrimaryScreen()
 {
@@ -205,6 +208,48 @@ void CMainFrame::OpenDocumentInView(const QString& path)
     if (m_pView && m_pView->GetWidget()) m_pView->OpenDocument(path);
 }
 
+bool CMainFrame::SaveModified()
+{
+    return !m_pView || m_pView->SaveModified(this, GetMessageText("MD1"));
+}
+
+void CMainFrame::CloseWithoutQuestions()
+{
+    m_bEnding = true;
+    EndOpenDialogs();
+    QTimer::singleShot(0, this, &CMainFrame::FinishEnding);
+}
+
+void CMainFrame::EndOpenDialogs()
+{
+    // Each dialog closed here returns to its caller as cancelled; a
+    // question's Cancel ends what asked it.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+void CMainFrame::FinishEnding()
+{
+    // The close can only happen once every dialog's own loop has unwound,
+    // and not inside a close that is still asking; until then, again
+    // shortly.
+    if (!QApplication::activeModalWidget()) close();
+    if (m_bClosed) return;
+    EndOpenDialogs();
+    QTimer::singleShot(kEndingRetryMs, this, &CMainFrame::FinishEnding);
+}
+
+bool CMainFrame::OnCommitDataRequest()
+{
+    return m_bEnding || SaveModified();
+}
+
 void CMainFrame::SetStatusPaneText(UINT nPaneID, const QString& text)
 {
     const auto it = m_panes.find(nPaneID);
@@ -322,15 +367,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (!isMaximized() && !isMinimized()) StorePlacement();
 
     if (m_pView) {
-        const bool modified =
-            m_pView->IsModified() || m_pView->InkStrokeCount() > 0 || m_pView->SignatureStrokeCount() > 0;
-        if (modified) {
-            const int answer =
-                quorvix::QuorvixMessageBox(this, GetMessageText("MD1"), win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-            if (answer == win::IDCANCEL || (answer == win::IDYES && !m_pView->SaveOnClose())) {
-                event->ignore();
-                return;
-            }
+        if (!m_bEnding && !SaveModified()) {
+            event->ignore();
+            return;
         }
         m_pView->DeleteOutputCopy();
         if (m_pApp) m_pApp->SetWorkingCopyToDelete(m_pView->GetWorkingCopyPath());
@@ -338,6 +377,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     m_idleTimer.stop();
     m_languageTimer.stop();
+    m_bClosed = true;
     event->accept();
 }
 

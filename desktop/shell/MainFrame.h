@@ -55,6 +55,16 @@ public:
     void SetApplication(CQuorvixApp* app) { m_pApp = app; }
 
     void OpenDocumentInView(const QString& path);
+    // The closing question about the view's unsaved work, in the interface
+    // language; true when the caller may go on (see IDocumentView).
+    bool SaveModified();
+    // Ends the program without a question, as a signal or the end of the
+    // session asks: open dialogs are closed, then the frame closes the
+    // normal way, so its files go.
+    void CloseWithoutQuestions();
+    // The session is about to end (a logout): offers to save as closing
+    // does; false when the user cancelled, which calls the logout off.
+    bool OnCommitDataRequest();
     void SetStatusPaneText(UINT nPaneID, const QString& text);
     void SetPageEditText(const QString& text);
     QString StatusPaneText(UINT nPaneID) const;
@@ -118,6 +128,8 @@ private:
     QString LanguageNameOf(UINT nID) const;
     QString LanguageFileOf(UINT nID, const QString& name) const;
     void WatchToolBarButtons(CMainToolBar* bar);
+    void EndOpenDialogs();
+    void FinishEnding();
 
     CCommandActions m_actions;
     CMainToolBar* m_wndToolBar = nullptr;
@@ -136,4 +148,9 @@ private:
     QTimer m_languageTimer;
     QTimer m_idleTimer;
     UINT m_nLastMessageId = 0;
+    // Set once the program must end without questions.
+    bool m_bEnding = false;
+    // The close went through (a close called while another is still
+    // asking does nothing).
+    bool m_bClosed = false;
 };

@@ -1,9 +1,12 @@
 #include "QuorvixApp.h"
 
+#include "EndSignals.h"
 #include "MessageBox.h"
 #include "Modal.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 namespace {
 
@@ -38,11 +41,29 @@ bool CQuorvixApp::InitInstance(const QStringList& args, CMainFrame::ViewFactory 
         return false;
     }
     m_pMainWnd->BuildLanguageMenu();
+#ifndef QT_NO_SESSIONMANAGER
+    // A logout asks as closing does; Cancel calls the logout off.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, m_pMainWnd.get(), [this](QSessionManager& manager) {
+            if (!manager.allowsInteraction()) return;
+            const bool goOn = m_pMainWnd->OnCommitDataRequest();
+            manager.release();
+            if (!goOn) manager.cancel();
+        });
+#endif
     m_pMainWnd->show();
 
     const QString path = DocumentPathFromCommandLine(args);
     if (!path.isEmpty()) m_pMainWnd->OpenDocumentInView(path);
     return true;
+}
+
+void CQuorvixApp::EndOnSignals()
+{
+    if (!m_pMainWnd) return;
+    win::WatchEndSignals(m_pMainWnd.get(), [this](int) {
+        if (m_pMainWnd) m_pMainWnd->CloseWithoutQuestions();
+    });
 }
 
 int CQuorvixApp::ExitInstance()

@@ -66,6 +66,25 @@ std::unique_ptr<PageDocument> PageDocument::FromFile(const QString& path, QStrin
     return FromBytes(file.readAll(), error);
 }
 
+DocumentFileState CheckDocumentFile(const QString& path)
+{
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    if (!doc) {
+        // The header may follow some leading bytes; a file without one
+        // anywhere near its start was never a PDF document.
+        QFile file(path);
+        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(1024) : QByteArray();
+        return head.contains("%PDF-") ? DocumentFileState::Damaged : DocumentFileState::NotPdf;
+    }
+    if (doc->isLocked()) return DocumentFileState::PasswordNeeded;
+    // One page that has a size is enough; the others show as they can.
+    for (int i = 0; i < doc->numPages(); ++i) {
+        const std::unique_ptr<Poppler::Page> page = doc->page(i);
+        if (page && !page->pageSizeF().isEmpty()) return DocumentFileState::Readable;
+    }
+    return DocumentFileState::NoPage;
+}
+
 const QByteArray& PageDocument::Bytes() const
 {
     return d->bytes;

@@ -29,6 +29,19 @@ struct PageWord {
 // only the words touching it.
 QString WordsText(const std::vector<PageWord>& words, const QRectF& within = QRectF());
 
+// What a file on disk holds for the view, told before it is shown.
+enum class DocumentFileState {
+    Readable,        // a document with at least one page that can be shown
+    NotPdf,          // not a PDF document at all
+    PasswordNeeded,  // locked by an open password
+    Damaged,         // a PDF document that cannot be read
+    NoPage,          // a PDF document without a page that can be shown
+};
+
+// Reads the file from disk (not into memory first), so a large document
+// costs nothing more than its structure.
+DocumentFileState CheckDocumentFile(const QString& path);
+
 class PageDocument {
 public:
     // Largest file the view reads; a document beyond it is refused, not

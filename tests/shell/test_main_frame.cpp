@@ -163,6 +163,32 @@ TEST(Close, AsksAboutChangesAndCancelKeepsRunning)
     }
 }
 
+TEST(Close, TheSessionsEndAsksAsClosingDoesAndAnEndWithoutQuestionsAsksNothing)
+{
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    frame.show();
+    f.view->m_modified = true;
+    AnswerBoxes boxes(win::IDCANCEL);
+    // A logout: Cancel calls it off, No lets it go on; the window stays
+    // either way until the session ends it.
+    EXPECT_FALSE(frame.OnCommitDataRequest());
+    boxes.AnswerWith(win::IDNO);
+    EXPECT_TRUE(frame.OnCommitDataRequest());
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[1].text, "The currently opened document has been modified.\nSave changes to it?");
+    EXPECT_TRUE(frame.isVisible());
+
+    boxes.Clear();
+    boxes.AnswerWith(win::IDCANCEL);
+    frame.CloseWithoutQuestions();
+    EXPECT_TRUE(WaitWithEvents([&] { return !frame.isVisible(); }));
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(f.view->m_saves, 0);
+    // The normal close ran: the output copy went, the working copy is handed over.
+    EXPECT_EQ(f.view->m_outputDeletes, 1);
+}
+
 TEST(StartUp, CommandLineNamesTheDocument)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include "BrowseDialog.h"
 
+#include "MessageBox.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -34,6 +36,15 @@ std::optional<QString> Run(const quorvix::BrowseRequest& request)
     return quorvix::Seam<quorvix::IChooser>::Get().Choose(request);
 }
 
+// The save dialog's own question before a chosen file is replaced.
+bool ConfirmReplace(const QString& path, QWidget* owner)
+{
+    const QString text =
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return win::MessageBox(owner, text, QStringLiteral("Confirm Save As"), win::MB_YESNO | win::MB_ICONWARNING) ==
+           win::IDYES;
+}
+
 }  // namespace
 
 quorvix::IChooser& quorvix::IChooser::Production()
@@ -49,8 +60,9 @@ void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& requ
     // A save dialog that must name an existing file (the save at close)
     // refuses any other name, as the open dialog does.
     dialog.setFileMode((request.flags & quorvix::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (request.kind == Kind::Save && !(request.flags & quorvix::OFN_OVERWRITEPROMPT))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The chooser asks before replacing a file itself (OFN_OVERWRITEPROMPT),
+    // so the question is never asked twice.
+    if (request.kind == Kind::Save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     // Callers give the extension with or without its dot (".pdf", "pdf").
     QString extension = request.defaultExtension;
@@ -115,8 +127,16 @@ int CBrowseDialog::DoModal()
     request.defaultExtension = m_ofn.lpstrDefExt;
     request.flags = m_ofn.Flags;
     request.owner = m_ofn.hwndOwner;
-    const auto chosen = Run(request);
-    if (!chosen || chosen->isEmpty()) return quorvix::kBrowseCancel;
+    std::optional<QString> chosen;
+    for (;;) {
+        chosen = Run(request);
+        if (!chosen || chosen->isEmpty()) return quorvix::kBrowseCancel;
+        if (m_bOpenFileDialog || !(m_ofn.Flags & quorvix::OFN_OVERWRITEPROMPT) || !QFileInfo::exists(*chosen) ||
+            ConfirmReplace(*chosen, m_ofn.hwndOwner))
+            break;
+        // No: the dialog again, where the user left it.
+        request.initialPath = *chosen;
+    }
     m_szFileName = *chosen;
     m_szFileTitle = QFileInfo(*chosen).fileName();
     m_bFolderChosen = false;

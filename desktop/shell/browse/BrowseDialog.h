@@ -77,6 +77,8 @@ public:
     virtual ~CBrowseDialog();
 
     // kBrowseOk when the user confirmed a file, kBrowseCancel otherwise.
+    // With OFN_OVERWRITEPROMPT, a save dialog asks before it hands back an
+    // existing file, and shows itself again when the user says No.
     virtual int DoModal();
 
     // The chosen path of the last successful run: the file after DoModal,

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cstdio>
+
 namespace quorvix {
 
 namespace {
@@ -38,6 +40,12 @@ bool CopyInto(QFile& in, const QString& target, qint64 maxBytes = -1)
             out.cancelWriting();
             return false;
         }
+    }
+    // The last bytes may still wait in the buffer; a failure to write them
+    // (a full disk) shows only here, and commit would not see it.
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
     }
     return out.commit();
 }
@@ -104,12 +112,14 @@ CDocumentFiles::CDocumentFiles(const QDateTime& now, const QString& folder)
     const QString stamp = now.toString(QStringLiteral("ddMMhhmmss"));
     m_strWorkingCopy = Reserve(base, QStringLiteral("tp"), stamp);
     m_strOutputCopy = Reserve(base, QStringLiteral("ip"), stamp);
+    m_strOpeningCopy = Reserve(base, QStringLiteral("op"), stamp);
 }
 
 CDocumentFiles::~CDocumentFiles()
 {
     Release(m_strWorkingCopy);
     Release(m_strOutputCopy);
+    Release(m_strOpeningCopy);
 }
 
 bool CDocumentFiles::HasWorkingCopy() const
@@ -123,9 +133,17 @@ bool CDocumentFiles::ReplaceWorkingCopy(const QString& source)
 }
 
 bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes,
-                                                    quorvix::OutsideFileError* error)
+                                                    quorvix::OutsideFileError* error, const DocumentCheck& check)
 {
-    return quorvix::CopyOutsideFileReplacing(path, m_strWorkingCopy, maxBytes, error);
+    if (!quorvix::CopyOutsideFileReplacing(path, m_strOpeningCopy, maxBytes, error)) return false;
+    const bool accepted = !check || check(m_strOpeningCopy);
+    // Both lie in one folder: the rename replaces the working copy whole.
+    if (accepted && std::rename(QFile::encodeName(m_strOpeningCopy).constData(),
+                                QFile::encodeName(m_strWorkingCopy).constData()) == 0)
+        return true;
+    if (accepted && error) *error = quorvix::OutsideFileError::Unreadable;
+    QFile::remove(m_strOpeningCopy);
+    return false;
 }
 
 bool CDocumentFiles::CopyWorkingToOutput()

@@ -53,9 +53,15 @@ public:
     // The working copy becomes a copy of source (a document to open, an undo
     // or redo snapshot, a rewritten output); false leaves it as it was.
     bool ReplaceWorkingCopy(const QString& source);
+    // Looks at a document copied in for opening; false refuses it.
+    using DocumentCheck = std::function<bool(const QString& copied)>;
     // The same for the document the user opens, which may be anything: only
-    // a regular file of at most maxBytes replaces the working copy.
-    bool ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error);
+    // a regular file of at most maxBytes replaces the working copy, and only
+    // once check accepts the copy made of it. The copy is checked, not the
+    // file, so nothing can change between the check and the opening; a
+    // refused document leaves no file behind.
+    bool ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error,
+                                        const DocumentCheck& check = {});
     // The protection cycles start from a copy of the working copy.
     bool CopyWorkingToOutput();
     // Writes the working copy to the file the user chose.
@@ -71,4 +77,7 @@ public:
 private:
     QString m_strWorkingCopy;
     QString m_strOutputCopy;
+    // Where a document to open is copied and checked before it replaces
+    // the working copy.
+    QString m_strOpeningCopy;
 };

@@ -45,12 +45,44 @@ EditOutcome OutcomeOf(CDocumentFiles::EditResult result)
     return EditOutcome::Failed;
 }
 
+OpenError FromOutsideFile(quorvix::OutsideFileError error)
+{
+    switch (error) {
+        case quorvix::OutsideFileError::None:
+            return OpenError::None;
+        case quorvix::OutsideFileError::Unreadable:
+            return OpenError::Unreadable;
+        case quorvix::OutsideFileError::NotRegular:
+            return OpenError::NotRegular;
+        case quorvix::OutsideFileError::TooLarge:
+            return OpenError::TooLarge;
+    }
+    return OpenError::Unreadable;
+}
+
+OpenError CheckWithPageView(const QString& path)
+{
+    switch (pageview::CheckDocumentFile(path)) {
+        case pageview::DocumentFileState::Readable:
+            return OpenError::None;
+        case pageview::DocumentFileState::NotPdf:
+            return OpenError::NotPdf;
+        case pageview::DocumentFileState::PasswordNeeded:
+            return OpenError::PasswordNeeded;
+        case pageview::DocumentFileState::Damaged:
+            return OpenError::Damaged;
+        case pageview::DocumentFileState::NoPage:
+            return OpenError::NoPage;
+    }
+    return OpenError::Damaged;
+}
+
 }  // namespace
 
 const QString CQuorvixDocument::kProtectedMessage = QStringLiteral("VD23");
 
 CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& folder)
-    : m_messages(messages), m_files(QDateTime::currentDateTime(), folder), m_history(folder)
+    : m_messages(messages), m_check(CheckWithPageView), m_files(QDateTime::currentDateTime(), folder), m_history(folder)
 {
 }
 
@@ -59,9 +91,20 @@ CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& f
 bool CQuorvixDocument::Load(const QString& path)
 {
     // The new document replaces the working copy only once it has been
-    // copied whole; until then the current one stays.
-    if (!m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes, &m_openError))
+    // copied whole and can be shown; until then the current one stays.
+    quorvix::OutsideFileError fileError = quorvix::OutsideFileError::None;
+    OpenError checked = OpenError::None;
+    const auto check = [this, &checked](const QString& copied) {
+        if (m_check) checked = m_check(copied);
+        return checked == OpenError::None;
+    };
+    const bool replaced =
+        m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
+    m_openError = checked != OpenError::None ? checked : FromOutsideFile(fileError);
+    if (!replaced) {
+        if (m_openError == OpenError::None) m_openError = OpenError::Unreadable;
         return false;
+    }
     m_strOriginalPath = path;
     // A new document starts a new history: Undo must never bring another
     // document's content back under this one's name.

@@ -24,6 +24,22 @@ public:
     virtual int ShowDocumentMessage(const QString& key, unsigned flags) = 0;
 };
 
+// Why a document did not open.
+enum class OpenError {
+    None,
+    Unreadable,      // missing, or no access
+    NotRegular,      // a FIFO, device, socket or folder
+    TooLarge,        // more than the page view can hold
+    NotPdf,          // not a PDF document
+    PasswordNeeded,  // locked by an open password
+    Damaged,         // a PDF document that cannot be read
+    NoPage,          // a PDF document without a page that can be shown
+};
+
+// Looks at a document copied in for opening: None lets it replace the
+// working copy.
+using DocumentCheck = std::function<OpenError(const QString& path)>;
+
 // The edits the view makes; each kind records its own way (Apply).
 enum class EditKind { Ink, Text, Picture, Signature };
 
@@ -98,8 +114,13 @@ public:
     bool Open(const QString& path);
     bool OpenByName(const QString& path);
     // Why the last Open or OpenByName refused its file (None after one that
-    // opened). Only a regular file the page view can hold is opened.
-    quorvix::OutsideFileError GetOpenError() const { return m_openError; }
+    // opened). Only a regular file the page view can hold and show (a PDF
+    // document, not locked, with a page to show) is opened; a refused one
+    // changes nothing and leaves no file behind.
+    OpenError GetOpenError() const { return m_openError; }
+    // The check of a document to open: the page view's own by default.
+    // Tests whose documents are stand-in bytes accept them all.
+    void SetDocumentCheck(DocumentCheck check) { m_check = std::move(check); }
 
     // --- undo and redo ---
     bool CanUndo() const { return m_history.CanUndo(); }
@@ -153,6 +174,7 @@ private:
     bool Load(const QString& path);
 
     IDocumentMessages& m_messages;
+    DocumentCheck m_check;
     QString m_strOriginalPath;
     QString m_strProgramFolder;
     QString m_strHandOverRoot;
@@ -161,7 +183,7 @@ private:
     bool m_bProtected = false;
     bool m_bTextExtracted = false;
     CDocumentFiles m_files;
-    quorvix::OutsideFileError m_openError = quorvix::OutsideFileError::None;
+    OpenError m_openError = OpenError::None;
     CDocHistory m_history;
     std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 };

@@ -171,6 +171,10 @@ public:
     // --- the document: opening, saving, undo and redo (ChildViewDocument.cpp) ---
     void OnFileOpen();
     void OnFileSaveAsPdf();
+    // Before another document replaces this one: the closing question
+    // (the frame's, in the interface language); false when the user
+    // cancelled or the save did not happen.
+    bool SaveModifiedBeforeOpening();
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI& cmdUI);

@@ -36,24 +36,39 @@ const QString kSavePathSetting = QStringLiteral("SavePath");
 constexpr std::string_view kOpenFilter = "Portable Document Format files (*.pdf)\0*.pdf\0\0"sv;
 constexpr std::string_view kSaveFilter = "Portable Document Format (*.pdf)\0*.pdf\0\0"sv;
 
-// Why a file named as a document is no document at all: a FIFO or device
-// under a PDF's name, or more than the page view can hold. Empty for a file
-// that merely cannot be read, which leaves the view as it is without a word.
-QString OpenRefusal(const QString& path, quorvix::OutsideFileError error)
+// Why a file named as a document did not open, naming the file: the user
+// must know, since the previous document stays on screen.
+QString OpenRefusal(const QString& path, OpenError error)
 {
     const QString name = QFileInfo(path).fileName();
+    QString reason;
     switch (error) {
-        case quorvix::OutsideFileError::NotRegular:
-            return QStringLiteral("\"%1\" cannot be opened: it is not a document file.").arg(name);
-        case quorvix::OutsideFileError::TooLarge:
-            return QStringLiteral("\"%1\" cannot be opened: it is larger than the %2 MB a document may have.")
-                .arg(name)
-                .arg(pageview::PageDocument::kMaxFileBytes >> 20);
-        case quorvix::OutsideFileError::None:
-        case quorvix::OutsideFileError::Unreadable:
+        case OpenError::None:
+            return QString();
+        case OpenError::Unreadable:
+            reason = QStringLiteral("the file cannot be read.");
+            break;
+        case OpenError::NotRegular:
+            reason = QStringLiteral("it is not a document file.");
+            break;
+        case OpenError::TooLarge:
+            reason = QStringLiteral("it is larger than the %1 MB a document may have.")
+                         .arg(pageview::PageDocument::kMaxFileBytes >> 20);
+            break;
+        case OpenError::NotPdf:
+            reason = QStringLiteral("it is not a PDF document.");
+            break;
+        case OpenError::PasswordNeeded:
+            reason = QStringLiteral("a password is needed to open it.");
+            break;
+        case OpenError::Damaged:
+            reason = QStringLiteral("the document is damaged and cannot be read.");
+            break;
+        case OpenError::NoPage:
+            reason = QStringLiteral("the document is damaged and has no page that can be shown.");
             break;
     }
-    return QString();
+    return QStringLiteral("\"%1\" cannot be opened: %2").arg(name, reason);
 }
 
 }  // namespace
@@ -84,6 +99,12 @@ QString CChildView::GetKeyFilePath() const
 
 // ------------------------------------------------------------------ opening
 
+bool CChildView::SaveModifiedBeforeOpening()
+{
+    if (CMainFrame* frame = GetMainFrame()) return frame->SaveModified();
+    return SaveModified(this, GetLangString(QStringLiteral("MD1")));
+}
+
 void CChildView::OnFileOpen()
 {
     // A Pen or Eraser still waiting for 100 % must not open ink over the
@@ -91,7 +112,10 @@ void CChildView::OnFileOpen()
     StopInkRetryTimers();
     CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
-    // A file that cannot be copied leaves the current document on screen.
+    // The next document replaces the working copy and its history: edits
+    // not yet saved are asked about first, as closing does.
+    if (!SaveModifiedBeforeOpening()) return;
+    // A file that cannot be opened leaves the current document on screen.
     if (!m_document.Open(dlg.GetPathName())) {
         ShowOpenRefusal(dlg.GetPathName());
         return;
@@ -104,6 +128,7 @@ void CChildView::OnFileOpen()
 void CChildView::OpenDocument(const QString& path)
 {
     StopInkRetryTimers();
+    if (!SaveModifiedBeforeOpening()) return;
     // The named file is only read.
     if (!m_document.OpenByName(path)) {
         ShowOpenRefusal(path);
@@ -119,7 +144,8 @@ void CChildView::OnFileSaveAsPdf()
 {
     QString folder = quorvix::CSettingsStore::ReadString(kSavePathSetting, QString());
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    CBrowseDialog dlg(false, ".pdf", nullptr, quorvix::OFN_HIDEREADONLY, kSaveFilter, this);
+    CBrowseDialog dlg(false, ".pdf", nullptr, quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter,
+                      this);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
 
@@ -144,8 +170,10 @@ void CChildView::OnFileSaveAsPdf()
 bool CChildView::SaveOnClose()
 {
     const QByteArray original = m_document.GetOriginalPath().toUtf8();
+    // Any name will do; one that exists is replaced only once the user
+    // said so.
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
-                      quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kSaveFilter, this);
+                      quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
 
     ApplyInk();

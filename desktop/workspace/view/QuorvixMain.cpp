@@ -10,7 +10,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
-    // The private temporary folder exists from the start and goes at exit.
+    // The private temporary folder exists from the start and goes at exit;
+    // making it removes the ones that killed runs left.
     win::TempFolder();
     // Copies handed to the mail program or the viewer are kept a week for
     // them to read; older ones go now.
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!theApp.InitInstance(args, [](QWidget* parent) { return new CChildView(parent); })) return 1;
+    theApp.EndOnSignals();
     QApplication::exec();
     return theApp.ExitInstance();
 }

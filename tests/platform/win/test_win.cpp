@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(MessageBoxSeam, AnswerReceivesTextCaptionAndButtons)
 {
@@ -42,4 +47,34 @@ TEST(TempFolder, IsOnePrivateFolderPerProcess)
     ASSERT_EQ(stat(folder.toLocal8Bit().constData(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(TempFolder, OnlyFoldersWhoseLockIsFreeAreRemoved)
+{
+    QTemporaryDir parent;
+    const QString p = parent.path() + '/';
+    auto makeFolder = [&](const QString& name, bool withLock) {
+        QDir().mkpath(p + name);
+        QFile(p + name + "/tp0101.pdf").open(QIODevice::WriteOnly);
+        if (withLock) QFile(p + name + "/.lock").open(QIODevice::WriteOnly);
+    };
+    makeFolder("quorvix-killed", true);
+    makeFolder("quorvix-live", true);
+    makeFolder("quorvix-starting", false);  // a lock not yet made
+    makeFolder("elsewhere-killed", true);   // not one of ours
+    makeFolder("target", true);
+    ASSERT_EQ(::symlink((p + "target").toLocal8Bit().constData(), (p + "quorvix-link").toLocal8Bit().constData()), 0);
+    const int held = ::open((p + "quorvix-live/.lock").toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    win::RemoveAbandonedTempFolders(parent.path());
+    ::close(held);
+
+    EXPECT_EQ(QDir(p).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"elsewhere-killed", "quorvix-link", "quorvix-live", "quorvix-starting", "target"}));
+    EXPECT_TRUE(QFileInfo::exists(p + "target/tp0101.pdf"));
+    // This process's own folder holds its lock too.
+    win::RemoveAbandonedTempFolders(QDir::tempPath());
+    EXPECT_TRUE(QFileInfo(win::TempFolder()).isDir());
 }

@@ -5,10 +5,14 @@
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
+
 #include <QFileInfo>
+#include <csignal>
 
 namespace {
 
@@ -143,4 +147,57 @@ TEST(DocumentFiles, OpensOnlyARegularDocumentAndKeepsTheWorkingCopyOtherwise)
     EXPECT_TRUE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error));
     EXPECT_EQ(error, quorvix::OutsideFileError::None);
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "%PDF-1.4 next");
+}
+
+TEST(DocumentFiles, ACopyWhoseLastBytesCannotBeWrittenFailsAndLeavesTheTargetAsItWas)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    // Whole chunks go straight to the disk; the tail waits in a buffer and
+    // is written last, which is where a full disk shows.
+    constexpr qint64 kChunk = 1 << 16;
+    const QByteArray document(2 * kChunk + 300, 'd');
+    WriteFile(files.GetWorkingCopy(), document);
+    WriteFile(dir.QPath("saved.pdf"), "the saved file before");
+
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = before;
+    limited.rlim_cur = 2 * kChunk + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = files.SaveWorkingCopyAs(dir.QPath("saved.pdf"));
+    const bool replaced = files.ReplaceWorkingCopy(files.GetWorkingCopy());
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(ReadFile(dir.QPath("saved.pdf")), "the saved file before");
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), document);
+    // No cut copy is left beside them either.
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(DocumentFiles, ADocumentTheCheckRefusesLeavesNothingBehind)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    WriteFile(files.GetWorkingCopy(), "current document");
+    WriteFile(dir.QPath("next.pdf"), "next");
+    QString checked;
+    quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
+    EXPECT_FALSE(
+        files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error, [&checked](const QString& copy) {
+            checked = ReadFile(copy);
+            return false;
+        }));
+    // The check saw the bytes the working copy would have taken.
+    EXPECT_EQ(checked, "next");
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "current document");
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files), (QStringList{"next.pdf", "tp0703090502.pdf"}));
+    EXPECT_TRUE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error,
+                                                     [](const QString&) { return true; }));
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next");
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files), (QStringList{"next.pdf", "tp0703090502.pdf"}));
 }

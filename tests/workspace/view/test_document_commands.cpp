@@ -217,9 +217,9 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", "",
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
         {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "", folder.QPath(),
-         quorvix::OFN_HIDEREADONLY, QFileDialog::AnyFile},
+         quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
         {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", first, "",
-         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
+         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
     };
     ASSERT_EQ(asked.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -230,11 +230,14 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         EXPECT_EQ(asked[i].initialPath, expected[i].initialPath);
         EXPECT_EQ(asked[i].initialFolder, expected[i].initialFolder);
         EXPECT_EQ(asked[i].flags, expected[i].flags | quorvix::OFN_EXPLORER);
-        // What Qt's dialog makes of it: the save at close takes only an
-        // existing file.
+        // What Qt's dialog makes of it: both saves take a new name, and
+        // only the chooser asks before replacing a file.
         QFileDialog dialog;
         ConfigureFileDialog(dialog, asked[i]);
         EXPECT_EQ(dialog.fileMode(), expected[i].mode);
+        if (expected[i].kind == BrowseRequest::Kind::Save) {
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        }
         EXPECT_EQ(dialog.defaultSuffix(), "pdf");
         EXPECT_EQ(dialog.acceptMode(),
                   expected[i].kind == BrowseRequest::Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -308,4 +311,171 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     EXPECT_EQ(ReadFile(savedAs), before);
     EXPECT_EQ(app.GetWorkingCopyToDelete(), framed->Document().GetWorkingCopy());
     EXPECT_FALSE(QFile::exists(framed->Document().GetOutputCopy()));
+}
+
+TEST_F(DocumentCommandsTest, OpeningOverUnsavedWorkAsksAsClosingDoes)
+{
+    struct Case {
+        const char* name;
+        bool byName;
+        int answer;
+        std::optional<QString> saveAs;  // the save chooser's answer after Yes
+        bool opens;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"Yes saves, then opens", false, win::IDYES, "kept.pdf", true, true},
+        {"No opens and lets the edits go", false, win::IDNO, {}, true, false},
+        {"Cancel keeps everything", false, win::IDCANCEL, {}, false, false},
+        {"Yes with the save cancelled keeps everything", false, win::IDYES, {}, false, false},
+        {"by name, Cancel keeps everything", true, win::IDCANCEL, {}, false, false},
+        {"by name, No opens", true, win::IDNO, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(first);
+        ASSERT_EQ(Edit(), EditOutcome::Applied);
+        const QByteArray edited = Working();
+        QFile::remove(folder.QPath("kept.pdf"));
+        chooser.AnswerWith([&](const BrowseRequest& request) -> std::optional<QString> {
+            if (request.kind == BrowseRequest::Kind::Open) return second;
+            return c.saveAs ? std::optional<QString>(folder.QPath(*c.saveAs)) : std::nullopt;
+        });
+        boxes.clear();
+        boxAnswer = c.answer;
+
+        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        EXPECT_EQ(boxes[0].caption, "Quorvix");
+        EXPECT_EQ(boxes[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        EXPECT_EQ(ReadFile(folder.QPath("kept.pdf")), c.saves ? edited : QByteArray("(unreadable)"));
+        EXPECT_EQ(view.Document().GetOriginalPath(), c.opens ? second : first);
+        EXPECT_EQ(view.GetPageCount(), c.opens ? 2 : 1);
+        if (c.opens) {
+            EXPECT_EQ(Working(), ReadFile(second));
+        } else {
+            // As it was: the edit, its history and its flag.
+            EXPECT_EQ(Working(), edited);
+            EXPECT_EQ(view.Document().History().GetSize(), 2);
+            EXPECT_TRUE(view.Document().IsModified());
+            EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+        }
+        boxAnswer = win::IDNO;
+        chooser.AnswerWith([this](const BrowseRequest&) { return answer; });
+    }
+    // Nothing unsaved: nothing asked.
+    Open(first);
+    boxes.clear();
+    Open(second);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(view.GetPageCount(), 2);
+}
+
+TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)
+{
+    const QString locked = folder.QPath("locked.pdf");
+    fixtures::FixtureSpec spec;
+    spec.userPassword = "secret";
+    spec.ownerPassword = "owner";
+    fixtures::WritePdf(locked.toStdString(), spec);
+    const QString notes = folder.QPath("notes.pdf");
+    WriteFile(notes, "Meeting notes, not a PDF document at all.\n");
+    const QString damaged = QString::fromStdString(SourceDir() + "/tests/fixtures/unreadable-meta-data.pdf");
+
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {locked, "a password is needed to open it."},
+        {notes, "it is not a PDF document."},
+        {damaged, "the document is damaged and has no page that can be shown."},
+        {folder.QPath("missing.pdf"), "the file cannot be read."},
+    };
+    Open(first);
+    ASSERT_EQ(Edit(), EditOutcome::Applied);
+    view.Document().SetModified(false);
+    const QByteArray shown = Working();
+    const QDir privateFolder = QFileInfo(view.Document().GetWorkingCopy()).absoluteDir();
+    const QStringList files = privateFolder.entryList(QDir::Files);
+    for (const Case& c : cases) {
+        for (bool byName : {false, true}) {
+            SCOPED_TRACE(c.path.toStdString() + (byName ? " by name" : ""));
+            boxes.clear();
+            answer = c.path;
+            byName ? view.OpenDocument(c.path) : view.OnFileOpen();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, "Quorvix");
+            EXPECT_EQ(boxes[0].text, '"' + QFileInfo(c.path).fileName() + "\" cannot be opened: " + c.reason);
+            EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONWARNING);
+            EXPECT_EQ(Working(), shown);
+            EXPECT_EQ(view.GetPageCount(), 1);
+            EXPECT_EQ(view.Document().GetOriginalPath(), first);
+            EXPECT_EQ(view.Document().History().GetSize(), 2);
+            EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+            // Nothing was written for it.
+            EXPECT_EQ(privateFolder.entryList(QDir::Files), files);
+        }
+    }
+}
+
+TEST_F(DocumentCommandsTest, BothSaveChoosersTakeANewNameAndAskBeforeReplacingAFile)
+{
+    Open(first);
+    ASSERT_EQ(Edit(), EditOutcome::Applied);
+    const QByteArray edited = Working();
+    const QByteArray older = "an older file of that name";
+
+    struct Case {
+        const char* name;
+        std::vector<QString> choices;  // the chooser's answers, in turn
+        int replace;                   // the answer to the question, if asked
+        bool asked;
+        QString written;  // "" for none
+    };
+    const Case cases[] = {
+        {"a new name is taken", {"new.pdf"}, win::IDNO, false, "new.pdf"},
+        {"an existing name, confirmed", {"existing.pdf"}, win::IDYES, true, "existing.pdf"},
+        {"an existing name, declined, then a new one", {"existing.pdf", "other.pdf"}, win::IDNO, true, "other.pdf"},
+    };
+    for (bool atClose : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atClose ? " at close" : " in Save as PDF"));
+            for (const char* name : {"new.pdf", "other.pdf"}) QFile::remove(folder.QPath(name));
+            WriteFile(folder.QPath("existing.pdf"), older);
+            size_t turn = 0;
+            asked.clear();
+            chooser.AnswerWith([&](const BrowseRequest& request) -> std::optional<QString> {
+                asked.push_back(request);
+                if (turn >= c.choices.size()) return std::nullopt;
+                return folder.QPath(c.choices[turn++]);
+            });
+            boxes.clear();
+            boxAnswer = c.replace;
+
+            if (atClose)
+                EXPECT_TRUE(view.SaveOnClose());
+            else
+                view.OnFileSaveAsPdf();
+
+            ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
+            if (c.asked) {
+                EXPECT_EQ(boxes[0].caption, "Confirm Save As");
+                EXPECT_EQ(boxes[0].text, "existing.pdf already exists.\nDo you want to replace it?");
+                EXPECT_EQ(boxes[0].flags & win::MB_TYPEMASK, win::MB_YESNO);
+            }
+            EXPECT_EQ(asked.size(), c.choices.size());
+            // After No the chooser comes back where the user left it.
+            if (c.choices.size() > 1) {
+                EXPECT_EQ(asked[1].initialPath, folder.QPath(c.choices[0]));
+            }
+            EXPECT_EQ(ReadFile(folder.QPath(c.written)), edited);
+            if (c.written != "existing.pdf") {
+                EXPECT_EQ(ReadFile(folder.QPath("existing.pdf")), older);
+            }
+        }
+    }
+    chooser.AnswerWith([this](const BrowseRequest&) { return answer; });
 }

@@ -16,6 +16,10 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <sys/types.h>
+#include <unistd.h>
+#include <csignal>
+
 #include <optional>
 
 namespace {
@@ -52,6 +56,36 @@ protected:
             return library.InsertText(in, out, 20, 20, 120, 40, "Arial", 14, 1, 0, 0x0000FF, 1, "Approved",
                                       kSigningAuthor);
         });
+    }
+
+    // The program with its temporary, settings and runtime folders in the
+    // test's folder.
+    void StartProbe(QProcess& program, const QStringList& args)
+    {
+        QDir().mkpath(folder.QPath("tmp"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", folder.QPath("tmp"));
+        env.insert("XDG_CONFIG_HOME", folder.QPath("config"));
+        env.insert("XDG_RUNTIME_DIR", folder.QPath("runtime"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QUORVIX_TEST_DIR "/quorvix_exit_probe"), args);
+    }
+    // A program that stays, asking about its modified document; returns its
+    // private folder once the question is open.
+    QString StartStaying(QProcess& program)
+    {
+        StartProbe(program, {"--stay", document});
+        QByteArray said;
+        while (!said.contains("asking\n") && program.waitForReadyRead(30000)) said += program.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("asking\n")) << said.toStdString();
+        const QString folderLine = QString::fromUtf8(said).split('\n').value(0);
+        EXPECT_TRUE(folderLine.startsWith("folder " + folder.QPath("tmp/")));
+        return folderLine.section(' ', 1);
+    }
+    QStringList LeftInTmp() const
+    {
+        return QDir(folder.QPath("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     TestFolder folder;
@@ -131,15 +165,8 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
 
 TEST_F(OpenSaveTest, TheProgramLeavesNoTemporaryFileBehind)
 {
-    QDir().mkpath(folder.QPath("tmp"));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", folder.QPath("tmp"));
-    env.insert("XDG_CONFIG_HOME", folder.QPath("config"));
-    env.insert("XDG_RUNTIME_DIR", folder.QPath("runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(QUORVIX_TEST_DIR "/quorvix_exit_probe"), {document});
+    StartProbe(program, {document});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
@@ -151,4 +178,52 @@ TEST_F(OpenSaveTest, TheProgramLeavesNoTemporaryFileBehind)
     EXPECT_FALSE(QFileInfo::exists(privateFolder));
     EXPECT_TRUE(
         QDir(folder.QPath("tmp")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+TEST_F(OpenSaveTest, ASignalToEndClosesTheQuestionAndEndsInOrder)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QProcess program;
+        const QString privateFolder = StartStaying(program);
+        ASSERT_TRUE(QFileInfo(privateFolder).isDir());
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(LeftInTmp().isEmpty()) << LeftInTmp().join(' ').toStdString();
+    }
+}
+
+TEST_F(OpenSaveTest, AFolderLeftByAKilledRunGoesAtTheNextStartWhileLiveOnesStay)
+{
+    QProcess live;
+    const QString liveFolder = StartStaying(live);
+    QProcess killed;
+    const QString killedFolder = StartStaying(killed);
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo(killedFolder).isDir());
+    // Another user's folder is never touched (only root can make one here).
+    const QString othersFolder = folder.QPath("tmp/quorvix-others");
+    QDir().mkpath(othersFolder);
+    WriteFile(othersFolder + "/.lock", "");
+    const bool haveOthers = ::chown(QFile::encodeName(othersFolder).constData(), 65534, 65534) == 0 &&
+                            ::chown(QFile::encodeName(othersFolder + "/.lock").constData(), 65534, 65534) == 0;
+    if (!haveOthers) QDir(othersFolder).removeRecursively();
+
+    QProcess next;
+    StartProbe(next, {document});
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(killedFolder));
+    EXPECT_TRUE(QFileInfo(liveFolder).isDir());
+    EXPECT_TRUE(QFileInfo::exists(liveFolder + ".lock"));
+    EXPECT_EQ(QFileInfo(othersFolder).isDir(), haveOthers);
+
+    ::kill(static_cast<pid_t>(live.processId()), SIGTERM);
+    ASSERT_TRUE(live.waitForFinished(30000));
+    EXPECT_FALSE(QFileInfo::exists(liveFolder));
+    QDir(othersFolder).removeRecursively();
+    EXPECT_TRUE(LeftInTmp().isEmpty()) << LeftInTmp().join(' ').toStdString();
 }
