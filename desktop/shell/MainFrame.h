@@ -57,6 +57,8 @@ public:
     void OpenDocumentInView(const QString& path);
     void SetStatusPaneText(UINT nPaneID, const QString& text);
     void SetPageEditText(const QString& text);
+    // Sizes the page box for a document of pageCount pages.
+    void FitPageEdit(int pageCount);
     QString StatusPaneText(UINT nPaneID) const;
     QString MessagePaneText() const;
 
