@@ -111,6 +111,12 @@ QString CChildView::GetLangString(const QString& key) const
     return quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), key);
 }
 
+QString CChildView::GetDocumentName() const
+{
+    const QString& original = m_document.GetOriginalPath();
+    return original.isEmpty() ? CPagrelo::GetDocumentName() : original;
+}
+
 // Long documents are common (manuals, bound records): every count and page
 // number shows, and the page box grows to hold the last page's number.
 void CChildView::OnPageCountChanged(int count)
