@@ -27,6 +27,17 @@ Info FrameInfo(std::initializer_list<std::pair<const std::string, std::string>> 
     return info;
 }
 
+// Re-saves a document with these information entries; the output's entries.
+Info InfoAfterResave(const TestFolder& dir, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    FixtureSpec spec;
+    spec.info = entries;
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    if (ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.4") != 1) return {{"failed", ""}};
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+    return fixtures::ReadPdf(dir.Path("out.pdf")).info;
+}
+
 int FilesIn(const TestFolder& dir)
 {
     return static_cast<int>(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size());
@@ -60,14 +71,7 @@ TEST(ExportFrame, CarriesRecordsUpToTheFirstMissingOrShortOne)
     };
     TestFolder dir;
     BoxRecorder boxes;
-    for (const Case& c : cases) {
-        FixtureSpec spec;
-        spec.info = c.in;
-        fixtures::WritePdf(dir.Path("in.pdf"), spec);
-        ASSERT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.4"), 1) << c.name;
-        EXPECT_EQ(fixtures::ReadPdf(dir.Path("out.pdf")).info, c.out) << c.name;
-        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "") << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(InfoAfterResave(dir, c.in), c.out) << c.name;
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
@@ -253,13 +257,7 @@ TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
     };
     TestFolder dir;
     BoxRecorder boxes;
-    for (const Case& c : cases) {
-        FixtureSpec spec;
-        spec.info = c.in;
-        fixtures::WritePdf(dir.Path("in.pdf"), spec);
-        ASSERT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.4"), 1) << c.name;
-        EXPECT_EQ(fixtures::ReadPdf(dir.Path("out.pdf")).info, c.out) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(InfoAfterResave(dir, c.in), c.out) << c.name;
 
     // Real documents from other producers keep what they said of themselves.
     for (const char* name : {"inline-image.pdf", "annotated_pdf.pdf", "pdflatex-outline.pdf"}) {
