@@ -1,9 +1,9 @@
 #pragma once
 // The export frame: what every export that rewrites a document does, in this
 // order. Begin the output with the export's options; set Creator and Author;
-// the export's own entries; open the input; read the page count and the
-// carried records; the export's own preparations; write the records; copy
-// every page, with the export's work on its target page; end the output.
+// the export's own entries; open the input; read the page count; carry the
+// input's own description (RecordCarryOver.h); read the carried records; the export's own preparations; write the
+// records; copy every page, with the export's work on its target page; end the output.
 //
 // A failed begin, open or page open gives 0 without a box; a kit error thrown
 // on the way leaves RunRewrite and is turned into the box and the failure

@@ -39,8 +39,10 @@ TextPosition TextPositionOf(int left, int top, int pointSize)
     TextPosition position;
     // The margin is added in 64 bits: a left edge at the end of the range must
     // stay there, not wrap to the other end.
-    position.x = Saturated(5LL + TruncatedPoints(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm));
-    position.t = TruncatedPoints(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm + pointSize * 0.67);
+    position.x = Saturated(static_cast<long long>(quorvix::kTextLeftMarginPoints) +
+                           TruncatedPoints(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm));
+    position.t = TruncatedPoints(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm +
+                                 pointSize * quorvix::kFirstBaselinePerPointSize);
     return position;
 }
 
@@ -72,7 +74,7 @@ std::vector<TextLine> TextLinesOf(const std::string& text, int pointSize)
     long long offset = 0;
     for (std::size_t start = 0, end; (end = rest.find("\r\n", start)) != std::string::npos; start = end + 2) {
         if (end > start) lines.push_back({rest.substr(start, end - start), Saturated(offset)});
-        offset = Saturated(offset + pointSize + 2);
+        offset = Saturated(offset + pointSize + quorvix::kLineGapPoints);
     }
     return lines;
 }

@@ -3,6 +3,7 @@
 // from the page's top left corner turned into points, and the option lists
 // handed to the kit.
 #include "ScreenUnits.h"
+#include "TextPlacement.h"
 #include "varnodoc.h"
 
 #include <string>

@@ -40,4 +40,19 @@ void WriteCarriedRecords(pdfkit::Kit& kit, const CarriedRecords& records)
     for (std::size_t i = 0; i < records.size(); ++i) kit.SetInfo(RecordKey(static_cast<unsigned>(i + 1)), records[i]);
 }
 
+CarriedInfo ReadCarriedInfo(pdfkit::Kit& kit, int document)
+{
+    CarriedInfo info;
+    for (const char* key : kCarriedInfoKeys) {
+        std::string value = kit.GetPdiParameter(std::string("/Info/") + key, document, -1, 0);
+        if (!value.empty()) info.push_back({key, std::move(value)});
+    }
+    return info;
+}
+
+void WriteCarriedInfo(pdfkit::Kit& kit, const CarriedInfo& info)
+{
+    for (const CarriedInfoEntry& entry : info) kit.SetInfo(entry.key, entry.value);
+}
+
 }  // namespace varnodoc

@@ -23,4 +23,18 @@ std::string RecordKey(unsigned number);  // "Signature<number>"
 CarriedRecords ReadCarriedRecords(pdfkit::Kit& kit, int document);
 void WriteCarriedRecords(pdfkit::Kit& kit, const CarriedRecords& records);
 
+// The user's own description of the document (title, subject, keywords, the
+// program that made it and when) is theirs, not ours: every rewrite keeps it.
+// Empty entries are not carried. Author and Producer stay the export's.
+inline constexpr const char* kCarriedInfoKeys[] = {"Title", "Subject", "Keywords", "Creator", "CreationDate"};
+
+struct CarriedInfoEntry {
+    std::string key;
+    std::string value;
+};
+using CarriedInfo = std::vector<CarriedInfoEntry>;
+
+CarriedInfo ReadCarriedInfo(pdfkit::Kit& kit, int document);
+void WriteCarriedInfo(pdfkit::Kit& kit, const CarriedInfo& info);
+
 }  // namespace varnodoc

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the desktop program on the
-# bundled sample document.
+# Installs what is missing, builds what the desktop program needs (itself, the
+# signing library and the key maker; the tests are test.sh's), and starts it
+# on the bundled sample document.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
-BUILD_DIR=$build bash "$here/tools/build.sh"
+BUILD_DIR=$build bash "$here/tools/build.sh" --target quorvix --target varnodoc --target keygen
 bin=$build/bin
 # Signatures are sealed with the key file beside the program: make a private
 # sample pair once, for this build only.

@@ -275,6 +275,11 @@ void CMainFrame::SetPageEditText(const QString& text)
     if (text != QLatin1String("-1") && m_wndToolBar && m_wndToolBar->PageBox()) m_wndToolBar->PageBox()->setText(text);
 }
 
+void CMainFrame::FitPageEdit(int pageCount)
+{
+    if (m_wndToolBar) m_wndToolBar->FitPageBox(pageCount);
+}
+
 int CMainFrame::OnGetPageNumber() const
 {
     if (!m_wndToolBar || !m_wndToolBar->PageBox()) return -1;

@@ -67,6 +67,8 @@ public:
     bool OnCommitDataRequest();
     void SetStatusPaneText(UINT nPaneID, const QString& text);
     void SetPageEditText(const QString& text);
+    // Sizes the page box for a document of pageCount pages.
+    void FitPageEdit(int pageCount);
     QString StatusPaneText(UINT nPaneID) const;
     QString MessagePaneText() const;
 

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,13 +67,30 @@ bool CMainToolBar::AddPageEdit(int index, UINT nID, int width)
     m_pageBox->setObjectName(QStringLiteral("PageBox"));
     m_pageBox->setProperty("quorvixCommandId", nID);
     m_pageBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pageBox));
-    m_pageBox->setFixedWidth(width - 2);
+    m_nPageBoxWidth = width - 2;
+    m_pageBox->setFixedWidth(m_nPageBoxWidth);
     m_pageBox->setAlignment(Qt::AlignRight);
     QAction* box = insertWidget(old, m_pageBox);
     removeAction(old);
     old->deleteLater();
     m_items[index] = box;
     return true;
+}
+
+void CMainToolBar::FitPageBox(int pageCount)
+{
+    if (!m_pageBox) return;
+    const QString widest(QString::number(std::max(pageCount, 1)).size(), QLatin1Char('0'));
+    // The frame and the text margins of the box come on top of the digits.
+    QStyleOptionFrame option;
+    option.initFrom(m_pageBox);
+    const QMargins margins = m_pageBox->textMargins();
+    const int text = m_pageBox->fontMetrics().horizontalAdvance(widest) + margins.left() + margins.right();
+    const int needed = m_pageBox->style()
+                           ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, m_pageBox->height()), m_pageBox)
+                           .width() +
+                       4;
+    m_pageBox->setFixedWidth(std::max(m_nPageBoxWidth, needed));
 }
 
 bool CMainToolBar::BuildImages()

@@ -22,6 +22,9 @@ public:
     bool LoadToolBar(UINT nID, int mode);
     // Turns the item at index into the page box (digits only).
     bool AddPageEdit(int index, UINT nID, int width);
+    // Widens the page box so that every page number up to pageCount shows
+    // whole; it never gets narrower than it was built.
+    void FitPageBox(int pageCount);
 
     QLineEdit* PageBox() const { return m_pageBox; }
     const CToolBarImages& Images() const { return m_images; }
@@ -40,6 +43,7 @@ private:
     std::vector<std::pair<QAction*, int>> m_buttons;
     unsigned m_imageStrip = 0;
     QLineEdit* m_pageBox = nullptr;
+    int m_nPageBoxWidth = 0;
     int m_imageWidth = -1;
     int m_imageHeight = -1;
     int m_itemCount = -1;

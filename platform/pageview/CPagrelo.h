@@ -44,6 +44,10 @@ struct PageMouse {
 };
 
 // The questions the page view asks the user. Tests put their own answers here.
+// Where printing to a file first offers to write: <name>.pdf, without the
+// name's own extension, in the user's documents folder (home without one).
+QString SuggestedPrintFile(const QString& documentName);
+
 class CPagreloDialogs {
 public:
     virtual ~CPagreloDialogs() = default;
@@ -68,6 +72,10 @@ public:
     // be read now, the view keeps what it showed and returns false.
     bool Redisplay();
     QString GetFilePath() const { return m_path; }
+    // The file the user knows the document as: names of print jobs and of
+    // files offered for its text come from it. The shown file, unless a view
+    // that shows a private copy says otherwise.
+    virtual QString GetDocumentName() const { return m_path; }
     // Number of pages; 0 without a document.
     int GetPageCount() const;
     // Zero-based current page.

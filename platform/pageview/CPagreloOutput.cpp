@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -19,6 +23,14 @@ namespace {
 constexpr double kMaxPrintDpi = 300.0;
 }  // namespace
 
+QString SuggestedPrintFile(const QString& documentName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const QString base = QFileInfo(documentName).completeBaseName();
+    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("print") : base) + QStringLiteral(".pdf"));
+}
+
 QString CPagreloDialogs::AskSaveTextPath(QWidget* parent, const QString& suggestedName)
 {
     return QFileDialog::getSaveFileName(parent, QString(), suggestedName, QStringLiteral("Text (*.txt)"));
@@ -27,6 +39,11 @@ QString CPagreloDialogs::AskSaveTextPath(QWidget* parent, const QString& suggest
 bool CPagreloDialogs::AskPrinter(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
+    // The dialog makes its print-to-file path from the job name and the
+    // current folder, and offers no call to choose it; its own field takes
+    // the path the user would expect.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(SuggestedPrintFile(printer.docName()));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -39,7 +56,7 @@ bool CPagrelo::Print()
 {
     if (GetPageCount() <= 0) return false;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_path);
+    printer.setDocName(QFileInfo(GetDocumentName()).fileName());
     printer.setFromTo(1, GetPageCount());
     printer.setPrintRange(QPrinter::AllPages);
     if (!m_dialogs->AskPrinter(this, printer)) return false;

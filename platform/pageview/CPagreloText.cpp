@@ -71,14 +71,14 @@ bool CPagrelo::SaveText(const QString& text, const QString& suggestedName)
 bool CPagrelo::SavePageText()
 {
     if (GetPageCount() <= 0) return false;
-    const QString base = QFileInfo(m_path).completeBaseName();
+    const QString base = QFileInfo(GetDocumentName()).completeBaseName();
     return SaveText(GetPageText(m_page), QStringLiteral("%1-%2.txt").arg(base).arg(m_page + 1));
 }
 
 bool CPagrelo::SaveDocText()
 {
     if (GetPageCount() <= 0) return false;
-    return SaveText(GetDocText(), QFileInfo(m_path).completeBaseName() + QStringLiteral(".txt"));
+    return SaveText(GetDocText(), QFileInfo(GetDocumentName()).completeBaseName() + QStringLiteral(".txt"));
 }
 
 bool CPagrelo::FindFrom(int page, int index)

@@ -48,6 +48,7 @@ TEST(DocumentProtection, ProtectsKeepsRecordsAndUnprotectsWithThePassword)
     EXPECT_EQ(facts.permissions, Restricted());
     EXPECT_EQ(facts.info, (std::map<std::string, std::string>{{"Creator", "Zelvoran Signature API"},
                                                               {"Author", "Zelvoran Quorvix"},
+                                                              {"Title", "t"},
                                                               {"DocumentHash", "/" + kPlaceholder},
                                                               {"Signature1", "first record text"},
                                                               {"Signature2", "second record text"}}));
@@ -61,6 +62,7 @@ TEST(DocumentProtection, ProtectsKeepsRecordsAndUnprotectsWithThePassword)
     EXPECT_EQ(facts.pages, 2);
     EXPECT_EQ(facts.info, (std::map<std::string, std::string>{{"Creator", "Zelvoran Signature API"},
                                                               {"Author", "Zelvoran Quorvix"},
+                                                              {"Title", "t"},
                                                               {"Signature1", "first record text"},
                                                               {"Signature2", "second record text"}}));
     EXPECT_TRUE(BoxRecorder::Boxes().empty());

@@ -27,6 +27,17 @@ Info FrameInfo(std::initializer_list<std::pair<const std::string, std::string>> 
     return info;
 }
 
+// Re-saves a document with these information entries; the output's entries.
+Info InfoAfterResave(const TestFolder& dir, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    FixtureSpec spec;
+    spec.info = entries;
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    if (ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.4") != 1) return {{"failed", ""}};
+    EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+    return fixtures::ReadPdf(dir.Path("out.pdf")).info;
+}
+
 int FilesIn(const TestFolder& dir)
 {
     return static_cast<int>(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size());
@@ -47,7 +58,7 @@ TEST(ExportFrame, CarriesRecordsUpToTheFirstMissingOrShortOne)
         Info out;
     } cases[] = {
         {"two records",
-         {{"Signature1", Record(1)}, {"Signature2", Record(2)}, {"Title", "t"}},
+         {{"Signature1", Record(1)}, {"Signature2", Record(2)}},
          FrameInfo({{"Signature1", Record(1)}, {"Signature2", Record(2)}})},
         {"first missing", {{"Signature2", Record(2)}}, FrameInfo()},
         {"first of five characters", {{"Signature1", "abcde"}, {"Signature2", Record(2)}}, FrameInfo()},
@@ -60,15 +71,7 @@ TEST(ExportFrame, CarriesRecordsUpToTheFirstMissingOrShortOne)
     };
     TestFolder dir;
     BoxRecorder boxes;
-    for (const Case& c : cases) {
-        FixtureSpec spec;
-        spec.info = c.in;
-        spec.info.push_back({"Creator", "someone else"});
-        fixtures::WritePdf(dir.Path("in.pdf"), spec);
-        ASSERT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.4"), 1) << c.name;
-        EXPECT_EQ(fixtures::ReadPdf(dir.Path("out.pdf")).info, c.out) << c.name;
-        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "") << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(InfoAfterResave(dir, c.in), c.out) << c.name;
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
@@ -215,7 +218,58 @@ TEST(ExportFrame, KeepsFormFieldValuesAndOutlinesOfRealDocuments)
         fixtures::PdfFacts was = fixtures::ReadPdf(in), now = fixtures::ReadPdf(dir.Path(name));
         EXPECT_EQ(now.fieldValues, was.fieldValues) << name;
         EXPECT_EQ(now.outlineItems, was.outlineItems) << name;
-        EXPECT_EQ(now.info, FrameInfo()) << name;
         EXPECT_FALSE(now.hasMetadata);
     }
+}
+
+// Title, subject, keywords, the making program and the date of making belong
+// to the user's document; author and producer are the export's.
+TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
+{
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const Entries described = {{"Title", "Lease of the mill"},
+                               {"Subject", "Übergabe"},
+                               {"Keywords", "lease, mill"},
+                               {"Creator", "Writer"},
+                               {"CreationDate", "D:20220403173102Z"},
+                               {"Author", "Ann"},
+                               {"Producer", "an office suite"},
+                               {"ModDate", "D:20230101000000Z"},
+                               {"Signature1", Record(1)}};
+    struct Case {
+        const char* name;
+        Entries in;
+        Info out;
+    } cases[] = {
+        {"every entry",
+         described,
+         {{"Title", "Lease of the mill"},
+          {"Subject", "Übergabe"},
+          {"Keywords", "lease, mill"},
+          {"Creator", "Writer"},
+          {"CreationDate", "D:20220403173102Z"},
+          {"Author", "Zelvoran Quorvix"},
+          {"Signature1", Record(1)}}},
+        {"empty entries are not carried",
+         {{"Title", ""}, {"Subject", ""}, {"Keywords", ""}, {"Creator", ""}, {"CreationDate", "D:2022"}},
+         FrameInfo({{"CreationDate", "D:2022"}})},
+        {"nothing to carry", {}, FrameInfo()},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    for (const Case& c : cases) EXPECT_EQ(InfoAfterResave(dir, c.in), c.out) << c.name;
+
+    // Real documents from other producers keep what they said of themselves.
+    for (const char* name : {"inline-image.pdf", "annotated_pdf.pdf", "pdflatex-outline.pdf"}) {
+        std::string in = SourceDir() + "/tests/fixtures/" + name;
+        ASSERT_EQ(ChangeVersion(in.c_str(), dir.Path(name).c_str(), "1.7"), 1) << name;
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path(name)), "") << name;
+        Info was = fixtures::ReadPdf(in).info, now = fixtures::ReadPdf(dir.Path(name)).info;
+        ASSERT_TRUE(was.count("CreationDate")) << name;
+        for (const char* key : {"Title", "Subject", "Keywords", "Creator", "CreationDate"})
+            EXPECT_EQ(now[key], was[key]) << name << " " << key;
+        EXPECT_EQ(now["Author"], "Zelvoran Quorvix") << name;
+        EXPECT_EQ(now.count("Producer"), 0u) << name;
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }

@@ -199,7 +199,8 @@ EditOutcome CQuorvixDocument::Apply(const DocumentEdit& edit)
     };
     const EditOutcome outcome = OutcomeOf(runWrite(edit.m_write));
     if (outcome == EditOutcome::Applied && edit.m_writeMore)
-        edit.m_writeMore([&](const EditWrite& write) { runWrite(write); });
+        edit.m_writeMore(
+            [&](const EditWrite& write) { return runWrite(write) == CDocumentFiles::EditResult::Applied; });
 
     const EditRules rules = RulesOf(edit.m_kind);
     if (outcome == EditOutcome::Applied) {

@@ -57,7 +57,8 @@ enum class EditOutcome {
 using EditWrite = std::function<SigningInt(CSigningLibrary& library, const QString& input, const QString& output)>;
 // One more write of the same edit, through the same copies: the output copy
 // goes, the write fills it, and a non-zero result replaces the working copy.
-using EditStage = std::function<void(const EditWrite& write)>;
+// true when the write went in, so the edit can say what is missing.
+using EditStage = std::function<bool(const EditWrite& write)>;
 
 struct DocumentEdit {
     EditKind m_kind = EditKind::Text;

@@ -1,5 +1,8 @@
 #include "SignatureWriter.h"
 
+#include "MessageBox.h"
+#include "Modal.h"
+
 #include <QThread>
 
 namespace quorvix {
@@ -11,7 +14,7 @@ public:
 };
 
 // One line through InsertText, framed like the ink: a pause, the call, a
-// pause. A failed line is simply missing.
+// pause.
 EditWrite LineWrite(const SignatureRequest& request, int top, const QString& text)
 {
     return [&request, top, text](CSigningLibrary& library, const QString& input, const QString& output) {
@@ -52,7 +55,19 @@ QString LineBelowSignature(const SignatureRequest& request)
     return {};
 }
 
-SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp)
+QString MissingLinesMessage(const QStringList& missingLines)
+{
+    if (missingLines.isEmpty()) return {};
+    QStringList named;
+    for (const QString& line : missingLines) named << QStringLiteral("the %1 line").arg(line);
+    const QString what = named.size() == 1 ? named.front()
+                                           : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and ") + named.back();
+    return QStringLiteral("The signature is in the document, but %1 could not be added below it.").arg(what);
+}
+
+SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp,
+                                QWidget* owner)
 {
     DocumentEdit edit;
     edit.m_kind = EditKind::Signature;
@@ -66,16 +81,26 @@ SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest req
         return result;
     };
     // Lines under a signature that is not there would vouch for nothing.
+    QStringList missingLines;
     edit.m_writeMore = [&](const EditStage& stage) {
         PauseSigning(200);
-        if (HasLineBelow(request)) stage(LineWrite(request, request.m_rcSignature.bottom, LineBelowSignature(request)));
+        if (HasLineBelow(request) &&
+            !stage(LineWrite(request, request.m_rcSignature.bottom, LineBelowSignature(request))))
+            missingLines << (request.m_lines.m_bInsertTimeStamp ? QStringLiteral("time-stamp")
+                                                                : QStringLiteral("identifier"));
         PauseSigning(200);
-        if (request.m_lines.m_bInsertText)
-            stage(LineWrite(request, request.m_rcSignature.bottom + request.m_lines.m_nSignFontSize / 3,
-                            request.m_lines.m_strSignatureText));
+        if (request.m_lines.m_bInsertText &&
+            !stage(LineWrite(request, request.m_rcSignature.bottom + request.m_lines.m_nSignFontSize / 3,
+                             request.m_lines.m_strSignatureText)))
+            missingLines << QStringLiteral("custom text");
     };
 
-    switch (document.Apply(edit)) {
+    const EditOutcome outcome = document.Apply(edit);
+    // The signature itself is sound and stays; the user must know that what
+    // was to vouch for it beside the ink is not on the page.
+    if (!missingLines.isEmpty())
+        QuorvixMessageBox(owner, MissingLinesMessage(missingLines), win::MB_OK | win::MB_ICONWARNING);
+    switch (outcome) {
         case EditOutcome::Refused:
             return SignatureOutcome::Refused;
         case EditOutcome::NoLibrary:

@@ -9,9 +9,12 @@
 #include "Seam.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+
+class QWidget;
 
 namespace quorvix {
 
@@ -69,9 +72,15 @@ QString LineBelowSignature(const SignatureRequest& request);
 // has taken the signature.
 using SignatureStamp = std::function<void(SignatureRequest& request)>;
 
+// The text of the box that names the lines a signature went in without
+// ("time-stamp", "identifier", "custom text"); empty when none is missing.
+QString MissingLinesMessage(const QStringList& missingLines);
+
 // The document's protection guard comes first; stamp (when given) runs only
 // for a signature the document takes. A signed document has one snapshot
-// more and counts as modified and signed.
-SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp = {});
+// more and counts as modified and signed. A line that does not go in leaves
+// the signature as it is; one warning box over owner names what is missing.
+SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp = {},
+                                QWidget* owner = nullptr);
 
 }  // namespace quorvix

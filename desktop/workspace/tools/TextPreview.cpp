@@ -3,13 +3,23 @@
 #include "ColorLabel.h"
 #include "IconResources.h"
 #include "OverlayLook.h"
+#include "PageMillimetres.h"
+#include "ScreenUnits.h"
+#include "TextPlacement.h"
 #include "ViewSettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,19 +27,43 @@ namespace {
 
 // The longest face name a font takes.
 constexpr int kMaxFaceLength = 31;
+// The largest font the box draws, in pixels.
+constexpr double kMaxFontPixels = 32767.0;
+// Room kept right of the text for the accept icon, and below it for the frame.
+constexpr int kIconRoom = 30;
+constexpr int kFrameRoom = 3;
+
+QTextBlockFormat LineStepFormat(double pixels)
+{
+    QTextBlockFormat format;
+    format.setLineHeight(pixels, QTextBlockFormat::FixedHeight);
+    format.setTopMargin(0);
+    format.setBottomMargin(0);
+    return format;
+}
+
+bool HasLineStep(const QTextBlockFormat& format, double pixels)
+{
+    return format.lineHeightType() == QTextBlockFormat::FixedHeight && format.lineHeight() == pixels &&
+           format.topMargin() == 0 && format.bottomMargin() == 0;
+}
 
 }  // namespace
 
 CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
 {
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new QTextEdit(this);
+    m_edit->setAcceptRichText(false);
     m_edit->setFrameShape(QFrame::NoFrame);
-    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setLineWrapMode(QTextEdit::NoWrap);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setAutoFillBackground(false);
     m_edit->setTabChangesFocus(true);
+    // The text starts at the edit's own edge: the edit is placed instead.
+    m_edit->document()->setDocumentMargin(0);
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] { ApplyLineStep(); });
 
     m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::IDI_ACCEPT, kBackground);
     connect(m_btnAccept, &CColorLabel::clicked, this, [this] { OnAccept(); });
@@ -41,19 +75,18 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
 
 void CTextPreview::LoadFontSettings()
 {
-    // Unlike the view, the box starts from a height of -13 for a missing one.
-    quorvix::FontSetting font{{QStringLiteral("Arial"), -13, false, false}, 0};
+    // The defaults and the reading are the view's, so the box shows the size
+    // the view hands to the library.
+    quorvix::FontSetting font = quorvix::ViewSettings{}.m_font;
     quorvix::ReadFontSetting(quorvix::kTextFontValue, font);
     m_crText = font.color;
     font.face.truncate(kMaxFaceLength);
 
-    // The box shows the text four pixels taller than its point size, as its
-    // font has always been built from the system's GUI font, whose height is a
-    // character height.
-    m_nBaseHeight = -static_cast<int>(std::min<int64_t>(std::abs(int64_t{font.points}) + 4, 32767));
+    m_nPointSize = font.points;
     m_font = QFont();
+    // No style hint: a face the system lacks falls back as the library's
+    // font matching falls back, to the system's default face.
     m_font.setFamily(font.face);
-    m_font.setStyleHint(QFont::Serif);
     m_font.setWeight(font.bold ? QFont::Bold : QFont::Normal);
     m_font.setItalic(font.italic);
     m_font.setUnderline(false);
@@ -74,8 +107,35 @@ QString CTextPreview::GetText() const
 
 void CTextPreview::SetZoom(float zoom)
 {
+    if (zoom == m_fZoom) return;
     m_fZoom = zoom;
     ApplyFont();
+}
+
+void CTextPreview::SetBoxEdges(int leftMm, int topMm)
+{
+    if (leftMm == m_nLeftMm && topMm == m_nTopMm) return;
+    m_nLeftMm = leftMm;
+    m_nTopMm = topMm;
+    PlaceEdit();
+}
+
+double CTextPreview::PixelsPerPoint() const
+{
+    return quorvix::kLogPixels / quorvix::kPointsPerInch * m_fZoom;
+}
+
+QPointF CTextPreview::FirstBaseline() const
+{
+    // The library's own reckoning (whole points from the box's millimetres),
+    // less where the box itself was placed (whole pixels).
+    const double k = PixelsPerPoint();
+    const double xPoints =
+        quorvix::kTextLeftMarginPoints + std::trunc(m_nLeftMm * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
+    const double tPoints = std::trunc(m_nTopMm * quorvix::kPointsPerInch * quorvix::kInchesPerMm +
+                                      m_nPointSize * quorvix::kFirstBaselinePerPointSize);
+    return {xPoints * k - quorvix::MmToPixels(m_nLeftMm, m_fZoom),
+            tPoints * k - quorvix::MmToPixels(m_nTopMm, m_fZoom)};
 }
 
 void CTextPreview::OnAccept()
@@ -88,13 +148,51 @@ void CTextPreview::OnAccept()
 
 void CTextPreview::ApplyFont()
 {
-    const double height = std::trunc(static_cast<double>(m_nBaseHeight) * m_fZoom);
-    // A height of zero would mean "any size"; the smallest real one stands in.
-    const double pixels = std::clamp(std::abs(height), 1.0, 32767.0);
-    m_font.setPixelSize(static_cast<int>(pixels));
+    // The written size at the page view's resolution, whatever resolution
+    // the screen reports for points.
+    const double pixels = std::clamp(std::abs(double(m_nPointSize)) * PixelsPerPoint(), 1.0, kMaxFontPixels);
+    const int dpi = m_edit->logicalDpiY() > 0 ? m_edit->logicalDpiY() : quorvix::kLogPixels;
+    m_font.setPointSizeF(pixels * quorvix::kPointsPerInch / dpi);
     m_edit->setFont(m_font);
     m_edit->document()->setDefaultFont(m_font);
+
+    // Where this font's first baseline lies with the written line step,
+    // measured on a line of its own.
+    const double step = quorvix::TextLineStepPoints(m_nPointSize) * PixelsPerPoint();
+    QTextDocument probe;
+    probe.setDocumentMargin(0);
+    probe.setDefaultFont(m_font);
+    probe.setPlainText(QStringLiteral("X"));
+    QTextCursor(&probe).mergeBlockFormat(LineStepFormat(step));
+    probe.documentLayout()->documentSize();
+    const QTextBlock block = probe.firstBlock();
+    const QTextLine line = block.layout() ? block.layout()->lineAt(0) : QTextLine();
+    m_dBaselineInEdit = line.isValid() ? block.layout()->position().y() + line.y() + line.ascent() : 0;
+
+    ApplyLineStep();
+    PlaceEdit();
     m_edit->viewport()->update();
+}
+
+void CTextPreview::ApplyLineStep()
+{
+    if (m_bApplyingLineStep) return;
+    const QScopedValueRollback<bool> guard(m_bApplyingLineStep, true);
+    const double step = quorvix::TextLineStepPoints(m_nPointSize) * PixelsPerPoint();
+    // Only lines without the step get it, so typing leaves no format change
+    // in the edit's undo history.
+    for (QTextBlock block = m_edit->document()->firstBlock(); block.isValid(); block = block.next())
+        if (!HasLineStep(block.blockFormat(), step)) QTextCursor(block).mergeBlockFormat(LineStepFormat(step));
+}
+
+void CTextPreview::PlaceEdit()
+{
+    const QPointF baseline = FirstBaseline();
+    const int x = static_cast<int>(std::lround(baseline.x()));
+    const int y = static_cast<int>(std::lround(baseline.y() - m_dBaselineInEdit));
+    const QRect client = rect();
+    m_edit->setGeometry(x, y, std::max(0, client.width() - kIconRoom - x),
+                        std::max(0, client.height() - kFrameRoom - y));
 }
 
 void CTextPreview::ApplyColor()
@@ -120,6 +218,5 @@ void CTextPreview::resizeEvent(QResizeEvent* event)
     update();
     const QRect client = rect();
     m_btnAccept->setGeometry(client.right() + 1 - 27, 3, 24, 24);
-    m_edit->setGeometry(client.left() + 3, client.top() + 3, std::max(0, client.width() - 33),
-                        std::max(0, client.height() - 6));
+    PlaceEdit();
 }

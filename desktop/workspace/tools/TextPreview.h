@@ -1,15 +1,17 @@
 #pragma once
 // The text overlay: a translucent box that the user places over a rectangle
 // of the page with the Text tool and types into. It shows the text in the
-// font and colour of the settings, scaled with the page view's zoom; its
-// accept icon hands the text to the view, which writes it into the page.
+// font and colour of the settings, scaled with the page view's zoom, each
+// line where the signing library will write it; its accept icon hands the
+// text to the view, which writes it into the page.
 #include <QFont>
+#include <QPointF>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
-class QPlainTextEdit;
+class QTextEdit;
 class CColorLabel;
 
 class CTextPreview : public QWidget {
@@ -26,6 +28,9 @@ public:
     QString GetText() const;
     // The page view's zoom (1.0 is 100 %): the text follows it.
     void SetZoom(float zoom);
+    // The box's left and top edges in millimetres from the page's top left
+    // corner, as the text will be written: the lines are placed from them.
+    void SetBoxEdges(int leftMm, int topMm);
     // The accept icon: the view applies the text, then the overlay hides,
     // unless the text is still there because it could not be written.
     void OnAccept();
@@ -33,12 +38,15 @@ public:
     // What accepting does; without a handler (no view) nothing happens.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
 
-    QPlainTextEdit* GetEdit() const { return m_edit; }
+    QTextEdit* GetEdit() const { return m_edit; }
     CColorLabel* GetAcceptButton() const { return m_btnAccept; }
     const QFont& GetFont() const { return m_font; }
     float GetZoom() const { return m_fZoom; }
     uint32_t GetTextColor() const { return m_crText; }
-    int GetBaseHeight() const { return m_nBaseHeight; }
+    // The point size the text will be written in.
+    int GetPointSize() const { return m_nPointSize; }
+    // Where the first line's baseline starts, in the box's pixels.
+    QPointF FirstBaseline() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,12 +55,24 @@ protected:
 private:
     void ApplyFont();
     void ApplyColor();
+    // Gives every line the written line step, also lines typed since.
+    void ApplyLineStep();
+    // Places the edit box so that its first baseline lies where the library
+    // writes it, and its right edge clear of the accept icon.
+    void PlaceEdit();
+    // Pixels per point at the current zoom.
+    double PixelsPerPoint() const;
 
     CColorLabel* m_btnAccept = nullptr;
-    QPlainTextEdit* m_edit = nullptr;
+    QTextEdit* m_edit = nullptr;
     QFont m_font;
     uint32_t m_crText = 0;
-    int m_nBaseHeight = -14;
+    int m_nPointSize = 10;
     float m_fZoom = 1.0f;
+    int m_nLeftMm = 0;
+    int m_nTopMm = 0;
+    // The first baseline below the top of the edit's text, in pixels.
+    double m_dBaselineInEdit = 0;
+    bool m_bApplyingLineStep = false;
     std::function<void()> m_onAccept;
 };

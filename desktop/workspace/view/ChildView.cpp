@@ -111,15 +111,26 @@ QString CChildView::GetLangString(const QString& key) const
     return quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), key);
 }
 
+QString CChildView::GetDocumentName() const
+{
+    const QString& original = m_document.GetOriginalPath();
+    return original.isEmpty() ? CPagrelo::GetDocumentName() : original;
+}
+
+// Long documents are common (manuals, bound records): every count and page
+// number shows, and the page box grows to hold the last page's number.
 void CChildView::OnPageCountChanged(int count)
 {
-    if (count >= 0 && count < 1000) SetStatusPane(ID_INDICATOR_PAGE_COUNT, QString::number(count));
+    if (count >= 0) {
+        SetStatusPane(ID_INDICATOR_PAGE_COUNT, QString::number(count));
+        if (CMainFrame* frame = GetMainFrame()) frame->FitPageEdit(count);
+    }
     OnSetCursor();
 }
 
 void CChildView::OnPageChanged(int page)
 {
-    if (page < 0 || page > 999) return;
+    if (page < 0) return;
     const QString text = QString::number(page + 1);
     SetStatusPane(ID_INDICATOR_PAGE, text);
     if (CMainFrame* frame = GetMainFrame()) frame->SetPageEditText(text);

@@ -296,6 +296,9 @@ public:
     const QString& GetTimeStampLine() const { return m_strTimeStampLine; }
 
     // --- page view hooks ---
+    // The page view shows the private working copy; the user knows the
+    // document by the file they opened.
+    QString GetDocumentName() const override;
     void OnPageCountChanged(int count) override;
     void OnPageChanged(int page) override;
     // The page view turns the page by itself: pending ink is applied to the

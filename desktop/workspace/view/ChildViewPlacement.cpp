@@ -85,7 +85,10 @@ void CChildView::PlaceRectangleOverlays(int page)
     if (page == m_nOverlayPage) {
         if (overlay->geometry() != at) overlay->setGeometry(at);
         overlay->raise();
-        if (found->window == ToolWindow::Text) m_pTextOverlay->SetZoom(static_cast<float>(zoom));
+        if (found->window == ToolWindow::Text) {
+            m_pTextOverlay->SetZoom(static_cast<float>(zoom));
+            m_pTextOverlay->SetBoxEdges(m_rcText.left, m_rcText.top);
+        }
     } else if (overlay->geometry() != QRect(0, 0, 1, 1)) {
         ParkOverlay(overlay);
     }

@@ -73,12 +73,14 @@ void CChildView::ApplySignature(bool bEvenHidden)
     // document is not signed, the process stays on its slot and the window
     // keeps the strokes, so the user can try again (a protected document
     // has told the user why).
-    const quorvix::SignatureOutcome outcome =
-        quorvix::WriteSignature(m_document, request, [this](quorvix::SignatureRequest& stamped) {
+    const quorvix::SignatureOutcome outcome = quorvix::WriteSignature(
+        m_document, request,
+        [this](quorvix::SignatureRequest& stamped) {
             MakeTimeStampLines();
             stamped.m_strSigningHeader = m_strSigningHeader;
             stamped.m_strTimeStampLine = m_strTimeStampLine;
-        });
+        },
+        this);
     if (outcome != quorvix::SignatureOutcome::Signed) return;
 
     if (m_nCurrentSlot >= 0 && !m_slots.empty()) {

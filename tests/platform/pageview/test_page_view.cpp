@@ -10,12 +10,17 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <vector>
 
@@ -361,6 +366,41 @@ TEST_F(PageViewTest, CopiesTheShownPageAsABitmap)
     const double k = 96 * 0.5 * dpr / 72;
     EXPECT_TRUE(Dark(copied.pixel((kVisible[1].squareCentre * k).toPoint())));
     EXPECT_TRUE(White(copied.pixel(QPoint(5, 5))));
+}
+
+// Printing to a file first offers the document's name in the documents
+// folder, never a path made from where the view's file lies.
+TEST(PrintFileSuggestion, IsTheDocumentsNameInTheDocumentsFolder)
+{
+    TestFolder home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.QPath().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.QPath(".config").toUtf8());
+    // Without a documents folder the home folder takes its place.
+    EXPECT_EQ(SuggestedPrintFile("/tmp/private/Lease 2024.v2.pdf"), home.QPath("Lease 2024.v2.pdf"));
+    ASSERT_TRUE(QDir(home.QPath()).mkpath("Documents"));
+    EXPECT_EQ(SuggestedPrintFile("/tmp/private/Lease 2024.v2.pdf"), home.QPath("Documents/Lease 2024.v2.pdf"));
+    EXPECT_EQ(SuggestedPrintFile("notes"), home.QPath("Documents/notes.pdf"));
+    EXPECT_EQ(SuggestedPrintFile(""), home.QPath("Documents/print.pdf"));
+
+    // The real dialog shows it in its file field.
+    QPrinter printer;
+    printer.setDocName("Lease.pdf");
+    class Peek : public CPagreloDialogs {
+    } dialogs;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* field = dialog->findChild<QLineEdit*>("filename");
+        EXPECT_NE(field, nullptr);
+        if (field) {
+            EXPECT_EQ(field->text(), SuggestedPrintFile("Lease.pdf"));
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(dialogs.AskPrinter(nullptr, printer));
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(PageViewTest, PrintsEveryPageToAPdfFileThroughThePrinter)

@@ -152,6 +152,20 @@ TEST_F(InsertInkTest, StoredRecordOpensToHeaderInkKindAndTag)
     EXPECT_EQ(opened.plaintext, tagged + kindAndTag);
 }
 
+TEST_F(InsertInkTest, SigningKeepsTheDocumentsOwnDescription)
+{
+    const auto keys = inkfixtures::MakeKeyFiles(folder.Path(), "signer", 7);
+    const std::string in = SourceDir() + "/tests/fixtures/inline-image.pdf";
+    const std::string out = folder.Path("out.pdf");
+    ASSERT_EQ(InsertInk(in.c_str(), out.c_str(), 1, 1, kSixPoints.c_str(), "Ann", "14.12.2026 10:22:05",
+                        keys.privatePath.c_str()),
+              1);
+    auto was = fixtures::ReadPdf(in).info, now = fixtures::ReadPdf(out).info;
+    for (const char* key : {"Title", "Subject", "Creator", "CreationDate"}) EXPECT_EQ(now[key], was.at(key)) << key;
+    EXPECT_EQ(now.at("Author"), "Ann");
+    EXPECT_EQ(Records(out).size(), 1u);
+}
+
 TEST_F(InsertInkTest, RefusesARecordWhenAllNumbersAreTaken)
 {
     std::vector<std::pair<std::string, std::string>> info;

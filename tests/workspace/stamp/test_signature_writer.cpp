@@ -2,12 +2,15 @@
 // it and the custom text, as the settings say; nothing but the ink's own
 // failure when InsertInk fails.
 #include "FakeSigningLibrary.h"
+#include "MessageBoxRecorder.h"
 #include "RecordingDocumentMessages.h"
 #include "SignatureWriter.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+
+#include <algorithm>
 
 using quorvix::SignatureOutcome;
 using quorvix::SignatureRequest;
@@ -168,22 +171,80 @@ TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
     }
 }
 
-TEST(SignatureWriter, AFailedLineLeavesTheOthers)
+// A line that does not go in leaves the signature and the other line, and
+// one box names what is missing.
+TEST(SignatureWriter, AFailedLineIsNamedInOneBoxAndLeavesTheRest)
 {
-    SigningFixture f;
-    f.request.m_lines.m_bInsertText = true;
-    int texts = 0;
-    f.fake.onCall = [&](const FakeCall& call) {
-        if (call.name == "InsertText" && ++texts == 1)
-            f.fake.results["InsertText"] = 0;
-        else if (call.name == "InsertText")
-            f.fake.results["InsertText"] = 1;
+    struct Case {
+        const char* what;
+        bool timeStamp, identificator;
+        std::vector<int> failing;  // which InsertText calls give 0, from 1
+        bool exportMissing;
+        const char* box;  // "" for no box
     };
-    EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed);
-    ASSERT_EQ(f.Calls("InsertText").size(), 2u);
-    const QByteArray working = ReadFile(f.document.GetWorkingCopy());
-    EXPECT_EQ(working.count("InsertInk"), 1);
-    EXPECT_EQ(working.count("InsertText"), 1) << "only the custom text went in";
+    const Case cases[] = {
+        {"time stamp",
+         true,
+         false,
+         {1},
+         false,
+         "The signature is in the document, but the time-stamp line could not be added below it."},
+        {"identifier",
+         false,
+         true,
+         {1},
+         false,
+         "The signature is in the document, but the identifier line could not be added below it."},
+        {"custom text",
+         true,
+         false,
+         {2},
+         false,
+         "The signature is in the document, but the custom text line could not be added below it."},
+        {"both",
+         true,
+         false,
+         {1, 2},
+         false,
+         "The signature is in the document, but the time-stamp line and the custom text line could not be added "
+         "below it."},
+        {"InsertText missing",
+         true,
+         false,
+         {},
+         true,
+         "The signature is in the document, but the time-stamp line and the custom text line could not be added "
+         "below it."},
+        {"none", true, false, {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SigningFixture f;
+        MessageBoxRecorder boxes;
+        f.request.m_lines.m_bInsertTimeStamp = c.timeStamp;
+        f.request.m_lines.m_bInsertIdentificator = c.identificator;
+        f.request.m_lines.m_bInsertText = true;
+        if (c.exportMissing) f.fake.missing.insert("InsertText");
+        int texts = 0;
+        f.fake.onCall = [&](const FakeCall& call) {
+            if (call.name != "InsertText") return;
+            ++texts;
+            f.fake.results["InsertText"] =
+                std::find(c.failing.begin(), c.failing.end(), texts) == c.failing.end() ? 1 : 0;
+        };
+        EXPECT_EQ(quorvix::WriteSignature(f.document, f.request), SignatureOutcome::Signed) << c.what;
+        EXPECT_TRUE(f.document.IsSigned() && f.document.IsModified()) << c.what;
+        const QByteArray working = ReadFile(f.document.GetWorkingCopy());
+        EXPECT_EQ(working.count("InsertInk"), 1) << c.what;
+        EXPECT_EQ(working.count("InsertText"), c.exportMissing ? 0 : 2 - qsizetype(c.failing.size())) << c.what;
+        if (*c.box) {
+            ASSERT_EQ(boxes.Asked().size(), 1u) << c.what;
+            EXPECT_EQ(boxes.Asked()[0].text.toStdString(), c.box) << c.what;
+            EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
+            EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
+        } else {
+            EXPECT_TRUE(boxes.Asked().empty()) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include "TextPreview.h"
 
 #include "ColorLabel.h"
+#include "PageDocument.h"
+#include "PageMillimetres.h"
+#include "PdfFixtures.h"
 #include "SettingsStore.h"
+#include "TestFolder.h"
+#include "varnodoc.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -31,26 +36,31 @@ struct FontCase {
     const char* spec;  // nullptr: no "Font" value
     int color;         // -1: no "FontColor" value
     const char* face;
-    int pixelsAt100;
-    int pixelsAt200;
+    int points;  // as the library is given it
     bool bold;
     bool italic;
     QColor shown;
 };
 
+// The font's size in pixels as the box draws it.
+double FontPixels(const CTextPreview& overlay)
+{
+    return overlay.GetEdit()->font().pointSizeF() * overlay.GetEdit()->logicalDpiY() / 72.0;
+}
+
+// The box draws in the written point size at 96 pixels per inch, times the zoom.
 TEST_F(TextPreviewTest, TakesFontAndColourFromTheSettingsAndFollowsTheZoom)
 {
     const FontCase cases[] = {
-        {"defaults", nullptr, -1, "Arial", 14, 28, false, false, Qt::black},
-        {"bold italic red", "Times New Roman,-16,700,1", 0x0000FF, "Times New Roman", 17, 34, true, true, Qt::red},
-        {"blue, spaces around fields", " Liberation Sans , -24 , 400 , 0 ", 0xFF0000, "Liberation Sans", 23, 46, false,
+        {"defaults", nullptr, -1, "Arial", 10, false, false, Qt::black},
+        {"bold italic red", "Times New Roman,-16,700,1", 0x0000FF, "Times New Roman", 13, true, true, Qt::red},
+        {"blue, spaces around fields", " Liberation Sans , -24 , 400 , 0 ", 0xFF0000, "Liberation Sans", 19, false,
          false, Qt::blue},
-        {"no comma keeps every default, -13 pixels", "Courier", -1, "Arial", 17, 34, false, false, Qt::black},
-        {"empty height is the -13 default", "Arial,,700,", -1, "Arial", 17, 34, true, false, Qt::black},
-        {"weight other than 700 is not bold", "Arial,-13,600,2", -1, "Arial", 14, 28, false, true, Qt::black},
+        {"no comma keeps every default", "Courier", -1, "Arial", 10, false, false, Qt::black},
+        {"empty height keeps the default size", "Arial,,700,", -1, "Arial", 10, true, false, Qt::black},
+        {"weight other than 700 is not bold", "Arial,-13,600,2", -1, "Arial", 10, false, true, Qt::black},
         {"face cut at 31 characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,-13,400,0", -1,
-         "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 14, 28, false, false, Qt::black},
-        {"huge height stays sane", "Arial,-2147483648,400,0", -1, "Arial", 32767, 32767, false, false, Qt::black},
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 10, false, false, Qt::black},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,17 +69,23 @@ TEST_F(TextPreviewTest, TakesFontAndColourFromTheSettingsAndFollowsTheZoom)
         if (c.color >= 0) quorvix::CSettingsStore::WriteInt(QStringLiteral("FontColor"), c.color);
         CTextPreview overlay(&m_page);
         EXPECT_EQ(overlay.GetFont().family(), QString::fromUtf8(c.face));
-        EXPECT_EQ(overlay.GetEdit()->font().pixelSize(), c.pixelsAt100);
+        EXPECT_EQ(overlay.GetPointSize(), c.points);
+        EXPECT_NEAR(FontPixels(overlay), c.points * 96.0 / 72.0, 0.01);
         EXPECT_EQ(overlay.GetFont().bold(), c.bold);
         EXPECT_EQ(overlay.GetFont().italic(), c.italic);
         const QColor text = overlay.GetEdit()->palette().color(QPalette::Text);
         EXPECT_EQ(text.rgb(), c.shown.rgb());
         EXPECT_EQ(text.alpha(), 178);
         overlay.SetZoom(2.0f);
-        EXPECT_EQ(overlay.GetEdit()->font().pixelSize(), c.pixelsAt200);
+        EXPECT_NEAR(FontPixels(overlay), c.points * 96.0 / 72.0 * 2, 0.01);
         overlay.SetZoom(1.0f);
-        EXPECT_EQ(overlay.GetEdit()->font().pixelSize(), c.pixelsAt100);
+        EXPECT_NEAR(FontPixels(overlay), c.points * 96.0 / 72.0, 0.01);
     }
+
+    // A height beyond reason draws at the largest size the box takes.
+    quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QStringLiteral("Arial,-2147483648,400,0"));
+    CTextPreview huge(&m_page);
+    EXPECT_NEAR(FontPixels(huge), 32767, 0.5);
 }
 
 TEST_F(TextPreviewTest, ReloadingTheSettingsKeepsTheZoom)
@@ -78,8 +94,8 @@ TEST_F(TextPreviewTest, ReloadingTheSettingsKeepsTheZoom)
     overlay.SetZoom(1.5f);
     quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QStringLiteral("Arial,-32,400,0"));
     overlay.LoadFontSettings();
-    EXPECT_EQ(overlay.GetBaseHeight(), -29);
-    EXPECT_EQ(overlay.GetEdit()->font().pixelSize(), 43);
+    EXPECT_EQ(overlay.GetPointSize(), 25);
+    EXPECT_NEAR(FontPixels(overlay), 25 * 2.0, 0.01);
 }
 
 TEST_F(TextPreviewTest, EnterAddsALineAndEscapeDoesNotClose)
@@ -97,7 +113,7 @@ TEST_F(TextPreviewTest, EnterAddsALineAndEscapeDoesNotClose)
     EXPECT_TRUE(overlay.isVisible());
 }
 
-TEST_F(TextPreviewTest, KeepsTheIconTopRightAndTheTextInsideTheFrame)
+TEST_F(TextPreviewTest, KeepsTheIconTopRightAndTheTextClearOfIt)
 {
     CTextPreview overlay(&m_page);
     m_page.show();
@@ -105,7 +121,11 @@ TEST_F(TextPreviewTest, KeepsTheIconTopRightAndTheTextInsideTheFrame)
     for (const QSize size : {QSize(200, 80), QSize(420, 33)}) {
         overlay.resize(size);
         EXPECT_EQ(overlay.GetAcceptButton()->geometry(), QRect(size.width() - 27, 3, 24, 24));
-        EXPECT_EQ(overlay.GetEdit()->geometry(), QRect(3, 3, size.width() - 33, size.height() - 6));
+        const QRect edit = overlay.GetEdit()->geometry();
+        EXPECT_EQ(edit.right() + 1, size.width() - 30);
+        EXPECT_EQ(edit.bottom() + 1, size.height() - 3);
+        // The first line starts 5 points in, at 96 pixels per inch.
+        EXPECT_EQ(edit.left(), 7);
     }
 }
 
@@ -169,3 +189,82 @@ TEST_F(TextPreviewTest, ShowsTheTextTranslucentOverThePage)
 }
 
 }  // namespace
+
+namespace {
+
+// The bottom row and the leftmost column of the dark pixels of each line of
+// capital letters inside rows [top, bottom) and columns [left, right): the
+// baseline and the start of each line.
+struct InkLine {
+    int baseline = -1;
+    int start = -1;
+};
+std::vector<InkLine> InkLines(const QImage& image, int left, int top, int right, int bottom)
+{
+    std::vector<InkLine> lines;
+    bool inLine = false;
+    for (int y = top; y < bottom; ++y) {
+        int first = -1;
+        for (int x = left; x < right && first < 0; ++x)
+            if (qGray(image.pixel(x, y)) < 128) first = x;
+        if (first < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) lines.push_back({});
+        inLine = true;
+        lines.back().baseline = y;
+        if (lines.back().start < 0 || first < lines.back().start) lines.back().start = first;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// What the box shows is where the library writes: the saved page rendered by
+// poppler has each line's baseline and start where the box drew them.
+TEST_F(TextPreviewTest, LinesStandWhereTheLibraryWritesThem)
+{
+    quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QStringLiteral("Arial,-27,400,0"));
+    const quorvix::MmRect box{30, 40, 150, 80};
+    TestFolder folder;
+    fixtures::WritePdf(folder.Path("blank.pdf"), {});
+    const std::string out = folder.Path("written.pdf");
+    ASSERT_EQ(InsertText(folder.Path("blank.pdf").c_str(), out.c_str(), box.left, box.top, box.right, box.bottom,
+                         "Arial", 21, 0, 0, 0, 1, "HHHHHH\r\nHHHHHH", "test"),
+              1);
+    const auto written = pageview::PageDocument::FromFile(QString::fromStdString(out));
+    ASSERT_TRUE(written);
+
+    for (const double zoom : {0.75, 1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        page.setPalette(palette);
+        const QRect at = quorvix::MmRectToView(box, zoom, QPoint(0, 0));
+        page.resize(at.right() + 20, at.bottom() + 20);
+        CTextPreview overlay(&page);
+        overlay.setGeometry(at);
+        overlay.SetZoom(static_cast<float>(zoom));
+        overlay.SetBoxEdges(box.left, box.top);
+        overlay.SetText(QStringLiteral("HHHHHH\nHHHHHH"));
+        page.show();
+        const QImage shown = page.grab().toImage();
+        const QImage saved = written->Render(0, 96 * zoom);
+
+        // Inside the frame and left of the accept icon; the tops of the first
+        // line's letters stand above the box, as they do on paper.
+        auto lines = [&](const QImage& image) {
+            return InkLines(image, at.left() + 2, at.top() + 2, at.right() - 30, at.bottom() - 2);
+        };
+        const std::vector<InkLine> inBox = lines(shown), onPage = lines(saved);
+        ASSERT_EQ(inBox.size(), 2u);
+        ASSERT_EQ(onPage.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(inBox[i].baseline, onPage[i].baseline, 2) << "line " << i;
+            EXPECT_NEAR(inBox[i].start, onPage[i].start, 2) << "line " << i;
+        }
+    }
+}

@@ -88,14 +88,33 @@ TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
     // For a person to look at, when QUORVIX_SHOT_DIR names a folder.
     if (const QString dir = qEnvironmentVariable("QUORVIX_SHOT_DIR"); !dir.isEmpty())
         frame->grab().save(dir + "/frame.png");
+}
 
-    // Counts and pages out of the panes' range leave them as they are.
-    v.OnPageCountChanged(1000);
-    v.OnPageChanged(1000);
+// A long document shows its real count and numbers, and the page box grows
+// to hold the last page's number whole; a short one after it keeps the box.
+TEST_F(FrameTest, LongDocumentsShowEveryPageNumber)
+{
+    CChildView& v = Build();
+    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    const int builtWidth = box->width();
+    QStringList texts;
+    for (int p = 1; p <= 1200; ++p) texts << QStringLiteral("Page %1").arg(p);
+    const QString longPath = folder.QPath("long.pdf");
+    ASSERT_TRUE(pagefixture::WritePlain(longPath, texts));
+
+    frame->OpenDocumentInView(longPath);
+    Settle();
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "1200");
+    v.GotoPage(1199);
+    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1200");
+    EXPECT_EQ(box->text(), "1200");
+    EXPECT_GT(box->width(), builtWidth);
+    EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance("1200"));
+
+    frame->OpenDocumentInView(path);
+    Settle();
     EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "3");
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "3");
-    v.OnPageChanged(999);
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1000");
+    EXPECT_GE(box->width(), builtWidth);
 }
 
 TEST_F(FrameTest, ZoomKeysOfBothKeyboardsZoom)

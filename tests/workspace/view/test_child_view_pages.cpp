@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -26,6 +27,23 @@
 using ToolWindow = CChildView::ToolWindow;
 
 namespace {
+
+// Keeps the names the view offers for its output and cancels every dialog.
+class NameRecordingDialogs : public CPagreloDialogs {
+public:
+    QStringList& m_asked;
+    explicit NameRecordingDialogs(QStringList& asked) : m_asked(asked) {}
+    QString AskSaveTextPath(QWidget*, const QString& suggestedName) override
+    {
+        m_asked << suggestedName;
+        return {};
+    }
+    bool AskPrinter(QWidget*, QPrinter& printer) override
+    {
+        m_asked << printer.docName();
+        return false;
+    }
+};
 
 class PagesTest : public ViewTest {
 protected:
@@ -389,4 +407,18 @@ TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
         view.OnUpdateCmdUI(check);
         EXPECT_TRUE(check.m_checked.value_or(false));
     }
+}
+
+// The view shows a private copy; what it prints and offers to save is named
+// after the document the user opened.
+TEST_F(PagesTest, PrintJobAndTextFilesAreNamedAfterTheOpenedDocument)
+{
+    QStringList asked;
+    view.SetDialogs(std::make_unique<NameRecordingDialogs>(asked));
+    view.GotoPage(1);
+    view.OnCmdMsg(ID_FILE_PRINT);
+    view.OnCmdMsg(ID_EXTRACT_PAGE_TEXT);
+    view.OnCmdMsg(ID_EXTRACT_ALL_TEXT);
+    EXPECT_EQ(asked, (QStringList{"three.pdf", "three-2.txt", "three.txt"}));
+    EXPECT_NE(view.GetFilePath(), path) << "the view shows a copy";
 }
