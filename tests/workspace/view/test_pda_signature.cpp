@@ -7,7 +7,6 @@
 #include "FakeAdapters.h"
 #include "FrameWithView.h"
 #include "InkText.h"
-#include "KeyFileMaker.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -19,6 +18,7 @@
 #include "QuorvixApp.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
+#include "SigningFolder.h"
 #include "TessalyDlg.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
@@ -30,7 +30,6 @@
 #include <QSettings>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -52,12 +51,8 @@ protected:
     {
         QSettings("Zelvoran", "Quorvix").clear();
         win::SetProgramFolderOverride(programFolder.QPath());
-        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
-                                programFolder.QPath("libvarnodoc.so")));
-        std::mt19937_64 random(7);
-        keyFile = programFolder.QPath("signer.pvk");
-        ASSERT_TRUE(
-            keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+        PrepareSigningFolder(programFolder, 7, &keyFile);
+        if (HasFatalFailure()) return;
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Please sign here"}));
 
