@@ -174,9 +174,4 @@ std::optional<std::vector<Adapter>> AdaptersFrom(const std::vector<InterfaceEntr
     return BuildAdapters(entries, *gateways);
 }
 
-std::optional<std::vector<Adapter>> ReadAdapters()
-{
-    return quorvix::Seam<IAdapterSource>::Get().Read();
-}
-
 }  // namespace netif

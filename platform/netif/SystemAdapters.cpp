@@ -97,4 +97,9 @@ IAdapterSource& IAdapterSource::Production()
     return source;
 }
 
+std::optional<std::vector<Adapter>> ReadAdapters()
+{
+    return quorvix::Seam<IAdapterSource>::Get().Read();
+}
+
 }  // namespace netif
