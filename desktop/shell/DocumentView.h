@@ -47,7 +47,8 @@ public:
     // Stops the page view's own processing before the window goes.
     virtual void StopWinProc() {}
 
-    // Lines from the handheld reached the frame, or its link closed.
-    virtual void OnPdaData() {}
-    virtual void OnPdaClosed() {}
+    // The pad's latest line (possibly empty, which changes nothing): the view
+    // hands it to its signature window while that window is visible, and
+    // drops it otherwise.
+    virtual void OnDeviceText(const QString& text) = 0;
 };

@@ -118,6 +118,12 @@ constexpr DialogKey kDialogs[] = {
     {"FD1", "Find"},
     {"FD2", "Find"},
     {"FD3", "Cancel"},
+    {"KD1", "Connect to PDA"},
+    {"KD2", "Network Adapter:"},
+    {"KD3", "IP Address:"},
+    {"KD4", "Port:"},
+    {"KD5", "Connect"},
+    {"KD6", "Cancel"},
 };
 
 // The file's text of a key, or the English text when no language is active,

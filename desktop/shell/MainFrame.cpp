@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "DeviceSocket.h"
 #include "DocumentView.h"
 #include "FrameResources.h"
 #include "LanguageTexts.h"
@@ -42,6 +43,8 @@ constexpr CmdMapEntry<CMainFrame> kMessageMap[] = {
     ON_COMMAND(ID_APP_EXIT, &CMainFrame::OnAppExit),
     ON_COMMAND_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, &CMainFrame::OnLanguage),
     ON_UPDATE_COMMAND_UI_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, &CMainFrame::OnUpdateLanguage),
+    // No update handler: always enabled, never checked.
+    ON_COMMAND(ID_PDA_INPUT, &CMainFrame::OnPdaInput),
 };
 
 // Status bar panes after the message pane, with their first texts.
@@ -85,7 +88,11 @@ CMainFrame::CMainFrame(ViewFactory makeView)
     connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
 }
 
-CMainFrame::~CMainFrame() = default;
+// The link goes first: its threads post to this window.
+CMainFrame::~CMainFrame()
+{
+    m_pDeviceSocket.reset();
+}
 
 bool CMainFrame::OnCreate()
 {
@@ -137,6 +144,8 @@ bool CMainFrame::OnCreate()
     setWindowTitle(QStringLiteral("Quorvix"));
     m_pView->GetWidget()->setFocus();
     FindSignatureKeyFile();
+    m_pDeviceSocket = std::make_unique<CDeviceSocket>(this);
+    m_pDeviceSocket->SetLineMode(true);
 
     OnSetMessageString(AFX_IDS_IDLEMESSAGE);
     m_idleTimer.start();
@@ -378,8 +387,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         }
         m_pView->DeleteOutputCopy();
         if (m_pApp) m_pApp->SetWorkingCopyToDelete(m_pView->GetWorkingCopyPath());
-        m_pView->StopWinProc();
     }
+    if (m_pDeviceSocket) {
+        // Joins the receive thread; a notice it posted before stays unanswered.
+        m_pDeviceSocket->Close();
+        m_pDeviceSocket.reset();
+    }
+    if (m_pView) m_pView->StopWinProc();
     m_idleTimer.stop();
     m_languageTimer.stop();
     m_bClosed = true;
@@ -393,10 +407,10 @@ bool CMainFrame::event(QEvent* event)
             static_cast<GetPageNumberEvent*>(event)->m_nResult = OnGetPageNumber();
             return true;
         case WM_PDA_DATA:
-            if (m_pView) m_pView->OnPdaData();
+            OnPdaData();
             return true;
         case WM_PDA_CLOSED:
-            if (m_pView) m_pView->OnPdaClosed();
+            OnPdaClosed();
             return true;
         default:
             return QMainWindow::event(event);

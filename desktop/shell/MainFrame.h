@@ -11,10 +11,13 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
+class CDeviceSocket;
 class CMainToolBar;
 class CQuorvixApp;
 class IDocumentView;
@@ -122,6 +125,21 @@ public:
     void OnAppExit();
     void OnApplyLanguageTimer();
 
+    // The device link to the handheld pad (MainFramePda.cpp).
+    static constexpr uint32_t kPdaPort = 3000;
+    // "PDA Input": connects the link to the address chosen in the connect
+    // dialog, or disconnects it when it is connected.
+    void OnPdaInput();
+    // Takes every complete line the pad sent and hands the view the last one
+    // that is not blank: each line carries the pad's whole ink.
+    void OnPdaData();
+    // The pad ended the link.
+    void OnPdaClosed();
+    // Null before OnCreate and after the frame closed.
+    CDeviceSocket* GetDeviceSocket() const { return m_pDeviceSocket.get(); }
+    // Points the link at a pad listening on another port (tests).
+    void SetPdaPort(uint32_t port) { m_nPdaPort = port; }
+
 private:
     void RestorePlacement();
     void StorePlacement();
@@ -155,4 +173,6 @@ private:
     // The close went through (a close called while another is still
     // asking does nothing).
     bool m_bClosed = false;
+    std::unique_ptr<CDeviceSocket> m_pDeviceSocket;
+    uint32_t m_nPdaPort = kPdaPort;
 };

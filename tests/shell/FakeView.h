@@ -25,6 +25,7 @@ public:
     int SignatureStrokeCount() const override { return m_signatureStrokes; }
     QString GetWorkingCopyPath() const override { return m_workingCopy; }
     void DeleteOutputCopy() override { ++m_outputDeletes; }
+    void OnDeviceText(const QString& text) override { m_deviceTexts.push_back(text); }
 
     void OnZoomIn() { m_commands.push_back(ID_ZOOM_IN); }
     void OnUndo() { m_commands.push_back(ID_EDIT_UNDO); }
@@ -57,6 +58,7 @@ public:
     int m_saves = 0;
     int m_outputDeletes = 0;
     QString m_workingCopy;
+    std::vector<QString> m_deviceTexts;
     bool m_canUndo = false;
     bool m_penChecked = false;
 };

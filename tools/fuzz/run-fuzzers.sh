@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
 # and UBSan on): the ink text readers, the base64 decoder, record opening, the
-# time server's reply, the kit's option lists, the device link's line reader and
-# the language files.
+# time server's reply, the kit's option lists, the device link's line reader,
+# the language files and the routing table behind the adapter list.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record sntp_reply option_list device_line language_file.
+# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table.
 # Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -33,9 +33,9 @@ sources=(
   "$here"/signing/SignatureTag.cpp "$here"/signing/SignatureRecord.cpp "$here"/signing/InkStrokeReader.cpp
   "$here"/tools/keygen/KeyFileMaker.cpp
   "$here"/core/file/FileBytes.cpp "$here"/platform/pdfkit/OptionList.cpp
-  "$here"/core/time/*.cpp
+  "$here"/core/time/*.cpp "$here"/platform/netif/NetInterfaces.cpp
 )
-includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/file" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include")
+includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/file" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include" -I"$here/platform/netif" -I"$here/core/seam")
 
 status=0
 for target in "${targets[@]}"; do

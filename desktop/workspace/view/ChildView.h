@@ -75,6 +75,7 @@ public:
     void DeleteOutputCopy() override;
     void ArmOverlayTimer() override;
     void StopWinProc() override { CPagrelo::StopWinProc(); }
+    void OnDeviceText(const QString& text) override;
 
     // --- commands that go straight to the page view (ChildView.cpp) ---
     void OnPrint() { Print(); }

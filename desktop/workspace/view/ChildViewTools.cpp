@@ -50,6 +50,12 @@ int CChildView::SignatureStrokeCount() const
     return m_pSignatureOverlay ? m_pSignatureOverlay->GetStrokes().GetCount() : 0;
 }
 
+void CChildView::OnDeviceText(const QString& text)
+{
+    // Lines that come while no signature window is shown are dropped.
+    if (m_pSignatureOverlay && m_pSignatureOverlay->isVisible()) m_pSignatureOverlay->ParseDeviceText(text);
+}
+
 void CChildView::StopInkRetryTimers()
 {
     KillTimer(IDT_PEN_RETRY);

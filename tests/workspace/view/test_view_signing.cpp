@@ -7,7 +7,6 @@
 #include "FakeSigningLibrary.h"
 #include "FakeSntpServer.h"
 #include "FrameWithView.h"
-#include "KeyFileMaker.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -18,6 +17,7 @@
 #include "QuorvixApp.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
+#include "SigningFolder.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
 #include "Wait.h"
@@ -30,7 +30,6 @@
 #include <QSettings>
 
 #include <memory>
-#include <random>
 
 using ToolWindow = CChildView::ToolWindow;
 
@@ -62,12 +61,8 @@ protected:
     {
         QSettings("Zelvoran", "Quorvix").clear();
         win::SetProgramFolderOverride(programFolder.QPath());
-        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
-                                programFolder.QPath("libvarnodoc.so")));
-        std::mt19937_64 random(5);
-        keyFile = programFolder.QPath("signer.pvk");
-        ASSERT_TRUE(
-            keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+        PrepareSigningFolder(programFolder, 5, &keyFile);
+        if (HasFatalFailure()) return;
         document = folder.QPath("two.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"First page", "Second page"}));
     }
