@@ -132,7 +132,8 @@ std::vector<SignatureSlot> ReadSignatureConfig(std::string_view bytes)
     std::vector<SignatureSlot> slots;
     for (auto s = starts.begin(); s != starts.end();) {
         const uint32_t number = s->first;
-        const auto numberEnd = std::find_if(s, starts.end(), [number](const NumberedLine& n) { return n.first != number; });
+        const auto numberEnd =
+            std::find_if(s, starts.end(), [number](const NumberedLine& n) { return n.first != number; });
         if (count < 1 || number > uint32_t(count)) break;
         const auto endsBegin = std::lower_bound(ends.begin(), ends.end(), NumberedLine{number, 0});
         const auto endsEnd = std::lower_bound(ends.begin(), ends.end(), NumberedLine{number + 1, 0});
