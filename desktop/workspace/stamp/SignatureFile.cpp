@@ -42,10 +42,13 @@ SignatureFileContent ReadSignatureFile(const QString& path)
 bool WriteSignatureFile(const QString& path, const QString& record)
 {
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = QByteArray(kSignatureFileHeader.data(), qsizetype(kSignatureFileHeader.size())) +
-                             record.toUtf8();
-    if (out.write(bytes) != bytes.size()) {
+    // Unbuffered, so a short write (a full disk, a size limit) shows here:
+    // a write buffer flushed at commit may lose it and rename a cut file
+    // over the old one.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray bytes =
+        QByteArray(kSignatureFileHeader.data(), qsizetype(kSignatureFileHeader.size())) + record.toUtf8();
+    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
         out.cancelWriting();
         return false;
     }

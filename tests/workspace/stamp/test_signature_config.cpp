@@ -60,7 +60,8 @@ TEST(SignatureConfig, ReadsTheFileAsTheLineScannerDoes)
         Slots expected;
     };
     const Case cases[] = {
-        {"two places", Config(2, Element(1, 20, 230, 60, 25, 1) + Element(2, 110, 230, 60, 25, 2)),
+        {"two places",
+         Config(2, Element(1, 20, 230, 60, 25, 1) + Element(2, 110, 230, 60, 25, 2)),
          {Slot(20, 230, 60, 25, 1, 1), Slot(110, 230, 60, 25, 2, 1)}},
         {"count 2 with three elements",
          Config(2, Element(1, 1, 1, 10, 10, 1) + Element(2, 2, 2, 10, 10, 1) + Element(3, 3, 3, 10, 10, 1)),
@@ -80,7 +81,8 @@ TEST(SignatureConfig, ReadsTheFileAsTheLineScannerDoes)
         {"a value without a closing '<' is empty",
          Config(1, "<Signature1>\n<Width>5</Width>\n<Height>5</Height>\n<Page>2\n</Signature1>\n"),
          {Slot(0, 0, 5, 5, 0)}},
-        {"no page reads as page 0", Config(1, "<Signature1>\n<Width>5</Width>\n<Height>7</Height>\n</Signature1>\n"),
+        {"no page reads as page 0",
+         Config(1, "<Signature1>\n<Width>5</Width>\n<Height>7</Height>\n</Signature1>\n"),
          {Slot(0, 0, 5, 7, 0)}},
         {"an empty value leaves the earlier one",
          Config(1, "<Signature1>\n<Width>5</Width>\n<Width></Width>\n<Height>7</Height>\n</Signature1>\n"),
@@ -90,8 +92,9 @@ TEST(SignatureConfig, ReadsTheFileAsTheLineScannerDoes)
          "</Signature1></Signatures>",
          {}},
         {"attributes hide the tags",
-         Config(2, "<Signature1 id=\"a\">\n<Width>5</Width>\n<Height>5</Height>\n</Signature1>\n"
-                   "<Signature2>\n<Width unit=\"mm\">5</Width>\n<Height>5</Height>\n</Signature2>\n"),
+         Config(2,
+                "<Signature1 id=\"a\">\n<Width>5</Width>\n<Height>5</Height>\n</Signature1>\n"
+                "<Signature2>\n<Width unit=\"mm\">5</Width>\n<Height>5</Height>\n</Signature2>\n"),
          {}},
         {"tags in comments count",
          Config(1, "<!-- <Signature1> -->\n<!-- <Width>40</Width> -->\n<Height>9</Height>\n</Signature1>\n"),
@@ -103,7 +106,8 @@ TEST(SignatureConfig, ReadsTheFileAsTheLineScannerDoes)
          Config(1, "<Signature1>\n<Height>5</Height><Width>7</Width>\n<Height>6</Height>\n</Signature1>\n"),
          {Slot(0, 0, 7, 6, 0)}},
         {"a document name on the count's line hides the count",
-         "<DocumentName>a</DocumentName><SignatureCount>1</SignatureCount>\n" + Element(1, 1, 1, 5, 5, 1), {}},
+         "<DocumentName>a</DocumentName><SignatureCount>1</SignatureCount>\n" + Element(1, 1, 1, 5, 5, 1),
+         {}},
         {"the last count with a value counts",
          "<SignatureCount>1</SignatureCount>\n" + Element(1, 1, 1, 5, 5, 1) + Element(2, 2, 2, 5, 5, 1) +
              "<SignatureCount>2</SignatureCount>\n<SignatureCount></SignatureCount>\n",
@@ -111,19 +115,25 @@ TEST(SignatureConfig, ReadsTheFileAsTheLineScannerDoes)
         {"an end tag on the start line does not close",
          Config(1, "<Signature1></Signature1>\n<Width>5</Width>\n<Height>5</Height>\n</Signature1>\n"),
          {Slot(0, 0, 5, 5, 0)}},
-        {"tag names are case-sensitive", Config(1, "<signature1>\n<Width>5</Width>\n<Height>5</Height>\n</signature1>\n"),
+        {"tag names are case-sensitive",
+         Config(1, "<signature1>\n<Width>5</Width>\n<Height>5</Height>\n</signature1>\n"),
          {}},
         {"leading zeros make another tag", Config(1, "<Signature01>\n<Width>5</Width>\n<Height>5</Height>\n"), {}},
-        {"CR LF line ends", "<SignatureCount>1</SignatureCount>\r\n<Signature1>\r\n<Width>5\r\n<Width>8</Width>\r\n"
-                            "<Height>5</Height>\r\n<Page>2\r\n</Signature1>\r\n",
+        {"CR LF line ends",
+         "<SignatureCount>1</SignatureCount>\r\n<Signature1>\r\n<Width>5\r\n<Width>8</Width>\r\n"
+         "<Height>5</Height>\r\n<Page>2\r\n</Signature1>\r\n",
          {Slot(0, 0, 8, 5, 0)}},
-        {"a byte order mark", "\xEF\xBB\xBF<SignatureCount>1</SignatureCount>\n" + Element(1, 3, 4, 5, 6, 1),
+        {"a byte order mark",
+         "\xEF\xBB\xBF<SignatureCount>1</SignatureCount>\n" + Element(1, 3, 4, 5, 6, 1),
          {Slot(3, 4, 5, 6, 1, 1)}},
         {"numbers as atoi reads them",
-         Config(1, "<Signature1>\n<LeftMargin>12mm</LeftMargin>\n<TopMargin>abc</TopMargin>\n<Width> +7</Width>\n"
-                   "<Height>" + big40 + "</Height>\n<Page>-" + big40 + "</Page>\n</Signature1>\n"),
+         Config(1,
+                "<Signature1>\n<LeftMargin>12mm</LeftMargin>\n<TopMargin>abc</TopMargin>\n<Width> +7</Width>\n"
+                "<Height>" +
+                    big40 + "</Height>\n<Page>-" + big40 + "</Page>\n</Signature1>\n"),
          {Slot(12, 0, 7, INT32_MAX, INT32_MIN)}},
-        {"non-numeric sizes drop the slot", Config(1, "<Signature1>\n<Width>wide</Width>\n<Height>5</Height>\n</Signature1>\n"),
+        {"non-numeric sizes drop the slot",
+         Config(1, "<Signature1>\n<Width>wide</Width>\n<Height>5</Height>\n</Signature1>\n"),
          {}},
         {"a count beyond 32 bits saturates",
          "<SignatureCount>" + big40 + "</SignatureCount>\n" + Element(2147483647, 1, 1, 5, 5, 1) +
@@ -236,9 +246,33 @@ Slots RescanningReader(const std::string& bytes)
 TEST(SignatureConfig, ReadsAsTheRescanningReaderOnRandomFiles)
 {
     const std::vector<std::string> pieces = {
-        "<Signature1>", "<Signature2>", "<Signature3>", "</Signature1>", "</Signature2>", "</Signature3>",
-        "<SignatureCount>", "<DocumentName>", "<LeftMargin>", "<TopMargin>", "<Width>", "<Height>", "<Page>",
-        "<Position>", "</Width>", "<", "3", "12", "-4", "x", " ", "\r", "\n", "\n", "\n", "\r\n", "\n",
+        "<Signature1>",
+        "<Signature2>",
+        "<Signature3>",
+        "</Signature1>",
+        "</Signature2>",
+        "</Signature3>",
+        "<SignatureCount>",
+        "<DocumentName>",
+        "<LeftMargin>",
+        "<TopMargin>",
+        "<Width>",
+        "<Height>",
+        "<Page>",
+        "<Position>",
+        "</Width>",
+        "<",
+        "3",
+        "12",
+        "-4",
+        "x",
+        " ",
+        "\r",
+        "\n",
+        "\n",
+        "\n",
+        "\r\n",
+        "\n",
     };
     std::mt19937 random(23);
     for (int round = 0; round < 3000; ++round) {
