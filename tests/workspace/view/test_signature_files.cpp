@@ -17,10 +17,10 @@
 #include <QFile>
 #include <QSettings>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <memory>
 #include <random>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -291,7 +291,9 @@ TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
         {"no window", [] {}, false, false},
         {"visible without strokes", [&] { v.OnSignature(); }, false, true},
         {"visible with strokes",
-         [&] { quorvix::AppendNewStroke(v.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}}; },
+         [&] {
+             quorvix::AppendNewStroke(v.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
+         },
          true, true},
         {"hidden", [&] { v.SignatureOverlay()->OnClose(); }, false, false},
     };
