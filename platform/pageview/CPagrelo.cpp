@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace pageview;
 
@@ -229,8 +230,13 @@ QPoint CPagrelo::GetScrollPosition() const
 
 void CPagrelo::SetScrollPosition(QPoint delta)
 {
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + delta.x());
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + delta.y());
+    // The scroll bars clamp to the page; the sum must not wrap before they do.
+    auto add = [](int value, int by) {
+        return static_cast<int>(std::clamp<long long>(
+            static_cast<long long>(value) + by, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    horizontalScrollBar()->setValue(add(horizontalScrollBar()->value(), delta.x()));
+    verticalScrollBar()->setValue(add(verticalScrollBar()->value(), delta.y()));
 }
 
 QWidget* CPagrelo::GetImgHwnd() const

@@ -4,7 +4,7 @@
 # time server's reply, the kit's option lists, the device link's line reader,
 # the language files and the routing table behind the adapter list.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table.
+# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config.
 # Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -45,6 +45,8 @@ for target in "${targets[@]}"; do
   extra=()
   [ "$target" != language_file ] \
     || extra=(-fPIC -I"$here/desktop/shell" "$here/desktop/shell/IniReader.cpp" $(pkg-config --cflags --libs Qt6Core))
+  [ "$target" != signature_config ] \
+    || extra=(-I"$here/desktop/workspace/stamp" "$here/desktop/workspace/stamp/SignatureConfig.cpp")
   echo "== $target: building"
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" "${sources[@]}" "${extra[@]}" -o "$out/$target/fuzzer"

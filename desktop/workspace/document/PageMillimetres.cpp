@@ -2,6 +2,7 @@
 
 #include "TextNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -17,12 +18,23 @@ int TruncToInt(double value)
     return static_cast<int>(value);  // truncates toward zero
 }
 
+int ClampToInt(long long value)
+{
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int32_t ParseField(const QString& field)
 {
     return TextToLong(field.toStdString());
 }
 
 }  // namespace
+
+int SaturatingAdd(int a, int b)
+{
+    return ClampToInt(static_cast<long long>(a) + b);
+}
 
 int MmToPixels(double mm, double zoom, int logPixels)
 {
@@ -47,10 +59,16 @@ QPoint PagePointToMm(double x, double y, double pageHeightMm)
 
 QRect MmRectToView(const MmRect& rc, double zoom, QPoint pageOrigin, int logPixels)
 {
-    const int left = MmToPixels(rc.left, zoom, logPixels) + pageOrigin.x();
-    const int top = MmToPixels(rc.top, zoom, logPixels) + pageOrigin.y();
-    const int right = MmToPixels(rc.right, zoom, logPixels) + pageOrigin.x();
-    const int bottom = MmToPixels(rc.bottom, zoom, logPixels) + pageOrigin.y();
+    // Edges far beyond any screen are held there, with room left for the
+    // window system's own sums of position and size.
+    constexpr int kFarOff = 1 << 28;
+    auto edge = [&](int mm, int origin) {
+        return std::clamp(SaturatingAdd(MmToPixels(mm, zoom, logPixels), origin), -kFarOff, kFarOff);
+    };
+    const int left = edge(rc.left, pageOrigin.x());
+    const int top = edge(rc.top, pageOrigin.y());
+    const int right = edge(rc.right, pageOrigin.x());
+    const int bottom = edge(rc.bottom, pageOrigin.y());
     return QRect(QPoint(left, top), QSize(right - left, bottom - top));
 }
 

@@ -34,7 +34,13 @@ struct MmRect {
     friend bool operator==(const MmRect&, const MmRect&) = default;
 };
 
-// trunc(mm x zoom x pixels per millimetre): a length on the page in view pixels.
+// a + b held to the range of int: a wild number from outside (a signing
+// configuration's margins) puts a window far off the page, never wraps it
+// round onto it.
+int SaturatingAdd(int a, int b);
+
+// trunc(mm x zoom x pixels per millimetre), held to the range of int: a
+// length on the page in view pixels.
 int MmToPixels(double mm, double zoom, int logPixels = kLogPixels);
 // trunc(points x 25/71).
 int PointsToMm(double points);
@@ -46,7 +52,9 @@ double PageHeightMm(int pagePixels, double resolution);
 QPoint PagePointToMm(double x, double y, double pageHeightMm);
 // A rectangle in millimetres as view pixels over a page whose top left corner
 // lies at pageOrigin (centring offset minus scroll) in the view. Not clipped:
-// an overlay partly scrolled off keeps its full size and place.
+// an overlay partly scrolled off keeps its full size and place. Every step
+// saturates, and an edge beyond 2^28 pixels stays there, so a wild rectangle
+// lands far off the page and never wraps round onto it.
 QRect MmRectToView(const MmRect& rc, double zoom, QPoint pageOrigin, int logPixels = kLogPixels);
 // The part of the page mouse moves are tracked in, in page points: the page
 // size in pixels at the zoom taken back to points (a zoom of 0 counts as 1).

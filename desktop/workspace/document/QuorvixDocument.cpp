@@ -148,6 +148,14 @@ bool CQuorvixDocument::Undo()
     return true;
 }
 
+bool CQuorvixDocument::UndoToOldest()
+{
+    if (!m_history.CanUndo()) return false;
+    if (!m_files.ReplaceWorkingCopy(m_history.GetAt(0))) return false;
+    while (m_history.CanUndo()) m_history.Undo();
+    return true;
+}
+
 bool CQuorvixDocument::Redo()
 {
     if (!m_history.CanRedo()) return false;

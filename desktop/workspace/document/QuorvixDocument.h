@@ -130,6 +130,11 @@ public:
     // page view must show it again). No flag changes.
     bool Undo();
     bool Redo();
+    // Walks the history back as far as it goes: the document as it was
+    // opened, as far as the kept snapshots reach (opening starts a new
+    // history, so never another document). True when the working copy went
+    // back; the history moves only once it has.
+    bool UndoToOldest();
     const CDocHistory& History() const { return m_history; }
 
     // --- flags ---

@@ -12,6 +12,8 @@ struct SignatureSlot {
     int32_t Page = 1;      // counted from 1
     int32_t Position = 0;  // kept from the configuration; without effect
     int32_t Reserved = 0;
+
+    friend bool operator==(const SignatureSlot&, const SignatureSlot&) = default;
 };
 
 }  // namespace quorvix

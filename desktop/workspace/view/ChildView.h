@@ -296,6 +296,20 @@ public:
     const QString& GetSigningHeader() const { return m_strSigningHeader; }
     const QString& GetTimeStampLine() const { return m_strTimeStampLine; }
 
+    // --- the signing process (ChildViewSigningProcess.cpp) ---
+    // Reads the slots of a configuration file the user picks and shows the
+    // first.
+    void OnLoadSignatureConfiguration();
+    // Starts the process of "signatures.xml" beside the program, shows its
+    // first slot again, or asks how to go on with one under way.
+    void OnSignNow();
+
+    // --- signature files (ChildViewSignatureFiles.cpp) ---
+    void OnCaptureSignatureToFile();
+    void OnLoadSignatureFromFile();
+    void OnUpdateCaptureSignatureToFile(CCmdUI& cmdUI);
+    void OnUpdateLoadSignatureFromFile(CCmdUI& cmdUI);
+
     // --- page view hooks ---
     // The page view shows the private working copy; the user knows the
     // document by the file they opened.
@@ -438,6 +452,11 @@ private:
     void ShowOpenRefusal(const QString& path);
     // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
     void MakeTimeStampLines();
+    // Places the current slot; Sign Now also scrolls below it.
+    void PlaceSlot(bool bScrollBelowSlot);
+    // Takes the slots of a configuration file in place of the process's;
+    // false, with the process as it was, when the file cannot be opened.
+    bool ReadSignatureConfiguration(const QString& path);
 
     std::map<int, QBasicTimer> m_timers;
     bool m_bInitialUpdateDone = false;

@@ -13,7 +13,15 @@
 
 namespace {
 
-constexpr std::span<const CmdMapEntry<CChildView>> kSigningMap{};
+constexpr CmdMapEntry<CChildView> kSigningMap[] = {
+    ON_COMMAND(ID_LOAD_SIGNATURE_CONFIG, &CChildView::OnLoadSignatureConfiguration),
+    ON_UPDATE_COMMAND_UI(ID_LOAD_SIGNATURE_CONFIG, &CChildView::OnUpdateDocumentCommand),
+    ON_COMMAND(ID_SIGN_NOW, &CChildView::OnSignNow),
+    ON_COMMAND(ID_CAPTURE_SIGNATURE_TO_FILE, &CChildView::OnCaptureSignatureToFile),
+    ON_UPDATE_COMMAND_UI(ID_CAPTURE_SIGNATURE_TO_FILE, &CChildView::OnUpdateCaptureSignatureToFile),
+    ON_COMMAND(ID_LOAD_SIGNATURE_FROM_FILE, &CChildView::OnLoadSignatureFromFile),
+    ON_UPDATE_COMMAND_UI(ID_LOAD_SIGNATURE_FROM_FILE, &CChildView::OnUpdateLoadSignatureFromFile),
+};
 
 // Pause between two signatures of a signing process.
 constexpr int kNextSlotDelayMs = 1500;
@@ -108,6 +116,11 @@ void CChildView::BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatu
 
 void CChildView::PlaceSignatureSlot()
 {
+    PlaceSlot(false);
+}
+
+void CChildView::PlaceSlot(bool bScrollBelowSlot)
+{
     if (m_nCurrentSlot < 0 || m_slots.empty() || m_nCurrentSlot >= static_cast<int>(m_slots.size())) return;
     OnSignature();
     if (!m_pSignatureOverlay) return;
@@ -120,7 +133,12 @@ void CChildView::PlaceSignatureSlot()
         return;
     }
     GotoPage(slot.Page - 1);
-    m_rcSignature = {slot.LeftMargin, slot.TopMargin, slot.LeftMargin + slot.Width, slot.TopMargin + slot.Height};
+    using quorvix::SaturatingAdd;
+    if (bScrollBelowSlot) SetScrollPosition(QPoint(0, SaturatingAdd(SaturatingAdd(slot.TopMargin, slot.Height), 20)));
+    // The slot's numbers come from a file: a wild one puts the window off
+    // the page, it must not wrap round onto it.
+    m_rcSignature = {slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
+                     SaturatingAdd(slot.TopMargin, slot.Height)};
     // The next paint lays the signature window over the slot.
     viewport()->update();
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include <climits>
 
 using quorvix::FontSpec;
@@ -78,6 +81,38 @@ TEST(PageMillimetres, PlacesARectangleOverThePageAtEveryZoomCentredOrScrolled)
         EXPECT_EQ(quorvix::MmRectToView(rc, c.zoom, layout.Origin()), c.expected)
             << "zoom " << c.zoom << " view " << c.viewport.width() << "x" << c.viewport.height() << " scroll "
             << c.scroll.x() << "," << c.scroll.y();
+    }
+}
+
+TEST(PageMillimetres, WildRectanglesLandFarOffThePageInOrder)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(quorvix::SaturatingAdd(kMax, 1), kMax);
+    EXPECT_EQ(quorvix::SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(quorvix::SaturatingAdd(2147483000, 647), kMax);
+    EXPECT_EQ(quorvix::SaturatingAdd(-5, 7), 2);
+    EXPECT_EQ(quorvix::MmToPixels(2147483000, 2.0), kMax);
+    EXPECT_EQ(quorvix::MmToPixels(-2147483000, 2.0), kMin);
+
+    struct Case {
+        MmRect rc;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        {{2147483000, 2147483000, kMax, kMax}, {100, 100}},
+        {{kMin, kMin, kMax, kMax}, {-100, 50}},
+        {{-2147483000, 10, -2147482000, 20}, {kMin + 5, 0}},
+        {{10, 10, 20, 20}, {kMax, kMax}},
+    };
+    for (const Case& c : cases) {
+        const QRect at = quorvix::MmRectToView(c.rc, 2.0, c.origin);
+        // Far off any screen, edges in order, and right and bottom within int.
+        EXPECT_TRUE(at.left() <= at.left() + at.width() && at.width() >= 0 && at.height() >= 0)
+            << at.left() << " " << at.width();
+        EXPECT_GE(std::max(std::abs(at.left()), std::abs(at.top())), 1 << 20) << at.left() << "," << at.top();
+        EXPECT_LE(std::abs(at.left()), 1 << 28);
+        EXPECT_LE(std::abs(at.top() + at.height()), 1 << 28);
     }
 }
 

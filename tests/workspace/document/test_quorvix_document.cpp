@@ -310,3 +310,25 @@ TEST(QuorvixDocument, UndoAndRedoRestoreEveryStateExactlyAfterFurtherEdits)
         EXPECT_EQ(working(), states[state]) << state;
     }
 }
+
+TEST(QuorvixDocument, UndoToOldestGoesBackToTheOpenedDocumentOnlyWhenItCan)
+{
+    DocumentFixture f;
+    EXPECT_FALSE(f.document.UndoToOldest());
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(f.document.Apply(EditOf(EditKind::Ink)), EditOutcome::Applied);
+    const QByteArray edited = ReadFile(f.document.GetWorkingCopy());
+
+    // The oldest snapshot gone: the working copy and the history stay.
+    const QString oldest = f.document.History().GetAt(0);
+    const QByteArray kept = ReadFile(oldest);
+    ASSERT_TRUE(QFile::remove(oldest));
+    EXPECT_FALSE(f.document.UndoToOldest());
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
+    EXPECT_EQ(f.document.History().GetCursor(), 3);
+
+    WriteFile(oldest, kept);
+    EXPECT_TRUE(f.document.UndoToOldest());
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
+    EXPECT_EQ(f.document.History().GetCursor(), 0);
+    EXPECT_TRUE(f.document.CanRedo());
+}

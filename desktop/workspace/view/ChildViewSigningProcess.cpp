@@ -1,0 +1,102 @@
+// The signing process: the places to sign come from a configuration file,
+// either one the user picks or "signatures.xml" beside the program, and the
+// signature window is shown over each in turn (the next one after every
+// accepted signature, ChildViewSigning.cpp).
+#include "ChildView.h"
+
+#include "BrowseDialog.h"
+#include "MessageBox.h"
+#include "Modal.h"
+#include "ProgramFolder.h"
+#include "SignatureConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kConfigFilter = "XML Configuration files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0"sv;
+const QString kConfigName = QStringLiteral("signatures.xml");
+
+// These two have never had a translation; they stay English in every language.
+const QString kConfigMissing =
+    QStringLiteral("The Signatures.xml file is not found. \nPlease load XML configuration first.");
+const QString kProcessUnderWay = QStringLiteral(
+    "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue process\nNO - "
+    "start from the begining, clean document\nCANCEL - exit process, clean configuration");
+
+// "signatures.xml" in the program folder; written on systems that ignore
+// case, it may be there as "Signatures.xml" or any other way. Empty when
+// there is none.
+QString FindSignaturesXml()
+{
+    const QDir folder(win::ProgramFolder());
+    const QString exact = folder.filePath(kConfigName);
+    if (QFileInfo::exists(exact)) return exact;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (name.compare(kConfigName, Qt::CaseInsensitive) == 0) return folder.filePath(name);
+    return QString();
+}
+
+}  // namespace
+
+bool CChildView::ReadSignatureConfiguration(const QString& path)
+{
+    std::optional<std::vector<quorvix::SignatureSlot>> read =
+        quorvix::LoadSignatureConfig(QFile::encodeName(path).toStdString());
+    if (!read) return false;
+    m_slots = std::move(*read);
+    m_nCurrentSlot = -1;
+    return true;
+}
+
+void CChildView::OnLoadSignatureConfiguration()
+{
+    CBrowseDialog dlg(true, "xml", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kConfigFilter,
+                      this);
+    if (dlg.DoModal() != quorvix::kBrowseOk) return;
+    if (!ReadSignatureConfiguration(dlg.GetPathName())) return;
+    if (m_slots.empty()) {
+        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD16")), win::MB_OK | win::MB_ICONWARNING);
+        return;
+    }
+    m_nCurrentSlot = 0;
+    PlaceSlot(false);
+}
+
+void CChildView::OnSignNow()
+{
+    if (m_nCurrentSlot > 0 && !m_slots.empty()) {
+        const int answer =
+            quorvix::QuorvixMessageBox(this, kProcessUnderWay, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        if (answer == win::IDNO) {
+            // From the beginning, on the document as it was opened.
+            m_nCurrentSlot = 0;
+            if (m_document.UndoToOldest()) Redisplay();
+        } else if (answer != win::IDYES) {
+            // Cancel, or the box closed some other way: the process ends.
+            m_nCurrentSlot = -1;
+            m_slots.clear();
+            return;
+        }
+    } else if (m_nCurrentSlot != 0 || m_slots.empty()) {
+        const QString path = FindSignaturesXml();
+        if (path.isEmpty()) {
+            quorvix::QuorvixMessageBox(this, kConfigMissing, win::MB_OK | win::MB_ICONINFORMATION);
+            OnLoadSignatureConfiguration();
+            return;
+        }
+        if (!ReadSignatureConfiguration(path)) return;
+        if (m_slots.empty()) {
+            quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD16")), win::MB_OK | win::MB_ICONWARNING);
+            return;
+        }
+        m_nCurrentSlot = 0;
+    }
+    PlaceSlot(true);
+}

@@ -1,0 +1,312 @@
+// Signature files in the view, with the real signing library and key files
+// made for the test: what Capture writes, what Load brings back, the files
+// and keys it refuses, and when the two commands are enabled.
+#include "ChildView.h"
+#include "ChooserAnswerer.h"
+#include "FrameWithView.h"
+#include "KeyFileMaker.h"
+#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
+#include "PageFixture.h"
+#include "ProgramFolder.h"
+#include "SignaturePreview.h"
+#include "TestFolder.h"
+#include "Wait.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QSettings>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<std::vector<std::pair<int, int>>>;
+
+struct StrokeLook {
+    uint32_t width;
+    uint32_t color;
+    friend bool operator==(const StrokeLook&, const StrokeLook&) = default;
+};
+
+Points PointsOf(const quorvix::CStrokeList& strokes)
+{
+    Points points;
+    for (auto pos = strokes.GetHeadPosition(); pos;) {
+        const quorvix::CStroke* stroke = strokes.GetNext(pos);
+        points.emplace_back();
+        for (const auto& p : stroke->m_pointArray) points.back().emplace_back(p.x, p.y);
+    }
+    return points;
+}
+
+std::vector<StrokeLook> LooksOf(const quorvix::CStrokeList& strokes)
+{
+    std::vector<StrokeLook> looks;
+    for (auto pos = strokes.GetHeadPosition(); pos;) {
+        const quorvix::CStroke* stroke = strokes.GetNext(pos);
+        looks.push_back({stroke->m_nPenWidth, stroke->m_color});
+    }
+    return looks;
+}
+
+const QString kNotValid = QStringLiteral("Signature file is not valid");
+
+class SignatureFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        win::SetProgramFolderOverride(programFolder.QPath());
+        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
+                                programFolder.QPath("libvarnodoc.so")));
+        material = keygen::RandomMaterial(random);
+        keyFile = programFolder.QPath("signer.pvk");
+        ASSERT_TRUE(keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(material)));
+        document = folder.QPath("one.pdf");
+        ASSERT_TRUE(pagefixture::WritePlain(document, {"Sign here"}));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        win::SetProgramFolderOverride({});
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+
+    // The frame finds the key file in the program folder as it starts.
+    CChildView& Build()
+    {
+        frame = MakeFrameWithView(app, view);
+        frame->OpenDocumentInView(document);
+        EXPECT_TRUE(SettleView(*view));
+        return *view;
+    }
+    // The signature window over a rectangle, with two strokes in it drawn
+    // in a pen that loading does not keep.
+    CSignaturePreview& SignatureWithStrokes()
+    {
+        view->OnSignature();
+        view->SetOverlayPage(0);
+        view->SetToolRect(CChildView::ToolWindow::Signature, {30, 40, 110, 80});
+        EXPECT_TRUE(SettleView(*view));
+        CSignaturePreview& window = *view->SignatureOverlay();
+        quorvix::AppendNewStroke(window.GetStrokes(), 4, 0x0000FF)->m_pointArray = {{10, 12}, {40, 50}, {70, 20}};
+        quorvix::AppendNewStroke(window.GetStrokes(), 4, 0x0000FF)->m_pointArray = {{100, 30}, {120, 60}};
+        return window;
+    }
+    QString Seal(const QString& ink, const QString& key)
+    {
+        return view->Document().SigningLibrary().EncryptSignatureFile(ink, key).value_or(QString());
+    }
+    QString Open(const QString& record, const QString& key)
+    {
+        return view->Document().SigningLibrary().DecryptSignatureFile(record, key).value_or(QString());
+    }
+
+    TestFolder programFolder;
+    TestFolder folder;
+    std::mt19937_64 random{23};
+    std::vector<uint8_t> material;
+    QString keyFile;
+    QString document;
+    CQuorvixApp app;
+    std::unique_ptr<CMainFrame> frame;
+    CChildView* view = nullptr;
+    MessageBoxRecorder boxes{win::IDOK};
+    ChooserAnswerer chooser;
+};
+
+TEST_F(SignatureFilesTest, CaptureWritesTheRecordAndLoadBringsTheStrokesBack)
+{
+    CChildView& v = Build();
+    CSignaturePreview& window = SignatureWithStrokes();
+    const Points drawn = PointsOf(window.GetStrokes());
+    const QString path = folder.QPath("me.vrk");
+    chooser.AnswerWith(path);
+    ASSERT_TRUE(v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE));
+    ASSERT_EQ(chooser.Asked().size(), 1u);
+    EXPECT_EQ(chooser.Asked()[0].kind, quorvix::BrowseRequest::Kind::Save);
+    EXPECT_EQ(chooser.Asked()[0].defaultExtension, "vrk");
+    EXPECT_TRUE(chooser.Asked()[0].flags & quorvix::OFN_HIDEREADONLY);
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(window.GetStrokes().GetCount(), 2) << "the window keeps its strokes";
+
+    // "signature", CR LF, and the record as the library seals it, nothing after.
+    const QByteArray bytes = ReadFile(path);
+    ASSERT_TRUE(bytes.startsWith("signature\r\n"));
+    const QString record = QString::fromUtf8(bytes.mid(11));
+    EXPECT_EQ(record, Seal(window.GetRawInkText(), keyFile));
+    EXPECT_EQ(Open(record, keyFile), window.GetRawInkText());
+
+    window.Clear();
+    ASSERT_TRUE(v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE));
+    EXPECT_EQ(chooser.Asked().back().kind, quorvix::BrowseRequest::Kind::Open);
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(PointsOf(window.GetStrokes()), drawn);
+    EXPECT_EQ(LooksOf(window.GetStrokes()), (std::vector<StrokeLook>{{2, 0}, {2, 0}}));
+}
+
+TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
+{
+    CChildView& v = Build();
+    CSignaturePreview& window = SignatureWithStrokes();
+    const Points before = PointsOf(window.GetStrokes());
+    const QString sealed = Seal(window.GetRawInkText(), keyFile);
+    QByteArray oversized = "signature\r\n" + sealed.toUtf8();
+    oversized += QByteArray(1 << 20, '\n');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {"20 characters", "signature\r\n123456789", {kNotValid}},
+        {"a capital S", "Signature\r\n" + sealed.toUtf8(), {kNotValid}},
+        {"a zero byte at 15", "signature\r\nABCD" + QByteArray(1, '\0') + sealed.toUtf8(), {kNotValid}},
+        {"over 1 MiB", oversized, {kNotValid}},
+        {"empty", QByteArray(), {}},
+        {"a record that decrypts to nothing", "signature\r\n" + Seal(QString(), keyFile).toUtf8(), {}},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        const QString path = folder.QPath("case.vrk");
+        WriteFile(path, c.bytes);
+        chooser.AnswerWith(path);
+        v.OnLoadSignatureFromFile();
+        std::vector<QString> texts;
+        for (const win::MessageBoxRequest& r : boxes.Asked()) {
+            texts.push_back(r.text);
+            EXPECT_EQ(r.flags, win::MB_OK | win::MB_ICONWARNING) << c.what;
+        }
+        EXPECT_EQ(texts, c.texts) << c.what;
+        EXPECT_EQ(PointsOf(window.GetStrokes()), before) << c.what;
+    }
+}
+
+TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
+{
+    CChildView& v = Build();
+    CSignaturePreview& window = SignatureWithStrokes();
+    const QString path = folder.QPath("me.vrk");
+    chooser.AnswerWith(path);
+    v.OnCaptureSignatureToFile();
+    const QString record = QString::fromUtf8(ReadFile(path).mid(11));
+    const Points before = PointsOf(window.GetStrokes());
+
+    // The public form of the same key, then another private key.
+    ASSERT_TRUE(QFile::remove(keyFile));
+    const QString publicKey = programFolder.QPath("signer.puk");
+    ASSERT_TRUE(keygen::WriteKeyFile(publicKey.toStdString(),
+                                     keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(material), random)));
+    ASSERT_EQ(frame->FindSignatureKeyFile(), publicKey);
+    const QString otherKey = programFolder.QPath("other.pvk");
+    for (const QString& key : {publicKey, otherKey}) {
+        if (key == otherKey) {
+            ASSERT_TRUE(QFile::remove(publicKey));
+            ASSERT_TRUE(keygen::WriteKeyFile(otherKey.toStdString(),
+                                             keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+            ASSERT_EQ(frame->FindSignatureKeyFile(), otherKey);
+        }
+        boxes.Clear();
+        v.OnLoadSignatureFromFile();
+        const QString expected = Open(record, key);
+        if (key == publicKey) {
+            EXPECT_EQ(expected, "The key is not private. Cannot extract the data.");
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_EQ(boxes.Asked().size(), 1u) << key.toStdString();
+        EXPECT_EQ(boxes.Asked()[0].text, expected);
+        EXPECT_EQ(PointsOf(window.GetStrokes()), before);
+    }
+}
+
+TEST_F(SignatureFilesTest, CaptureWithoutAKeyFileSavesNothing)
+{
+    ASSERT_TRUE(QFile::remove(keyFile));
+    CChildView& v = Build();
+    ASSERT_TRUE(v.GetKeyFilePath().isEmpty());
+    SignatureWithStrokes();
+    chooser.AnswerWith(folder.QPath("me.vrk"));
+    v.OnCaptureSignatureToFile();
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, "Cannot encrypt signature data");
+    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
+    EXPECT_TRUE(chooser.Asked().empty());
+    EXPECT_FALSE(QFile::exists(folder.QPath("me.vrk")));
+}
+
+TEST_F(SignatureFilesTest, AFailedWriteKeepsTheOldFileAndSaysSo)
+{
+    CChildView& v = Build();
+    SignatureWithStrokes();
+    const QString path = folder.QPath("me.vrk");
+    WriteFile(path, QByteArray("the signature kept before"));
+    chooser.AnswerWith(path);
+    {
+        // No file may grow beyond a few bytes while the command writes.
+        struct FileSizeLimit {
+            rlimit saved{};
+            void (*handler)(int) = nullptr;
+            FileSizeLimit()
+            {
+                handler = std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &saved);
+                rlimit small = saved;
+                small.rlim_cur = 8;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            ~FileSizeLimit()
+            {
+                setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, handler);
+            }
+        } limit;
+        v.OnCaptureSignatureToFile();
+    }
+    EXPECT_EQ(ReadFile(path), QByteArray("the signature kept before"));
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, "Cannot save the signature file.");
+    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
+    EXPECT_EQ(QDir(folder.QPath()).entryList(QDir::Files), (QStringList{"me.vrk", "one.pdf"})) << "no file left behind";
+}
+
+TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
+{
+    CChildView& v = Build();
+    auto enabled = [&](UINT id) {
+        CCmdUI state(id);
+        EXPECT_TRUE(v.OnUpdateCmdUI(state));
+        return state.m_enabled && *state.m_enabled;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool capture, load;
+    };
+    const Step steps[] = {
+        {"no window", [] {}, false, false},
+        {"visible without strokes", [&] { v.OnSignature(); }, false, true},
+        {"visible with strokes",
+         [&] {
+             quorvix::AppendNewStroke(v.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
+         },
+         true, true},
+        {"hidden", [&] { v.SignatureOverlay()->OnClose(); }, false, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(enabled(ID_CAPTURE_SIGNATURE_TO_FILE), s.capture) << s.what;
+        EXPECT_EQ(enabled(ID_LOAD_SIGNATURE_FROM_FILE), s.load) << s.what;
+    }
+    // Hidden, Load asks for the file and then does nothing.
+    chooser.AnswerWith(folder.QPath("none.vrk"));
+    v.OnLoadSignatureFromFile();
+    EXPECT_EQ(chooser.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+}  // namespace

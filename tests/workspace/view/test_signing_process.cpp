@@ -1,0 +1,310 @@
+// The signing process in the view: a configuration read from the file the
+// user picks or from "signatures.xml" beside the program, its slots placed
+// one after another, the question when Sign Now meets a process under way,
+// and wild slot numbers that must not wrap round.
+#include "ChildView.h"
+#include "ChooserAnswerer.h"
+#include "FakeSigningLibrary.h"
+#include "FrameWithView.h"
+#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
+#include "PageFixture.h"
+#include "ProgramFolder.h"
+#include "SignaturePreview.h"
+#include "SignatureWriter.h"
+#include "TestFolder.h"
+#include "Wait.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QSettings>
+
+#include <climits>
+#include <memory>
+
+using ToolWindow = CChildView::ToolWindow;
+
+namespace {
+
+using namespace std::string_view_literals;
+
+const QString kMissingText =
+    QStringLiteral("The Signatures.xml file is not found. \nPlease load XML configuration first.");
+const QString kVD16 = QStringLiteral("Configuration file does not contain valid information about signatures.");
+const QString kVD17 = QStringLiteral("Signature page number is not valid.");
+
+struct Place {
+    long long left, top, width, height, page;
+};
+
+QByteArray Configuration(const std::vector<Place>& places)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\r\n<Signatures>\r\n  <SignatureCount>" +
+                     QByteArray::number(qsizetype(places.size())) + "</SignatureCount>\r\n";
+    int n = 0;
+    for (const Place& p : places) {
+        const QByteArray tag = "Signature" + QByteArray::number(++n);
+        xml += "  <" + tag + ">\r\n    <LeftMargin>" + QByteArray::number(p.left) + "</LeftMargin>\r\n    <TopMargin>" +
+               QByteArray::number(p.top) + "</TopMargin>\r\n    <Width>" + QByteArray::number(p.width) +
+               "</Width>\r\n    <Height>" + QByteArray::number(p.height) + "</Height>\r\n    <Page>" +
+               QByteArray::number(p.page) + "</Page>\r\n  </" + tag + ">\r\n";
+    }
+    return xml + "</Signatures>\r\n";
+}
+
+class SigningProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        win::SetProgramFolderOverride(programFolder.QPath());
+        documentA = folder.QPath("a.pdf");
+        documentB = folder.QPath("b.pdf");
+        ASSERT_TRUE(pagefixture::WritePlain(documentA, {"A1", "A2"}));
+        ASSERT_TRUE(pagefixture::WritePlain(documentB, {"B1", "B2", "B3", "B4", "B5"}));
+        frame = MakeFrameWithView(app, view);
+        frame->OpenDocumentInView(documentB);
+        Settle();
+        ASSERT_EQ(view->GetPageCount(), 5);
+        fake = &UseFakeLibrary(view->Document());
+        quorvix::ViewSettings settings = view->Settings();
+        settings.m_bUseSntp = false;
+        view->SetSettings(settings);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        win::SetProgramFolderOverride({});
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+
+    void Settle() { ASSERT_TRUE(SettleView(*view)); }
+    void WriteSignaturesXml(const std::vector<Place>& places, const QString& name = "signatures.xml")
+    {
+        WriteFile(programFolder.QPath(name), Configuration(places));
+    }
+    std::vector<QString> Texts() const
+    {
+        std::vector<QString> texts;
+        for (const win::MessageBoxRequest& r : boxes.Asked()) texts.push_back(r.text);
+        return texts;
+    }
+    // Signs the slot shown now, as the user would: a stroke, then Accept.
+    void SignShownSlot()
+    {
+        quorvix::AppendNewStroke(view->SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
+        view->ApplySignature();
+    }
+    void ExpectPlaced(int page, const quorvix::MmRect& rc, const char* what)
+    {
+        Settle();
+        EXPECT_EQ(view->GetPageNum(), page) << what;
+        EXPECT_EQ(view->OverlayPage(), page) << what;
+        EXPECT_EQ(view->ToolRect(ToolWindow::Signature), rc) << what;
+        ASSERT_TRUE(view->SignatureOverlay()) << what;
+        EXPECT_TRUE(view->SignatureOverlay()->isVisible()) << what;
+    }
+
+    TestFolder programFolder;
+    TestFolder folder;
+    QString documentA;
+    QString documentB;
+    CQuorvixApp app;
+    std::unique_ptr<CMainFrame> frame;
+    CChildView* view = nullptr;
+    FakeSigningLibrary* fake = nullptr;
+    MessageBoxRecorder boxes{win::IDOK};
+    ChooserAnswerer chooser;
+    struct NoPause final : quorvix::ISigningPause {
+        void Pause(int) override {}
+    } noPause;
+    quorvix::ScopedFake<quorvix::ISigningPause> pauseFake{noPause};
+};
+
+TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
+{
+    const QString config = folder.QPath("places.xml");
+    WriteFile(config, Configuration({{20, 30, 60, 25, 2}, {110, 30, 60, 25, 1}}));
+    chooser.AnswerWith(config);
+    ASSERT_TRUE(view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG));
+    ASSERT_EQ(chooser.Asked().size(), 1u);
+    const quorvix::BrowseRequest& asked = chooser.Asked().front();
+    EXPECT_EQ(asked.kind, quorvix::BrowseRequest::Kind::Open);
+    EXPECT_EQ(asked.defaultExtension, "xml");
+    EXPECT_EQ(asked.filter, BrowseFilterToQt("XML Configuration files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0"sv));
+    EXPECT_EQ(asked.flags & (quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST),
+              quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST);
+    EXPECT_EQ(view->GetCurrentSlot(), 0);
+    EXPECT_EQ(view->GetSignatureSlots().size(), 2u);
+    ExpectPlaced(1, {20, 30, 80, 55}, "load");
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // Cancelled, or a file that cannot be opened: the process stays as it is.
+    chooser.AnswerWith(std::nullopt);
+    view->OnLoadSignatureConfiguration();
+    chooser.AnswerWith(folder.QPath("gone.xml"));
+    view->OnLoadSignatureConfiguration();
+    EXPECT_EQ(view->GetSignatureSlots().size(), 2u);
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // Enabled with a document.
+    CCmdUI state(ID_LOAD_SIGNATURE_CONFIG);
+    ASSERT_TRUE(view->OnUpdateCmdUI(state));
+    EXPECT_TRUE(*state.m_enabled);
+}
+
+TEST_F(SigningProcessTest, ConfigurationsWithoutValidSlotsOrPagesSayWhy)
+{
+    struct Case {
+        const char* what;
+        QByteArray config;
+        std::vector<QString> texts;
+        size_t slotsLeft;
+    };
+    const Case cases[] = {
+        {"no valid slot", Configuration({{20, 30, 0, 25, 1}, {20, 30, 60, -1, 1}}), {kVD16}, 0},
+        {"empty file", QByteArray(), {kVD16}, 0},
+        {"page 0", Configuration({{20, 30, 60, 25, 0}, {20, 30, 60, 25, 1}}), {kVD17}, 0},
+        {"page 7 of 5", Configuration({{20, 30, 60, 25, 7}, {20, 30, 60, 25, 1}}), {kVD17}, 0},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        WriteFile(programFolder.QPath("signatures.xml"), c.config);
+        ASSERT_TRUE(view->OnCmdMsg(ID_SIGN_NOW)) << c.what;
+        EXPECT_EQ(Texts(), c.texts) << c.what;
+        EXPECT_EQ(view->GetSignatureSlots().size(), c.slotsLeft) << c.what;
+        // Nothing more is placed.
+        view->PlaceSignatureSlot();
+        EXPECT_EQ(boxes.Asked().size(), c.texts.size()) << c.what;
+        EXPECT_TRUE(chooser.Asked().empty()) << c.what;
+    }
+    for (const win::MessageBoxRequest& r : boxes.Asked()) EXPECT_EQ(r.flags, win::MB_OK | win::MB_ICONWARNING);
+}
+
+TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
+{
+    view->OnSignNow();
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, kMissingText);
+    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
+    EXPECT_EQ(chooser.Asked().size(), 1u);
+    EXPECT_EQ(view->GetCurrentSlot(), -1);
+
+    // Written by another system as "Signatures.xml", it is found all the same.
+    WriteSignaturesXml({{20, 30, 60, 25, 3}}, "Signatures.xml");
+    boxes.Clear();
+    view->OnSignNow();
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(chooser.Asked().size(), 1u);
+    ExpectPlaced(2, {20, 30, 80, 55}, "Signatures.xml");
+}
+
+TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
+{
+    WriteSignaturesXml({{20, 100, 60, 30, 2}, {30, 40, 50, 20, 1}, {40, 50, 60, 25, 3}});
+    view->OnSignNow();
+    ExpectPlaced(1, {20, 100, 80, 130}, "first");
+    EXPECT_EQ(view->GetScrollPosition().y(), 100 + 30 + 20);
+    // Sign Now again while the first place is pending shows it again.
+    view->OnSignNow();
+    ExpectPlaced(1, {20, 100, 80, 130}, "first again");
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    const int expectedPages[] = {0, 2};
+    const quorvix::MmRect expectedRects[] = {{30, 40, 80, 60}, {40, 50, 100, 75}};
+    for (int i = 0; i < 2; ++i) {
+        SignShownSlot();
+        EXPECT_EQ(view->GetCurrentSlot(), i + 1);
+        ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+        view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        ExpectPlaced(expectedPages[i], expectedRects[i], "next");
+    }
+    SignShownSlot();
+    EXPECT_EQ(view->GetCurrentSlot(), -1);
+    EXPECT_FALSE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    QStringList pages;
+    for (const FakeCall& call : fake->calls)
+        if (call.name == "InsertInk") pages << call.args[2];
+    EXPECT_EQ(pages, (QStringList{"2", "1", "3"}));
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
+{
+    // Document A opened and edited, then B opened and edited twice by the
+    // first two signatures of four.
+    frame->OpenDocumentInView(documentA);
+    Settle();
+    fake = &UseFakeLibrary(view->Document());
+    view->BeginSigningProcess({{10, 10, 40, 20, 1}});
+    view->PlaceSignatureSlot();
+    SignShownSlot();
+    ASSERT_TRUE(view->Document().IsSigned());
+    frame->OpenDocumentInView(documentB);
+    Settle();
+    const QByteArray openedB = ReadFile(view->Document().GetWorkingCopy());
+
+    const std::vector<quorvix::SignatureSlot> four = {
+        {10, 10, 40, 20, 1}, {10, 50, 40, 20, 2}, {10, 90, 40, 20, 3}, {10, 130, 40, 20, 4}};
+    struct Case {
+        const char* what;
+        int answer;
+        int slot;  // the index afterwards, -1 when the process ended
+        int page;
+    };
+    const Case cases[] = {
+        {"Cancel", win::IDCANCEL, -1, -1},
+        {"Yes", win::IDYES, 2, 2},
+        {"No", win::IDNO, 0, 0},
+    };
+    for (const Case& c : cases) {
+        view->BeginSigningProcess(four);
+        view->PlaceSignatureSlot();
+        SignShownSlot();
+        view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        SignShownSlot();
+        view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        Settle();
+        ASSERT_EQ(view->GetCurrentSlot(), 2) << c.what;
+        const QByteArray edited = ReadFile(view->Document().GetWorkingCopy());
+        ASSERT_NE(edited, openedB) << c.what;
+
+        boxes.Clear();
+        boxes.AnswerWith(c.answer);
+        view->OnSignNow();
+        ASSERT_EQ(boxes.Asked().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.Asked()[0].text,
+                  "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue "
+                  "process\nNO - start from the begining, clean document\nCANCEL - exit process, clean "
+                  "configuration");
+        EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        EXPECT_EQ(view->GetCurrentSlot(), c.slot) << c.what;
+        const QByteArray now = ReadFile(view->Document().GetWorkingCopy());
+        if (c.slot < 0) {
+            EXPECT_TRUE(view->GetSignatureSlots().empty()) << c.what;
+            EXPECT_EQ(now, edited) << c.what;
+        } else {
+            const quorvix::SignatureSlot& s = four[size_t(c.slot)];
+            ExpectPlaced(c.page, {s.LeftMargin, s.TopMargin, s.LeftMargin + s.Width, s.TopMargin + s.Height}, c.what);
+            EXPECT_EQ(now, c.answer == win::IDNO ? openedB : edited) << c.what;
+        }
+    }
+    // The history walked back to B as opened, never to A.
+    EXPECT_FALSE(view->Document().CanUndo());
+}
+
+TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
+{
+    WriteSignaturesXml({{2147483000, 2147483000, 2147483000, 2147483000, 1}});
+    view->OnSignNow();
+    Settle();
+    EXPECT_EQ(view->ToolRect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
+    EXPECT_EQ(view->GetPageNum(), 0);
+    // Scrolled as far as the page goes, and the window is nowhere on it.
+    EXPECT_GT(view->GetScrollPosition().y(), 0);
+    const QRect at = view->SignatureOverlay()->geometry();
+    EXPECT_FALSE(at.intersects(view->viewport()->rect())) << at.x() << "," << at.y();
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+}  // namespace
