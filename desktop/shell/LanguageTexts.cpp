@@ -115,9 +115,8 @@ constexpr Message kMessages[] = {
 };
 
 constexpr DialogKey kDialogs[] = {
-    {"FD1", "Find"},
-    {"FD2", "Find"},
-    {"FD3", "Cancel"},
+    {"FD1", "Find"}, {"FD2", "Find"},   {"FD3", "Cancel"}, {"PD1", "Set Password"}, {"PD2", "Display Password"},
+    {"PD3", "OK"},   {"PD4", "Cancel"},
 };
 
 // The file's text of a key, or the English text when no language is active,
