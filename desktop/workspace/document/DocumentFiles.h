@@ -66,7 +66,19 @@ public:
     // applied edit both copies hold the same bytes.
     EditResult RunEdit(const EditCall& call);
 
+    // The protection file's name, beside the copies.
+    static const QString kProtectionFileName;
+    const QString& GetProtectionCopy() const { return m_strProtectionCopy; }
+    // One protection: the working copy goes to the output copy, the export
+    // writes the protection file from it, and only a non-zero result takes
+    // the protection file over the output copy, which is then sealed and
+    // replaces the working copy. Applied only when all of that went through;
+    // after it both copies hold the sealed document. The protection file is
+    // gone on every way out.
+    EditResult RunProtection(const EditCall& call);
+
 private:
     QString m_strWorkingCopy;
     QString m_strOutputCopy;
+    QString m_strProtectionCopy;
 };

@@ -12,8 +12,8 @@ namespace quorvix {
 
 // The digest bytes a seal character is taken from: 25 distinct positions
 // within a SHA-384 digest (48 bytes), of which the first 12 are used.
-inline constexpr std::array<int32_t, 25> kSealIndexTable{7,  41, 19, 2,  33, 28, 11, 46, 23, 5,  38, 16, 30,
-                                                         0,  44, 13, 26, 35, 9,  21, 40, 3,  31, 17, 47};
+inline constexpr std::array<int32_t, 25> kSealIndexTable{7, 41, 19, 2,  33, 28, 11, 46, 23, 5,  38, 16, 30,
+                                                         0, 44, 13, 26, 35, 9,  21, 40, 3,  31, 17, 47};
 
 // The characters of a seal: the ten digits and the 26 capitals, each once.
 inline constexpr std::string_view kSealAlphabet = "K7QZ2MXA9FT4RCW0HJ5YBN8LE3UGP1SDO6VI";

@@ -56,7 +56,7 @@ void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
     for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
-                      ToolCommandMap(), ApplyCommandMap(), SigningCommandMap()})
+                      ToolCommandMap(), ApplyCommandMap(), SigningCommandMap(), ProtectionCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
 }

@@ -43,8 +43,8 @@ QString Hash(const QByteArray& bytes)
 TEST(DocumentSeal, TablesAndSealsAreFrozen)
 {
     // Seals made by earlier builds stay reproducible only with these exact tables.
-    constexpr std::array<int32_t, 25> index{7,  41, 19, 2,  33, 28, 11, 46, 23, 5,  38, 16, 30,
-                                            0,  44, 13, 26, 35, 9,  21, 40, 3,  31, 17, 47};
+    constexpr std::array<int32_t, 25> index{7, 41, 19, 2,  33, 28, 11, 46, 23, 5,  38, 16, 30,
+                                            0, 44, 13, 26, 35, 9,  21, 40, 3,  31, 17, 47};
     EXPECT_EQ(quorvix::kSealIndexTable, index);
     EXPECT_EQ(quorvix::kSealAlphabet, "K7QZ2MXA9FT4RCW0HJ5YBN8LE3UGP1SDO6VI");
     EXPECT_EQ(Hash("abc"), "VLN166U5EB3Y");
@@ -64,9 +64,10 @@ TEST(DocumentSeal, LeavesBytesWithoutASealPlaceAsTheyAre)
         {"twenty bytes", QByteArray("/DocumentHash /XXXXX")},
         {"key in the last twenty bytes", QByteArray(60, ' ') + "/DocumentHash /XXXXX"},
         {"forty bytes from the key", rest41.left(40)},
-        {"one byte of the seal is not X", Protected().replace("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
-                                                             "XXXXXXXXXXXXXXXXXXXXXXX7XXXXXX")},
-        {"already sealed", [] {
+        {"one byte of the seal is not X",
+         Protected().replace("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXXXXX7XXXXXX")},
+        {"already sealed",
+         [] {
              QByteArray sealed = Protected();
              SealBytes(sealed);
              return sealed;
