@@ -117,9 +117,9 @@ TEST(SignatureReport, QueriesEachSignatureWithThePasswordAndKeyFile)
     FakeSigningLibrary fake;
     fake.results["GetSignaturesCount"] = 2;
     Report(fake, "secret");
-    ASSERT_EQ(fake.CallNames(), (QStringList{"GetSignaturesCount", "GetSignatureDate", "GetSignatureChecksum",
-                                             "IsSignatureValid", "GetSignatureDate", "GetSignatureChecksum",
-                                             "IsSignatureValid"}));
+    ASSERT_EQ(fake.CallNames(),
+              (QStringList{"GetSignaturesCount", "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid",
+                           "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid"}));
     EXPECT_EQ(fake.calls[0].args, (QStringList{"/w/tp.pdf", "secret"}));
     EXPECT_EQ(fake.calls[4].args, (QStringList{"/w/tp.pdf", "2", "secret", "/keys/k.pvk"}));
 }
