@@ -98,11 +98,11 @@ TEST_F(ProtectionCommandsTest, TheOfferProtectsASignedDocumentOnce)
 {
     struct Case {
         const char* what;
-        int answer;                      // to VD4
-        std::optional<QString> typed;    // in the password dialog; none: Cancel
-        QStringList asked;               // message keys
-        int dialogs;                     // password dialogs shown
-        QString password;                // given to ProtectDocument
+        int answer;                    // to VD4
+        std::optional<QString> typed;  // in the password dialog; none: Cancel
+        QStringList asked;             // message keys
+        int dialogs;                   // password dialogs shown
+        QString password;              // given to ProtectDocument
     };
     const Case cases[] = {
         {"No seals without a password", win::IDNO, std::nullopt, {"VD4"}, 0, ""},
@@ -186,7 +186,9 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
         int dialogs;
     };
     const Case cases[] = {
-        {"already protected", [](ProtectionCommandsTest& t) { t.fake->results["IsDocumentProtected"] = 1; }, {"VD6"},
+        {"already protected",
+         [](ProtectionCommandsTest& t) { t.fake->results["IsDocumentProtected"] = 1; },
+         {"VD6"},
          0},
         {"blanks only", [](ProtectionCommandsTest& t) { t.Type("   "); }, {}, 1},
         {"Cancel in the dialog", [](ProtectionCommandsTest& t) { t.Type(std::nullopt); }, {}, 1},
