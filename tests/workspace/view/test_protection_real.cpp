@@ -110,7 +110,8 @@ TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected
     EXPECT_EQ(library.IsDocumentProtected(saved), 1);
     EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString(), "pw"), "");
     const QByteArray bytes = ReadFile(saved);
-    EXPECT_TRUE(QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX[^X]").match(QString::fromLatin1(bytes)).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX[^X]").match(QString::fromLatin1(bytes)).hasMatch());
     EXPECT_FALSE(bytes.contains("/DocumentHash /" + QByteArray(24, 'X')));
     EXPECT_EQ(ReadFile(view->Document().GetWorkingCopy()), bytes);
     EXPECT_FALSE(fixtures::RenderPage(saved.toStdString(), 0).isNull());
@@ -173,5 +174,6 @@ TEST_F(RealProtectionTest, DecliningTheOfferSealsWithoutEncrypting)
     EXPECT_EQ(library.IsDocumentProtected(saved), 0);
     EXPECT_EQ(library.GetSignaturesCount(saved, ""), 1);
     EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString()), "");
-    EXPECT_TRUE(QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX").match(QString::fromLatin1(ReadFile(saved))).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX").match(QString::fromLatin1(ReadFile(saved))).hasMatch());
 }
