@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -18,6 +19,8 @@
 class CMainToolBar;
 class CQuorvixApp;
 class IDocumentView;
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -118,8 +121,12 @@ private:
     QString LanguageNameOf(UINT nID) const;
     QString LanguageFileOf(UINT nID, const QString& name) const;
     void WatchToolBarButtons(CMainToolBar* bar);
+    // The shortcut action of the key when the key is also the mnemonic of a
+    // menu bar title (Alt+V and "&View"); null otherwise.
+    QAction* AcceleratorShadowedByMenuBar(const QKeyEvent* key) const;
 
     CCommandActions m_actions;
+    std::vector<QPointer<QAction>> m_accelerators;
     CMainToolBar* m_wndToolBar = nullptr;
     CMainToolBar* m_wndEditBar = nullptr;
     QLabel* m_messagePane = nullptr;
