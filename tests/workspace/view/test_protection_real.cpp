@@ -5,7 +5,6 @@
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
 #include "FrameWithView.h"
-#include "KeyFileMaker.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -14,6 +13,7 @@
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
+#include "SigningProgramFolder.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 #include <QSettings>
 
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -31,13 +30,7 @@ protected:
     void SetUp() override
     {
         QSettings("Zelvoran", "Quorvix").clear();
-        win::SetProgramFolderOverride(programFolder.QPath());
-        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
-                                programFolder.QPath("libvarnodoc.so")));
-        std::mt19937_64 random(11);
-        keyFile = programFolder.QPath("signer.pvk");
-        ASSERT_TRUE(
-            keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+        keyFile = programFolder.KeyFile();
         document = folder.QPath("contract.pdf");
         fixtures::FixtureSpec spec;
         spec.pages.resize(2);
@@ -48,7 +41,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
@@ -74,7 +66,7 @@ protected:
         });
     }
 
-    TestFolder programFolder;
+    SigningProgramFolder programFolder{11};
     TestFolder folder;
     QString keyFile;
     QString document;

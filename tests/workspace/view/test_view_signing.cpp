@@ -18,6 +18,7 @@
 #include "QuorvixApp.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
+#include "SigningProgramFolder.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
 #include "Wait.h"
@@ -61,20 +62,13 @@ protected:
     void SetUp() override
     {
         QSettings("Zelvoran", "Quorvix").clear();
-        win::SetProgramFolderOverride(programFolder.QPath());
-        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
-                                programFolder.QPath("libvarnodoc.so")));
-        std::mt19937_64 random(5);
-        keyFile = programFolder.QPath("signer.pvk");
-        ASSERT_TRUE(
-            keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+        keyFile = programFolder.KeyFile();
         document = folder.QPath("two.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"First page", "Second page"}));
     }
     void TearDown() override
     {
         frame.reset();
-        win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
@@ -114,7 +108,7 @@ protected:
         return window;
     }
 
-    TestFolder programFolder;
+    SigningProgramFolder programFolder{5};
     TestFolder folder;
     QString keyFile;
     QString document;
