@@ -20,12 +20,12 @@ public:
     explicit SigningProgramFolder(uint64_t seed)
     {
         win::SetProgramFolderOverride(m_folder.QPath());
-        EXPECT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
-                                m_folder.QPath("libvarnodoc.so")));
+        EXPECT_TRUE(
+            QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"), m_folder.QPath("libvarnodoc.so")));
         std::mt19937_64 random(seed);
         m_keyFile = m_folder.QPath("signer.pvk");
-        EXPECT_TRUE(keygen::WriteKeyFile(m_keyFile.toStdString(),
-                                         keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
+        EXPECT_TRUE(
+            keygen::WriteKeyFile(m_keyFile.toStdString(), keygen::MakePrivateKeyFile(keygen::RandomMaterial(random))));
     }
     ~SigningProgramFolder() { win::SetProgramFolderOverride({}); }
     SigningProgramFolder(const SigningProgramFolder&) = delete;
