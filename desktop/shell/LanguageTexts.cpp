@@ -124,6 +124,10 @@ constexpr DialogKey kDialogs[] = {
     {"KD4", "Port:"},
     {"KD5", "Connect"},
     {"KD6", "Cancel"},
+    {"PD1", "Set Password"},
+    {"PD2", "Display Password"},
+    {"PD3", "OK"},
+    {"PD4", "Cancel"},
 };
 
 // The file's text of a key, or the English text when no language is active,

@@ -20,8 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
@@ -138,6 +140,7 @@ bool CMainFrame::OnCreate()
         action->setShortcut(acc.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
+        m_accelerators.push_back(action);
     }
 
     RestorePlacement();
@@ -412,6 +415,16 @@ bool CMainFrame::event(QEvent* event)
         case WM_PDA_CLOSED:
             OnPdaClosed();
             return true;
+        case QEvent::ShortcutOverride:
+            // An accelerator goes before the menu bar's mnemonic of the same
+            // key; left to the shortcut map, the two would cancel each other
+            // out and neither would run.
+            if (QAction* action = AcceleratorShadowedByMenuBar(static_cast<QKeyEvent*>(event))) {
+                if (action->isEnabled()) action->trigger();
+                event->accept();
+                return true;
+            }
+            return QMainWindow::event(event);
         default:
             return QMainWindow::event(event);
     }
@@ -427,6 +440,17 @@ void CMainFrame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && isMaximized() && m_pView) m_pView->ArmOverlayTimer();
     QMainWindow::changeEvent(event);
+}
+
+QAction* CMainFrame::AcceleratorShadowedByMenuBar(const QKeyEvent* key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const QPointer<QAction>& action : m_accelerators) {
+        if (!action || action->shortcut() != pressed) continue;
+        for (const QAction* title : menuBar()->actions())
+            if (QKeySequence::mnemonic(title->text()) == pressed) return action;
+    }
+    return nullptr;
 }
 
 void CMainFrame::WatchToolBarButtons(CMainToolBar* bar)

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -21,6 +22,8 @@ class CDeviceSocket;
 class CMainToolBar;
 class CQuorvixApp;
 class IDocumentView;
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -150,8 +153,12 @@ private:
     void WatchToolBarButtons(CMainToolBar* bar);
     void EndOpenDialogs();
     void FinishEnding();
+    // The shortcut action of the key when the key is also the mnemonic of a
+    // menu bar title (Alt+V and "&View"); null otherwise.
+    QAction* AcceleratorShadowedByMenuBar(const QKeyEvent* key) const;
 
     CCommandActions m_actions;
+    std::vector<QPointer<QAction>> m_accelerators;
     CMainToolBar* m_wndToolBar = nullptr;
     CMainToolBar* m_wndEditBar = nullptr;
     QLabel* m_messagePane = nullptr;

@@ -25,7 +25,13 @@ QMessageBox::Icon IconOf(unsigned flags)
 
 int ShowQtMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
 {
-    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, parent);
+    // Texts come from documents and language files: markup in them is text
+    // to show, never formatting. A CR LF is one line break.
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(IconOf(flags), caption, QString(), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(plain);
     struct Button {
         QMessageBox::StandardButton button;
         int result;

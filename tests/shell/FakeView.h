@@ -38,6 +38,8 @@ public:
     }
     // The view claims the status bar toggle to show it comes first.
     void OnViewStatusBar() { m_commands.push_back(ID_VIEW_STATUS_BAR); }
+    void OnValidate() { m_commands.push_back(ID_VALIDATE_SIGNATURES); }
+    void OnProtect() { m_commands.push_back(ID_PROTECT_DOCUMENT); }
 
     static constexpr CmdMapEntry<FakeView> kMap[] = {
         ON_COMMAND(ID_ZOOM_IN, &FakeView::OnZoomIn),
@@ -46,6 +48,8 @@ public:
         ON_COMMAND(ID_TOOL_PEN, &FakeView::OnToolPen),
         ON_UPDATE_COMMAND_UI(ID_TOOL_PEN, &FakeView::OnUpdateToolPen),
         ON_COMMAND(ID_VIEW_STATUS_BAR, &FakeView::OnViewStatusBar),
+        ON_COMMAND(ID_VALIDATE_SIGNATURES, &FakeView::OnValidate),
+        ON_COMMAND(ID_PROTECT_DOCUMENT, &FakeView::OnProtect),
     };
 
     QString m_language = "English";

@@ -4,6 +4,8 @@
 #include "MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -32,6 +34,23 @@ TEST(CommandRouting, ViewHandlesACommandBeforeTheFrame)
     EXPECT_FALSE(frame.GetEditBar()->isVisible());
     frame.UpdateCommandStates();
     EXPECT_FALSE(f.MenuItem(ID_VIEW_EDITOR_BAR)->isChecked());
+}
+
+TEST(CommandRouting, AnAcceleratorGoesBeforeTheMenuBarsMnemonicOfTheSameKey)
+{
+    // Alt+V is Validate Signatures and also the mnemonic of "&View"; Alt+P
+    // is no mnemonic and runs as any shortcut does.
+    FrameFixture f;
+    CMainFrame& frame = f.Build();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    frame.UpdateCommandStates();
+    for (Qt::Key key : {Qt::Key_V, Qt::Key_P}) {
+        // Sent, not posted, so the shortcuts see the key first.
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+        QApplication::sendEvent(f.view, &press);
+    }
+    EXPECT_EQ(f.view->m_commands, (std::vector<UINT>{ID_VALIDATE_SIGNATURES, ID_PROTECT_DOCUMENT}));
 }
 
 TEST(CommandRouting, DisabledCommandDoesNothing)

@@ -1,5 +1,6 @@
 #include "DocumentFiles.h"
 
+#include "DocumentSeal.h"
 #include "TempFolder.h"
 
 #include <QFile>
@@ -104,6 +105,8 @@ void Release(const QString& path)
 
 }  // namespace
 
+const QString CDocumentFiles::kProtectionFileName = QStringLiteral("HTFQKE.pdf");
+
 CDocumentFiles::CDocumentFiles(const QDateTime& now, const QString& folder)
 {
     QString base = folder.isEmpty() ? win::TempFolder() : folder;
@@ -113,6 +116,7 @@ CDocumentFiles::CDocumentFiles(const QDateTime& now, const QString& folder)
     m_strWorkingCopy = Reserve(base, QStringLiteral("tp"), stamp);
     m_strOutputCopy = Reserve(base, QStringLiteral("ip"), stamp);
     m_strOpeningCopy = Reserve(base, QStringLiteral("op"), stamp);
+    m_strProtectionCopy = base + kProtectionFileName;
 }
 
 CDocumentFiles::~CDocumentFiles()
@@ -174,5 +178,25 @@ CDocumentFiles::EditResult CDocumentFiles::RunEdit(const EditCall& call)
     if (*result == 0) return EditResult::Failed;
     // A result the output copy does not back (or a copy that fails) changes
     // nothing on screen.
+    return ReplaceWorkingCopy(m_strOutputCopy) ? EditResult::Applied : EditResult::Failed;
+}
+
+CDocumentFiles::EditResult CDocumentFiles::RunProtection(const EditCall& call)
+{
+    struct RemoveProtectionCopy {
+        const QString& path;
+        ~RemoveProtectionCopy() { QFile::remove(path); }
+    } removeOnEveryPath{m_strProtectionCopy};
+    // What an earlier run left must not pass for this run's output.
+    QFile::remove(m_strProtectionCopy);
+    // Without the document in the output copy there is nothing to protect.
+    if (!CopyWorkingToOutput()) return EditResult::Failed;
+    const SigningInt result = call(m_strOutputCopy, m_strProtectionCopy);
+    if (!result) return EditResult::Skipped;
+    if (*result == 0) return EditResult::Failed;
+    if (!quorvix::CopyFileReplacing(m_strProtectionCopy, m_strOutputCopy)) return EditResult::Failed;
+    // A document without a seal place is still protected; the seal is
+    // skipped then.
+    quorvix::SealDocumentHash(m_strOutputCopy);
     return ReplaceWorkingCopy(m_strOutputCopy) ? EditResult::Applied : EditResult::Failed;
 }

@@ -74,10 +74,22 @@ public:
     // applied edit both copies hold the same bytes.
     EditResult RunEdit(const EditCall& call);
 
+    // The protection file's name, beside the copies.
+    static const QString kProtectionFileName;
+    const QString& GetProtectionCopy() const { return m_strProtectionCopy; }
+    // One protection: the working copy goes to the output copy, the export
+    // writes the protection file from it, and only a non-zero result takes
+    // the protection file over the output copy, which is then sealed and
+    // replaces the working copy. Applied only when all of that went through;
+    // after it both copies hold the sealed document. The protection file is
+    // gone on every way out.
+    EditResult RunProtection(const EditCall& call);
+
 private:
     QString m_strWorkingCopy;
     QString m_strOutputCopy;
     // Where a document to open is copied and checked before it replaces
     // the working copy.
     QString m_strOpeningCopy;
+    QString m_strProtectionCopy;
 };

@@ -220,3 +220,29 @@ EditOutcome CQuorvixDocument::Apply(const DocumentEdit& edit)
         m_history.Push(m_files.GetWorkingCopy());
     return outcome;
 }
+
+// --------------------------------------------------------------- protection
+
+SigningInt CQuorvixDocument::IsWorkingCopyProtected()
+{
+    return SigningLibrary().IsDocumentProtected(m_files.GetWorkingCopy());
+}
+
+EditOutcome CQuorvixDocument::Protect(const QString& password)
+{
+    if (!LoadSigningLibrary()) return EditOutcome::NoLibrary;
+    CSigningLibrary& library = SigningLibrary();
+    const EditOutcome outcome = OutcomeOf(m_files.RunProtection(
+        [&](const QString& input, const QString& output) { return library.ProtectDocument(input, output, password); }));
+    if (outcome == EditOutcome::Applied) m_bProtected = true;
+    return outcome;
+}
+
+EditOutcome CQuorvixDocument::Unprotect(const QString& password)
+{
+    if (!LoadSigningLibrary()) return EditOutcome::NoLibrary;
+    CSigningLibrary& library = SigningLibrary();
+    return OutcomeOf(m_files.RunEdit([&](const QString& input, const QString& output) {
+        return library.RemoveDocumentProtection(input, output, password);
+    }));
+}

@@ -172,6 +172,21 @@ public:
     // records nothing, so the user can try again.
     EditOutcome Apply(const DocumentEdit& edit);
 
+    // --- protection ---
+    // IsDocumentProtected on the working copy; empty when the library or the
+    // export is missing.
+    SigningInt IsWorkingCopyProtected();
+    // Protects the working copy with the password ("" seals the document
+    // without encrypting it): the protection file is written from a copy of
+    // the working copy and, only when the export succeeded, becomes the
+    // output copy, is sealed and replaces the working copy; the document
+    // counts as protected only then. Skipped: the export is missing.
+    EditOutcome Protect(const QString& password);
+    // Writes the working copy without protection through the edit path's
+    // copies; a failed call (a wrong password) leaves the working copy as
+    // it was. The protected flag stays as it is.
+    EditOutcome Unprotect(const QString& password);
+
 private:
     // False after telling the user when the working copy is protected; true
     // when it is not, or when the library cannot say.

@@ -56,7 +56,8 @@ void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
     for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
-                      ToolCommandMap(), ApplyCommandMap(), SigningCommandMap(), HandOverCommandMap()})
+                      ToolCommandMap(), ApplyCommandMap(), SigningCommandMap(), HandOverCommandMap(),
+                      ProtectionCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
 }

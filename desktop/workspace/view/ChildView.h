@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -186,18 +187,28 @@ public:
     const CQuorvixDocument& Document() const { return m_document; }
     // The key file the main frame found at start-up; "" without one.
     QString GetKeyFilePath() const;
-    // Offered before every save; does nothing until the protection commands
-    // take it over (ChildViewProtection.cpp).
+    // Offered before every save, and before mailing or showing a document
+    // elsewhere: a signed document that is not protected yet may be protected
+    // now, with a password or without one (ChildViewProtection.cpp).
     void OfferProtection();
-    // Before a command hands the document on or protects it: asks whether to
-    // apply pending edits (Yes applies ink and text, No leaves them); false
-    // when the user cancelled and the command must end
-    // (ChildViewSavePrompt.cpp).
+    // Asks whether pending edits go into the document first (ChildViewSavePrompt.cpp):
+    // Yes applies the ink and the text, No leaves them. False when the user
+    // chose Cancel, which ends the command; the caller redraws the page.
     bool PromptSaveChanges();
+
 
     // --- handing the document to the mail program and the PDF viewer (ChildViewHandOver.cpp) ---
     void OnFileEmail();
     void OnViewInAcrobat();
+
+    // --- protection and the signature report (ChildViewProtection.cpp,
+    // ChildViewValidation.cpp) ---
+    void OnProtectDocument();
+    void OnUnprotectDocument();
+    void OnValidateSignatures();
+    // The password dialog in the view's language; the typed password
+    // trimmed at both ends, none after Cancel.
+    std::optional<QString> AskPassword();
 
     // --- editor tools (ChildViewTools.cpp) ---
     // Run again by the retry timers once the zoom reads exactly 1.0.
@@ -345,6 +356,7 @@ private:
     static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();
     static std::span<const CmdMapEntry<CChildView>> SigningCommandMap();
     static std::span<const CmdMapEntry<CChildView>> HandOverCommandMap();
+    static std::span<const CmdMapEntry<CChildView>> ProtectionCommandMap();
 
     void LoadCursors();
     // Hand, loupe and select: the tool, text selection, no rectangles, the

@@ -1,4 +1,86 @@
-// The protection offer made before a document is saved.
+// Protecting a document with a password and removing the protection: the
+// offer made before a signed document leaves the program, and the Protect
+// and Unprotect commands. The document runs the files and the library.
 #include "ChildView.h"
 
-void CChildView::OfferProtection() {}
+#include "MessageBox.h"
+#include "Modal.h"
+#include "PasswordDlg.h"
+
+namespace {
+
+constexpr CmdMapEntry<CChildView> kProtectionMap[] = {
+    ON_COMMAND(ID_PROTECT_DOCUMENT, &CChildView::OnProtectDocument),
+    ON_UPDATE_COMMAND_UI(ID_PROTECT_DOCUMENT, &CChildView::OnUpdateDocumentCommand),
+    ON_COMMAND(ID_UNPROTECT_DOCUMENT, &CChildView::OnUnprotectDocument),
+    ON_UPDATE_COMMAND_UI(ID_UNPROTECT_DOCUMENT, &CChildView::OnUpdateDocumentCommand),
+    ON_COMMAND(ID_VALIDATE_SIGNATURES, &CChildView::OnValidateSignatures),
+    ON_UPDATE_COMMAND_UI(ID_VALIDATE_SIGNATURES, &CChildView::OnUpdateDocumentCommand),
+};
+
+}  // namespace
+
+std::span<const CmdMapEntry<CChildView>> CChildView::ProtectionCommandMap()
+{
+    return kProtectionMap;
+}
+
+std::optional<QString> CChildView::AskPassword()
+{
+    CPasswordDlg dlg(this);
+    dlg.SetLanguage(m_strLanguage);
+    if (quorvix::RunModal(dlg) != QDialog::Accepted) return std::nullopt;
+    return dlg.GetPassword().trimmed();
+}
+
+void CChildView::OfferProtection()
+{
+    if (!m_document.IsSigned() || m_document.IsProtected()) return;
+    if (!m_document.LoadSigningLibrary()) return;
+
+    // Declining still runs the document through protection without a
+    // password: it is sealed, not encrypted, and not offered again.
+    QString password;
+    if (quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD4")), win::MB_YESNO | win::MB_ICONQUESTION) ==
+        win::IDYES) {
+        if (const std::optional<QString> typed = AskPassword()) password = *typed;
+    }
+    if (m_document.Protect(password) == EditOutcome::Applied && !password.isEmpty())
+        ShowDocumentMessage(QStringLiteral("VD5"), win::MB_OK | win::MB_ICONINFORMATION);
+}
+
+void CChildView::OnProtectDocument()
+{
+    const bool loaded = m_document.LoadSigningLibrary();
+    if (loaded) {
+        const SigningInt isProtected = m_document.IsWorkingCopyProtected();
+        if (isProtected && *isProtected != 0) {
+            ShowDocumentMessage(QStringLiteral("VD6"), win::MB_OK | win::MB_ICONINFORMATION);
+            return;
+        }
+    }
+    if (m_document.GetOriginalPath().isEmpty()) return;
+    if (!PromptSaveChanges()) return;
+    Redisplay();
+    if (!loaded) return;
+
+    const std::optional<QString> password = AskPassword();
+    if (!password || password->isEmpty()) return;
+    if (m_document.Protect(*password) == EditOutcome::Applied)
+        ShowDocumentMessage(QStringLiteral("VD5"), win::MB_OK | win::MB_ICONINFORMATION);
+}
+
+void CChildView::OnUnprotectDocument()
+{
+    if (!m_document.LoadSigningLibrary()) return;
+    const SigningInt isProtected = m_document.IsWorkingCopyProtected();
+    if (isProtected && *isProtected == 0) {
+        ShowDocumentMessage(QStringLiteral("VD7"), win::MB_OK | win::MB_ICONINFORMATION);
+        return;
+    }
+    const std::optional<QString> password = AskPassword();
+    if (!password || password->isEmpty()) return;
+    // A wrong password leaves the working copy as it was and says nothing.
+    if (m_document.Unprotect(*password) == EditOutcome::Applied)
+        ShowDocumentMessage(QStringLiteral("VD8"), win::MB_OK | win::MB_ICONINFORMATION);
+}

@@ -1,5 +1,5 @@
-// The save prompt: before a command hands the document on, pending edits
-// are applied or left as the user says.
+// The save prompt that Protect, View in Acrobat and E-Mail show for edits
+// that are not in the saved document yet.
 #include "ChildView.h"
 
 #include "MessageBox.h"
@@ -7,13 +7,13 @@
 
 bool CChildView::PromptSaveChanges()
 {
+    // Strokes in the signature window count as an edit to ask about, though
+    // Yes does not apply them.
     if (!m_document.IsModified() && InkStrokeCount() == 0 && SignatureStrokeCount() == 0) return true;
     const int answer = quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD3")),
                                                   win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) return false;
     if (answer == win::IDYES) {
-        // The signature window's strokes are not applied here: a signature
-        // goes in only through its own command.
         ApplyInk();
         ApplyText();
     }

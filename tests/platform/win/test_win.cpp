@@ -4,10 +4,14 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,6 +30,26 @@ TEST(MessageBoxSeam, AnswerReceivesTextCaptionAndButtons)
     EXPECT_EQ(seen.caption, "Quorvix");
     EXPECT_EQ(seen.flags & win::MB_TYPEMASK, win::MB_YESNOCANCEL);
     EXPECT_EQ(seen.flags & win::MB_ICONMASK, win::MB_ICONQUESTION);
+}
+
+TEST(MessageBoxSeam, ProductionBoxShowsMarkupAsTextAndCrLfAsOneBreak)
+{
+    // A date read from a document or a translated text may hold markup; the
+    // box must show it, not render it.
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    const int result = win::IMessageBoxes::Production().Show(
+        nullptr, {"Date: <b>1.1.2026</b>\r\nSignature 1:\n", "Quorvix", win::MB_OK | win::MB_ICONINFORMATION});
+    EXPECT_EQ(result, win::IDOK);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, "Date: <b>1.1.2026</b>\nSignature 1:\n");
 }
 
 TEST(ProgramFolder, IsTheProgramsFolderUnlessOverridden)

@@ -7,6 +7,7 @@
 #include "FakeSigningLibrary.h"
 #include "FakeSntpServer.h"
 #include "FrameWithView.h"
+#include "KeyFileMaker.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -17,7 +18,7 @@
 #include "QuorvixApp.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
-#include "SigningFolder.h"
+#include "SigningProgramFolder.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
 #include "Wait.h"
@@ -30,6 +31,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <random>
 
 using ToolWindow = CChildView::ToolWindow;
 
@@ -60,16 +62,13 @@ protected:
     void SetUp() override
     {
         QSettings("Zelvoran", "Quorvix").clear();
-        win::SetProgramFolderOverride(programFolder.QPath());
-        PrepareSigningFolder(programFolder, 5, &keyFile);
-        if (HasFatalFailure()) return;
+        keyFile = programFolder.KeyFile();
         document = folder.QPath("two.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"First page", "Second page"}));
     }
     void TearDown() override
     {
         frame.reset();
-        win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
@@ -109,7 +108,7 @@ protected:
         return window;
     }
 
-    TestFolder programFolder;
+    SigningProgramFolder programFolder{5};
     TestFolder folder;
     QString keyFile;
     QString document;

@@ -1,0 +1,31 @@
+#pragma once
+// The signature report of Validate Signatures: for each signature record of
+// a document its number, the date line sealed with it, its security tag and
+// whether its data is unchanged, built from the signing library's queries.
+#include "SigningLibrary.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorvix {
+
+// The labels of the report by message key (VD9 to VD15), in the interface
+// language.
+using ReportText = std::function<QString(const QString& key)>;
+
+// Puts the number in place of the pattern's first "%i" or "%d"; every other
+// character, a further '%' sequence included, is copied as it stands, so a
+// translated pattern can show nothing but the number.
+QString FormatOneInteger(const QString& pattern, int number);
+
+// The report for the document at pdf, read with the password ("" for an
+// unprotected document) and the key file. None when the library cannot
+// count signatures at all (the command then shows nothing); VD9 alone when
+// the count is not positive, which is also what a wrong password gives. A
+// missing query export only leaves its line out of every block.
+std::optional<QString> BuildSignatureReport(CSigningLibrary& library, const QString& pdf, const QString& password,
+                                            const QString& keyFile, const ReportText& text);
+
+}  // namespace quorvix

@@ -1,0 +1,49 @@
+#pragma once
+// "Set Password": asks for the password of a protected document, masked
+// unless "Display Password" is ticked. The password lives in the dialog only
+// until its caller has read it.
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
+
+class QCheckBox;
+class QPushButton;
+
+class CPasswordDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CPasswordDlg(QWidget* parent = nullptr);
+
+    void SetLanguage(const QString& language) { m_strLanguage = language; }
+    // Keeps the field's masking and puts the texts of the language on the
+    // dialog; English stays built in.
+    void OnInitDialog();
+    // The tick shows the typed text; removing it masks the text again as the
+    // field was masked when the dialog opened.
+    void OnDisplayPassword();
+
+    // The typed text as OK took it; "" before OK.
+    const QString& GetPassword() const { return m_strPassword; }
+
+    QLineEdit* PasswordEdit() const { return m_editPassword; }
+    QCheckBox* DisplayPasswordBox() const { return m_displayPassword; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+    // Takes the typed text, as OK does.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // How the field masks its text when the dialog opens.
+    QLineEdit::EchoMode m_nPasswordChar = QLineEdit::Password;
+    QLineEdit* m_editPassword;
+    QCheckBox* m_displayPassword;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QString m_strPassword;
+    QString m_strLanguage = QStringLiteral("English");
+    bool m_bInitialised = false;
+};

@@ -1,0 +1,143 @@
+// Protecting and unprotecting the open document against the recording fake
+// library: the protection file, the output copy, the seal, the working copy
+// and the protected flag on every way the sequence can end.
+#include "DocumentSeal.h"
+#include "FakeSigningLibrary.h"
+#include "QuorvixDocument.h"
+#include "RecordingDocumentMessages.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+// A working copy with the placeholder the library leaves, so the fake's
+// output (the input and one more line) has a place for the seal.
+const QByteArray kOpened = "%PDF-1.4\n1 0 obj << /DocumentHash /" + QByteArray(30, 'X') + " >> endobj\n%%EOF\n";
+
+struct ProtectionFixture {
+    TestFolder dir;
+    RecordingDocumentMessages messages;
+    CQuorvixDocument document{messages, dir.QPath()};
+    FakeSigningLibrary& fake = UseFakeLibrary(document);
+
+    ProtectionFixture()
+    {
+        WriteFile(dir.QPath("opened.pdf"), kOpened);
+        EXPECT_TRUE(document.Open(dir.QPath("opened.pdf")));
+    }
+    QString ProtectionCopy() const { return dir.QPath("HTFQKE.pdf"); }
+    QByteArray Working() const { return ReadFile(document.GetWorkingCopy()); }
+    QByteArray Output() const { return ReadFile(document.GetOutputCopy()); }
+};
+
+QByteArray Sealed(QByteArray bytes)
+{
+    EXPECT_TRUE(quorvix::SealBytes(bytes));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ProtectionSequence, ProtectsSealsAndReplacesTheWorkingCopy)
+{
+    ProtectionFixture f;
+    ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
+    ASSERT_EQ(f.fake.CallNames(), QStringList{"ProtectDocument"});
+    EXPECT_EQ(f.fake.calls[0].args, (QStringList{f.document.GetOutputCopy(), f.ProtectionCopy(), "pw"}));
+    const QByteArray expected = Sealed(kOpened + "% ProtectDocument\n");
+    EXPECT_EQ(f.Output(), expected);
+    EXPECT_EQ(f.Working(), expected);
+    EXPECT_TRUE(f.document.IsProtected());
+    EXPECT_FALSE(QFile::exists(f.ProtectionCopy()));
+    EXPECT_TRUE(f.messages.keys.empty());
+}
+
+TEST(ProtectionSequence, EveryFailureLeavesTheWorkingCopyAndTheFlag)
+{
+    using Arrange = std::function<void(ProtectionFixture&)>;
+    struct Case {
+        const char* what;
+        Arrange arrange;
+        EditOutcome outcome;
+        bool called;
+    };
+    const Case cases[] = {
+        {"the library is missing", [](ProtectionFixture& f) { f.fake.libraryMissing = true; }, EditOutcome::NoLibrary,
+         false},
+        {"the export is missing", [](ProtectionFixture& f) { f.fake.missing.insert("ProtectDocument"); },
+         EditOutcome::Skipped, false},
+        // Whatever a failed call left in its output never becomes the document.
+        {"the export fails after writing",
+         [](ProtectionFixture& f) {
+             f.fake.results["ProtectDocument"] = 0;
+             f.fake.onCall = [](const FakeCall& call) { WriteFile(call.args[1], "half a document"); };
+         },
+         EditOutcome::Failed, true},
+        {"the export throws", [](ProtectionFixture& f) { f.fake.throwing.insert("ProtectDocument"); },
+         EditOutcome::Failed, true},
+        {"the export reports success without an output",
+         [](ProtectionFixture& f) { f.fake.noOutput.insert("ProtectDocument"); }, EditOutcome::Failed, true},
+        // The working copy cannot be replaced: a folder stands in its place.
+        {"the working copy cannot be replaced",
+         [](ProtectionFixture& f) {
+             f.fake.onCall = [&f](const FakeCall&) {
+                 QFile::remove(f.document.GetWorkingCopy());
+                 QDir().mkdir(f.document.GetWorkingCopy());
+             };
+         },
+         EditOutcome::Failed, true},
+    };
+    for (const Case& c : cases) {
+        ProtectionFixture f;
+        // A protection file an earlier run left behind goes too, once the
+        // library is there to protect anything.
+        if (c.outcome != EditOutcome::NoLibrary) WriteFile(f.ProtectionCopy(), "left over");
+        c.arrange(f);
+        EXPECT_EQ(f.document.Protect("pw"), c.outcome) << c.what;
+        EXPECT_EQ(f.fake.CallNames().contains("ProtectDocument"), c.called) << c.what;
+        EXPECT_FALSE(f.document.IsProtected()) << c.what;
+        EXPECT_FALSE(QFile::exists(f.ProtectionCopy())) << c.what;
+        if (QFileInfo(f.document.GetWorkingCopy()).isFile()) {
+            EXPECT_EQ(f.Working(), kOpened) << c.what;
+        }
+        if (c.called) {
+            EXPECT_NE(f.Output(), "half a document") << c.what;
+        }
+        EXPECT_TRUE(f.messages.keys.empty()) << c.what;
+    }
+}
+
+TEST(ProtectionSequence, NothingIsProtectedWithoutAWorkingCopy)
+{
+    TestFolder dir;
+    RecordingDocumentMessages messages;
+    CQuorvixDocument document{messages, dir.QPath()};
+    FakeSigningLibrary& fake = UseFakeLibrary(document);
+    EXPECT_EQ(document.Protect(""), EditOutcome::Failed);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_FALSE(document.IsProtected());
+}
+
+TEST(ProtectionSequence, UnprotectReplacesTheWorkingCopyOnlyWithTheRightPassword)
+{
+    ProtectionFixture f;
+    ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
+    const QByteArray protectedBytes = f.Working();
+
+    f.fake.results["RemoveDocumentProtection"] = 0;
+    EXPECT_EQ(f.document.Unprotect("wrong"), EditOutcome::Failed);
+    EXPECT_EQ(f.Working(), protectedBytes);
+
+    f.fake.results.erase("RemoveDocumentProtection");
+    ASSERT_EQ(f.document.Unprotect("pw"), EditOutcome::Applied);
+    EXPECT_EQ(f.fake.calls.back().args[2], "pw");
+    EXPECT_EQ(f.Working(), protectedBytes + "% RemoveDocumentProtection\n");
+    EXPECT_EQ(f.Output(), f.Working());
+    // The flag stays: the offer is not made again for this document.
+    EXPECT_TRUE(f.document.IsProtected());
+}

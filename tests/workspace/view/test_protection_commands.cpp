@@ -1,0 +1,388 @@
+// The protection offer, Protect, Unprotect and Validate Signatures in the
+// view, with the fake signing library, every question and the password
+// dialog answered here; and the password dialog itself.
+#include "BrowseDialog.h"
+#include "ChildView.h"
+#include "ChooserAnswerer.h"
+#include "DocumentSeal.h"
+#include "FakeSigningLibrary.h"
+#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
+#include "ModalAnswerer.h"
+#include "PasswordDlg.h"
+#include "PdfFixtures.h"
+#include "ProgramFolder.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A working copy with the placeholder the library leaves, so the fake's
+// output (the input and one more line) has a place for the seal.
+const QByteArray kDocument = "%PDF-1.4\n1 0 obj << /DocumentHash /" + QByteArray(30, 'X') + " >> endobj\n%%EOF\n";
+
+QByteArray Sealed(QByteArray bytes)
+{
+    EXPECT_TRUE(quorvix::SealBytes(bytes));
+    return bytes;
+}
+
+class ProtectionCommandsTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        Fresh();
+    }
+    // A new view on the document, which holds the placeholder.
+    void Fresh()
+    {
+        path = folder.QPath("signed.pdf");
+        WriteFile(path, kDocument);
+        view = std::make_unique<CChildView>();
+        fake = &UseFakeLibrary(view->Document());
+        view->OpenDocument(path);
+    }
+    void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }
+
+    // The password dialog: typed text and OK, or Cancel when none.
+    void Type(std::optional<QString> typed)
+    {
+        dialogs.AnswerWith([typed](QDialog& dialog) {
+            auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+            if (!typed) return int(QDialog::Rejected);
+            password.PasswordEdit()->setText(*typed);
+            password.accept();
+            return password.result();
+        });
+    }
+    // The message keys asked so far, by their English texts.
+    QStringList Asked() const
+    {
+        QStringList keys;
+        for (const win::MessageBoxRequest& request : boxes.Asked()) {
+            for (const char* key : {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9"})
+                if (request.text == view->GetLangString(key)) keys << key;
+        }
+        return keys;
+    }
+    QStringList Protections() const
+    {
+        QStringList passwords;
+        for (const FakeCall& call : fake->calls)
+            if (call.name == "ProtectDocument") passwords << call.args[2];
+        return passwords;
+    }
+    QByteArray Working() const { return ReadFile(view->Document().GetWorkingCopy()); }
+
+    TestFolder folder;
+    QString path;
+    std::unique_ptr<CChildView> view;
+    FakeSigningLibrary* fake = nullptr;
+    MessageBoxRecorder boxes{win::IDNO};
+    ModalAnswerer dialogs;
+};
+
+}  // namespace
+
+TEST_F(ProtectionCommandsTest, TheOfferProtectsASignedDocumentOnce)
+{
+    struct Case {
+        const char* what;
+        int answer;                    // to VD4
+        std::optional<QString> typed;  // in the password dialog; none: Cancel
+        QStringList asked;             // message keys
+        int dialogs;                   // password dialogs shown
+        QString password;              // given to ProtectDocument
+    };
+    const Case cases[] = {
+        {"No seals without a password", win::IDNO, std::nullopt, {"VD4"}, 0, ""},
+        {"Yes with a password", win::IDYES, "pw", {"VD4", "VD5"}, 1, "pw"},
+        {"Yes then Cancel is No", win::IDYES, std::nullopt, {"VD4"}, 1, ""},
+        {"Yes with blanks is No", win::IDYES, "   ", {"VD4"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        boxes.Clear();
+        boxes.AnswerWith([&c](const win::MessageBoxRequest&) { return c.answer; });
+        Type(c.typed);
+        const std::size_t titlesBefore = dialogs.Titles().size();
+        view->Document().SetSigned(true);
+
+        view->OfferProtection();
+        EXPECT_EQ(Asked(), c.asked) << c.what;
+        EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
+        EXPECT_EQ(Protections(), QStringList{c.password}) << c.what;
+        EXPECT_TRUE(view->Document().IsProtected()) << c.what;
+        EXPECT_EQ(Working(), Sealed(kDocument + "% ProtectDocument\n")) << c.what;
+        EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working()) << c.what;
+
+        // The next save asks nothing more.
+        boxes.Clear();
+        view->OfferProtection();
+        EXPECT_TRUE(boxes.Asked().empty()) << c.what;
+        EXPECT_EQ(Protections().size(), 1) << c.what;
+    }
+}
+
+TEST_F(ProtectionCommandsTest, TheOfferIsNotMadeWhereItCannotProtect)
+{
+    // Unsigned: no offer.
+    view->OfferProtection();
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // Without the library: no offer either.
+    view->Document().SetSigned(true);
+    fake->libraryMissing = true;
+    view->OfferProtection();
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    // Without the export the question comes, and nothing is protected.
+    fake->libraryMissing = false;
+    fake->missing.insert("ProtectDocument");
+    view->OfferProtection();
+    EXPECT_EQ(Asked(), QStringList{"VD4"});
+    EXPECT_FALSE(view->Document().IsProtected());
+    EXPECT_EQ(Working(), kDocument);
+}
+
+TEST_F(ProtectionCommandsTest, SaveAsPdfSavesTheSealedDocument)
+{
+    const QString target = folder.QPath("saved.pdf");
+    ChooserAnswerer chooser(target);
+    view->Document().SetSigned(true);
+    view->OnFileSaveAsPdf();
+    EXPECT_EQ(Asked(), QStringList{"VD4"});
+    EXPECT_EQ(ReadFile(target), Sealed(kDocument + "% ProtectDocument\n"));
+}
+
+TEST_F(ProtectionCommandsTest, ProtectAsksThePasswordAndProtects)
+{
+    Type("  pw  ");
+    view->OnProtectDocument();
+    EXPECT_EQ(Asked(), QStringList{"VD5"});
+    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Set Password"});
+    EXPECT_EQ(Protections(), QStringList{"pw"});
+    EXPECT_TRUE(view->Document().IsProtected());
+    EXPECT_EQ(Working(), Sealed(kDocument + "% ProtectDocument\n"));
+    EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
+}
+
+TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ProtectionCommandsTest&)> arrange;
+        QStringList asked;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"already protected",
+         [](ProtectionCommandsTest& t) { t.fake->results["IsDocumentProtected"] = 1; },
+         {"VD6"},
+         0},
+        {"blanks only", [](ProtectionCommandsTest& t) { t.Type("   "); }, {}, 1},
+        {"Cancel in the dialog", [](ProtectionCommandsTest& t) { t.Type(std::nullopt); }, {}, 1},
+        {"Cancel in the save prompt",
+         [](ProtectionCommandsTest& t) {
+             t.view->Document().SetModified(true);
+             t.boxes.AnswerWith(win::IDCANCEL);
+         },
+         {"VD3"},
+         0},
+        {"no library", [](ProtectionCommandsTest& t) { t.fake->libraryMissing = true; }, {}, 0},
+        {"the export fails", [](ProtectionCommandsTest& t) { t.fake->results["ProtectDocument"] = 0; }, {}, 1},
+        // The working copy cannot be replaced: a folder stands in its place.
+        {"the working copy cannot be replaced",
+         [](ProtectionCommandsTest& t) {
+             t.fake->onCall = [&t](const FakeCall& call) {
+                 if (call.name != "ProtectDocument") return;
+                 QFile::remove(t.view->Document().GetWorkingCopy());
+                 QDir().mkdir(t.view->Document().GetWorkingCopy());
+             };
+         },
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        boxes.Clear();
+        boxes.AnswerWith(win::IDNO);
+        Type("pw");
+        const std::size_t titlesBefore = dialogs.Titles().size();
+        c.arrange(*this);
+        view->OnProtectDocument();
+        EXPECT_EQ(Asked(), c.asked) << c.what;
+        EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
+        EXPECT_FALSE(view->Document().IsProtected()) << c.what;
+    }
+
+    // Without a document nothing is asked at all.
+    CChildView empty;
+    FakeSigningLibrary& emptyFake = UseFakeLibrary(empty.Document());
+    boxes.Clear();
+    const std::size_t titlesBefore = dialogs.Titles().size();
+    empty.OnProtectDocument();
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
+    EXPECT_FALSE(emptyFake.CallNames().contains("ProtectDocument"));
+}
+
+TEST_F(ProtectionCommandsTest, ProtectAppliesPendingEditsOnYesInTheSavePrompt)
+{
+    view->Document().SetModified(true);
+    boxes.AnswerWith(win::IDYES);
+    Type(std::nullopt);
+    view->OnProtectDocument();
+    EXPECT_EQ(Asked(), QStringList{"VD3"});
+    EXPECT_EQ(dialogs.Titles().size(), 1u);
+    // Nothing was pending in the tool windows, so nothing was written.
+    EXPECT_TRUE(view->PromptSaveChanges());
+    view->Document().SetModified(false);
+    boxes.Clear();
+    EXPECT_TRUE(view->PromptSaveChanges());
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
+{
+    // Not protected: VD7 and nothing more.
+    view->OnUnprotectDocument();
+    EXPECT_EQ(Asked(), QStringList{"VD7"});
+    EXPECT_TRUE(dialogs.Titles().empty());
+
+    // Without IsDocumentProtected the password is asked at once; a wrong one
+    // leaves the working copy byte for byte and says nothing.
+    boxes.Clear();
+    fake->missing.insert("IsDocumentProtected");
+    fake->results["RemoveDocumentProtection"] = 0;
+    Type("wrong");
+    view->OnUnprotectDocument();
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(dialogs.Titles().size(), 1u);
+    EXPECT_EQ(Working(), kDocument);
+
+    // Blanks only: nothing.
+    Type("  ");
+    view->OnUnprotectDocument();
+    EXPECT_EQ(fake->CallNames().count("RemoveDocumentProtection"), 1);
+
+    // The right password: VD8, both copies the unprotected document, the
+    // flag as it was.
+    fake->missing.clear();
+    fake->results["IsDocumentProtected"] = 1;
+    fake->results.erase("RemoveDocumentProtection");
+    view->Document().SetProtected(true);
+    Type("pw");
+    view->OnUnprotectDocument();
+    EXPECT_EQ(Asked(), QStringList{"VD8"});
+    EXPECT_EQ(Working(), kDocument + "% RemoveDocumentProtection\n");
+    EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
+    EXPECT_TRUE(view->Document().IsProtected());
+}
+
+TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
+{
+    fake->results["IsDocumentProtected"] = 1;
+    fake->texts["GetSignatureDate"] = "14.12.2026";
+    fake->texts["GetSignatureChecksum"] = "TAG";
+    fake->results["IsSignatureValid"] = 1;
+    // The fake counts two signatures only with the password.
+    fake->onCall = [this](const FakeCall& call) {
+        if (call.name == "GetSignaturesCount") fake->results["GetSignaturesCount"] = call.args[1] == "pw" ? 2 : -1;
+    };
+    Type(std::nullopt);
+    view->OnValidateSignatures();
+    EXPECT_EQ(Asked(), QStringList{"VD9"});
+
+    boxes.Clear();
+    Type(" pw ");
+    view->OnValidateSignatures();
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
+    EXPECT_TRUE(boxes.Asked()[0].text.startsWith("Document contains 2 signatures:\n\nSignature 1:\nDate: 14.12.2026"));
+    EXPECT_EQ(boxes.Asked()[0].text.count("Signature Data was not modified."), 2);
+
+    // An unprotected document is read at once, without a password.
+    boxes.Clear();
+    fake->results["IsDocumentProtected"] = 0;
+    const std::size_t titlesBefore = dialogs.Titles().size();
+    view->OnValidateSignatures();
+    EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
+    EXPECT_EQ(Asked(), QStringList{"VD9"});
+
+    // Without the library or the count nothing is shown.
+    boxes.Clear();
+    fake->missing.insert("GetSignaturesCount");
+    view->OnValidateSignatures();
+    fake->libraryMissing = true;
+    view->OnValidateSignatures();
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(ProtectionCommandsTest, TheCommandsNeedADocumentWithPages)
+{
+    const UINT ids[] = {ID_PROTECT_DOCUMENT, ID_UNPROTECT_DOCUMENT, ID_VALIDATE_SIGNATURES};
+    CChildView empty;
+    for (UINT id : ids) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(empty.OnUpdateCmdUI(ui)) << id;
+        EXPECT_FALSE(ui.m_enabled.value_or(true)) << id;
+    }
+    const QString pdf = folder.QPath("pages.pdf");
+    fixtures::WritePdf(pdf.toStdString(), {});
+    CChildView shown;
+    shown.OpenDocument(pdf);
+    for (UINT id : ids) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(shown.OnUpdateCmdUI(ui)) << id;
+        EXPECT_TRUE(ui.m_enabled.value_or(false)) << id;
+    }
+}
+
+TEST(PasswordDialog, DisplayPasswordShowsAndMasksTheText)
+{
+    CPasswordDlg dlg;
+    dlg.OnInitDialog();
+    dlg.PasswordEdit()->setText("secret");
+    EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Password);
+    dlg.DisplayPasswordBox()->click();
+    EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Normal);
+    dlg.DisplayPasswordBox()->click();
+    EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Password);
+    dlg.accept();
+    EXPECT_EQ(dlg.GetPassword(), "secret");
+}
+
+TEST(PasswordDialog, TakesItsTextsFromTheLanguageFile)
+{
+    TestFolder folder;
+    win::SetProgramFolderOverride(folder.QPath());
+    WriteFile(folder.QPath("Deutsch.lng"), "[Dialogs]\nPD1=Kennwort festlegen\nPD2=Kennwort anzeigen\nPD3=\n");
+
+    CPasswordDlg english;
+    english.OnInitDialog();
+    EXPECT_EQ(english.windowTitle(), "Set Password");
+    EXPECT_EQ(english.DisplayPasswordBox()->text(), "Display Password");
+    EXPECT_EQ(english.OkButton()->text(), "OK");
+    EXPECT_EQ(english.CancelButton()->text(), "Cancel");
+
+    CPasswordDlg german;
+    german.SetLanguage("Deutsch");
+    german.OnInitDialog();
+    EXPECT_EQ(german.windowTitle(), "Kennwort festlegen");
+    EXPECT_EQ(german.DisplayPasswordBox()->text(), "Kennwort anzeigen");
+    // An empty or missing key keeps the English text rather than a blank button.
+    EXPECT_EQ(german.OkButton()->text(), "OK");
+    EXPECT_EQ(german.CancelButton()->text(), "Cancel");
+    win::SetProgramFolderOverride({});
+}

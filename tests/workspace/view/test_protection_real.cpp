@@ -1,0 +1,171 @@
+// Protection with the real signing library: a document signed twice is saved
+// with a password through the offer, then validated, unprotected and
+// protected again, and every result is checked with qpdf and poppler.
+#include "BrowseDialog.h"
+#include "ChildView.h"
+#include "ChooserAnswerer.h"
+#include "FrameWithView.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+#include "MessageBoxRecorder.h"
+#include "ModalAnswerer.h"
+#include "PasswordDlg.h"
+#include "PdfFixtures.h"
+#include "ProgramFolder.h"
+#include "QuorvixApp.h"
+#include "SigningProgramFolder.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+class RealProtectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings("Zelvoran", "Quorvix").clear();
+        keyFile = programFolder.KeyFile();
+        document = folder.QPath("contract.pdf");
+        fixtures::FixtureSpec spec;
+        spec.pages.resize(2);
+        fixtures::WritePdf(document.toStdString(), spec);
+        frame = MakeFrameWithView(app, view);
+        frame->OpenDocumentInView(document);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        QSettings("Zelvoran", "Quorvix").clear();
+    }
+
+    // One signature through the document's edit path, as accepting the
+    // signature window makes it.
+    void Sign(int page)
+    {
+        DocumentEdit edit;
+        edit.m_kind = EditKind::Signature;
+        edit.m_write = [this, page](CSigningLibrary& library, const QString& in, const QString& out) {
+            return library.InsertInk(in, out, page, 1, "x20y20l0x80y60l0x140y30l0c0n2l0", kSigningAuthor,
+                                     "14.12.2026 10:15:00 GMT (internal PC clock)", keyFile);
+        };
+        ASSERT_EQ(view->Document().Apply(edit), EditOutcome::Applied);
+    }
+    void Type(const QString& typed)
+    {
+        dialogs.AnswerWith([typed](QDialog& dialog) {
+            auto& password = dynamic_cast<CPasswordDlg&>(dialog);
+            password.PasswordEdit()->setText(typed);
+            password.accept();
+            return password.result();
+        });
+    }
+
+    SigningProgramFolder programFolder{11};
+    TestFolder folder;
+    QString keyFile;
+    QString document;
+    CQuorvixApp app;
+    std::unique_ptr<CMainFrame> frame;
+    CChildView* view = nullptr;
+    QStringList boxes;
+    MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return win::IDYES;
+    }};
+    ModalAnswerer dialogs;
+};
+
+}  // namespace
+
+TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected)
+{
+    ASSERT_EQ(view->GetKeyFilePath(), keyFile);
+    Sign(1);
+    Sign(2);
+    const QString saved = folder.QPath("saved.pdf");
+    ChooserAnswerer chooser(saved);
+    Type("pw");
+    view->OnFileSaveAsPdf();
+    ASSERT_EQ(boxes, (QStringList{view->GetLangString("VD4"), view->GetLangString("VD5")}));
+    ASSERT_TRUE(view->Document().IsProtected());
+
+    // The saved file: readable only with the password, whole, sealed, shown.
+    CSigningLibrary& library = view->Document().SigningLibrary();
+    EXPECT_EQ(library.GetSignaturesCount(saved, "pw"), 2);
+    EXPECT_EQ(library.GetSignaturesCount(saved, ""), -1);
+    EXPECT_EQ(library.IsDocumentProtected(saved), 1);
+    EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString(), "pw"), "");
+    const QByteArray bytes = ReadFile(saved);
+    EXPECT_TRUE(
+        QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX[^X]").match(QString::fromLatin1(bytes)).hasMatch());
+    EXPECT_FALSE(bytes.contains("/DocumentHash /" + QByteArray(24, 'X')));
+    EXPECT_EQ(ReadFile(view->Document().GetWorkingCopy()), bytes);
+    EXPECT_FALSE(fixtures::RenderPage(saved.toStdString(), 0).isNull());
+    // Any reader opens it without the password, and may not edit it.
+    const fixtures::PdfFacts facts = fixtures::ReadPdf(saved.toStdString());
+    EXPECT_TRUE(facts.encrypted);
+    EXPECT_EQ(facts.pages, 2);
+    EXPECT_FALSE(facts.permissions.at("modify"));
+
+    // Validate asks the password and finds both signatures unmodified.
+    boxes.clear();
+    Type("pw");
+    view->OnValidateSignatures();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("Document contains 2 signatures:\n\nSignature 1:\nDate: 14.12.2026 10:15:00"))
+        << boxes[0].toStdString();
+    EXPECT_EQ(boxes[0].count("Signature Data was not modified."), 2) << boxes[0].toStdString();
+
+    // A wrong password changes nothing and says nothing; the right one
+    // leaves both copies the unprotected document.
+    boxes.clear();
+    Type("wrong");
+    view->OnUnprotectDocument();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(ReadFile(view->Document().GetWorkingCopy()), bytes);
+    Type("pw");
+    view->OnUnprotectDocument();
+    EXPECT_EQ(boxes, QStringList{view->GetLangString("VD8")});
+    const QString working = view->Document().GetWorkingCopy();
+    EXPECT_EQ(library.IsDocumentProtected(working), 0);
+    EXPECT_EQ(library.GetSignaturesCount(working, ""), 2);
+    EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), ReadFile(working));
+
+    // Protect again, then once more: already protected.
+    boxes.clear();
+    view->Document().SetModified(false);
+    Type("pw");
+    view->OnProtectDocument();
+    EXPECT_EQ(boxes, QStringList{view->GetLangString("VD5")});
+    EXPECT_EQ(library.GetSignaturesCount(working, "pw"), 2);
+    EXPECT_EQ(fixtures::QpdfCheck(working.toStdString(), "pw"), "");
+    boxes.clear();
+    view->OnProtectDocument();
+    EXPECT_EQ(boxes, QStringList{view->GetLangString("VD6")});
+}
+
+TEST_F(RealProtectionTest, DecliningTheOfferSealsWithoutEncrypting)
+{
+    Sign(1);
+    boxRecorder.AnswerWith([this](const win::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return win::IDNO;
+    });
+    const QString saved = folder.QPath("saved.pdf");
+    ChooserAnswerer chooser(saved);
+    view->OnFileSaveAsPdf();
+    EXPECT_EQ(boxes, QStringList{view->GetLangString("VD4")});
+    EXPECT_TRUE(view->Document().IsProtected());
+    CSigningLibrary& library = view->Document().SigningLibrary();
+    EXPECT_EQ(library.IsDocumentProtected(saved), 0);
+    EXPECT_EQ(library.GetSignaturesCount(saved, ""), 1);
+    EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString()), "");
+    EXPECT_TRUE(
+        QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX").match(QString::fromLatin1(ReadFile(saved))).hasMatch());
+}
