@@ -27,6 +27,8 @@ struct ProtectionFixture {
 
     ProtectionFixture()
     {
+        // The documents here are stand-in bytes, not PDF documents.
+        document.SetDocumentCheck([](const QString&) { return OpenError::None; });
         WriteFile(dir.QPath("opened.pdf"), kOpened);
         EXPECT_TRUE(document.Open(dir.QPath("opened.pdf")));
     }

@@ -50,6 +50,9 @@ public:
         WriteFile(path, kDocument);
         view = std::make_unique<CChildView>();
         fake = &UseFakeLibrary(view->Document());
+        // The document is stand-in bytes with the placeholder, not a PDF
+        // document the check would let in.
+        view->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
         view->OpenDocument(path);
     }
     void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }
