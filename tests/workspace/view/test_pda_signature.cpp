@@ -18,7 +18,7 @@
 #include "QuorvixApp.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
-#include "SigningFolder.h"
+#include "SigningProgramFolder.h"
 #include "TessalyDlg.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
@@ -50,9 +50,6 @@ protected:
     void SetUp() override
     {
         QSettings("Zelvoran", "Quorvix").clear();
-        win::SetProgramFolderOverride(programFolder.QPath());
-        PrepareSigningFolder(programFolder, 7, &keyFile);
-        if (HasFatalFailure()) return;
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Please sign here"}));
 
@@ -66,7 +63,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
@@ -89,9 +85,8 @@ protected:
         QCoreApplication::sendPostedEvents(frame.get(), WM_PDA_DATA);
     }
 
-    TestFolder programFolder;
+    SigningProgramFolder programFolder{7};
     TestFolder folder;
-    QString keyFile;
     QString document;
     CQuorvixApp app;
     std::unique_ptr<CMainFrame> frame;
@@ -183,7 +178,7 @@ TEST_F(PdaSignature, StrokesWrittenOnThePadGoIntoTheWorkingCopy)
     const QString working = view->Document().GetWorkingCopy();
     CSigningLibrary& library = view->Document().SigningLibrary();
     EXPECT_EQ(library.GetSignaturesCount(working, ""), 1);
-    EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
+    EXPECT_EQ(library.IsSignatureValid(working, 1, "", programFolder.KeyFile()), 1);
     EXPECT_EQ(window.GetStrokes().GetCount(), 0);
     EXPECT_TRUE(boxes.Asked().size() == 1 && boxes.Asked()[0].text == "PDA device has been connected successfully.");
 }

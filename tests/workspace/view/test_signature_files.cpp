@@ -10,6 +10,7 @@
 #include "PageFixture.h"
 #include "ProgramFolder.h"
 #include "SignaturePreview.h"
+#include "SigningProgramFolder.h"
 #include "TestFolder.h"
 #include "Wait.h"
 
@@ -61,19 +62,13 @@ protected:
     void SetUp() override
     {
         QSettings("Zelvoran", "Quorvix").clear();
-        win::SetProgramFolderOverride(programFolder.QPath());
-        ASSERT_TRUE(QFile::link(QString::fromStdString(ProgramDir() + "/libvarnodoc.so"),
-                                programFolder.QPath("libvarnodoc.so")));
-        material = keygen::RandomMaterial(random);
-        keyFile = programFolder.QPath("signer.pvk");
-        ASSERT_TRUE(keygen::WriteKeyFile(keyFile.toStdString(), keygen::MakePrivateKeyFile(material)));
+        if (HasFailure()) return;
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Sign here"}));
     }
     void TearDown() override
     {
         frame.reset();
-        win::SetProgramFolderOverride({});
         QSettings("Zelvoran", "Quorvix").clear();
     }
 
@@ -107,11 +102,10 @@ protected:
         return view->Document().SigningLibrary().DecryptSignatureFile(record, key).value_or(QString());
     }
 
-    TestFolder programFolder;
+    SigningProgramFolder programFolder{29};
     TestFolder folder;
     std::mt19937_64 random{23};
-    std::vector<uint8_t> material;
-    QString keyFile;
+    const QString& keyFile = programFolder.KeyFile();
     QString document;
     CQuorvixApp app;
     std::unique_ptr<CMainFrame> frame;
@@ -201,7 +195,7 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
     ASSERT_TRUE(QFile::remove(keyFile));
     const QString publicKey = programFolder.QPath("signer.puk");
     ASSERT_TRUE(keygen::WriteKeyFile(publicKey.toStdString(),
-                                     keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(material), random)));
+                                     keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(programFolder.Material()), random)));
     ASSERT_EQ(frame->FindSignatureKeyFile(), publicKey);
     const QString otherKey = programFolder.QPath("other.pvk");
     for (const QString& key : {publicKey, otherKey}) {
