@@ -55,9 +55,9 @@ std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
 void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
-    for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
-                      ToolCommandMap(), ApplyCommandMap(), SigningCommandMap(), HandOverCommandMap(),
-                      ProtectionCommandMap()})
+    for (auto part :
+         {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(), ToolCommandMap(),
+          ApplyCommandMap(), SigningCommandMap(), HandOverCommandMap(), ProtectionCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
 }

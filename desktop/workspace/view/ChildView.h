@@ -196,7 +196,6 @@ public:
     // chose Cancel, which ends the command; the caller redraws the page.
     bool PromptSaveChanges();
 
-
     // --- handing the document to the mail program and the PDF viewer (ChildViewHandOver.cpp) ---
     void OnFileEmail();
     void OnViewInAcrobat();

@@ -194,8 +194,9 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
     // The public form of the same key, then another private key.
     ASSERT_TRUE(QFile::remove(keyFile));
     const QString publicKey = programFolder.QPath("signer.puk");
-    ASSERT_TRUE(keygen::WriteKeyFile(publicKey.toStdString(),
-                                     keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(programFolder.Material()), random)));
+    ASSERT_TRUE(keygen::WriteKeyFile(
+        publicKey.toStdString(),
+        keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(programFolder.Material()), random)));
     ASSERT_EQ(frame->FindSignatureKeyFile(), publicKey);
     const QString otherKey = programFolder.QPath("other.pvk");
     for (const QString& key : {publicKey, otherKey}) {
