@@ -31,8 +31,14 @@ QString CSettingsStore::ReadString(const QString& name, const QString& defaultVa
 {
     if (pRead) *pRead = false;
     const QVariant v = Store().value(name);
-    if (!v.isValid() || !v.canConvert<QString>()) return defaultValue;
-    const QString text = v.toString();
+    if (!v.isValid()) return defaultValue;
+    QString text;
+    if (v.typeId() == QMetaType::QStringList)
+        text = v.toStringList().join(QLatin1Char(','));
+    else if (v.canConvert<QString>())
+        text = v.toString();
+    else
+        return defaultValue;
     if (text.size() > maxLength) return defaultValue;
     if (pRead) *pRead = true;
     return text;
@@ -46,6 +52,13 @@ void CSettingsStore::WriteInt(const QString& name, int32_t value)
 void CSettingsStore::WriteString(const QString& name, const QString& value)
 {
     Store().setValue(name, value);
+}
+
+bool CSettingsStore::Sync()
+{
+    QSettings store = Store();
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 }  // namespace quorvix

@@ -13,11 +13,16 @@ public:
     // A 32-bit number; the default when missing or not a 32-bit number.
     static int32_t ReadInt(const QString& name, int32_t defaultValue, bool* pRead = nullptr);
     // A text of at most maxLength characters; the default when missing or
-    // longer (a text that does not fit its buffer is not read).
+    // longer (a text that does not fit its buffer is not read). A text edited
+    // by hand without quotes comes back as a list; its parts are joined with
+    // commas again.
     static QString ReadString(const QString& name, const QString& defaultValue, int maxLength = 259,
                               bool* pRead = nullptr);
     static void WriteInt(const QString& name, int32_t value);
     static void WriteString(const QString& name, const QString& value);
+    // Puts what was written into the store now; false when the store could
+    // not be written, and the values would be gone at the next start.
+    static bool Sync();
 };
 
 }  // namespace quorvix

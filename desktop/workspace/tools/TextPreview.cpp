@@ -42,7 +42,7 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
 void CTextPreview::LoadFontSettings()
 {
     // Unlike the view, the box starts from a height of -13 for a missing one.
-    quorvix::FontSetting font{{QStringLiteral("Arial"), -13, false, false}, 0};
+    quorvix::FontSetting font{{QStringLiteral("Arial"), -13, false, false}, 0, {}};
     quorvix::ReadFontSetting(quorvix::kTextFontValue, font);
     m_crText = font.color;
     font.face.truncate(kMaxFaceLength);
