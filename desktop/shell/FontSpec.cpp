@@ -93,8 +93,8 @@ int32_t HeightFromPoints(int32_t points, int logPixelsY)
 
 int32_t PointsFromHeight(int32_t height, int logPixelsY)
 {
-    const int32_t magnitude = height == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
-                                                                            : std::abs(height);
+    const int32_t magnitude =
+        height == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(height);
     return MulDiv(magnitude, static_cast<int32_t>(kPointsPerInch), logPixelsY);
 }
 
@@ -116,8 +116,8 @@ LogFont LogFontFromFont(const QFont& font)
 {
     LogFont log;
     log.lfFaceName = font.family();
-    log.lfHeight = font.pixelSize() > 0 ? -font.pixelSize()
-                                        : HeightFromPoints(static_cast<int32_t>(font.pointSizeF() + 0.5));
+    log.lfHeight =
+        font.pixelSize() > 0 ? -font.pixelSize() : HeightFromPoints(static_cast<int32_t>(font.pointSizeF() + 0.5));
     log.lfWeight = static_cast<int32_t>(font.weight());
     log.lfItalic = font.italic() ? 1 : 0;
     return log;

@@ -1,0 +1,114 @@
+#pragma once
+// The four pages of the settings dialog: Draw (pen and text), Signature (the
+// lines placed with a signature and their font), Picture (how a placed
+// picture is sized) and TimeStamp (the time server). Each reads the stored
+// settings when it is made and shows them; it writes nothing: the dialog's
+// OK takes what the pages show and writes it all.
+#include "FontSpec.h"
+#include "PageTabCtrl.h"
+#include "ViewSettings.h"
+
+class CColorLabel;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+// The template ids of the pages.
+constexpr int IDD_PAGE_SIGNATURE = 439;
+constexpr int IDD_PAGE_DRAW = 440;
+constexpr int IDD_PAGE_TIMESTAMP = 442;
+constexpr int IDD_PAGE_PICTURE = 446;
+
+class CDrawPage : public CTabPageDlg {
+    Q_OBJECT
+public:
+    explicit CDrawPage(QWidget* parent);
+
+    void LoadLanguageTexts(const QString& language);
+    // Puts what the page shows into the settings: pen colour and width, text
+    // colour and font, saving ink.
+    void Store(quorvix::ViewSettings& settings) const;
+    const quorvix::LogFont& GetLogFont() const { return m_lf; }
+
+    void OnPenColor();
+    void OnFontColor();
+    void OnSelectFont();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnInitDialog();
+
+    QString m_strFont;
+    QCheckBox* m_saveInkAuto;
+    CColorLabel* m_fontColor;
+    CColorLabel* m_penColor;
+    QComboBox* m_penWidth;
+    quorvix::LogFont m_lf;
+    QGroupBox* m_sample;
+};
+
+class CPicturePage : public CTabPageDlg {
+    Q_OBJECT
+public:
+    explicit CPicturePage(QWidget* parent);
+
+    void LoadLanguageTexts(const QString& language);
+    // Fitting, aspect ratio and size method (empty when none is chosen).
+    void Store(quorvix::ViewSettings& settings) const;
+
+private:
+    void OnInitDialog();
+
+    QComboBox* m_sizeMethod;
+    QCheckBox* m_keepRatio;
+    QCheckBox* m_fitPicture;
+};
+
+class CSignaturePage : public CTabPageDlg {
+    Q_OBJECT
+public:
+    explicit CSignaturePage(QWidget* parent);
+
+    void LoadLanguageTexts(const QString& language);
+    // The signature's colour and font, the three lines and their texts.
+    void Store(quorvix::ViewSettings& settings) const;
+    const quorvix::LogFont& GetLogFont() const { return m_lf; }
+
+    void OnSignColor();
+    void OnSelectFont();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnInitDialog();
+
+    QString m_strFont;
+    QLineEdit* m_signatureId;
+    QCheckBox* m_insertIdentificator;
+    CColorLabel* m_signColor;
+    QLineEdit* m_signatureText;
+    QCheckBox* m_insertText;
+    QCheckBox* m_insertTimeStamp;
+    quorvix::LogFont m_lf;
+    QGroupBox* m_sample;
+};
+
+class CTimeStampPage : public CTabPageDlg {
+    Q_OBJECT
+public:
+    explicit CTimeStampPage(QWidget* parent);
+
+    void LoadLanguageTexts(const QString& language);
+    // Whether the time server is asked, and which.
+    void Store(quorvix::ViewSettings& settings) const;
+
+private:
+    void OnInitDialog();
+
+    QCheckBox* m_useSntp;
+    QLineEdit* m_sntpAddress;
+};
