@@ -347,7 +347,8 @@ void CSignaturePage::OnSelectFont()
 void CSignaturePage::paintEvent(QPaintEvent*)
 {
     // The time of painting: it changes only when the page is painted again.
-    PaintSample(*this, *m_sample, m_lf, m_signColor->GetColor(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    PaintSample(*this, *m_sample, m_lf, m_signColor->GetColor(),
+                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
 // --- TimeStamp ---
