@@ -7,9 +7,12 @@
 namespace quorvix {
 namespace {
 
+const QString kOrganization = QStringLiteral("Zelvoran");
+const QString kProgram = QStringLiteral("Quorvix");
+
 QSettings Store()
 {
-    return QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix"));
+    return QSettings(kOrganization, kProgram);
 }
 
 }  // namespace
@@ -54,11 +57,24 @@ void CSettingsStore::WriteString(const QString& name, const QString& value)
     Store().setValue(name, value);
 }
 
-bool CSettingsStore::Sync()
+CSettingsStore::Writer::Writer() : m_store(std::make_unique<QSettings>(kOrganization, kProgram)) {}
+
+CSettingsStore::Writer::~Writer() = default;
+
+void CSettingsStore::Writer::WriteInt(const QString& name, int32_t value)
 {
-    QSettings store = Store();
-    store.sync();
-    return store.status() == QSettings::NoError;
+    m_store->setValue(name, static_cast<qlonglong>(value));
+}
+
+void CSettingsStore::Writer::WriteString(const QString& name, const QString& value)
+{
+    m_store->setValue(name, value);
+}
+
+bool CSettingsStore::Writer::Commit()
+{
+    m_store->sync();
+    return m_store->status() == QSettings::NoError;
 }
 
 }  // namespace quorvix

@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+class QSettings;
 
 namespace quorvix {
 
@@ -20,9 +23,21 @@ public:
                               bool* pRead = nullptr);
     static void WriteInt(const QString& name, int32_t value);
     static void WriteString(const QString& name, const QString& value);
-    // Puts what was written into the store now; false when the store could
-    // not be written, and the values would be gone at the next start.
-    static bool Sync();
+
+    // Writes several values together through one handle on the store, so a
+    // store that cannot keep them is noticed (it would lose them silently).
+    class Writer {
+    public:
+        Writer();
+        ~Writer();
+        void WriteInt(const QString& name, int32_t value);
+        void WriteString(const QString& name, const QString& value);
+        // Puts the values into the store now; false when it could not be written.
+        bool Commit();
+
+    private:
+        std::unique_ptr<QSettings> m_store;
+    };
 };
 
 }  // namespace quorvix

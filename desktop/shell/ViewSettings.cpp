@@ -38,11 +38,6 @@ QString Name(const char* name)
     return QString::fromLatin1(name);
 }
 
-void WriteFlag(const char* name, bool value)
-{
-    CSettingsStore::WriteInt(Name(name), value ? 1 : 0);
-}
-
 }  // namespace
 
 void ReadFontSetting(const FontValue& value, FontSetting& font)
@@ -79,24 +74,26 @@ ViewSettings ReadViewSettings(const ViewSettings& current)
 
 bool WriteViewSettings(const ViewSettings& s)
 {
-    CSettingsStore::WriteInt(QStringLiteral("PenColor"), static_cast<int32_t>(s.m_crPenColor));
-    CSettingsStore::WriteInt(Name(kTextFontValue.colorName), static_cast<int32_t>(s.m_font.color));
-    CSettingsStore::WriteInt(Name(kSignFontValue.colorName), static_cast<int32_t>(s.m_signFont.color));
-    CSettingsStore::WriteInt(QStringLiteral("PenWidth"), s.m_nPenWidth);
-    WriteFlag("SaveInkAuto", s.m_bSaveInkAuto);
-    WriteFlag("InsertIdentificator", s.m_bInsertIdentificator);
-    WriteFlag("InsertTimeStamp", s.m_bInsertTimeStamp);
-    WriteFlag("InsertText", s.m_bInsertText);
-    WriteFlag("UseSntp", s.m_bUseSntp);
-    WriteFlag("FitPicture", s.m_bFitPicture);
-    WriteFlag("KeepRatio", s.m_bKeepRatio);
-    CSettingsStore::WriteString(Name(kTextFontValue.specName), s.m_font.spec);
-    CSettingsStore::WriteString(Name(kSignFontValue.specName), s.m_signFont.spec);
-    CSettingsStore::WriteString(QStringLiteral("SignatureText"), s.m_strSignatureText);
-    CSettingsStore::WriteString(QStringLiteral("SignatureID"), s.m_strSignatureID);
-    CSettingsStore::WriteString(QStringLiteral("SntpAddress"), s.m_strTimeServer);
-    if (!s.m_strSizeMethod.isEmpty()) CSettingsStore::WriteString(QStringLiteral("SizeMethod"), s.m_strSizeMethod);
-    return CSettingsStore::Sync();
+    CSettingsStore::Writer store;
+    auto flag = [&store](const char* name, bool value) { store.WriteInt(Name(name), value ? 1 : 0); };
+    store.WriteInt(QStringLiteral("PenColor"), static_cast<int32_t>(s.m_crPenColor));
+    store.WriteInt(Name(kTextFontValue.colorName), static_cast<int32_t>(s.m_font.color));
+    store.WriteInt(Name(kSignFontValue.colorName), static_cast<int32_t>(s.m_signFont.color));
+    store.WriteInt(QStringLiteral("PenWidth"), s.m_nPenWidth);
+    flag("SaveInkAuto", s.m_bSaveInkAuto);
+    flag("InsertIdentificator", s.m_bInsertIdentificator);
+    flag("InsertTimeStamp", s.m_bInsertTimeStamp);
+    flag("InsertText", s.m_bInsertText);
+    flag("UseSntp", s.m_bUseSntp);
+    flag("FitPicture", s.m_bFitPicture);
+    flag("KeepRatio", s.m_bKeepRatio);
+    store.WriteString(Name(kTextFontValue.specName), s.m_font.spec);
+    store.WriteString(Name(kSignFontValue.specName), s.m_signFont.spec);
+    store.WriteString(QStringLiteral("SignatureText"), s.m_strSignatureText);
+    store.WriteString(QStringLiteral("SignatureID"), s.m_strSignatureID);
+    store.WriteString(QStringLiteral("SntpAddress"), s.m_strTimeServer);
+    if (!s.m_strSizeMethod.isEmpty()) store.WriteString(QStringLiteral("SizeMethod"), s.m_strSizeMethod);
+    return store.Commit();
 }
 
 }  // namespace quorvix
