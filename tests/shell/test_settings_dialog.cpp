@@ -192,8 +192,7 @@ TEST_F(SettingsDialog, PagesShowWhatIsStored)
     const Case cases[] = {
         {"nothing stored", [] {}, [](ViewSettings&) {}},
         {"pen width 0", [] { CSettingsStore::WriteInt("PenWidth", 0); }, [](ViewSettings&) {}},
-        {"pen width 5", [] { CSettingsStore::WriteInt("PenWidth", 5); },
-         [](ViewSettings& s) { s.m_nPenWidth = 5; }},
+        {"pen width 5", [] { CSettingsStore::WriteInt("PenWidth", 5); }, [](ViewSettings& s) { s.m_nPenWidth = 5; }},
         {"pen width 12", [] { CSettingsStore::WriteInt("PenWidth", 12); }, [](ViewSettings&) {}},
         {"size method in other case", [] { CSettingsStore::WriteString("SizeMethod", "1 - NEAREST pixel"); },
          [](ViewSettings& s) { s.m_strSizeMethod = "1 - Nearest Pixel"; }},
@@ -371,9 +370,9 @@ TEST(PageTabCtrl, HostsPagesWithHooksInOrderAndFocusPerPage)
 
     host->DestroyPages();
     EXPECT_TRUE(first.isNull() && second.isNull());
-    const std::vector<std::string> expected = {"created 0/10",      "created 1/20",      "deactivating 0/10",
-                                               "activated 1/20",    "deactivating 1/20", "activated 0/10",
-                                               "destroying 1/20",   "destroying 0/10"};
+    const std::vector<std::string> expected = {"created 0/10",    "created 1/20",      "deactivating 0/10",
+                                               "activated 1/20",  "deactivating 1/20", "activated 0/10",
+                                               "destroying 1/20", "destroying 0/10"};
     EXPECT_EQ(host->calls, expected);
 }
 
@@ -396,8 +395,9 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
 {
     TestFolder folder;
     win::SetProgramFolderOverride(folder.QPath());
-    WriteFile(folder.QPath("Testish.lng"), "[Dialogs]\nSD1=T-Settings\nSD2=T-Draw\nSD5=T-Time\nSD7=T-Cancel\n"
-                                           "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\n");
+    WriteFile(folder.QPath("Testish.lng"),
+              "[Dialogs]\nSD1=T-Settings\nSD2=T-Draw\nSD5=T-Time\nSD7=T-Cancel\n"
+              "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\n");
     // A file of the built-in language's name is never read.
     WriteFile(folder.QPath("English.lng"), "[Dialogs]\nSD1=Wrong\nPT1=Wrong\n");
 
