@@ -163,6 +163,9 @@ CDrawPage::CDrawPage(QWidget* parent)
     layout->addWidget(m_saveInkAuto);
     layout->addStretch();
 
+    // The keyboard walks the page as it reads, top to bottom.
+    setTabOrder(m_penWidth, select);
+    setTabOrder(select, m_saveInkAuto);
     SetControlTexts(*this, quorvix::kEnglish, kDrawTexts);
     connect(m_penColor, &CColorLabel::clicked, this, &CDrawPage::OnPenColor);
     connect(m_fontColor, &CColorLabel::clicked, this, &CDrawPage::OnFontColor);
@@ -236,6 +239,8 @@ CPicturePage::CPicturePage(QWidget* parent)
     layout->addWidget(method);
     layout->addStretch();
 
+    setTabOrder(m_fitPicture, m_keepRatio);
+    setTabOrder(m_keepRatio, m_sizeMethod);
     SetControlTexts(*this, quorvix::kEnglish, kPictureTexts);
     OnInitDialog();
 }
@@ -299,6 +304,11 @@ CSignaturePage::CSignaturePage(QWidget* parent)
     layout->addWidget(font);
     layout->addStretch();
 
+    setTabOrder(m_insertTimeStamp, m_insertIdentificator);
+    setTabOrder(m_insertIdentificator, m_signatureId);
+    setTabOrder(m_signatureId, m_insertText);
+    setTabOrder(m_insertText, m_signatureText);
+    setTabOrder(m_signatureText, select);
     SetControlTexts(*this, quorvix::kEnglish, kSignatureTexts);
     connect(m_signColor, &CColorLabel::clicked, this, &CSignaturePage::OnSignColor);
     connect(select, &QPushButton::clicked, this, &CSignaturePage::OnSelectFont);
