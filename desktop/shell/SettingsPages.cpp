@@ -79,14 +79,6 @@ QLineEdit* Edit(QWidget* parent, int id)
     return edit;
 }
 
-// The empty frame a page draws its font sample in.
-QGroupBox* SampleFrame(QWidget* parent)
-{
-    auto* frame = Named(new QGroupBox(parent), 1025);
-    frame->setMinimumHeight(56);
-    return frame;
-}
-
 // The colour dialog with the swatch's colour chosen; OK gives the swatch the
 // new colour.
 bool ChooseColor(QWidget* parent, CColorLabel& swatch)
@@ -98,30 +90,6 @@ bool ChooseColor(QWidget* parent, CColorLabel& swatch)
     return true;
 }
 
-// The font chooser from the page's font with its colour; OK takes the font
-// and gives back its font text.
-bool ChooseFont(QWidget* parent, quorvix::LogFont& lf, uint32_t color, QString& spec)
-{
-    CExFontDialog dialog(&lf, parent);
-    dialog.SetColor(color);
-    if (quorvix::RunModal(dialog) != QDialog::Accepted) return false;
-    lf = dialog.GetLogFont();
-    spec = quorvix::FormatFontSpec(lf);
-    return true;
-}
-
-// A sample line centred in the frame, on the colour of button faces.
-void PaintSample(QWidget& page, const QWidget& frame, const quorvix::LogFont& lf, uint32_t color, const QString& text)
-{
-    QPainter painter(&page);
-    const QRect area(frame.mapTo(&page, QPoint(0, 0)), frame.size());
-    painter.fillRect(area, page.palette().color(QPalette::Button));
-    painter.setClipRect(area);
-    painter.setFont(quorvix::FontFromLogFont(lf));
-    painter.setPen(quorvix::ColorFromColorRef(color));
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text);
-}
-
 QLabel* Label(QWidget* parent, int id)
 {
     return Named(new QLabel(parent), id);
@@ -129,15 +97,63 @@ QLabel* Label(QWidget* parent, int id)
 
 }  // namespace
 
+// --- Pages with a font ---
+
+CFontPage::CFontPage(int nTemplateId, QWidget* parent) : CTabPageDlg(nTemplateId, parent) {}
+
+QGroupBox* CFontPage::FontGroup(int colorLabelId, CColorLabel* swatch)
+{
+    m_swatch = swatch;
+    auto* font = Named(new QGroupBox(this), 1032);
+    auto* layout = new QGridLayout(font);
+    layout->addWidget(Label(font, colorLabelId), 0, 0);
+    layout->addWidget(swatch, 0, 1);
+    layout->setColumnStretch(2, 1);
+    auto* select = Named(new QPushButton(font), 1021);
+    layout->addWidget(select, 0, 3);
+    m_sample = Named(new QGroupBox(font), 1025);
+    m_sample->setMinimumHeight(56);
+    layout->addWidget(m_sample, 1, 0, 1, 4);
+    connect(select, &QPushButton::clicked, this, &CFontPage::OnSelectFont);
+    return font;
+}
+
+void CFontPage::SetFontSpec(const QString& spec, const quorvix::LogFont& pageDefault)
+{
+    m_strFont = spec;
+    m_lf = quorvix::ReadLogFont(spec, pageDefault);
+}
+
+void CFontPage::OnSelectFont()
+{
+    CExFontDialog dialog(&m_lf, this);
+    dialog.SetColor(m_swatch->GetColor());
+    if (quorvix::RunModal(dialog) != QDialog::Accepted) return;
+    m_lf = dialog.GetLogFont();
+    m_strFont = quorvix::FormatFontSpec(m_lf);
+    update();
+}
+
+void CFontPage::paintEvent(QPaintEvent*)
+{
+    // One line centred in the sample frame, on the colour of button faces.
+    QPainter painter(this);
+    const QRect area(m_sample->mapTo(this, QPoint(0, 0)), m_sample->size());
+    painter.fillRect(area, palette().color(QPalette::Button));
+    painter.setClipRect(area);
+    painter.setFont(quorvix::FontFromLogFont(m_lf));
+    painter.setPen(quorvix::ColorFromColorRef(m_swatch->GetColor()));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, SampleText());
+}
+
 // --- Draw ---
 
 CDrawPage::CDrawPage(QWidget* parent)
-    : CTabPageDlg(IDD_PAGE_DRAW, parent),
+    : CFontPage(IDD_PAGE_DRAW, parent),
       m_saveInkAuto(Named(new QCheckBox(this), 1008)),
       m_fontColor(Swatch(this, 409)),
       m_penColor(Swatch(this, 408)),
-      m_penWidth(Named(new QComboBox(this), 404)),
-      m_sample(SampleFrame(this))
+      m_penWidth(Named(new QComboBox(this), 404))
 {
     auto* pen = Named(new QGroupBox(this), 1028);
     auto* penLayout = new QHBoxLayout(pen);
@@ -148,14 +164,8 @@ CDrawPage::CDrawPage(QWidget* parent)
     penLayout->addWidget(m_penWidth);
     penLayout->addStretch();
 
-    auto* font = Named(new QGroupBox(this), 1032);
-    auto* fontLayout = new QGridLayout(font);
-    fontLayout->addWidget(Label(font, 1030), 0, 0);
-    fontLayout->addWidget(m_fontColor, 0, 1);
-    fontLayout->setColumnStretch(2, 1);
-    auto* select = Named(new QPushButton(font), 1021);
-    fontLayout->addWidget(select, 0, 3);
-    fontLayout->addWidget(m_sample, 1, 0, 1, 4);
+    QGroupBox* font = FontGroup(1030, m_fontColor);
+    auto* select = font->findChild<QPushButton*>(QStringLiteral("1021"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pen);
@@ -169,7 +179,6 @@ CDrawPage::CDrawPage(QWidget* parent)
     SetControlTexts(*this, quorvix::kEnglish, kDrawTexts);
     connect(m_penColor, &CColorLabel::clicked, this, &CDrawPage::OnPenColor);
     connect(m_fontColor, &CColorLabel::clicked, this, &CDrawPage::OnFontColor);
-    connect(select, &QPushButton::clicked, this, &CDrawPage::OnSelectFont);
     OnInitDialog();
 }
 
@@ -183,8 +192,7 @@ void CDrawPage::OnInitDialog()
     m_fontColor->SetColor(stored.m_font.color);
     m_saveInkAuto->setChecked(stored.m_bSaveInkAuto);
     if (stored.m_nPenWidth >= 1 && stored.m_nPenWidth <= 9) m_penWidth->setCurrentIndex(stored.m_nPenWidth - 1);
-    m_strFont = stored.m_font.spec;
-    m_lf = quorvix::ReadLogFont(m_strFont, quorvix::LogFont{QStringLiteral("Arial"), -13, 400, 0});
+    SetFontSpec(stored.m_font.spec, quorvix::LogFont{QStringLiteral("Arial"), -13, 400, 0});
 }
 
 void CDrawPage::LoadLanguageTexts(const QString& language)
@@ -197,7 +205,7 @@ void CDrawPage::Store(quorvix::ViewSettings& settings) const
     settings.m_crPenColor = m_penColor->GetColor();
     settings.m_nPenWidth = m_penWidth->currentIndex() + 1;
     settings.m_font.color = m_fontColor->GetColor();
-    settings.m_font.spec = m_strFont;
+    settings.m_font.spec = FontSpecText();
     settings.m_bSaveInkAuto = m_saveInkAuto->isChecked();
 }
 
@@ -211,14 +219,9 @@ void CDrawPage::OnFontColor()
     if (ChooseColor(this, *m_fontColor)) update();
 }
 
-void CDrawPage::OnSelectFont()
+QString CDrawPage::SampleText() const
 {
-    if (ChooseFont(this, m_lf, m_fontColor->GetColor(), m_strFont)) update();
-}
-
-void CDrawPage::paintEvent(QPaintEvent*)
-{
-    PaintSample(*this, *m_sample, m_lf, m_fontColor->GetColor(), QStringLiteral("Sample"));
+    return QStringLiteral("Sample");
 }
 
 // --- Picture ---
@@ -273,14 +276,13 @@ void CPicturePage::Store(quorvix::ViewSettings& settings) const
 // --- Signature ---
 
 CSignaturePage::CSignaturePage(QWidget* parent)
-    : CTabPageDlg(IDD_PAGE_SIGNATURE, parent),
+    : CFontPage(IDD_PAGE_SIGNATURE, parent),
       m_signatureId(Edit(this, 1014)),
       m_insertIdentificator(Named(new QCheckBox(this), 1013)),
       m_signColor(Swatch(this, 409)),
       m_signatureText(Edit(this, 1011)),
       m_insertText(Named(new QCheckBox(this), 1012)),
-      m_insertTimeStamp(Named(new QCheckBox(this), 1010)),
-      m_sample(SampleFrame(this))
+      m_insertTimeStamp(Named(new QCheckBox(this), 1010))
 {
     auto* options = Named(new QGroupBox(this), 1033);
     auto* optionsLayout = new QVBoxLayout(options);
@@ -290,14 +292,8 @@ CSignaturePage::CSignaturePage(QWidget* parent)
     optionsLayout->addWidget(m_insertText);
     optionsLayout->addWidget(m_signatureText);
 
-    auto* font = Named(new QGroupBox(this), 1032);
-    auto* fontLayout = new QGridLayout(font);
-    fontLayout->addWidget(Label(font, 1029), 0, 0);
-    fontLayout->addWidget(m_signColor, 0, 1);
-    fontLayout->setColumnStretch(2, 1);
-    auto* select = Named(new QPushButton(font), 1021);
-    fontLayout->addWidget(select, 0, 3);
-    fontLayout->addWidget(m_sample, 1, 0, 1, 4);
+    QGroupBox* font = FontGroup(1029, m_signColor);
+    auto* select = font->findChild<QPushButton*>(QStringLiteral("1021"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(options);
@@ -311,7 +307,6 @@ CSignaturePage::CSignaturePage(QWidget* parent)
     setTabOrder(m_signatureText, select);
     SetControlTexts(*this, quorvix::kEnglish, kSignatureTexts);
     connect(m_signColor, &CColorLabel::clicked, this, &CSignaturePage::OnSignColor);
-    connect(select, &QPushButton::clicked, this, &CSignaturePage::OnSelectFont);
     OnInitDialog();
 }
 
@@ -324,8 +319,7 @@ void CSignaturePage::OnInitDialog()
     m_insertText->setChecked(stored.m_bInsertText);
     m_signatureText->setText(stored.m_strSignatureText);
     m_signatureId->setText(stored.m_strSignatureID);
-    m_strFont = stored.m_signFont.spec;
-    m_lf = quorvix::ReadLogFont(m_strFont, quorvix::LogFont{QStringLiteral("Arial"), -11, 400, 0});
+    SetFontSpec(stored.m_signFont.spec, quorvix::LogFont{QStringLiteral("Arial"), -11, 400, 0});
 }
 
 void CSignaturePage::LoadLanguageTexts(const QString& language)
@@ -336,7 +330,7 @@ void CSignaturePage::LoadLanguageTexts(const QString& language)
 void CSignaturePage::Store(quorvix::ViewSettings& settings) const
 {
     settings.m_signFont.color = m_signColor->GetColor();
-    settings.m_signFont.spec = m_strFont;
+    settings.m_signFont.spec = FontSpecText();
     settings.m_bInsertIdentificator = m_insertIdentificator->isChecked();
     settings.m_bInsertTimeStamp = m_insertTimeStamp->isChecked();
     settings.m_bInsertText = m_insertText->isChecked();
@@ -349,16 +343,9 @@ void CSignaturePage::OnSignColor()
     if (ChooseColor(this, *m_signColor)) update();
 }
 
-void CSignaturePage::OnSelectFont()
+QString CSignaturePage::SampleText() const
 {
-    if (ChooseFont(this, m_lf, m_signColor->GetColor(), m_strFont)) update();
-}
-
-void CSignaturePage::paintEvent(QPaintEvent*)
-{
-    // The time of painting: it changes only when the page is painted again.
-    PaintSample(*this, *m_sample, m_lf, m_signColor->GetColor(),
-                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
 // --- TimeStamp ---

@@ -20,7 +20,39 @@ constexpr int IDD_PAGE_DRAW = 440;
 constexpr int IDD_PAGE_TIMESTAMP = 442;
 constexpr int IDD_PAGE_PICTURE = 446;
 
-class CDrawPage : public CTabPageDlg {
+// A page with a font: its font text, the LOGFONT read from it, the "Font
+// Settings" group with a colour swatch and "Select Font", and a sample of
+// the font in that colour.
+class CFontPage : public CTabPageDlg {
+    Q_OBJECT
+public:
+    const quorvix::LogFont& GetLogFont() const { return m_lf; }
+    // The font chooser from the page's font in the swatch's colour; OK takes
+    // the chosen font.
+    void OnSelectFont();
+
+protected:
+    CFontPage(int nTemplateId, QWidget* parent);
+
+    // The group (1032) with the colour label, the swatch, "Select Font" and
+    // the sample frame.
+    QGroupBox* FontGroup(int colorLabelId, CColorLabel* swatch);
+    // Takes a font text, read into a LOGFONT over the page's default.
+    void SetFontSpec(const QString& spec, const quorvix::LogFont& pageDefault);
+    const QString& FontSpecText() const { return m_strFont; }
+    // What the sample shows.
+    virtual QString SampleText() const = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_strFont;
+    quorvix::LogFont m_lf;
+    CColorLabel* m_swatch = nullptr;
+    QGroupBox* m_sample = nullptr;
+};
+
+class CDrawPage : public CFontPage {
     Q_OBJECT
 public:
     explicit CDrawPage(QWidget* parent);
@@ -29,25 +61,20 @@ public:
     // Puts what the page shows into the settings: pen colour and width, text
     // colour and font, saving ink.
     void Store(quorvix::ViewSettings& settings) const;
-    const quorvix::LogFont& GetLogFont() const { return m_lf; }
 
     void OnPenColor();
     void OnFontColor();
-    void OnSelectFont();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    QString SampleText() const override;
 
 private:
     void OnInitDialog();
 
-    QString m_strFont;
     QCheckBox* m_saveInkAuto;
     CColorLabel* m_fontColor;
     CColorLabel* m_penColor;
     QComboBox* m_penWidth;
-    quorvix::LogFont m_lf;
-    QGroupBox* m_sample;
 };
 
 class CPicturePage : public CTabPageDlg {
@@ -67,7 +94,7 @@ private:
     QCheckBox* m_fitPicture;
 };
 
-class CSignaturePage : public CTabPageDlg {
+class CSignaturePage : public CFontPage {
     Q_OBJECT
 public:
     explicit CSignaturePage(QWidget* parent);
@@ -75,26 +102,22 @@ public:
     void LoadLanguageTexts(const QString& language);
     // The signature's colour and font, the three lines and their texts.
     void Store(quorvix::ViewSettings& settings) const;
-    const quorvix::LogFont& GetLogFont() const { return m_lf; }
 
     void OnSignColor();
-    void OnSelectFont();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The time of painting: it changes only when the page is painted again.
+    QString SampleText() const override;
 
 private:
     void OnInitDialog();
 
-    QString m_strFont;
     QLineEdit* m_signatureId;
     QCheckBox* m_insertIdentificator;
     CColorLabel* m_signColor;
     QLineEdit* m_signatureText;
     QCheckBox* m_insertText;
     QCheckBox* m_insertTimeStamp;
-    quorvix::LogFont m_lf;
-    QGroupBox* m_sample;
 };
 
 class CTimeStampPage : public CTabPageDlg {
