@@ -9,12 +9,21 @@ namespace {
 
 constexpr int kIconSide = 24;
 
-QColor ColorOf(uint32_t colorref)
+}  // namespace
+
+namespace quorvix {
+
+QColor ColorFromColorRef(uint32_t colorref)
 {
     return QColor(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
 }
 
-}  // namespace
+uint32_t ColorRefFromColor(const QColor& color)
+{
+    return uint32_t(color.red()) | (uint32_t(color.green()) << 8) | (uint32_t(color.blue()) << 16);
+}
+
+}  // namespace quorvix
 
 CColorLabel::CColorLabel(QWidget* parent)
     : QWidget(parent),
@@ -49,7 +58,7 @@ void CColorLabel::Redraw()
 void CColorLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ColorOf(m_color));
+    painter.fillRect(rect(), quorvix::ColorFromColorRef(m_color));
     if (HasIcon()) painter.drawPixmap(QRect(0, 0, kIconSide, kIconSide), m_icon);
 }
 

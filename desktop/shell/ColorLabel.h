@@ -3,11 +3,18 @@
 // in its top left corner. Settings pages use it as colour swatches, the tool
 // windows as small icon buttons. It does not act on a click itself: it only
 // tells its owner, as a static control with the notify style tells its dialog.
+#include <QColor>
 #include <QCursor>
 #include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
+
+namespace quorvix {
+// A COLORREF (0x00BBGGRR) as a colour to draw with, and back.
+QColor ColorFromColorRef(uint32_t colorref);
+uint32_t ColorRefFromColor(const QColor& color);
+}  // namespace quorvix
 
 class CColorLabel : public QWidget {
     Q_OBJECT

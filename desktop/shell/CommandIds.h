@@ -76,6 +76,9 @@ constexpr UINT IDR_MENU_IMAGES = 144;
 constexpr UINT IDB_TOOLBAR_NORMAL = 137;
 constexpr UINT IDB_TOOLBAR_DISABLED = 140;
 constexpr UINT IDB_TOOLBAR_ALPHA = 448;
+// The settings tabs' images and the About box's banner.
+constexpr UINT IDB_SETTINGS_TABS = 441;
+constexpr UINT IDB_ABOUT_BANNER = 283;
 
 // Private events of the main frame.
 constexpr int WM_GET_PAGE_NUMBER = 1136;

@@ -1,5 +1,6 @@
 #include "QuorvixApp.h"
 
+#include "AboutDlg.h"
 #include "EndSignals.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -76,10 +77,7 @@ int CQuorvixApp::ExitInstance()
 
 void CQuorvixApp::OnAppAbout()
 {
-    // The About box proper comes with its own dialog; until then a plain
-    // box names the program.
-    quorvix::QuorvixMessageBox(
-        m_pMainWnd.get(),
-        QStringLiteral("Quorvix %1\nFills in and signs PDF documents.").arg(QStringLiteral(QUORVIX_VERSION)),
-        win::MB_OK | win::MB_ICONINFORMATION);
+    CAboutDlg dialog(m_pMainWnd.get());
+    if (m_pMainWnd) dialog.SetLanguage(m_pMainWnd->GetLanguage());
+    quorvix::RunModal(dialog);
 }

@@ -7,9 +7,12 @@
 namespace quorvix {
 namespace {
 
+const QString kOrganization = QStringLiteral("Zelvoran");
+const QString kProgram = QStringLiteral("Quorvix");
+
 QSettings Store()
 {
-    return QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix"));
+    return QSettings(kOrganization, kProgram);
 }
 
 }  // namespace
@@ -31,8 +34,14 @@ QString CSettingsStore::ReadString(const QString& name, const QString& defaultVa
 {
     if (pRead) *pRead = false;
     const QVariant v = Store().value(name);
-    if (!v.isValid() || !v.canConvert<QString>()) return defaultValue;
-    const QString text = v.toString();
+    if (!v.isValid()) return defaultValue;
+    QString text;
+    if (v.typeId() == QMetaType::QStringList)
+        text = v.toStringList().join(QLatin1Char(','));
+    else if (v.canConvert<QString>())
+        text = v.toString();
+    else
+        return defaultValue;
     if (text.size() > maxLength) return defaultValue;
     if (pRead) *pRead = true;
     return text;
@@ -46,6 +55,26 @@ void CSettingsStore::WriteInt(const QString& name, int32_t value)
 void CSettingsStore::WriteString(const QString& name, const QString& value)
 {
     Store().setValue(name, value);
+}
+
+CSettingsStore::Writer::Writer() : m_store(std::make_unique<QSettings>(kOrganization, kProgram)) {}
+
+CSettingsStore::Writer::~Writer() = default;
+
+void CSettingsStore::Writer::WriteInt(const QString& name, int32_t value)
+{
+    m_store->setValue(name, static_cast<qlonglong>(value));
+}
+
+void CSettingsStore::Writer::WriteString(const QString& name, const QString& value)
+{
+    m_store->setValue(name, value);
+}
+
+bool CSettingsStore::Writer::Commit()
+{
+    m_store->sync();
+    return m_store->status() == QSettings::NoError;
 }
 
 }  // namespace quorvix

@@ -1,15 +1,18 @@
 // Draws the desktop program's artwork: the toolbar strips, the menu images and
 // the program icon, all from the vector drawings below, as PNG files with
 // alpha. Run at build time:  quorvix_artwork <output folder>
-// It writes png/448.png (main toolbar), png/137.png (Edit Bar), menu/<id>.png,
+// It writes png/448.png (main toolbar), png/137.png (Edit Bar), png/441.png
+// (the settings tabs), png/283.png (the About banner), menu/<id>.png,
 // icons/quorvix.png and artwork.qrc listing them. The ids are the shell's own,
 // so an image always lands on the command it was drawn for.
 #include "CommandIds.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -587,6 +591,62 @@ QImage ProgramIcon(int size)
     return image;
 }
 
+// A clock face at ten past ten, for the time-stamp tab.
+void Clock(QPainter& p)
+{
+    const QPointF c(12, 12);
+    p.setPen(Line(kInk, 1.4));
+    p.setBrush(kPaper);
+    p.drawEllipse(c, 9.5, 9.5);
+    p.setPen(Line(kBlueDark, 1.8));
+    p.drawLine(c, QPointF(12, 5.5));
+    p.drawLine(c, QPointF(16.5, 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(c, 1.4, 1.4);
+}
+
+// The settings tabs' images, 16 x 16 each in tab order: Draw, Signature,
+// Picture, TimeStamp.
+QImage SettingsTabs(const std::map<unsigned, Drawing>& drawings)
+{
+    const Drawing images[] = {drawings.at(ID_TOOL_PEN), drawings.at(ID_TOOL_SIGNATURE), drawings.at(ID_TOOL_PICTURE),
+                              Clock};
+    QImage strip(64, 16, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    for (int i = 0; i < 4; ++i) p.drawImage(i * 16, 0, Render(images[i], 16));
+    return strip;
+}
+
+// The About box's banner, 445 x 75: the program's colour running light to
+// the right, the icon and the name.
+QImage AboutBanner()
+{
+    QImage banner(445, 75, QImage::Format_ARGB32);
+    QPainter p(&banner);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient shade(0, 0, 445, 0);
+    shade.setColorAt(0, kBlueDark);
+    shade.setColorAt(1, QColor(0x8F, 0xBC, 0xFB));
+    p.fillRect(banner.rect(), shade);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 2));
+    for (int i = 0; i < 5; ++i) {
+        QPainterPath wave;
+        wave.moveTo(180, 60 - i * 9);
+        wave.cubicTo(260, 20 - i * 9, 330, 90 - i * 9, 445, 35 - i * 9);
+        p.drawPath(wave);
+    }
+    p.drawImage(QRect(14, 10, 56, 56), ProgramIcon(112));
+    QFont name(QStringLiteral("DejaVu Sans"));
+    name.setPixelSize(30);
+    name.setBold(true);
+    p.setFont(name);
+    p.setPen(kPaper);
+    p.drawText(QRect(84, 0, 340, 75), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Quorvix"));
+    return banner;
+}
+
 bool Save(const QImage& image, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -619,6 +679,12 @@ int main(int argc, char** argv)
     files << mainStrip;
     ok = Save(Strip(drawings, editBar), out + '/' + editStrip) && ok;
     files << editStrip;
+    for (const auto& [id, image] :
+         {std::pair{IDB_SETTINGS_TABS, SettingsTabs(drawings)}, std::pair{IDB_ABOUT_BANNER, AboutBanner()}}) {
+        const QString name = QStringLiteral("png/%1.png").arg(id);
+        ok = Save(image, out + '/' + name) && ok;
+        files << name;
+    }
     for (const auto& [id, draw] : drawings) {
         if (id == ID_PAGE_NUMBER_EDIT) continue;
         const QString name = QStringLiteral("menu/%1.png").arg(id);

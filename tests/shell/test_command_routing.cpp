@@ -1,7 +1,6 @@
 #include "FakeView.h"
 #include "MainToolBar.h"
-#include "MessageBox.h"
-#include "MessageBoxRecorder.h"
+#include "ModalAnswerer.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -112,10 +111,9 @@ TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
     button->click();
     EXPECT_EQ(f.view->m_commands, std::vector<UINT>{ID_ZOOM_IN});
 
-    MessageBoxRecorder boxes(win::IDOK);
+    ModalAnswerer dialogs(QDialog::Accepted);
     frame.Dispatch(ID_APP_ABOUT);
-    ASSERT_FALSE(boxes.Asked().empty());
-    EXPECT_EQ(boxes.Asked().back().caption, "Quorvix");
+    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"About Quorvix"});
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -36,6 +39,23 @@ TEST(SettingsStore, ReadersKeepTheirDefaultsForWhatIsMissingOrUnfit)
     EXPECT_EQ(CSettingsStore::ReadInt("Left", 50), -20);
     EXPECT_EQ(CSettingsStore::ReadString("Language", "English"), "Deutsch");
     store.clear();
+}
+
+TEST(SettingsStore, ATextEditedWithoutQuotesReadsWhole)
+{
+    QSettings store("Zelvoran", "Quorvix");
+    store.clear();
+    store.sync();
+    QDir().mkpath(QFileInfo(store.fileName()).path());
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nFont=Arial,-13,400,0\nSignFont=\"Arial,-11,700,1\"\n");
+    file.close();
+    EXPECT_EQ(CSettingsStore::ReadString("Font", "default"), "Arial,-13,400,0");
+    EXPECT_EQ(CSettingsStore::ReadString("SignFont", "default"), "Arial,-11,700,1");
+    // Joined, it still has to fit.
+    EXPECT_EQ(CSettingsStore::ReadString("Font", "default", 10), "default");
+    QSettings("Zelvoran", "Quorvix").clear();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "PageMillimetres.h"
 
-#include "TextNumber.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,11 +20,6 @@ int ClampToInt(long long value)
 {
     return static_cast<int>(
         std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int32_t ParseField(const QString& field)
-{
-    return TextToLong(field.toStdString());
 }
 
 }  // namespace
@@ -77,37 +70,6 @@ QRect PagePointBounds(QSize pagePixels, double zoom)
     const double z = zoom == 0 ? 1.0 : zoom;
     return QRect(0, 0, TruncToInt(pagePixels.width() / (z * kPixelsPerPoint)),
                  TruncToInt(pagePixels.height() / (z * kPixelsPerPoint)));
-}
-
-void ParseFontSpec(const QString& spec, FontSpec& font, int logPixelsY)
-{
-    if (spec.isEmpty() || !spec.contains(QLatin1Char(','))) return;
-    const qsizetype comma = spec.indexOf(QLatin1Char(','));
-    const QString face = spec.left(comma).trimmed();
-    if (!face.isEmpty()) font.face = face;
-    QString rest = spec.mid(comma + 1);
-
-    // Cuts the next field off the front of the rest.
-    auto next = [&rest]() {
-        const qsizetype at = rest.indexOf(QLatin1Char(','));
-        const QString field = (at < 0 ? rest : rest.left(at)).trimmed();
-        rest = at < 0 ? QString() : rest.mid(at + 1);
-        return field;
-    };
-    if (rest.isEmpty()) return;
-    const QString height = next();
-    if (!height.isEmpty() && logPixelsY != 0) {
-        const long long pointsPerInch = static_cast<long long>(kPointsPerInch);
-        const long long points =
-            std::llabs(static_cast<long long>(ParseField(height)) * pointsPerInch / logPixelsY) + 1;
-        font.points = static_cast<int>(std::min<long long>(points, std::numeric_limits<int>::max()));
-    }
-    if (rest.isEmpty()) return;
-    const QString weight = next();
-    if (ParseField(weight) == 700) font.bold = true;
-    if (rest.isEmpty()) return;
-    const QString italic = rest.trimmed();
-    if (!italic.isEmpty() && ParseField(italic) > 0) font.italic = true;
 }
 
 }  // namespace quorvix

@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QString>
 
 #include "ScreenUnits.h"
 
@@ -59,19 +58,5 @@ QRect MmRectToView(const MmRect& rc, double zoom, QPoint pageOrigin, int logPixe
 // The part of the page mouse moves are tracked in, in page points: the page
 // size in pixels at the zoom taken back to points (a zoom of 0 counts as 1).
 QRect PagePointBounds(QSize pagePixels, double zoom);
-
-// A font as the settings keep it: "face,height,weight,italic".
-struct FontSpec {
-    QString face;
-    int points = 0;
-    bool bold = false;
-    bool italic = false;
-};
-// Reads a font setting over the given values: fields that are missing or
-// empty leave theirs as they were, a text without a comma leaves all four;
-// weight 700 and a positive italic field set their flags and never clear them. The
-// size is |height x 72 / pixels per inch| + 1, left unchanged when the
-// resolution is 0; it is reckoned in 64 bits, so no height overflows.
-void ParseFontSpec(const QString& spec, FontSpec& font, int logPixelsY = kLogPixels);
 
 }  // namespace quorvix

@@ -1,5 +1,7 @@
 #include "ViewSeams.h"
 
+#include "SettingsDlg.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
@@ -16,9 +18,14 @@ public:
     }
 };
 
-class NoSettingsDialog final : public ISettingsDialogFactory {
+class ShellSettingsDialog final : public ISettingsDialogFactory {
 public:
-    std::unique_ptr<QDialog> Create(QWidget*, const QString&) override { return nullptr; }
+    std::unique_ptr<QDialog> Create(QWidget* parent, const QString& language) override
+    {
+        auto dialog = std::make_unique<CSettingsDlg>(parent);
+        dialog->SetLanguage(language);
+        return dialog;
+    }
 };
 
 class ToolTableApply final : public IToolWindowApply {
@@ -39,7 +46,7 @@ IContextMenu& IContextMenu::Production()
 
 ISettingsDialogFactory& ISettingsDialogFactory::Production()
 {
-    static NoSettingsDialog factory;
+    static ShellSettingsDialog factory;
     return factory;
 }
 

@@ -25,8 +25,7 @@ public:
     static IContextMenu& Production();
 };
 
-// Makes the settings dialog. The dialog comes from the shell; the program
-// has none yet, so production makes none and Settings does nothing.
+// Makes the settings dialog for a language: the shell's in production.
 class ISettingsDialogFactory {
 public:
     virtual ~ISettingsDialogFactory() = default;

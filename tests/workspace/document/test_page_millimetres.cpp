@@ -1,5 +1,4 @@
-// Millimetres, page points and view pixels, and the font setting the
-// settings keep fonts in.
+// Millimetres, page points and view pixels.
 #include "CPagrelo.h"
 #include "PageMillimetres.h"
 
@@ -8,9 +7,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include <climits>
-
-using quorvix::FontSpec;
 using quorvix::MmRect;
 
 TEST(PageMillimetres, ConvertsPointsMillimetresAndPixelsOnOneBasis)
@@ -131,49 +127,4 @@ TEST(PageMillimetres, EmptiesARectangleWithoutArea)
     // Dragged up or left of its start.
     EXPECT_TRUE((MmRect{10, 10, 5, 20}).IsRectEmpty());
     EXPECT_TRUE((MmRect{10, 10, 20, 5}).IsRectEmpty());
-}
-
-TEST(FontText, ReadsFaceSizeWeightAndItalic)
-{
-    const FontSpec start{"Arial", 10, false, false};
-    struct Case {
-        const char* spec;
-        int logPixels;
-        FontSpec expected;
-    };
-    const Case cases[] = {
-        {"Arial,-13,400,0", 96, {"Arial", 10, false, false}},
-        {"Arial,-10,400,0", 96, {"Arial", 8, false, false}},
-        {"Times New Roman,-16,700,1", 96, {"Times New Roman", 13, true, true}},
-        {" Courier New , -16 , 700 , 1 ", 96, {"Courier New", 13, true, true}},
-        {"Arial,16,400,0", 96, {"Arial", 13, false, false}},  // a positive height counts alike
-        // No comma, or nothing at all: every value stays.
-        {"Arial", 96, start},
-        {"Times New Roman", 96, start},
-        {"", 96, start},
-        // Empty fields keep theirs; a missing tail stops the reading.
-        {",,,", 96, start},
-        {"Verdana,", 96, {"Verdana", 10, false, false}},
-        {"Verdana,-20", 96, {"Verdana", 16, false, false}},
-        {",-20,700", 96, {"Arial", 16, true, false}},
-        // Weight 700 exactly; italic above 0.
-        {"Arial,-13,701,-1", 96, {"Arial", 10, false, false}},
-        {"Arial,-13,bold,yes", 96, {"Arial", 10, false, false}},
-        {"Arial,-13,700,2,extra", 96, {"Arial", 10, true, true}},
-        // Text where numbers belong reads as 0.
-        {"Arial,huge,400,0", 96, {"Arial", 1, false, false}},
-        // Huge heights saturate instead of overflowing.
-        {"Arial,-99999999999,400,0", 96, {"Arial", int(2147483648LL * 72 / 96 + 1), false, false}},
-        {"Arial,2147483647,400,0", 1, {"Arial", INT_MAX, false, false}},
-        // A zero resolution leaves the size alone.
-        {"Arial,-13,700,0", 0, {"Arial", 10, true, false}},
-    };
-    for (const Case& c : cases) {
-        FontSpec font = start;
-        quorvix::ParseFontSpec(QString::fromUtf8(c.spec), font, c.logPixels);
-        EXPECT_EQ(font.face, c.expected.face) << c.spec;
-        EXPECT_EQ(font.points, c.expected.points) << c.spec;
-        EXPECT_EQ(font.bold, c.expected.bold) << c.spec;
-        EXPECT_EQ(font.italic, c.expected.italic) << c.spec;
-    }
 }

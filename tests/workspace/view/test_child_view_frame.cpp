@@ -10,6 +10,8 @@
 #include "PageFixture.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
+#include "SettingsDlg.h"
+#include "SettingsPages.h"
 #include "SettingsStore.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -282,5 +285,25 @@ TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
         EXPECT_EQ(view.Settings().m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
     }
     EXPECT_EQ(languageGiven, "Deutsch");
+    QSettings("Zelvoran", "Quorvix").clear();
+}
+
+TEST(ViewSettings, SettingsCommandRunsTheSettingsDialogAndTakesWhatItWrote)
+{
+    QSettings("Zelvoran", "Quorvix").clear();
+    CChildView view;
+    view.LoadSettings();
+    ModalAnswerer dialogs([](QDialog& d) {
+        auto& settings = dynamic_cast<CSettingsDlg&>(d);
+        settings.OnInitDialog();
+        settings.SignaturePage()->findChild<QCheckBox*>("1012")->setChecked(true);
+        settings.SignaturePage()->findChild<QLineEdit*>("1011")->setText("Approved");
+        settings.accept();
+        return settings.result();
+    });
+    view.OnSettings();
+    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Settings"});
+    EXPECT_TRUE(view.Settings().m_bInsertText);
+    EXPECT_EQ(view.Settings().m_strSignatureText, "Approved");
     QSettings("Zelvoran", "Quorvix").clear();
 }

@@ -1,0 +1,39 @@
+#pragma once
+// "About Quorvix": the banner, the program's icon, name and version, and a
+// link to the documentation that lies beside the program.
+#include <QDialog>
+#include <QString>
+
+class CLinkLabel;
+class QLabel;
+class QPushButton;
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    // The interface language; set before the box runs.
+    void SetLanguage(const QString& language) { m_strLanguage = language; }
+    // Sets up the link and puts the language's texts on the box. Runs once,
+    // at the latest when the box is shown.
+    void OnInitDialog();
+
+    CLinkLabel* LinkLabel() const { return m_link; }
+    QLabel* ProductLine() const { return m_product; }
+    QLabel* VersionLine() const { return m_version; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CLinkLabel* m_link;
+    QLabel* m_product;
+    QLabel* m_version;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QString m_strLanguage = QStringLiteral("English");
+    bool m_bInitialised = false;
+};

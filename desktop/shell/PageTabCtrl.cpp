@@ -1,0 +1,189 @@
+#include "PageTabCtrl.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+CTabPageDlg::CTabPageDlg(int nTemplateId, QWidget* parent) : QDialog(parent), m_nTemplateId(nTemplateId)
+{
+    // A page is a child window from the start, never a window of its own.
+    setWindowFlags(Qt::Widget);
+}
+
+CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBar(this))
+{
+    m_tabBar->setDrawBase(false);
+    m_tabBar->installEventFilter(this);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &CPageTabCtrl::OnSelectionChanged);
+}
+
+CPageTabCtrl::~CPageTabCtrl()
+{
+    DestroyPages();
+}
+
+int CPageTabCtrl::AddPage(const QString& text, int32_t value, QWidget* page)
+{
+    int index = -1;
+    {
+        // The tab strip would announce its first tab before the page is ours.
+        const QSignalBlocker quiet(m_tabBar);
+        const QIcon image = value >= 0 && value < m_images.size() ? m_images.at(value) : QIcon();
+        index = m_tabBar->addTab(image, text);
+        if (index < 0) return -1;
+        if (!page) {
+            m_tabBar->removeTab(index);
+            return -1;
+        }
+    }
+    m_pages.push_back({page, value, nullptr});
+    page->setParent(this, Qt::Widget);
+    // A new tab can make the strip taller, and every page moves with it.
+    LayOut();
+
+    QWidget* focus = nullptr;
+    if (OnPageCreated(index, value)) {
+        // The first control that takes the focus, in the page's tab order.
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+                focus = w;
+                break;
+            }
+        }
+    } else {
+        focus = window()->focusWidget();
+    }
+    m_pages.back().focus = focus;
+
+    if (index == 0) {
+        m_nCurrent = 0;
+        page->show();
+    } else {
+        page->hide();
+    }
+    return index;
+}
+
+int CPageTabCtrl::GetItemCount() const
+{
+    return m_tabBar->count();
+}
+
+int CPageTabCtrl::GetCurSel() const
+{
+    return m_tabBar->currentIndex();
+}
+
+void CPageTabCtrl::SetCurSel(int index)
+{
+    m_tabBar->setCurrentIndex(index);
+}
+
+QWidget* CPageTabCtrl::GetPage(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_pages.size())) return nullptr;
+    return m_pages[static_cast<size_t>(index)].window;
+}
+
+void CPageTabCtrl::DestroyPages()
+{
+    for (int index = static_cast<int>(m_pages.size()) - 1; index >= 0; --index) {
+        Page& page = m_pages[static_cast<size_t>(index)];
+        OnPageDestroying(index, page.value);
+        delete page.window.data();
+    }
+    m_pages.clear();
+    m_nCurrent = -1;
+}
+
+bool CPageTabCtrl::OnPageCreated(int, int32_t)
+{
+    // The styled background of a page comes with the style; nothing to do.
+    return true;
+}
+
+void CPageTabCtrl::OnPageActivated(int, int32_t) {}
+
+void CPageTabCtrl::OnPageDeactivating(int, int32_t) {}
+
+void CPageTabCtrl::OnPageDestroying(int, int32_t) {}
+
+QWidget* CPageTabCtrl::FocusedIn(const QWidget* page) const
+{
+    QWidget* focus = window()->focusWidget();
+    return focus && page->isAncestorOf(focus) ? focus : nullptr;
+}
+
+void CPageTabCtrl::OnSelectionChanged(int index)
+{
+    const int previous = m_nCurrent;
+    if (previous >= 0 && previous < static_cast<int>(m_pages.size())) {
+        Page& left = m_pages[static_cast<size_t>(previous)];
+        OnPageDeactivating(previous, left.value);
+        if (left.window) {
+            if (QWidget* focus = FocusedIn(left.window)) left.focus = focus;
+            left.window->hide();
+        }
+    }
+    m_nCurrent = index;
+    if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
+    Page& shown = m_pages[static_cast<size_t>(index)];
+    if (shown.window) {
+        PlacePage(index);
+        shown.window->show();
+        if (shown.focus) shown.focus->setFocus(Qt::TabFocusReason);
+    }
+    OnPageActivated(index, shown.value);
+}
+
+int CPageTabCtrl::TabBandHeight() const
+{
+    return m_tabBar->sizeHint().height();
+}
+
+void CPageTabCtrl::PlacePage(int index)
+{
+    QWidget* page = GetPage(index);
+    if (!page) return;
+    const int band = TabBandHeight();
+    page->setGeometry(4, band + 6, width() - 8, height() - band - 12);
+}
+
+void CPageTabCtrl::LayOut()
+{
+    m_tabBar->setGeometry(0, 0, width(), TabBandHeight());
+    if (width() <= 0 || height() <= 0) return;
+    for (int index = 0; index < static_cast<int>(m_pages.size()); ++index) PlacePage(index);
+}
+
+void CPageTabCtrl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void CPageTabCtrl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    const int band = TabBandHeight();
+    frame.rect = QRect(0, band - 1, width(), height() - band + 1);
+    frame.tabBarSize = m_tabBar->sizeHint();
+    frame.shape = m_tabBar->shape();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}
+
+bool CPageTabCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tab strip hands the focus on at once to the current page.
+    if (watched == m_tabBar && event->type() == QEvent::FocusIn) {
+        if (QWidget* page = GetPage(m_nCurrent)) {
+            const Page& current = m_pages[static_cast<size_t>(m_nCurrent)];
+            if (current.focus && page->isVisible()) current.focus->setFocus(Qt::TabFocusReason);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A tab strip that hosts one page dialog per tab: it takes each page in as
+// its child, places it below the tabs, shows the page of the chosen tab and
+// hides the others, gives each page back the focus it had when it was left,
+// and destroys the pages, last to first, when it goes. Four hooks let a host
+// react when a page is created, activated, deactivated or destroyed.
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QTabBar;
+
+// A page dialog: a child window without caption. Enter and Esc inside it end
+// nothing, so they never close the dialog that hosts it.
+class CTabPageDlg : public QDialog {
+    Q_OBJECT
+public:
+    CTabPageDlg(int nTemplateId, QWidget* parent);
+
+    int TemplateId() const { return m_nTemplateId; }
+
+    void accept() override {}
+    void reject() override {}
+
+private:
+    int m_nTemplateId;
+};
+
+class CPageTabCtrl : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPageTabCtrl(QWidget* parent = nullptr);
+    ~CPageTabCtrl() override;
+
+    // Adds a tab with the text and, as its image, the image of the page value,
+    // and takes the page in. Returns the tab's index, or -1 (and no tab
+    // stays) when there is no page. The first page is shown.
+    int AddPage(const QString& text, int32_t value, QWidget* page);
+    // The tab images, by image index.
+    void SetImageList(const QList<QIcon>& images) { m_images = images; }
+
+    int GetItemCount() const;
+    int GetCurSel() const;
+    // Chooses a tab as a click on it does.
+    void SetCurSel(int index);
+    QWidget* GetPage(int index) const;
+    QTabBar* TabBar() const { return m_tabBar; }
+
+    // Destroys the pages from the last to the first, each after its hook. A
+    // host that wants its own hook called does this from its destructor.
+    void DestroyPages();
+
+protected:
+    // After a page was added; true makes the page's first control its first
+    // focus, false whatever has the focus now.
+    virtual bool OnPageCreated(int index, int32_t value);
+    // After a page was shown by a change of tab.
+    virtual void OnPageActivated(int index, int32_t value);
+    // Before the current page is left by a change of tab; it cannot stop it.
+    virtual void OnPageDeactivating(int index, int32_t value);
+    // Before a page is destroyed.
+    virtual void OnPageDestroying(int index, int32_t value);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Page {
+        QPointer<QWidget> window;
+        int32_t value = 0;
+        QPointer<QWidget> focus;  // what had the focus in it when it was last left
+    };
+
+    void PlacePage(int index);
+    void LayOut();
+    void OnSelectionChanged(int index);
+    QWidget* FocusedIn(const QWidget* page) const;
+    int TabBandHeight() const;
+
+    QTabBar* m_tabBar;
+    std::vector<Page> m_pages;
+    QList<QIcon> m_images;
+    int m_nCurrent = -1;
+};

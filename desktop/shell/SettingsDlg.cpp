@@ -1,0 +1,98 @@
+#include "SettingsDlg.h"
+
+#include "CommandIds.h"
+#include "LanguageTexts.h"
+#include "MessageBox.h"
+#include "Modal.h"
+#include "PageTabCtrl.h"
+#include "SettingsPages.h"
+#include "ViewSettings.h"
+
+#include <QDialogButtonBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The tab images: one strip of 16 x 16 images in tab order.
+constexpr int kTabImageSide = 16;
+
+QList<QIcon> TabImages()
+{
+    QList<QIcon> images;
+    const QPixmap strip(QStringLiteral(":/png/%1.png").arg(IDB_SETTINGS_TABS));
+    for (int x = 0; x + kTabImageSide <= strip.width(); x += kTabImageSide)
+        images.append(QIcon(strip.copy(x, 0, kTabImageSide, kTabImageSide)));
+    return images;
+}
+
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_tabCtrl(new CPageTabCtrl(this))
+{
+    setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("SD1")));
+    m_tabCtrl->setObjectName(QStringLiteral("1009"));
+    m_tabCtrl->setMinimumSize(400, 380);
+    auto* buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(quorvix::BuiltInDialogText(QStringLiteral("SD6")), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(quorvix::BuiltInDialogText(QStringLiteral("SD7")), QDialogButtonBox::RejectRole);
+    m_ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabCtrl, 1);
+    layout->addWidget(buttons);
+}
+
+void CSettingsDlg::OnInitDialog()
+{
+    if (m_bInitialised) return;
+    m_bInitialised = true;
+
+    m_drawPage = new CDrawPage(this);
+    m_signaturePage = new CSignaturePage(this);
+    m_picturePage = new CPicturePage(this);
+    m_timeStampPage = new CTimeStampPage(this);
+
+    const QString file = quorvix::LanguageFilePath(m_strLanguage);
+    auto text = [this, &file](const char* key) {
+        return quorvix::DialogText(m_strLanguage, file, QString::fromLatin1(key));
+    };
+    setWindowTitle(text("SD1"));
+    m_ok->setText(text("SD6"));
+    m_cancel->setText(text("SD7"));
+    m_drawPage->LoadLanguageTexts(m_strLanguage);
+    m_signaturePage->LoadLanguageTexts(m_strLanguage);
+    m_picturePage->LoadLanguageTexts(m_strLanguage);
+    m_timeStampPage->LoadLanguageTexts(m_strLanguage);
+
+    // The page value is the tab's position, which is also its image.
+    m_tabCtrl->SetImageList(TabImages());
+    m_tabCtrl->AddPage(text("SD2"), 0, m_drawPage);
+    m_tabCtrl->AddPage(text("SD3"), 1, m_signaturePage);
+    m_tabCtrl->AddPage(text("SD4"), 2, m_picturePage);
+    m_tabCtrl->AddPage(text("SD5"), 3, m_timeStampPage);
+}
+
+void CSettingsDlg::showEvent(QShowEvent* event)
+{
+    OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CSettingsDlg::accept()
+{
+    if (m_bInitialised) {
+        quorvix::ViewSettings settings;
+        m_drawPage->Store(settings);
+        m_signaturePage->Store(settings);
+        m_picturePage->Store(settings);
+        m_timeStampPage->Store(settings);
+        // Saying nothing here would let the settings vanish at the next start.
+        if (!quorvix::WriteViewSettings(settings))
+            quorvix::QuorvixMessageBox(this, QStringLiteral("The settings could not be saved."),
+                                       win::MB_OK | win::MB_ICONWARNING);
+    }
+    QDialog::accept();
+}

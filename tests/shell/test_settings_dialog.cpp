@@ -1,0 +1,431 @@
+// The settings dialog: its pages' first states, what OK and Cancel write,
+// the font chooser, the tab host and the dialog's texts.
+#include "ColorLabel.h"
+#include "ExFontDialog.h"
+#include "MessageBoxRecorder.h"
+#include "ModalAnswerer.h"
+#include "PageTabCtrl.h"
+#include "ProgramFolder.h"
+#include "SettingsDlg.h"
+#include "SettingsPages.h"
+#include "SettingsStore.h"
+#include "TestFolder.h"
+#include "TimeServer.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using quorvix::CSettingsStore;
+using quorvix::LogFont;
+using quorvix::ViewSettings;
+
+QSettings Store()
+{
+    return QSettings("Zelvoran", "Quorvix");
+}
+
+// Each test starts from an empty store and leaves one.
+class SettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override { Store().clear(); }
+    void TearDown() override { Store().clear(); }
+};
+
+template <class W>
+W* Control(QWidget& parent, int id)
+{
+    W* control = parent.findChild<W*>(QString::number(id));
+    EXPECT_NE(control, nullptr) << id;
+    return control;
+}
+
+// The seventeen values the dialog owns, as text, so a case names the ones it
+// changes and every other one is checked at its default.
+QStringList Owned(const ViewSettings& s)
+{
+    return {QString::number(s.m_crPenColor),
+            QString::number(s.m_font.color),
+            QString::number(s.m_signFont.color),
+            QString::number(s.m_nPenWidth),
+            QString::number(s.m_bSaveInkAuto),
+            QString::number(s.m_bInsertIdentificator),
+            QString::number(s.m_bInsertTimeStamp),
+            QString::number(s.m_bInsertText),
+            QString::number(s.m_bUseSntp),
+            QString::number(s.m_bFitPicture),
+            QString::number(s.m_bKeepRatio),
+            s.m_font.spec,
+            s.m_signFont.spec,
+            s.m_strSignatureText,
+            s.m_strSignatureID,
+            s.m_strTimeServer,
+            s.m_strSizeMethod};
+}
+
+// What a freshly made dialog's pages show.
+ViewSettings Shown()
+{
+    CSettingsDlg dialog;
+    dialog.OnInitDialog();
+    ViewSettings shown;
+    dialog.DrawPage()->Store(shown);
+    dialog.SignaturePage()->Store(shown);
+    dialog.PicturePage()->Store(shown);
+    dialog.TimeStampPage()->Store(shown);
+    return shown;
+}
+
+void WriteRawStore(const QByteArray& text)
+{
+    QSettings store = Store();
+    store.sync();
+    QDir().mkpath(QFileInfo(store.fileName()).path());
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\n" + text);
+}
+
+TEST_F(SettingsDialog, OkOnAFreshStoreWritesTheSeventeenValuesWithTheirTypes)
+{
+    CSettingsDlg dialog;
+    dialog.OnInitDialog();
+    MessageBoxRecorder boxes;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Asked().empty());
+
+    struct Value {
+        const char* name;
+        QVariant value;
+    };
+    const Value values[] = {
+        {"PenColor", 0LL},
+        {"FontColor", 0LL},
+        {"SignColor", 0xFF0000LL},
+        {"PenWidth", 2LL},
+        {"SaveInkAuto", 0LL},
+        {"InsertIdentificator", 0LL},
+        {"InsertTimeStamp", 1LL},
+        {"InsertText", 0LL},
+        {"UseSntp", 1LL},
+        {"FitPicture", 1LL},
+        {"KeepRatio", 0LL},
+        {"Font", "Arial,-13,400,0"},
+        {"SignFont", "Arial,-11,400,0"},
+        {"SignatureText", ""},
+        {"SignatureID", "Zelvoran Signature"},
+        {"SntpAddress", quorvix::kDefaultSntpAddress},
+        {"SizeMethod", "0 - Bilinear"},
+    };
+    QSettings store = Store();
+    EXPECT_EQ(store.allKeys().size(), 17);
+    for (const Value& v : values) {
+        const QVariant stored = store.value(v.name);
+        EXPECT_EQ(stored.typeId(), v.value.typeId()) << v.name;
+        EXPECT_EQ(stored, v.value) << v.name;
+    }
+}
+
+TEST_F(SettingsDialog, CancelAfterChangesWritesNothing)
+{
+    ModalAnswerer dialogs([](QDialog& d) {
+        if (auto* colors = qobject_cast<QColorDialog*>(&d)) colors->setCurrentColor(Qt::red);
+        if (auto* fonts = qobject_cast<CExFontDialog*>(&d)) fonts->BoldCheck()->click();
+        return int(QDialog::Accepted);
+    });
+    CSettingsDlg dialog;
+    dialog.OnInitDialog();
+    dialog.DrawPage()->OnPenColor();
+    dialog.SignaturePage()->OnSelectFont();
+    Control<QLineEdit>(*dialog.SignaturePage(), 1011)->setText("Approved");
+    dialog.reject();
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+    // The next run shows the defaults again.
+    EXPECT_EQ(Owned(Shown()), Owned(ViewSettings()));
+}
+
+TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsReported)
+{
+    // The store's folder is a regular file, which nobody can write below.
+    TestFolder folder;
+    WriteFile(folder.QPath("blocked"), "not a folder");
+    const QString usual = QFileInfo(QFileInfo(Store().fileName()).path()).path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.QPath("blocked"));
+
+    MessageBoxRecorder boxes;
+    CSettingsDlg dialog;
+    dialog.OnInitDialog();
+    dialog.accept();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usual);
+
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, "The settings could not be saved.");
+    EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
+    EXPECT_EQ(boxes.Asked()[0].flags & win::MB_ICONMASK, win::MB_ICONWARNING);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(SettingsDialog, PagesShowWhatIsStored)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        std::function<void(ViewSettings&)> expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", [] {}, [](ViewSettings&) {}},
+        {"pen width 0", [] { CSettingsStore::WriteInt("PenWidth", 0); }, [](ViewSettings&) {}},
+        {"pen width 5", [] { CSettingsStore::WriteInt("PenWidth", 5); }, [](ViewSettings& s) { s.m_nPenWidth = 5; }},
+        {"pen width 12", [] { CSettingsStore::WriteInt("PenWidth", 12); }, [](ViewSettings&) {}},
+        {"size method in other case", [] { CSettingsStore::WriteString("SizeMethod", "1 - NEAREST pixel"); },
+         [](ViewSettings& s) { s.m_strSizeMethod = "1 - Nearest Pixel"; }},
+        {"unknown size method", [] { CSettingsStore::WriteString("SizeMethod", "3 - Sharpest"); },
+         [](ViewSettings&) {}},
+        {"a font without quotes", [] { WriteRawStore("Font=Verdana,-16,700,1\nSignFont=Verdana\n"); },
+         [](ViewSettings& s) {
+             s.m_font.spec = "Verdana,-16,700,1";
+             s.m_signFont.spec = "Verdana";
+         }},
+        {"every value of the dialog",
+         [] {
+             for (const char* name : {"SaveInkAuto", "InsertIdentificator", "InsertText", "KeepRatio"})
+                 CSettingsStore::WriteInt(name, 1);
+             for (const char* name : {"InsertTimeStamp", "UseSntp", "FitPicture"}) CSettingsStore::WriteInt(name, 0);
+             CSettingsStore::WriteInt("PenColor", 0x0000FF);
+             CSettingsStore::WriteInt("FontColor", 0x00FF00);
+             CSettingsStore::WriteInt("SignColor", 0x123456);
+             CSettingsStore::WriteString("SignatureText", "Approved");
+             CSettingsStore::WriteString("SignatureID", "Desk 7");
+             CSettingsStore::WriteString("SntpAddress", "time.example.org");
+             CSettingsStore::WriteString("SizeMethod", "2 - Bicubic Spline Interpolation");
+         },
+         [](ViewSettings& s) {
+             s.m_bSaveInkAuto = s.m_bInsertIdentificator = s.m_bInsertText = s.m_bKeepRatio = true;
+             s.m_bInsertTimeStamp = s.m_bUseSntp = s.m_bFitPicture = false;
+             s.m_crPenColor = 0x0000FF;
+             s.m_font.color = 0x00FF00;
+             s.m_signFont.color = 0x123456;
+             s.m_strSignatureText = "Approved";
+             s.m_strSignatureID = "Desk 7";
+             s.m_strTimeServer = "time.example.org";
+             s.m_strSizeMethod = "2 - Bicubic Spline Interpolation";
+         }},
+    };
+    for (const Case& c : cases) {
+        Store().clear();
+        c.store();
+        ViewSettings expected;
+        c.expected(expected);
+        EXPECT_EQ(Owned(Shown()), Owned(expected)) << c.name;
+    }
+
+    // The samples are drawn from the font texts, each over its page's default.
+    WriteRawStore("Font=Verdana,-16,700,1\nSignFont=Verdana\n");
+    CSettingsDlg dialog;
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.DrawPage()->GetLogFont(), (LogFont{"Verdana", -16, 700, 1}));
+    EXPECT_EQ(dialog.SignaturePage()->GetLogFont(), (LogFont{"Arial", -11, 400, 0}));
+}
+
+TEST_F(SettingsDialog, AChosenColourIsWrittenByOkOnly)
+{
+    for (int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        Store().clear();
+        ModalAnswerer dialogs([](QDialog& d) {
+            auto& colors = dynamic_cast<QColorDialog&>(d);
+            EXPECT_EQ(colors.currentColor(), QColor(Qt::blue));  // the swatch's colour, chosen
+            colors.setCurrentColor(Qt::red);
+            return int(QDialog::Accepted);
+        });
+        CSettingsDlg dialog;
+        dialog.OnInitDialog();
+        dialog.SignaturePage()->OnSignColor();
+        EXPECT_EQ(Control<CColorLabel>(*dialog.SignaturePage(), 409)->GetColor(), 0x0000FFu);
+        answer == QDialog::Accepted ? dialog.accept() : dialog.reject();
+        EXPECT_EQ(CSettingsStore::ReadInt("SignColor", -1), answer == QDialog::Accepted ? 0x0000FF : -1) << answer;
+    }
+    // A colour dialog left with Cancel leaves the swatch.
+    ModalAnswerer dialogs([](QDialog& d) {
+        dynamic_cast<QColorDialog&>(d).setCurrentColor(Qt::red);
+        return int(QDialog::Rejected);
+    });
+    CDrawPage page(nullptr);
+    page.OnPenColor();
+    EXPECT_EQ(Control<CColorLabel>(page, 408)->GetColor(), 0u);
+}
+
+TEST_F(SettingsDialog, FontChooserStartsFromTheFontAndGivesBackTheChoice)
+{
+    const LogFont arial{"Arial", -13, 400, 0};
+    CExFontDialog chooser(&arial);
+    EXPECT_EQ(chooser.FaceList()->currentText(), "Arial");
+    EXPECT_EQ(chooser.SizeList()->currentText(), "10");
+    EXPECT_FALSE(chooser.BoldCheck()->isChecked());
+    EXPECT_FALSE(chooser.ItalicCheck()->isChecked());
+    EXPECT_EQ(chooser.GetLogFont(), arial);
+    EXPECT_EQ(chooser.Sample()->font().pixelSize(), 13);
+    for (auto [points, height] : {std::pair{10, -13}, std::pair{14, -19}, std::pair{8, -11}}) {
+        chooser.SizeList()->setCurrentText(QString::number(points));
+        EXPECT_EQ(chooser.GetLogFont().lfHeight, height) << points;
+    }
+    chooser.ItalicCheck()->click();
+    EXPECT_EQ(chooser.GetLogFont().lfItalic, 1);
+
+    // Through a page: Bold and OK give weight 700 and the face as chosen;
+    // Cancel keeps the page's font.
+    for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        ModalAnswerer dialogs([answer](QDialog& d) {
+            dynamic_cast<CExFontDialog&>(d).BoldCheck()->click();
+            return answer;
+        });
+        CDrawPage page(nullptr);
+        page.OnSelectFont();
+        ViewSettings shown;
+        page.Store(shown);
+        const bool ok = answer == QDialog::Accepted;
+        EXPECT_EQ(page.GetLogFont(), (LogFont{"Arial", -13, ok ? 700 : 400, 0})) << answer;
+        EXPECT_EQ(shown.m_font.spec, ok ? "Arial,-13,700,0" : "Arial,-13,400,0") << answer;
+    }
+}
+
+// A host that notes its hooks.
+class RecordingHost : public CPageTabCtrl {
+public:
+    ~RecordingHost() override { DestroyPages(); }
+    std::vector<std::string> calls;
+
+protected:
+    bool OnPageCreated(int index, int32_t value) override
+    {
+        Note("created", index, value);
+        return CPageTabCtrl::OnPageCreated(index, value);
+    }
+    void OnPageActivated(int index, int32_t value) override { Note("activated", index, value); }
+    void OnPageDeactivating(int index, int32_t value) override { Note("deactivating", index, value); }
+    void OnPageDestroying(int index, int32_t value) override { Note("destroying", index, value); }
+
+private:
+    void Note(const char* what, int index, int32_t value)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(index) + "/" + std::to_string(value));
+    }
+};
+
+// A page with two edits.
+QWidget* EditPage(QLineEdit*& second)
+{
+    auto* page = new CTabPageDlg(0, nullptr);
+    new QLineEdit(page);
+    second = new QLineEdit(page);
+    second->move(0, 30);
+    return page;
+}
+
+TEST(PageTabCtrl, HostsPagesWithHooksInOrderAndFocusPerPage)
+{
+    QWidget window;
+    auto* host = new RecordingHost;
+    host->setParent(&window);
+    host->resize(300, 200);
+    EXPECT_EQ(host->AddPage("none", 5, nullptr), -1);
+    EXPECT_EQ(host->GetItemCount(), 0);
+
+    QLineEdit* secondOfFirst = nullptr;
+    QLineEdit* secondOfSecond = nullptr;
+    QPointer<QWidget> first = EditPage(secondOfFirst);
+    QPointer<QWidget> second = EditPage(secondOfSecond);
+    EXPECT_EQ(host->AddPage("One", 10, first), 0);
+    EXPECT_EQ(host->AddPage("Two", 20, second), 1);
+    EXPECT_EQ(host->AddPage("none", 30, nullptr), -1);
+    EXPECT_EQ(host->GetItemCount(), 2);
+    window.show();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(first->parentWidget(), host);
+    EXPECT_EQ(first->geometry(), QRect(4, host->TabBar()->height() + 6, 292, 200 - host->TabBar()->height() - 12));
+
+    secondOfFirst->setFocus();
+    host->SetCurSel(1);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    host->SetCurSel(0);
+    EXPECT_EQ(window.focusWidget(), secondOfFirst);
+
+    host->DestroyPages();
+    EXPECT_TRUE(first.isNull() && second.isNull());
+    const std::vector<std::string> expected = {"created 0/10",    "created 1/20",      "deactivating 0/10",
+                                               "activated 1/20",  "deactivating 1/20", "activated 0/10",
+                                               "destroying 1/20", "destroying 0/10"};
+    EXPECT_EQ(host->calls, expected);
+}
+
+TEST_F(SettingsDialog, EnterAndEscInsideAPageLeaveTheDialogOpen)
+{
+    CSettingsDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.TabCtrl()->SetCurSel(3);
+    QLineEdit* server = Control<QLineEdit>(*dialog.TimeStampPage(), 1015);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(server, key);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+        EXPECT_EQ(dialog.result(), 0) << key;
+    }
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+}
+
+TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
+{
+    TestFolder folder;
+    win::SetProgramFolderOverride(folder.QPath());
+    WriteFile(folder.QPath("Testish.lng"),
+              "[Dialogs]\nSD1=T-Settings\nSD2=T-Draw\nSD5=T-Time\nSD7=T-Cancel\n"
+              "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\n");
+    // A file of the built-in language's name is never read.
+    WriteFile(folder.QPath("English.lng"), "[Dialogs]\nSD1=Wrong\nPT1=Wrong\n");
+
+    CSettingsDlg testish;
+    testish.SetLanguage("Testish");
+    testish.OnInitDialog();
+    CSettingsDlg english;
+    english.SetLanguage("English");
+    english.OnInitDialog();
+    win::SetProgramFolderOverride({});
+
+    EXPECT_EQ(testish.windowTitle(), "T-Settings");
+    EXPECT_EQ(testish.OkButton()->text(), "OK");  // SD6 missing keeps English
+    EXPECT_EQ(testish.CancelButton()->text(), "T-Cancel");
+    const QStringList tabs = {"T-Draw", "Signature", "Picture", "T-Time"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(testish.TabCtrl()->TabBar()->tabText(i), tabs[i]);
+    EXPECT_EQ(Control<QGroupBox>(*testish.DrawPage(), 1028)->title(), "T-Pen");
+    EXPECT_EQ(Control<QLabel>(*testish.DrawPage(), 1030)->text(), "T-Color");
+    EXPECT_EQ(Control<QLabel>(*testish.DrawPage(), 1031)->text(), "Width:");
+    EXPECT_EQ(Control<QCheckBox>(*testish.SignaturePage(), 1012)->text(), "T-Custom");
+    EXPECT_EQ(Control<QGroupBox>(*testish.TimeStampPage(), 1034)->title(), "T-Server");
+
+    EXPECT_EQ(english.windowTitle(), "Settings");
+    EXPECT_EQ(Control<QGroupBox>(*english.DrawPage(), 1028)->title(), "Pen Settings");
+    const QStringList englishTabs = {"Draw", "Signature", "Picture", "TimeStamp"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(english.TabCtrl()->TabBar()->tabText(i), englishTabs[i]);
+    // Every tab carries its image.
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(english.TabCtrl()->TabBar()->tabIcon(i).isNull()) << i;
+}
+
+}  // namespace
