@@ -2,6 +2,7 @@
 // shows, finds, extracts, copies and prints, and how it follows a file that
 // is replaced underneath it.
 #include "CPagrelo.h"
+#include "FileSizeLimit.h"
 #include "PageDocument.h"
 #include "PageFixture.h"
 #include "TestFolder.h"
@@ -328,6 +329,22 @@ TEST_F(PageViewTest, ExtractsAndSavesTheTextOfAPageAndOfTheDocument)
 
     answers.textPath.clear();  // the user cancels
     EXPECT_FALSE(view.SavePageText());
+}
+
+TEST_F(PageViewTest, TextThatCannotBeWrittenWholeIsNotSavedAndLeavesTheOldFile)
+{
+    answers.textPath = folder.QPath("all.txt");
+    WriteFile(answers.textPath, "the text saved before");
+    bool saved = true;
+    {
+        const FileSizeLimit full(8);
+        ASSERT_TRUE(full.IsSet());
+        saved = view.SaveDocText();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(answers.textPath), "the text saved before");
+    // No cut copy is left beside it either.
+    EXPECT_EQ(QDir(folder.QPath()).entryList(QDir::Files | QDir::Hidden), (QStringList{"all.txt", "three.pdf"}));
 }
 
 TEST_F(PageViewTest, DraggingSelectsTextOnlyWhileSelectionIsAllowed)
