@@ -533,19 +533,27 @@ void CPagrelo::keyPressEvent(QKeyEvent* event)
 
 bool CPagrelo::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every release follows a press of its own (auto-repeat aside), so a
-    // press ends the memory of the last release.
-    if (event->type() == QEvent::KeyPress) m_lastKeyUp = nullptr;
-    if (event->type() == QEvent::KeyRelease && !m_stopped) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_stopped) {
         auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        // A release not taken by its widget travels up to the parents and
-        // passes this filter once per widget: act on it once.
-        const bool seen = key == m_lastKeyUp && key->timestamp() == m_lastKeyUpTime;
-        if (widget && !key->isAutoRepeat() && !seen && (widget == this || isAncestorOf(widget))) {
-            m_lastKeyUp = key;
-            m_lastKeyUpTime = key->timestamp();
-            OnKeyUp(key->key(), key->modifiers());
+        // A key event not taken by its widget travels up to the parents and
+        // passes this filter once per widget: only the widget it came to
+        // first counts.
+        const bool seen = key == m_lastKeyEvent && type == m_lastKeyEventType && key->key() == m_lastKeyEventKey &&
+                          key->timestamp() == m_lastKeyEventTime;
+        if (!seen && !key->isAutoRepeat()) {
+            m_lastKeyEvent = key;
+            m_lastKeyEventType = type;
+            m_lastKeyEventKey = key->key();
+            m_lastKeyEventTime = key->timestamp();
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const bool here = widget && (widget == this || isAncestorOf(widget));
+            // A release counts only after its own press came here: the Enter
+            // that confirmed a dialog is let go over the view once the dialog
+            // has closed.
+            const bool pressedHere = m_keysDown.remove(key->key());
+            if (type == QEvent::KeyPress && here) m_keysDown.insert(key->key());
+            if (type == QEvent::KeyRelease && here && pressedHere) OnKeyUp(key->key(), key->modifiers());
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);

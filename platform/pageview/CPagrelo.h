@@ -6,12 +6,14 @@
 #include "PageGeometry.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -181,8 +183,9 @@ public:
     // Returns whether the wheel was used. The base scrolls, turns the page at
     // either end, and zooms with Ctrl.
     virtual bool OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint viewPoint);
-    // A key let go anywhere in this view or its children (overlays included);
-    // releases of auto-repeat are left out. The event goes on to its widget.
+    // A key let go anywhere in this view or its children (overlays included)
+    // whose press came there too; releases of auto-repeat are left out. The
+    // event goes on to its widget.
     virtual void OnKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // After the view has been resized and laid out.
     virtual void OnSize(QSize size);
@@ -248,6 +251,11 @@ private:
     int m_findPage = -1;
     int m_findIndex = -1;
     QRectF m_found;
-    const QEvent* m_lastKeyUp = nullptr;
-    ulong m_lastKeyUpTime = 0;
+    // The last key event seen, to tell its passes through the parents from
+    // a new one, and the keys pressed in this view and not yet let go.
+    const QEvent* m_lastKeyEvent = nullptr;
+    QEvent::Type m_lastKeyEventType = QEvent::None;
+    int m_lastKeyEventKey = 0;
+    ulong m_lastKeyEventTime = 0;
+    QSet<int> m_keysDown;
 };

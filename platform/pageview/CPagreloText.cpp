@@ -64,7 +64,14 @@ bool CPagrelo::SaveText(const QString& text, const QString& suggestedName)
     // leaves an older file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
+    // A text shorter than the write buffer reaches the disk only at the
+    // flush, and commit does not see a flush that failed (a full disk): it
+    // would rename a cut file over the old one.
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 const QStringList kEnglishTitles = {"&File", "&Edit", "&View", "&Tools", "&Help"};
@@ -185,8 +187,13 @@ TEST(ShippedLanguages, GermanGivesEveryMenuStatusFrameMessageAndDialogText)
     ASSERT_TRUE(reader.Load());
     for (const quorvix::StatusKey& key : quorvix::StatusKeys())
         EXPECT_FALSE(reader.GetValue("StatusStrings", key.key, "").isEmpty()) << key.key;
-    for (const char* key : {"MD1", "MD2", "MD3", "MD4"})
-        EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key;
+    // Every message the program has a built-in text for: MD1.. and VD3..
+    for (const auto& [prefix, first] : {std::pair{"MD", 1}, std::pair{"VD", 3}}) {
+        int n = first;
+        for (QString key; !quorvix::BuiltInMessage(key = prefix + QString::number(n)).isEmpty(); ++n)
+            EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key.toStdString();
+        EXPECT_GT(n, first + 3) << prefix;
+    }
     for (const quorvix::DialogKey& key : quorvix::DialogKeys())
         EXPECT_FALSE(reader.GetValue("Dialogs", key.key, "").isEmpty()) << key.key;
     EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));

@@ -246,13 +246,30 @@ void CSignaturePreview::tabletEvent(QTabletEvent* event)
     event->accept();
 }
 
+void CSignaturePreview::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat()) m_keysDown.insert(event->key());
+    QWidget::keyPressEvent(event);
+}
+
 void CSignaturePreview::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!event->isAutoRepeat() && HandleKeyUp(event->key())) {
+    // A release acts only after its own press came here: the Enter that
+    // confirmed a dialog is let go over this window once the dialog has
+    // closed, and must not sign. A held key repeats its release; only the
+    // last one counts.
+    if (!event->isAutoRepeat() && m_keysDown.remove(event->key()) && HandleKeyUp(event->key())) {
         event->accept();
         return;
     }
     QWidget::keyReleaseEvent(event);
+}
+
+void CSignaturePreview::focusOutEvent(QFocusEvent* event)
+{
+    // Keys let go elsewhere never come back here as releases.
+    m_keysDown.clear();
+    QWidget::focusOutEvent(event);
 }
 
 void CSignaturePreview::hideEvent(QHideEvent* event)
@@ -260,6 +277,7 @@ void CSignaturePreview::hideEvent(QHideEvent* event)
     // Hiding takes the mouse away; the unfinished stroke waits for the next
     // press, which drops it.
     m_capture.LoseCapture();
+    m_keysDown.clear();
     QWidget::hideEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QPen>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -49,7 +50,8 @@ public:
     void OnClose();
     void Clear();
     // Esc closes, Enter accepts, Backspace clears, only while the window is
-    // visible; true when the key was one of them.
+    // visible; true when the key was one of them. The window's own key
+    // releases come here only when their press came to the window too.
     bool HandleKeyUp(int key);
 
     // Where the view last placed the window (page pixels at 100 %) and the
@@ -70,7 +72,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -90,4 +94,6 @@ private:
     QPen m_penFrame;
     QCursor m_hCursorDraw;
     std::function<void()> m_onAccept;
+    // Keys pressed while the window had the focus and not yet let go.
+    QSet<int> m_keysDown;
 };

@@ -10,6 +10,7 @@
 #include "TimeStampTexts.h"
 
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -125,11 +126,18 @@ void CChildView::PlaceSlot(bool bScrollBelowSlot)
     OnSignature();
     if (!m_pSignatureOverlay) return;
     const quorvix::SignatureSlot slot = m_slots[static_cast<size_t>(m_nCurrentSlot)];
-    m_nOverlayPage = slot.Page - 1;
+    const int overlayPage = std::exchange(m_nOverlayPage, slot.Page - 1);
     if (slot.Page < 1 || slot.Page > GetPageCount()) {
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD17")), win::MB_OK | win::MB_ICONWARNING);
         m_slots.clear();
         m_nCurrentSlot = -1;
+        return;
+    }
+    // Ink still over the page (the user kept it at the Signature tool's
+    // question) belongs to this page: it is offered as any page move offers
+    // it, and a refused or failed apply keeps ink, page and slot for another try.
+    if (slot.Page - 1 != GetPageNum() && !OnLeavingPage()) {
+        m_nOverlayPage = overlayPage;
         return;
     }
     GotoPage(slot.Page - 1);

@@ -2,6 +2,7 @@
 // shows, finds, extracts, copies and prints, and how it follows a file that
 // is replaced underneath it.
 #include "CPagrelo.h"
+#include "FileSizeLimit.h"
 #include "PageDocument.h"
 #include "PageFixture.h"
 #include "TestFolder.h"
@@ -330,6 +331,22 @@ TEST_F(PageViewTest, ExtractsAndSavesTheTextOfAPageAndOfTheDocument)
     EXPECT_FALSE(view.SavePageText());
 }
 
+TEST_F(PageViewTest, TextThatCannotBeWrittenWholeIsNotSavedAndLeavesTheOldFile)
+{
+    answers.textPath = folder.QPath("all.txt");
+    WriteFile(answers.textPath, "the text saved before");
+    bool saved = true;
+    {
+        const FileSizeLimit full(8);
+        ASSERT_TRUE(full.IsSet());
+        saved = view.SaveDocText();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(answers.textPath), "the text saved before");
+    // No cut copy is left beside it either.
+    EXPECT_EQ(QDir(folder.QPath()).entryList(QDir::Files | QDir::Hidden), (QStringList{"all.txt", "three.pdf"}));
+}
+
 TEST_F(PageViewTest, DraggingSelectsTextOnlyWhileSelectionIsAllowed)
 {
     auto drag = [&](QPointF fromPt, QPointF toPt) {
@@ -447,13 +464,46 @@ TEST_F(PageViewTest, ReportsKeyReleasesOfItsChildrenOnceAndSkipsAutoRepeat)
 {
     QWidget overlay(view.GetImgHwnd());
     QWidget elsewhere;
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
-    QKeyEvent other(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-    QApplication::sendEvent(&overlay, &up);
-    QApplication::sendEvent(&overlay, &repeat);
-    QApplication::sendEvent(&elsewhere, &other);
+    auto send = [](QWidget& to, QEvent::Type type, int key, bool autoRepeat = false) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&to, &event);
+    };
+    send(overlay, QEvent::KeyPress, Qt::Key_Escape);
+    send(overlay, QEvent::KeyRelease, Qt::Key_Escape);
+    send(overlay, QEvent::KeyPress, Qt::Key_Return);
+    send(overlay, QEvent::KeyRelease, Qt::Key_Return, true);
+    send(elsewhere, QEvent::KeyPress, Qt::Key_Backspace);
+    send(elsewhere, QEvent::KeyRelease, Qt::Key_Backspace);
     EXPECT_EQ(view.keyUps, std::vector<int>{Qt::Key_Escape});
+}
+
+TEST_F(PageViewTest, ReportsOnlyReleasesWhosePressCameHere)
+{
+    // The Enter that confirms a dialog is pressed in the dialog and let go
+    // over the view once the dialog has closed.
+    QWidget overlay(view.GetImgHwnd());
+    QWidget dialog;
+    auto send = [](QWidget& to, QEvent::Type type, int key) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(&to, &event);
+    };
+    for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Backspace}) {
+        SCOPED_TRACE(key);
+        view.keyUps.clear();
+        send(view, QEvent::KeyRelease, key);
+        send(dialog, QEvent::KeyPress, key);
+        send(overlay, QEvent::KeyRelease, key);
+        // Pressed here and let go in the dialog: the next release here has
+        // no press of its own either.
+        send(overlay, QEvent::KeyPress, key);
+        send(dialog, QEvent::KeyRelease, key);
+        send(overlay, QEvent::KeyRelease, key);
+        EXPECT_TRUE(view.keyUps.empty());
+        // A press and its release in the view still count.
+        send(overlay, QEvent::KeyPress, key);
+        send(view, QEvent::KeyRelease, key);
+        EXPECT_EQ(view.keyUps, std::vector<int>{key});
+    }
 }
 
 struct BrokenFile {

@@ -2,17 +2,16 @@
 // signing library, and replacing the working copy without ever losing it.
 #include "DocumentFiles.h"
 #include "FakeSigningLibrary.h"
+#include "FileSizeLimit.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 
 #include <QFileInfo>
-#include <csignal>
 
 namespace {
 
@@ -160,16 +159,14 @@ TEST(DocumentFiles, ACopyWhoseLastBytesCannotBeWrittenFailsAndLeavesTheTargetAsI
     WriteFile(files.GetWorkingCopy(), document);
     WriteFile(dir.QPath("saved.pdf"), "the saved file before");
 
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = before;
-    limited.rlim_cur = 2 * kChunk + 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool saved = files.SaveWorkingCopyAs(dir.QPath("saved.pdf"));
-    const bool replaced = files.ReplaceWorkingCopy(files.GetWorkingCopy());
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, oldHandler);
+    bool saved = true;
+    bool replaced = true;
+    {
+        const FileSizeLimit full(2 * kChunk + 100);
+        ASSERT_TRUE(full.IsSet());
+        saved = files.SaveWorkingCopyAs(dir.QPath("saved.pdf"));
+        replaced = files.ReplaceWorkingCopy(files.GetWorkingCopy());
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_FALSE(replaced);

@@ -227,6 +227,14 @@ bool SendKey(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = fals
     return event.isAccepted();
 }
 
+// A press and its release, as the user types a key into the window; true
+// when the release was taken.
+bool TypeKey(QWidget& widget, int key)
+{
+    SendKey(widget, QEvent::KeyPress, key);
+    return SendKey(widget, QEvent::KeyRelease, key);
+}
+
 TEST_F(SignaturePreviewTest, KeyReleasesActOnceAndOnlyWhileVisible)
 {
     int accepted = 0;
@@ -246,16 +254,58 @@ TEST_F(SignaturePreviewTest, KeyReleasesActOnceAndOnlyWhileVisible)
     EXPECT_FALSE(window->isVisible());
 
     // Hidden, the keys do nothing and travel on.
-    EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Backspace));
+    EXPECT_FALSE(TypeKey(*window, Qt::Key_Backspace));
     EXPECT_EQ(window->GetStrokes().GetCount(), 1);
 
     window->show();
-    EXPECT_TRUE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Backspace));
+    EXPECT_TRUE(TypeKey(*window, Qt::Key_Backspace));
     EXPECT_EQ(window->GetStrokes().GetCount(), 0);
-    EXPECT_TRUE(SendKey(*window, QEvent::KeyRelease, Qt::Key_Escape));
+    EXPECT_TRUE(TypeKey(*window, Qt::Key_Escape));
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, Qt::Key_A));
+    EXPECT_FALSE(TypeKey(*window, Qt::Key_A));
     EXPECT_EQ(accepted, 1);
+}
+
+TEST_F(SignaturePreviewTest, AReleaseWhosePressWentElsewhereDoesNothing)
+{
+    // The Enter that confirms a file dialog is pressed in the dialog and let
+    // go over the window once the dialog has closed.
+    struct Case {
+        int key;
+        bool hides;
+        int strokesAfter;
+        int acceptsAfter;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, true, 1, 1},
+        {Qt::Key_Enter, true, 1, 1},
+        {Qt::Key_Escape, true, 1, 0},
+        {Qt::Key_Backspace, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        int accepted = 0;
+        window->SetAcceptHandler([&] { ++accepted; });
+        window->GetStrokes().RemoveAll();
+        window->show();
+        Stroke(*window, {{10, 10}, {20, 20}});
+
+        EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, c.key));
+        // Pressed here, but the focus went elsewhere before the release.
+        SendKey(*window, QEvent::KeyPress, c.key);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QApplication::sendEvent(window.get(), &focusOut);
+        EXPECT_FALSE(SendKey(*window, QEvent::KeyRelease, c.key));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->GetStrokes().GetCount(), 1);
+        EXPECT_EQ(accepted, 0);
+
+        // Its own press and release still act.
+        EXPECT_TRUE(TypeKey(*window, c.key));
+        EXPECT_EQ(window->isVisible(), !c.hides);
+        EXPECT_EQ(window->GetStrokes().GetCount(), c.strokesAfter);
+        EXPECT_EQ(accepted, c.acceptsAfter);
+    }
 }
 
 bool Near(QColor actual, QColor expected)

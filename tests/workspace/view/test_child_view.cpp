@@ -2,7 +2,10 @@
 // windows land, what the mouse does in each tool mode, the wheel, the cursor,
 // the ink frame, the timers and the context menu.
 #include "DrawPreview.h"
+#include "FakeSigningLibrary.h"
 #include "SignaturePreview.h"
+#include "SignatureWriter.h"
+#include "Stroke.h"
 #include "TextPreview.h"
 #include "ViewFixture.h"
 #include "ViewSeams.h"
@@ -10,6 +13,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -381,4 +385,58 @@ TEST_F(ViewTest, EscapeHidesTheSignatureWindowFromTheView)
     // Hidden, it takes no keys from the view.
     view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(view.SignatureOverlay()->isVisible());
+}
+
+TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
+{
+    // The Enter that confirms a dialog (the chooser of Capture Signature to
+    // a File, any message box) is pressed there and let go over the view once
+    // the dialog has closed: it must not sign.
+    FakeSigningLibrary& fake = UseFakeLibrary(view.Document());
+    quorvix::ViewSettings settings = view.Settings();
+    settings.m_bUseSntp = false;
+    view.SetSettings(settings);
+    struct NoPause final : quorvix::ISigningPause {
+        void Pause(int) override {}
+    } noPause;
+    const quorvix::ScopedFake<quorvix::ISigningPause> pauseFake(noPause);
+    QWidget dialog;
+    auto send = [](QWidget* to, QEvent::Type type, int key) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    struct Case {
+        int key;
+        bool hides;
+        int strokesAfter;
+        int signs;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, true, 0, 1},
+        {Qt::Key_Escape, true, 1, 0},
+        {Qt::Key_Backspace, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        view.OnSignature();
+        view.SetToolRect(ToolWindow::Signature, {30, 40, 110, 80});
+        CSignaturePreview* window = view.SignatureOverlay();
+        ASSERT_TRUE(window);
+        window->GetStrokes().RemoveAll();
+        quorvix::AppendNewStroke(window->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
+        fake.calls.clear();
+
+        send(&dialog, QEvent::KeyPress, c.key);
+        send(view.viewport(), QEvent::KeyRelease, c.key);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->GetStrokes().GetCount(), 1);
+        EXPECT_EQ(fake.CallNames().count("InsertInk"), 0);
+
+        send(view.viewport(), QEvent::KeyPress, c.key);
+        send(view.viewport(), QEvent::KeyRelease, c.key);
+        ASSERT_EQ(view.SignatureOverlay(), window);
+        EXPECT_EQ(window->isVisible(), !c.hides);
+        EXPECT_EQ(window->GetStrokes().GetCount(), c.strokesAfter);
+        EXPECT_EQ(fake.CallNames().count("InsertInk"), c.signs);
+    }
 }

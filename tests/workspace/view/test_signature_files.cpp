@@ -3,6 +3,7 @@
 // and keys it refuses, and when the two commands are enabled.
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "FileSizeLimit.h"
 #include "FrameWithView.h"
 #include "KeyFileMaker.h"
 #include "MessageBox.h"
@@ -18,8 +19,6 @@
 #include <QFile>
 #include <QSettings>
 
-#include <sys/resource.h>
-#include <csignal>
 #include <memory>
 #include <random>
 #include <vector>
@@ -243,23 +242,8 @@ TEST_F(SignatureFilesTest, AFailedWriteKeepsTheOldFileAndSaysSo)
     chooser.AnswerWith(path);
     {
         // No file may grow beyond a few bytes while the command writes.
-        struct FileSizeLimit {
-            rlimit saved{};
-            void (*handler)(int) = nullptr;
-            FileSizeLimit()
-            {
-                handler = std::signal(SIGXFSZ, SIG_IGN);
-                getrlimit(RLIMIT_FSIZE, &saved);
-                rlimit small = saved;
-                small.rlim_cur = 8;
-                setrlimit(RLIMIT_FSIZE, &small);
-            }
-            ~FileSizeLimit()
-            {
-                setrlimit(RLIMIT_FSIZE, &saved);
-                std::signal(SIGXFSZ, handler);
-            }
-        } limit;
+        const FileSizeLimit full(8);
+        ASSERT_TRUE(full.IsSet());
         v.OnCaptureSignatureToFile();
     }
     EXPECT_EQ(ReadFile(path), QByteArray("the signature kept before"));

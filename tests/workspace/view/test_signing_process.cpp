@@ -4,6 +4,7 @@
 // and wild slot numbers that must not wrap round.
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "FrameWithView.h"
 #include "MessageBox.h"
@@ -12,6 +13,7 @@
 #include "ProgramFolder.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
+#include "Stroke.h"
 #include "TestFolder.h"
 #include "Wait.h"
 
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -305,6 +308,61 @@ TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
     const QRect at = view->SignatureOverlay()->geometry();
     EXPECT_FALSE(at.intersects(view->viewport()->rect())) << at.x() << "," << at.y();
     EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
+{
+    const QString vd18 =
+        QStringLiteral("Current page has been modified.\nDo you want to save changes before continue?");
+    struct Case {
+        const char* what;
+        int slotPage;
+        int answer;  // to the page question; the Signature tool's own is cancelled
+        int insertResult;
+        int pageAfter;
+        bool inkKept;
+    };
+    const Case cases[] = {
+        {"Yes", 3, win::IDYES, 1, 2, false},
+        {"No", 3, win::IDNO, 1, 2, false},
+        {"Yes, but the export fails", 3, win::IDYES, 0, 0, true},
+        {"slot on the ink's own page", 1, win::IDYES, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->GotoPage(0);
+        Settle();
+        view->OnSignature();  // the signature window of an earlier signature
+        view->SetToolWindow(new CDrawPreview(view->GetImgHwnd()));
+        view->InkOverlay()->show();
+        quorvix::AppendNewStroke(view->InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        fake->calls.clear();
+        fake->results["InsertInk"] = c.insertResult;
+        std::vector<int> pagesAtInsert;
+        fake->onCall = [&](const FakeCall& call) {
+            if (call.name == "InsertInk") pagesAtInsert.push_back(view->GetPageNum());
+        };
+        boxes.Clear();
+        boxes.AnswerWith([&](const win::MessageBoxRequest& r) { return r.text == vd18 ? c.answer : win::IDCANCEL; });
+
+        view->BeginSigningProcess({{10, 10, 40, 20, c.slotPage}});
+        view->PlaceSignatureSlot();
+        Settle();
+
+        const bool moves = c.slotPage != 1;
+        const std::vector<QString> asked = Texts();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), vd18), moves ? 1 : 0);
+        // Ink is written only on the page it was drawn on.
+        const bool applied = moves && c.answer == win::IDYES;
+        EXPECT_EQ(pagesAtInsert, applied ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(view->GetPageNum(), c.pageAfter);
+        EXPECT_EQ(view->InkStrokeCount(), c.inkKept ? 1 : 0);
+        // The slot waits for another try when the page was kept.
+        EXPECT_EQ(view->GetCurrentSlot(), 0);
+        EXPECT_EQ(view->ToolRect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
+        fake->onCall = nullptr;
+        view->OnCancelTool();
+    }
 }
 
 }  // namespace
