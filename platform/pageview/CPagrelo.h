@@ -16,7 +16,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QPainter;
@@ -60,13 +62,20 @@ public:
     ~CPagrelo() override;
 
     // --- the document ---
-    // Reads the whole file into memory and shows its first page. A file that
-    // cannot be read leaves the view empty (page count 0) and returns false.
+    // Opens the file (pages are read as they are shown) and shows its first
+    // page. A file that cannot be read leaves the view empty (page count 0)
+    // and returns false.
     bool LoadFile(const QString& path);
-    // Reads the shown file again (it may have been replaced) and repaints,
-    // keeping page, zoom and scroll where they still fit. When the file cannot
-    // be read now, the view keeps what it showed and returns false.
-    bool Redisplay();
+    // Every page may have changed.
+    static constexpr int kAllPages = -1;
+    // Reads the shown file again (it has been replaced) on the worker and
+    // repaints, keeping page, zoom and scroll where they still fit. Until the
+    // new document is ready the view goes on showing the old one (IsBusy is
+    // true meanwhile); renderings of pages other than the changed one are
+    // kept when the page count stayed. When the file is missing the view keeps
+    // what it showed and returns false; when it cannot be read, the same
+    // happens later and GetLastError tells why.
+    bool Redisplay(int changedPage = kAllPages);
     QString GetFilePath() const { return m_path; }
     // Number of pages; 0 without a document.
     int GetPageCount() const;
@@ -74,7 +83,8 @@ public:
     int GetPageNum() const { return m_page; }
     // True while the current page at the current zoom is still being rendered.
     bool IsBusy() const { return m_busy; }
-    // True when no page is being rendered, neither shown nor ahead.
+    // True when no page is being rendered, neither shown nor ahead, and no
+    // file is being read again.
     bool IsIdle() const;
     // Last reason LoadFile or Redisplay failed.
     QString GetLastError() const { return m_lastError; }
@@ -188,7 +198,9 @@ protected:
 
 private:
     void ClearDocument();
-    bool Adopt(std::unique_ptr<pageview::PageDocument> doc);
+    bool Adopt(std::shared_ptr<pageview::PageDocument> doc);
+    void EnsureRenderer();
+    void Reopened(std::shared_ptr<pageview::PageDocument> doc, const QString& error, bool latest);
     void ShowView(int page, double zoom, QPoint scroll);
     void MoveTo(int page, QPoint scroll);
     void UpdateScrollBars();
@@ -206,13 +218,20 @@ private:
 
     QString m_path;
     QString m_lastError;
-    std::unique_ptr<pageview::PageDocument> m_doc;
+    std::shared_ptr<pageview::PageDocument> m_doc;
     std::unique_ptr<pageview::PageRenderer> m_renderer;
     std::unique_ptr<pageview::PageCache> m_cache;
     std::unique_ptr<pageview::ViewHistory> m_history;
     std::unique_ptr<CPagreloDialogs> m_dialogs;
-    mutable std::vector<std::vector<pageview::PageWord>> m_words;
-    mutable std::vector<bool> m_wordsRead;
+    mutable std::map<int, std::vector<pageview::PageWord>> m_words;  // pages read so far
+    // A reading of the file under way, and what changed since the document shown.
+    bool m_reloading = false;
+    bool m_changedAll = false;
+    std::set<int> m_changedPages;
+    // The last rendering of a page whose rendering was dropped because it
+    // changed, shown until the new one comes.
+    int m_standInPage = -1;
+    QImage m_standIn;
     std::vector<pageview::RenderKey> m_failed;
     // The part of a large page in view, rendered ahead of the whole page.
     int m_partPage = -1;
