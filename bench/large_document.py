@@ -8,31 +8,14 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from corpus_document import make_document  # noqa: E402
+
 programs, fixture = sys.argv[1], sys.argv[2]
 quorvix = os.path.join(programs, "quorvix")
 edit_program = os.path.join(programs, "large_document_edit")
 rounds = int(os.environ.get("ROUNDS", "5"))
 sizes = [1, 1000, 10000]
-PAGES_PER_COPY = 4  # the fixture's page count
-
-
-def make_document(folder, pages):
-    """Pages of the fixture, each copy of it taken as a file of its own so
-    that no two pages share an object."""
-    out = os.path.join(folder, "doc-%d.pdf" % pages)
-    if pages < PAGES_PER_COPY:
-        subprocess.run(["qpdf", "--empty", "--pages", fixture, "1-%d" % pages, "--", out], check=True)
-        return out
-    parts = os.path.join(folder, "parts-%d" % pages)
-    os.mkdir(parts)
-    names = []
-    for i in range(pages // PAGES_PER_COPY):
-        name = os.path.join(parts, "p%05d.pdf" % i)
-        os.symlink(fixture, name)
-        names.append(name)
-    subprocess.run(["qpdf", "--empty", "--pages", *names, "--", out], check=True)
-    shutil.rmtree(parts)
-    return out
 
 
 def private_env(folder):
@@ -136,7 +119,7 @@ def main():
     work = tempfile.mkdtemp(prefix="large-document-")
     xvfb = None
     try:
-        docs = {n: make_document(work, n) for n in sizes}
+        docs = {n: make_document(work, n, fixture) for n in sizes}
         xvfb, display = start_display()
         best = {n: {"ours": 1e9, "pdftoppm": 1e9, "edit": 1e9, "qpdf": 1e9, "mb": 0.0} for n in sizes}
         for round_ in range(rounds):

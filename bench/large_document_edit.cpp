@@ -1,7 +1,8 @@
 // One ink edit of a document through the document view's own edit path, from
 // the Apply to the page shown again, as the user waits for it. Run once per
 // process by bench/large_document.sh, which compares it with qpdf doing the
-// same kind of work. Prints "open-ms <n>" and "edit-ms <n>".
+// same kind of work. Prints "open-ms <n>", "applied-ms <n>" and
+// "edit-ms <n>".
 #include "ChildView.h"
 #include "DrawPreview.h"
 #include "PointerInput.h"
@@ -62,12 +63,15 @@ int main(int argc, char** argv)
 
     timer.restart();
     view.ApplyInk();
+    const qint64 applied = timer.elapsed();
     if (!Settle(view)) return 1;
     const qint64 edit = timer.elapsed();
     if (!view.Document().IsModified()) {
         std::fprintf(stderr, "the ink was not applied\n");
         return 1;
     }
+    // The part until the document is written, before the page is shown again.
+    std::printf("applied-ms %lld\n", static_cast<long long>(applied));
     std::printf("edit-ms %lld\n", static_cast<long long>(edit));
     return 0;
 }
