@@ -100,22 +100,17 @@ QSizeF PageDocument::PageSizePoints(int page) const
 
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const
 {
-    QImage image;
-    QSizeF size;
+    std::lock_guard lock(m_lock);
+    const auto p = d->Page(page);
+    if (!p) return {};
     {
-        std::lock_guard lock(m_lock);
-        const auto p = d->Page(page);
-        if (!p) return {};
-        size = p->pageSizeF();
-        if (region.isEmpty())
-            image = p->renderToImage(dpi, dpi);
-        else
-            image = p->renderToImage(dpi, dpi, region.x(), region.y(), region.width(), region.height());
+        // The page is at hand: its size comes free, before the rendering,
+        // so the view can lay the page out without waiting for it.
+        std::lock_guard sizes(m_sizesLock);
+        m_sizes.emplace(page, p->pageSizeF());
     }
-    // The page is at hand: its size comes free for the view's next layout.
-    std::lock_guard sizes(m_sizesLock);
-    m_sizes.emplace(page, size);
-    return image;
+    if (region.isEmpty()) return p->renderToImage(dpi, dpi);
+    return p->renderToImage(dpi, dpi, region.x(), region.y(), region.width(), region.height());
 }
 
 QString PageDocument::PageText(int page) const

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace pageview {
@@ -38,8 +40,10 @@ void PageRenderer::Request(std::vector<RenderJob> jobs)
         m_jobs.clear();
         // The page under way comes anyway: asking again would render it twice.
         const bool current = m_running && m_runningGeneration == m_generation;
-        for (const RenderJob& job : jobs)
-            if (!(current && job == m_runningJob)) m_jobs.push_back(job);
+        for (const RenderJob& job : jobs) {
+            const bool posted = std::find(m_posted.begin(), m_posted.end(), job) != m_posted.end();
+            if (!(current && job == m_runningJob) && !posted) m_jobs.push_back(job);
+        }
     }
     m_wake.notify_all();
 }
@@ -66,6 +70,7 @@ void PageRenderer::SetDocument(std::shared_ptr<PageDocument> doc)
     m_doc = std::move(doc);
     ++m_generation;
     m_jobs.clear();
+    m_posted.clear();
 }
 
 void PageRenderer::Run()
@@ -108,12 +113,22 @@ void PageRenderer::Run()
             continue;
         }
         QImage image = doc ? doc->Render(job.page, job.dpi, job.region) : QImage();
+        {
+            std::lock_guard lock(m_mutex);
+            if (generation == m_generation) m_posted.push_back(job);
+        }
         // A page of a document replaced meanwhile would show the old content
         // under the new one's name.
         QMetaObject::invokeMethod(
             receiver,
             [this, job, generation, image = std::move(image)] {
-                if (generation == m_generation) m_done(job, image);
+                if (generation != m_generation) return;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (auto it = std::find(m_posted.begin(), m_posted.end(), job); it != m_posted.end())
+                        m_posted.erase(it);
+                }
+                m_done(job, image);
             },
             Qt::QueuedConnection);
     }

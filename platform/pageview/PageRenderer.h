@@ -79,6 +79,9 @@ private:
     bool m_running = false;
     RenderJob m_runningJob;
     quint64 m_runningGeneration = 0;
+    // Finished but not yet handed on: asked for again meanwhile, they would
+    // be rendered twice.
+    std::vector<RenderJob> m_posted;
     bool m_stop = false;
     std::thread m_thread;
 };
