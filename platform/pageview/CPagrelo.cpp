@@ -102,6 +102,7 @@ bool CPagrelo::LoadFile(const QString& path)
     m_history->Clear();
     m_lastError.clear();
     // A reading of the previous file still under way is of no use now.
+    if (m_renderer) m_renderer->ForgetReopen();
     m_reloading = false;
     m_changedAll = false;
     m_changedPages.clear();

@@ -60,8 +60,16 @@ void PageRenderer::Reopen(const QString& path)
         std::lock_guard lock(m_mutex);
         m_reopenPath = path;
         m_reopenSerial = ++m_reopensAsked;
+        m_reopenPathEpoch = m_reopenEpoch;
     }
     m_wake.notify_all();
+}
+
+void PageRenderer::ForgetReopen()
+{
+    std::lock_guard lock(m_mutex);
+    m_reopenPath.clear();
+    ++m_reopenEpoch;
 }
 
 void PageRenderer::SetDocument(std::shared_ptr<PageDocument> doc)
@@ -80,6 +88,7 @@ void PageRenderer::Run()
         RenderJob job;
         QString reopen;
         quint64 serial = 0;
+        quint64 epoch = 0;
         std::shared_ptr<PageDocument> doc;
         quint64 generation = 0;
         {
@@ -90,6 +99,7 @@ void PageRenderer::Run()
             if (!m_reopenPath.isEmpty()) {
                 reopen = std::exchange(m_reopenPath, QString());
                 serial = m_reopenSerial;
+                epoch = m_reopenPathEpoch;
                 m_reopening = true;
             } else {
                 job = m_jobs.front();
@@ -106,8 +116,8 @@ void PageRenderer::Run()
             std::shared_ptr<PageDocument> opened = PageDocument::FromFile(reopen, &error);
             QMetaObject::invokeMethod(
                 receiver,
-                [this, opened = std::move(opened), error, serial] {
-                    m_opened(opened, error, serial == m_reopensAsked);
+                [this, opened = std::move(opened), error, serial, epoch] {
+                    if (epoch == m_reopenEpoch) m_opened(opened, error, serial == m_reopensAsked);
                 },
                 Qt::QueuedConnection);
             continue;

@@ -57,6 +57,9 @@ public:
     // Opens the file on the worker, ahead of any page; a second call before
     // the first began replaces it.
     void Reopen(const QString& path);
+    // Drops the opening asked for and any answer still to come: another file
+    // is shown now.
+    void ForgetReopen();
     // Renders from this document from now on. Pages of the one before still
     // under way are dropped, never handed on.
     void SetDocument(std::shared_ptr<PageDocument> doc);
@@ -71,6 +74,8 @@ private:
     QString m_reopenPath;
     quint64 m_reopenSerial = 0;
     quint64 m_reopensAsked = 0;  // written only on the GUI thread
+    quint64 m_reopenEpoch = 0;   // likewise; answers of an older one are dropped
+    quint64 m_reopenPathEpoch = 0;
     bool m_reopening = false;
     std::unique_ptr<QObject> m_receiver;  // lives on the GUI thread
     mutable std::mutex m_mutex;

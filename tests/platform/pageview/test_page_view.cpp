@@ -404,6 +404,17 @@ TEST_F(PageViewTest, FollowsAFileReplacedUnderneathOnlyWhenAskedToRedisplay)
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(view.Redisplay());
     EXPECT_EQ(view.GetPageCount(), 2);
+
+    // Another document opened while the file is being read again stays.
+    ASSERT_TRUE(pagefixture::WritePlain(path, {"Foxtrot one"}));
+    const QString other = folder.QPath("other.pdf");
+    ASSERT_TRUE(pagefixture::WriteThreePages(other));
+    ASSERT_TRUE(view.Redisplay());
+    ASSERT_TRUE(view.LoadFile(other));
+    Settle();
+    EXPECT_TRUE(WaitWithEvents([&] { return view.IsIdle(); }));
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_EQ(view.GetPageText(0).simplified(), kWords[0]);
 }
 
 TEST_F(PageViewTest, AnEditedPageIsRenderedAgainWhereTheViewWasAndTheOthersAreKept)
