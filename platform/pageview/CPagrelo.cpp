@@ -98,15 +98,25 @@ bool CPagrelo::Adopt(std::shared_ptr<PageDocument> doc)
 
 bool CPagrelo::LoadFile(const QString& path)
 {
+    QString error;
+    std::shared_ptr<PageDocument> doc = PageDocument::FromFile(path, &error);
+    const bool ok = LoadFile(path, std::move(doc));
+    if (!ok) m_lastError = error;
+    return ok;
+}
+
+bool CPagrelo::LoadFile(const QString& path, std::shared_ptr<PageDocument> opened)
+{
     m_path = path;
     m_history->Clear();
     m_lastError.clear();
+    if (!opened) m_lastError = QStringLiteral("no document was opened");
     // A reading of the previous file still under way is of no use now.
     if (m_renderer) m_renderer->ForgetReopen();
     m_reloading = false;
     m_changedAll = false;
     m_changedPages.clear();
-    const bool ok = Adopt(PageDocument::FromFile(path, &m_lastError));
+    const bool ok = Adopt(std::move(opened));
     m_page = 0;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);

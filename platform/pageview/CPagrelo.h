@@ -66,6 +66,9 @@ public:
     // page. A file that cannot be read leaves the view empty (page count 0)
     // and returns false.
     bool LoadFile(const QString& path);
+    // Shows a document already opened, by a check of the file for instance,
+    // so the file is not read twice; the path is what Redisplay reads again.
+    bool LoadFile(const QString& path, std::shared_ptr<pageview::PageDocument> opened);
     // Every page may have changed.
     static constexpr int kAllPages = -1;
     // Reads the shown file again (it has been replaced) on the worker and

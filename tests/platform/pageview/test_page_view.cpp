@@ -417,6 +417,24 @@ TEST_F(PageViewTest, FollowsAFileReplacedUnderneathOnlyWhenAskedToRedisplay)
     EXPECT_EQ(view.GetPageText(0).simplified(), kWords[0]);
 }
 
+TEST_F(PageViewTest, ShowsADocumentOpenedElsewhereAndReadsItsPathAgain)
+{
+    const QString checked = folder.QPath("checked.pdf");
+    ASSERT_TRUE(pagefixture::WritePlain(checked, {"Golf one", "Golf two"}));
+    std::shared_ptr<pageview::PageDocument> opened = pageview::PageDocument::FromFile(checked);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(view.LoadFile(path, opened));
+    Settle();
+    EXPECT_EQ(view.GetPageCount(), 2);
+    EXPECT_EQ(view.GetFilePath(), path);
+    EXPECT_EQ(view.GetPageText(1).simplified(), "Golf two");
+    ASSERT_TRUE(view.Redisplay());
+    Settle();
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_FALSE(view.LoadFile(path, nullptr));
+    EXPECT_EQ(view.GetPageCount(), 0);
+}
+
 TEST_F(PageViewTest, AnEditedPageIsRenderedAgainWhereTheViewWasAndTheOthersAreKept)
 {
     view.SetZoom(2.0);
