@@ -65,11 +65,16 @@ void CPagrelo::ClearDocument()
     m_doc.reset();
     if (m_renderer) m_renderer->SetDocument(nullptr);
     m_cache->Clear();
+    m_standInPage = -1;
+    m_standIn = QImage();
+    ForgetDocumentState();
+}
+
+void CPagrelo::ForgetDocumentState()
+{
     m_failed.clear();
     m_partPage = -1;
     m_partImage = QImage();
-    m_standInPage = -1;
-    m_standIn = QImage();
     m_words.clear();
     m_selection = QRectF();
     m_found = QRectF();
@@ -175,13 +180,7 @@ void CPagrelo::Reopened(std::shared_ptr<PageDocument> doc, const QString& error,
     }
     m_changedAll = false;
     m_changedPages.clear();
-    m_failed.clear();
-    m_partPage = -1;
-    m_partImage = QImage();
-    m_words.clear();
-    m_selection = QRectF();
-    m_found = QRectF();
-    m_findPage = m_findIndex = -1;
+    ForgetDocumentState();
 
     const int page = std::clamp(m_page, 0, std::max(0, count - 1));
     const bool pageMoved = page != m_page;

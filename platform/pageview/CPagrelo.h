@@ -201,6 +201,9 @@ protected:
 
 private:
     void ClearDocument();
+    // What was learnt of the document shown: failed pages, words, selection
+    // and find.
+    void ForgetDocumentState();
     bool Adopt(std::shared_ptr<pageview::PageDocument> doc);
     void EnsureRenderer();
     void Reopened(std::shared_ptr<pageview::PageDocument> doc, const QString& error, bool latest);
