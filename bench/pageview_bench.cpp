@@ -1,5 +1,5 @@
-// Paging through a long document in the page view, against pdftoppm at the
-// same resolution in the same run. Prints ratios, not verdicts: the numbers
+// Paging through a long document made of a real document's pages in the page
+// view, against pdftoppm at the same resolution in the same run. Prints ratios, not verdicts: the numbers
 // depend on the machine, their proportions much less.
 #include "CPagrelo.h"
 #include "ScreenUnits.h"
@@ -17,36 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kPages = 1000;
-
-bool WriteLongDocument(const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(10);
-    painter.setFont(font);
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0) writer.newPage();
-        painter.drawText(QPointF(40, 40), QStringLiteral("Page %1 of %2").arg(page + 1).arg(kPages));
-        for (int line = 0; line < 60; ++line)
-            painter.drawText(
-                QPointF(40, 70 + line * 12),
-                QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog %2").arg(line).arg(page));
-        QPainterPath curve;
-        curve.moveTo(300, 780);
-        curve.cubicTo(350, 700 - page % 50, 450, 860, 540, 780);
-        painter.setPen(QPen(Qt::darkBlue, 2));
-        painter.drawPath(curve);
-        painter.fillRect(QRectF(40, 790, 200, 20), QColor(200, 220, 255));
-        painter.setPen(Qt::black);
-    }
-    return painter.end();
-}
 
 double Seconds(const QElapsedTimer& timer)
 {
@@ -97,46 +67,50 @@ long PdftoppmPeakKiB(const QString& pdf, const QString& outDir)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DOCUMENT.pdf (made by bench/pageview.sh)\n", argv[0]);
+        return 1;
+    }
+    const QString pdf = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
-    std::printf("writing a %d-page document...\n", kPages);
-    if (!WriteLongDocument(pdf)) return 1;
 
-    // The page view: first page, then every page in turn at 100 %.
     CPagrelo view;
     view.resize(1000, 1200);
     view.show();
-    QElapsedTimer timer;
-    timer.start();
-    view.LoadFile(pdf);
+    if (!view.LoadFile(pdf)) return 1;
     WaitRendered(view);
-    const double viewFirst = Seconds(timer);
+    const int pages = view.GetPageCount();
     const long residentAtFirst = ResidentKiB();
     qint64 cachePeak = 0;
     long residentPeak = residentAtFirst;
-    timer.restart();
-    for (int page = 1; page < kPages; ++page) {
-        view.PageNext();
-        WaitRendered(view);
-        cachePeak = std::max(cachePeak, view.GetCacheBytes());
-        if (page % 50 == 0) residentPeak = std::max(residentPeak, ResidentKiB());
-    }
-    const double viewPerPage = Seconds(timer) / (kPages - 1);
 
-    // pdftoppm: first page alone, then all pages in chunks so the written
-    // images never pile up on disk.
+    // Every page in turn at 100 %, a hundred pages in the view, then the same
+    // hundred through pdftoppm, so neither side always meets a busier
+    // machine. pdftoppm's start-up is spread over its hundred pages as the
+    // view's over the whole run.
     const QString out = dir.filePath(QStringLiteral("ppm"));
     QDir().mkpath(out);
-    timer.restart();
-    if (!RunPdftoppm(pdf, out, 1, 1)) return 2;
-    const double refFirst = Seconds(timer);
-    timer.restart();
-    for (int first = 1; first <= kPages; first += 100)
-        if (!RunPdftoppm(pdf, out, first, std::min(kPages, first + 99))) return 2;
-    const double refPerPage = Seconds(timer) / kPages;
+    constexpr int kChunk = 100;
+    double viewSeconds = 0, refSeconds = 0;
+    QElapsedTimer timer;
+    for (int first = 1; first <= pages; first += kChunk) {
+        const int last = std::min(pages, first + kChunk - 1);
+        timer.restart();
+        for (int page = first; page <= last; ++page) {
+            view.GotoPage(page - 1);
+            WaitRendered(view);
+            cachePeak = std::max(cachePeak, view.GetCacheBytes());
+        }
+        viewSeconds += Seconds(timer);
+        residentPeak = std::max(residentPeak, ResidentKiB());
+        timer.restart();
+        if (!RunPdftoppm(pdf, out, first, last)) return 2;
+        refSeconds += Seconds(timer);
+    }
+    const double viewPerPage = viewSeconds / pages;
+    const double refPerPage = refSeconds / pages;
 
-    std::printf("first page:     view %.3f s, pdftoppm %.3f s, ratio %.2f\n", viewFirst, refFirst,
-                viewFirst / refFirst);
+    std::printf("%d pages\n", pages);
     std::printf("per page:       view %.4f s, pdftoppm %.4f s, ratio %.2f (target 1.3 or less)\n", viewPerPage,
                 refPerPage, viewPerPage / refPerPage);
     std::printf("memory:         view process %ld KiB at the first page, %ld KiB at most while paging\n",
@@ -145,6 +119,8 @@ int main(int argc, char** argv)
                 residentPeak - residentAtFirst, PdftoppmPeakKiB(pdf, out));
     std::printf("render cache:   peak %lld KiB of a %lld KiB limit\n", static_cast<long long>(cachePeak / 1024),
                 static_cast<long long>(view.GetCacheLimit() / 1024));
-    std::printf("note: pdftoppm also writes each page as PPM, so its times include a raw file write\n");
+    std::printf(
+        "note: pdftoppm also writes each page as PPM, so its times include a raw file write;\n"
+        "      the first page, process start to paint, is bench/large_document.sh's\n");
     return 0;
 }

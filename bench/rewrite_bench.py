@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""ChangeVersion and ProtectDocument on a generated 2,000-page document,
-against qpdf's own rewrite and encryption of the same file, in the same run.
-Prints wall times, peak memory and the ratios (target: within 1.5x of qpdf).
+"""ChangeVersion and ProtectDocument on a 2,000-page document made of a real
+document's pages, against qpdf's own rewrite and encryption of the same file,
+in the same run, the two sides in turn. Prints wall times, peak memory and
+the ratios (target: within 1.5x of qpdf).
 
-    python3 bench/rewrite_bench.py [BUILD_DIR] [PAGES]
+    python3 bench/rewrite_bench.py [BUILD_DIR] [PAGES]   (PAGES: a multiple of 4)
 
 BUILD_DIR defaults to ./build and must hold bin/libvarnodoc.so.
 """
@@ -13,25 +14,38 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from corpus_document import make_document  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 RUNS = 3
 TARGET = 1.5
 
 
-def measure(command):
-    """Best wall time of RUNS runs and the largest peak resident size (MiB)."""
-    best, peak = None, 0
-    for _ in range(RUNS):
-        start = time.perf_counter()
-        process = subprocess.Popen(command)
-        _, status, usage = os.wait4(process.pid, 0)
-        elapsed = time.perf_counter() - start
-        if os.waitstatus_to_exitcode(status) not in (0, 3):  # qpdf: 3 = warnings
-            sys.exit("failed: %s" % " ".join(command))
-        best = elapsed if best is None else min(best, elapsed)
-        peak = max(peak, usage.ru_maxrss / 1024)
-    return best, peak
+def run_once(command):
+    """Wall time and peak resident size (MiB) of one run."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) not in (0, 3):  # qpdf: 3 = warnings
+        sys.exit("failed: %s" % " ".join(command))
+    return elapsed, usage.ru_maxrss / 1024
+
+
+def measure_pair(ours, reference):
+    """Best wall time of RUNS runs of each, in turn, each side going first
+    every other round, and the largest peak resident size of each."""
+    best = [None, None]
+    peak = [0.0, 0.0]
+    for round_ in range(RUNS):
+        order = [0, 1] if round_ % 2 == 0 else [1, 0]
+        for side in order:
+            elapsed, mib = run_once((ours, reference)[side])
+            best[side] = elapsed if best[side] is None else min(best[side], elapsed)
+            peak[side] = max(peak[side], mib)
+    return best[0], peak[0], best[1], peak[1]
 
 
 def main():
@@ -43,9 +57,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         host = os.path.join(work, "rewrite_host")
         subprocess.check_call(["cc", "-O2", "-o", host, os.path.join(HERE, "rewrite_host.c"), "-ldl"])
-        source = os.path.join(work, "in.pdf")
-        subprocess.check_call([sys.executable, os.path.join(ROOT, "tools", "make-sample-pdf.py"), source,
-                               str(pages)])
+        source = make_document(work, pages)
         out = os.path.join(work, "out.pdf")
         cases = [
             ("ChangeVersion", [host, library, "ChangeVersion", source, out, "1.7"],
@@ -58,8 +70,7 @@ def main():
         print("%-16s %10s %10s %8s %12s %12s" % ("export", "ours s", "qpdf s", "ratio", "ours MiB", "qpdf MiB"))
         worst = 0.0
         for name, ours, reference in cases:
-            ours_time, ours_peak = measure(ours)
-            ref_time, ref_peak = measure(reference)
+            ours_time, ours_peak, ref_time, ref_peak = measure_pair(ours, reference)
             ratio = ours_time / ref_time
             worst = max(worst, ratio)
             print("%-16s %10.3f %10.3f %8.2f %12.1f %12.1f" % (name, ours_time, ref_time, ratio, ours_peak,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Mirelo against the gs program with the same arguments, on one multi-page
-# PostScript job, to PDF and to PNG. Prints the time ratios (target: 1.1 or less).
+# Mirelo against the gs program with the same arguments, as the same user, on
+# one multi-page PostScript job, to PDF and to PNG, the two in turn, best of
+# three. A run that fails ends the bench. Prints the time ratios (target: 1.1
+# or less).
 # Usage: bash bench/printer/mirelo_bench.sh [build folder] [pages]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,22 +38,29 @@ fi
 
 now() { date +%s.%N; }
 
-best_of_3() {  # prints the best wall time of three runs of "$@"
-  local best=
-  for _ in 1 2 3; do
-    local start end
-    start=$(now)
-    "$@" >/dev/null 2>&1 || true
-    end=$(now)
-    best=$(awk -v a="$start" -v b="$end" -v best="$best" 'BEGIN { t = b - a; if (best == "" || t < best) best = t; print best }')
-  done
-  echo "$best"
+# Wall time of one run of "$@"; a failing run ends the bench, since the time
+# of a failure says nothing.
+time_once() {
+  local start end
+  start=$(now)
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
+  end=$(now)
+  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }
 
 run_mirelo() {
   env -i HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" PATH=/usr/bin:/bin \
     "${as_user[@]}" "$mirelo" < "$job"
+  # Mirelo may end well and still have written nothing: that is a failure too.
+  compgen -G "$work/out/*" >/dev/null || return 1
   rm -f "$work"/out/*
+}
+
+# Ghostscript as the same user as Mirelo, writing into the same folder.
+run_gs() {
+  "${as_user[@]}" gs -sDEVICE="$device" "${extra[@]}" -r150 -dNOPAUSE -dSAFER -dBATCH \
+    -sOutputFile="$work/gs.out" "$job"
+  rm -f "$work/gs.out"
 }
 
 for spec in "2 pdfwrite" "0 png16m"; do
@@ -61,9 +70,20 @@ for spec in "2 pdfwrite" "0 png16m"; do
   [ "$(id -u)" -eq 0 ] && chown -R nobody "$work"
   extra=()
   [ "$device" = png16m ] && extra=(-dGraphicsAlphaBits=4)
-  t_mirelo=$(best_of_3 run_mirelo)
-  t_gs=$(best_of_3 gs -sDEVICE="$device" "${extra[@]}" -r150 -dNOPAUSE -dSAFER -dBATCH \
-    -sOutputFile="$work/gs.out" "$job")
+  t_mirelo= t_gs=
+  # Best of three, the two in turn, each going first every other round.
+  for round in 1 2 3; do
+    order=(mirelo gs)
+    [ $((round % 2)) -eq 0 ] && order=(gs mirelo)
+    for side in "${order[@]}"; do
+      t=$(time_once "run_$side")
+      if [ "$side" = mirelo ]; then
+        t_mirelo=$(awk -v t="$t" -v b="$t_mirelo" 'BEGIN { print (b == "" || t < b) ? t : b }')
+      else
+        t_gs=$(awk -v t="$t" -v b="$t_gs" 'BEGIN { print (b == "" || t < b) ? t : b }')
+      fi
+    done
+  done
   awk -v d="$device" -v m="$t_mirelo" -v g="$t_gs" -v p="$pages" \
     'BEGIN { printf "%-9s %d pages: mirelo %.3f s, gs %.3f s, ratio %.2f\n", d, p, m, g, m / g }'
 done

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 using namespace pageview;
@@ -63,37 +63,66 @@ int CPagrelo::GetPageCount() const
 
 void CPagrelo::ClearDocument()
 {
-    m_renderer.reset();
     m_doc.reset();
+    if (m_renderer) m_renderer->SetDocument(nullptr);
     m_cache->Clear();
+    m_standInPage = -1;
+    m_standIn = QImage();
+    ForgetDocumentState();
+}
+
+void CPagrelo::ForgetDocumentState()
+{
     m_failed.clear();
     m_partPage = -1;
     m_partImage = QImage();
     m_words.clear();
-    m_wordsRead.clear();
     m_selection = QRectF();
     m_found = QRectF();
     m_findPage = m_findIndex = -1;
 }
 
-bool CPagrelo::Adopt(std::unique_ptr<PageDocument> doc)
+void CPagrelo::EnsureRenderer()
+{
+    if (m_renderer || m_stopped) return;
+    m_renderer = std::make_unique<PageRenderer>(
+        m_doc, [this](const RenderJob& job, const QImage& image) { Rendered(job, image); },
+        [this](std::shared_ptr<PageDocument> doc, const QString& error, bool latest) {
+            Reopened(std::move(doc), error, latest);
+        });
+}
+
+bool CPagrelo::Adopt(std::shared_ptr<PageDocument> doc)
 {
     ClearDocument();
     if (!doc) return false;
     m_doc = std::move(doc);
-    m_words.assign(m_doc->PageCount(), {});
-    m_wordsRead.assign(m_doc->PageCount(), false);
-    m_renderer = std::make_unique<PageRenderer>(
-        m_doc->Bytes(), [this](const RenderJob& job, const QImage& image) { Rendered(job, image); });
+    EnsureRenderer();
+    if (m_renderer) m_renderer->SetDocument(m_doc);
     return true;
 }
 
 bool CPagrelo::LoadFile(const QString& path)
 {
+    QString error;
+    std::shared_ptr<PageDocument> doc = PageDocument::FromFile(path, &error);
+    const bool ok = LoadFile(path, std::move(doc));
+    if (!ok) m_lastError = error;
+    return ok;
+}
+
+bool CPagrelo::LoadFile(const QString& path, std::shared_ptr<PageDocument> opened)
+{
     m_path = path;
     m_history->Clear();
     m_lastError.clear();
-    const bool ok = Adopt(PageDocument::FromFile(path, &m_lastError));
+    if (!opened) m_lastError = QStringLiteral("no document was opened");
+    // A reading of the previous file still under way is of no use now.
+    if (m_renderer) m_renderer->ForgetReopen();
+    m_reloading = false;
+    m_changedAll = false;
+    m_changedPages.clear();
+    const bool ok = Adopt(std::move(opened));
     m_page = 0;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -107,22 +136,58 @@ bool CPagrelo::LoadFile(const QString& path)
     return ok;
 }
 
-bool CPagrelo::Redisplay()
+bool CPagrelo::Redisplay(int changedPage)
 {
-    if (m_path.isEmpty()) return false;
-    QString error;
-    auto doc = PageDocument::FromFile(m_path, &error);
-    if (!doc) {
-        m_lastError = error;
+    if (m_path.isEmpty() || m_stopped) return false;
+    if (!QFileInfo(m_path).isFile()) {
+        m_lastError = QStringLiteral("cannot open %1").arg(m_path);
         return false;
+    }
+    if (changedPage == kAllPages)
+        m_changedAll = true;
+    else
+        m_changedPages.insert(changedPage);
+    EnsureRenderer();
+    m_reloading = true;
+    m_renderer->Reopen(m_path);
+    SetBusy(true);
+    return true;
+}
+
+void CPagrelo::Reopened(std::shared_ptr<PageDocument> doc, const QString& error, bool latest)
+{
+    m_reloading = !latest;
+    if (!doc) {
+        // The view goes on with what it shows; what changed stays to be
+        // dropped when the file can be read again.
+        m_lastError = error;
+        RequestRender();
+        return;
     }
     const int oldCount = GetPageCount();
     const QPoint scroll = GetScrollPosition();
-    Adopt(std::move(doc));
+    // What the user sees now stays until the page is rendered anew.
+    QImage shown = m_cache->Find(KeyFor(m_page, RenderDpi(m_zoom)));
+    if (shown.isNull()) shown = m_cache->AnyOfPage(m_page);
+    if (shown.isNull() && m_standInPage == m_page) shown = m_standIn;
+
+    m_doc = std::move(doc);
+    m_renderer->SetDocument(m_doc);
     const int count = GetPageCount();
+    if (m_changedAll || count != oldCount) {
+        m_cache->Clear();
+    } else {
+        for (int page : m_changedPages) m_cache->RemovePage(page);
+    }
+    m_changedAll = false;
+    m_changedPages.clear();
+    ForgetDocumentState();
+
     const int page = std::clamp(m_page, 0, std::max(0, count - 1));
     const bool pageMoved = page != m_page;
     m_page = page;
+    m_standInPage = shown.isNull() ? -1 : m_page;
+    m_standIn = shown;
     UpdateScrollBars();
     horizontalScrollBar()->setValue(scroll.x());
     verticalScrollBar()->setValue(scroll.y());
@@ -130,7 +195,6 @@ bool CPagrelo::Redisplay()
     if (!m_stopped && pageMoved) OnPageChanged(m_page);
     RequestRender();
     viewport()->update();
-    return true;
 }
 
 // -------------------------------------------------------------- navigation
@@ -300,7 +364,12 @@ double CPagrelo::RenderDpi(double zoom) const
 
 void CPagrelo::RequestRender()
 {
-    if (!m_renderer || m_stopped) {
+    if (m_reloading && !m_stopped) {
+        // Pages of the document being replaced would be thrown away.
+        SetBusy(true);
+        return;
+    }
+    if (!m_renderer || !m_doc || m_stopped) {
         SetBusy(false);
         return;
     }
@@ -356,6 +425,10 @@ void CPagrelo::Rendered(const RenderJob& job, const QImage& image)
         m_partPage = -1;
         m_partImage = QImage();
     }
+    if (key.page == m_standInPage) {
+        m_standInPage = -1;
+        m_standIn = QImage();
+    }
     if (image.isNull())
         m_failed.push_back(key);
     else
@@ -370,7 +443,7 @@ void CPagrelo::Rendered(const RenderJob& job, const QImage& image)
 
 bool CPagrelo::IsIdle() const
 {
-    return !m_renderer || !m_renderer->Working();
+    return !m_reloading && (!m_renderer || !m_renderer->Working());
 }
 
 void CPagrelo::SetBusy(bool busy)
@@ -404,18 +477,6 @@ QImage CPagrelo::RenderNow(int page, double dpi)
     return image;
 }
 
-void CPagrelo::ReportFirstPaint()
-{
-    // For measuring start-up from outside (the large-document benchmark):
-    // one line on standard error once a rendering of a page is on screen,
-    // only when asked for.
-    static bool reported = false;
-    if (reported || !qEnvironmentVariableIsSet("QUORVIX_REPORT_FIRST_PAINT")) return;
-    reported = true;
-    std::fputs("first page painted\n", stderr);
-    std::fflush(stderr);
-}
-
 void CPagrelo::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
@@ -426,6 +487,7 @@ void CPagrelo::paintEvent(QPaintEvent*)
     const RenderKey key = KeyFor(m_page, RenderDpi(m_zoom));
     QImage image = m_cache->Find(key);
     if (image.isNull()) image = m_cache->AnyOfPage(m_page);  // scaled stand-in until the right one comes
+    if (image.isNull() && m_standInPage == m_page) image = m_standIn;
     if (image.isNull()) {
         painter.fillRect(pageRect, Qt::white);
     } else {
@@ -439,7 +501,6 @@ void CPagrelo::paintEvent(QPaintEvent*)
         painter.drawImage(at, m_partImage);
     }
     if (m_busy || !m_cache->Contains(key)) RequestRender();
-    if (!image.isNull()) ReportFirstPaint();
 
     const QColor highlight(0x33, 0x66, 0xff, 90);
     if (!m_found.isNull() && m_findPage == m_page)

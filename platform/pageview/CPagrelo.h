@@ -18,7 +18,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QPainter;
@@ -66,13 +68,23 @@ public:
     ~CPagrelo() override;
 
     // --- the document ---
-    // Reads the whole file into memory and shows its first page. A file that
-    // cannot be read leaves the view empty (page count 0) and returns false.
+    // Opens the file (pages are read as they are shown) and shows its first
+    // page. A file that cannot be read leaves the view empty (page count 0)
+    // and returns false.
     bool LoadFile(const QString& path);
-    // Reads the shown file again (it may have been replaced) and repaints,
-    // keeping page, zoom and scroll where they still fit. When the file cannot
-    // be read now, the view keeps what it showed and returns false.
-    bool Redisplay();
+    // Shows a document already opened, by a check of the file for instance,
+    // so the file is not read twice; the path is what Redisplay reads again.
+    bool LoadFile(const QString& path, std::shared_ptr<pageview::PageDocument> opened);
+    // Every page may have changed.
+    static constexpr int kAllPages = -1;
+    // Reads the shown file again (it has been replaced) on the worker and
+    // repaints, keeping page, zoom and scroll where they still fit. Until the
+    // new document is ready the view goes on showing the old one (IsBusy is
+    // true meanwhile); renderings of pages other than the changed one are
+    // kept when the page count stayed. When the file is missing the view keeps
+    // what it showed and returns false; when it cannot be read, the same
+    // happens later and GetLastError tells why.
+    bool Redisplay(int changedPage = kAllPages);
     QString GetFilePath() const { return m_path; }
     // The file the user knows the document as: names of print jobs and of
     // files offered for its text come from it. The shown file, unless a view
@@ -84,7 +96,8 @@ public:
     int GetPageNum() const { return m_page; }
     // True while the current page at the current zoom is still being rendered.
     bool IsBusy() const { return m_busy; }
-    // True when no page is being rendered, neither shown nor ahead.
+    // True when no page is being rendered, neither shown nor ahead, and no
+    // file is being read again.
     bool IsIdle() const;
     // Last reason LoadFile or Redisplay failed.
     QString GetLastError() const { return m_lastError; }
@@ -204,7 +217,12 @@ protected:
 
 private:
     void ClearDocument();
-    bool Adopt(std::unique_ptr<pageview::PageDocument> doc);
+    // What was learnt of the document shown: failed pages, words, selection
+    // and find.
+    void ForgetDocumentState();
+    bool Adopt(std::shared_ptr<pageview::PageDocument> doc);
+    void EnsureRenderer();
+    void Reopened(std::shared_ptr<pageview::PageDocument> doc, const QString& error, bool latest);
     void ShowView(int page, double zoom, QPoint scroll);
     void MoveTo(int page, QPoint scroll);
     void UpdateScrollBars();
@@ -221,17 +239,23 @@ private:
     bool TurnToPage(int page);
     bool SaveText(const QString& text, const QString& suggestedName);
     QImage RenderNow(int page, double dpi);
-    static void ReportFirstPaint();
 
     QString m_path;
     QString m_lastError;
-    std::unique_ptr<pageview::PageDocument> m_doc;
+    std::shared_ptr<pageview::PageDocument> m_doc;
     std::unique_ptr<pageview::PageRenderer> m_renderer;
     std::unique_ptr<pageview::PageCache> m_cache;
     std::unique_ptr<pageview::ViewHistory> m_history;
     std::unique_ptr<CPagreloDialogs> m_dialogs;
-    mutable std::vector<std::vector<pageview::PageWord>> m_words;
-    mutable std::vector<bool> m_wordsRead;
+    mutable std::map<int, std::vector<pageview::PageWord>> m_words;  // pages read so far
+    // A reading of the file under way, and what changed since the document shown.
+    bool m_reloading = false;
+    bool m_changedAll = false;
+    std::set<int> m_changedPages;
+    // The last rendering of a page whose rendering was dropped because it
+    // changed, shown until the new one comes.
+    int m_standInPage = -1;
+    QImage m_standIn;
     std::vector<pageview::RenderKey> m_failed;
     // The part of a large page in view, rendered ahead of the whole page.
     int m_partPage = -1;

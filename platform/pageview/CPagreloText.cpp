@@ -13,12 +13,10 @@ using namespace pageview;
 const std::vector<PageWord>& CPagrelo::WordsOf(int page) const
 {
     static const std::vector<PageWord> none;
-    if (!m_doc || page < 0 || page >= static_cast<int>(m_words.size())) return none;
-    if (!m_wordsRead[page]) {
-        m_words[page] = m_doc->Words(page);
-        m_wordsRead[page] = true;
-    }
-    return m_words[page];
+    if (!m_doc || page < 0 || page >= m_doc->PageCount()) return none;
+    auto it = m_words.find(page);
+    if (it == m_words.end()) it = m_words.emplace(page, m_doc->Words(page)).first;
+    return it->second;
 }
 
 void CPagrelo::AllowTextSelection(bool allow)

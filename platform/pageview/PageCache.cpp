@@ -38,6 +38,16 @@ QImage PageCache::AnyOfPage(int page) const
     return it->second.image;
 }
 
+void PageCache::RemovePage(int page)
+{
+    auto it = m_entries.lower_bound(RenderKey{page, INT64_MIN});
+    while (it != m_entries.end() && it->first.page == page) {
+        m_bytes -= it->second.image.sizeInBytes();
+        m_order.erase(it->second.use);
+        it = m_entries.erase(it);
+    }
+}
+
 void PageCache::Clear()
 {
     m_entries.clear();

@@ -33,6 +33,8 @@ public:
     bool Contains(const RenderKey& key) const { return m_entries.count(key) != 0; }
     // The rendering on screen: never evicted, whatever arrives after it.
     void Pin(const RenderKey& key) { m_pinned = key; }
+    // Drops every rendering of the page.
+    void RemovePage(int page);
     void Clear();
     int64_t Bytes() const { return m_bytes; }
     int64_t MaxBytes() const { return m_maxBytes; }

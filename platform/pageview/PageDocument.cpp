@@ -2,12 +2,12 @@
 
 #include <poppler-qt6.h>
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace pageview {
 
 struct PageDocument::Impl {
-    QByteArray bytes;
+    QByteArray bytes;  // only for a document made from bytes: the renderer reads them in place
     std::unique_ptr<Poppler::Document> doc;
 
     std::unique_ptr<Poppler::Page> Page(int page) const
@@ -17,12 +17,29 @@ struct PageDocument::Impl {
     }
 };
 
-PageDocument::PageDocument(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+PageDocument::PageDocument(std::unique_ptr<Impl> impl) : d(std::move(impl)), m_pageCount(d->doc->numPages()) {}
 PageDocument::~PageDocument() = default;
 
 static void SetError(QString* error, const QString& text)
 {
     if (error) *error = text;
+}
+
+// Locked documents are refused; the hints are those of every rendering.
+static bool Prepare(Poppler::Document* doc, QString* error)
+{
+    if (!doc) {
+        SetError(error, QStringLiteral("the file is not a readable PDF document"));
+        return false;
+    }
+    if (doc->isLocked()) {
+        SetError(error, QStringLiteral("the document is locked by a password"));
+        return false;
+    }
+    doc->setRenderHint(Poppler::Document::Antialiasing);
+    doc->setRenderHint(Poppler::Document::TextAntialiasing);
+    doc->setRenderHint(Poppler::Document::TextHinting);
+    return true;
 }
 
 std::unique_ptr<PageDocument> PageDocument::FromBytes(const QByteArray& bytes, QString* error)
@@ -38,32 +55,29 @@ std::unique_ptr<PageDocument> PageDocument::FromBytes(const QByteArray& bytes, Q
     auto impl = std::make_unique<Impl>();
     impl->bytes = bytes;
     impl->doc = Poppler::Document::loadFromData(impl->bytes);
-    if (!impl->doc) {
-        SetError(error, QStringLiteral("the file is not a readable PDF document"));
-        return nullptr;
-    }
-    if (impl->doc->isLocked()) {
-        SetError(error, QStringLiteral("the document is locked by a password"));
-        return nullptr;
-    }
-    impl->doc->setRenderHint(Poppler::Document::Antialiasing);
-    impl->doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    impl->doc->setRenderHint(Poppler::Document::TextHinting);
+    if (!Prepare(impl->doc.get(), error)) return nullptr;
     return std::unique_ptr<PageDocument>(new PageDocument(std::move(impl)));
 }
 
 std::unique_ptr<PageDocument> PageDocument::FromFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(error, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        SetError(error, QStringLiteral("cannot open %1").arg(path));
         return nullptr;
     }
-    if (file.size() > kMaxFileBytes) {
+    if (info.size() == 0) {
+        SetError(error, QStringLiteral("the file is empty"));
+        return nullptr;
+    }
+    if (info.size() > kMaxFileBytes) {
         SetError(error, QStringLiteral("%1 is larger than the view reads").arg(path));
         return nullptr;
     }
-    return FromBytes(file.readAll(), error);
+    auto impl = std::make_unique<Impl>();
+    impl->doc = Poppler::Document::load(path);
+    if (!Prepare(impl->doc.get(), error)) return nullptr;
+    return std::unique_ptr<PageDocument>(new PageDocument(std::move(impl)));
 }
 
 DocumentFileState CheckDocumentFile(const QString& path)
@@ -85,26 +99,35 @@ DocumentFileState CheckDocumentFile(const QString& path)
     return DocumentFileState::NoPage;
 }
 
-const QByteArray& PageDocument::Bytes() const
-{
-    return d->bytes;
-}
-
-int PageDocument::PageCount() const
-{
-    return d->doc ? d->doc->numPages() : 0;
-}
-
 QSizeF PageDocument::PageSizePoints(int page) const
 {
-    const auto p = d->Page(page);
-    return p ? p->pageSizeF() : QSizeF();
+    {
+        std::lock_guard sizes(m_sizesLock);
+        if (auto it = m_sizes.find(page); it != m_sizes.end()) return it->second;
+    }
+    QSizeF size;
+    {
+        std::lock_guard lock(m_lock);
+        const auto p = d->Page(page);
+        if (!p) return {};
+        size = p->pageSizeF();
+    }
+    std::lock_guard sizes(m_sizesLock);
+    m_sizes[page] = size;
+    return size;
 }
 
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const
 {
+    std::lock_guard lock(m_lock);
     const auto p = d->Page(page);
     if (!p) return {};
+    {
+        // The page is at hand: its size comes free, before the rendering,
+        // so the view can lay the page out without waiting for it.
+        std::lock_guard sizes(m_sizesLock);
+        m_sizes.emplace(page, p->pageSizeF());
+    }
     if (region.isEmpty()) return p->renderToImage(dpi, dpi);
     return p->renderToImage(dpi, dpi, region.x(), region.y(), region.width(), region.height());
 }
@@ -117,6 +140,7 @@ QString PageDocument::PageText(int page) const
 std::vector<PageWord> PageDocument::Words(int page) const
 {
     std::vector<PageWord> words;
+    std::lock_guard lock(m_lock);
     const auto p = d->Page(page);
     if (!p) return words;
     for (const auto& box : p->textList())
@@ -144,8 +168,10 @@ QString WordsText(const std::vector<PageWord>& words, const QRectF& within)
 
 QList<QRectF> PageDocument::Find(int page, const QString& text) const
 {
+    if (text.isEmpty()) return {};
+    std::lock_guard lock(m_lock);
     const auto p = d->Page(page);
-    if (!p || text.isEmpty()) return {};
+    if (!p) return {};
     return p->search(text, Poppler::Page::IgnoreCase);
 }
 

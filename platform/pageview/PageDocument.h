@@ -1,7 +1,11 @@
 #pragma once
-// A PDF document held in memory, so the file it came from can be replaced
-// underneath while it is shown. One object serves one thread: the view keeps
-// one for text and geometry, the render worker its own for pixels.
+// A PDF document read from its file as pages are needed, never whole. The
+// file stays open, so replacing it by a rename underneath (the only way files
+// here change) leaves this document reading what it opened. One object is
+// shared by the view and its render worker: the renderer underneath serves
+// one thread at a time, so every call that reaches it takes the document's
+// lock, and what the view asks on every repaint (page count, page sizes) is
+// kept aside once known.
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -10,7 +14,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pageview {
@@ -51,15 +57,15 @@ public:
     // Null with a reason when the bytes hold no readable document (broken,
     // empty, or locked by an open password).
     static std::unique_ptr<PageDocument> FromBytes(const QByteArray& bytes, QString* error = nullptr);
-    // Reads the whole file first; the file is not kept open.
+    // Reads only the file's cross-reference and catalogue now; pages are read
+    // when asked for. The file stays open while the object lives.
     static std::unique_ptr<PageDocument> FromFile(const QString& path, QString* error = nullptr);
 
     ~PageDocument();
     PageDocument(const PageDocument&) = delete;
     PageDocument& operator=(const PageDocument&) = delete;
 
-    const QByteArray& Bytes() const;
-    int PageCount() const;
+    int PageCount() const { return m_pageCount; }
     // Size of the page as it is seen: the CropBox, turned by the page's rotation.
     QSizeF PageSizePoints(int page) const;
     // The visible page at this many pixels per inch, or only the region of
@@ -76,6 +82,10 @@ private:
     struct Impl;
     explicit PageDocument(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
+    int m_pageCount = 0;
+    mutable std::mutex m_lock;  // held for every call into the renderer
+    mutable std::mutex m_sizesLock;
+    mutable std::map<int, QSizeF> m_sizes;
 };
 
 }  // namespace pageview

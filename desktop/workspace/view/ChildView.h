@@ -119,6 +119,9 @@ public:
     // Where the ink overlay belongs: over the whole page as shown now. Every
     // placement of the ink overlay goes through this.
     QRect InkOverlayRect() const;
+    // One line on standard error when the first rendered page is painted,
+    // only while QUORVIX_REPORT_FIRST_PAGE is set.
+    void ReportFirstPage() const;
     void PlaceInkOverlay();
     // Moves a tool window to 0, 0 with size 1 x 1: out of sight, not hidden.
     static void ParkOverlay(QWidget* overlay);

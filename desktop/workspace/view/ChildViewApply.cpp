@@ -60,7 +60,7 @@ void CChildView::ApplyInk()
     };
     const EditOutcome outcome = m_document.Apply(edit);
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
-    if (outcome == EditOutcome::Applied) Redisplay();
+    if (outcome == EditOutcome::Applied) Redisplay(page - 1);
     delete m_pInkOverlay;
     m_pInkOverlay = nullptr;
     m_nToolMode = TOOL_HAND;
@@ -86,7 +86,7 @@ void CChildView::ApplyText(bool bEvenHidden)
     };
     const EditOutcome outcome = m_document.Apply(edit);
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
-    if (outcome == EditOutcome::Applied) Redisplay();
+    if (outcome == EditOutcome::Applied) Redisplay(page - 1);
     m_pTextOverlay->SetText(QString());
     m_rcText.SetRectEmpty();
     ParkOverlay(m_pTextOverlay);
@@ -116,5 +116,5 @@ void CChildView::ApplyPicture()
     m_pPictureOverlay->ClearPicture();
     m_rcPicture.SetRectEmpty();
     ParkOverlay(m_pPictureOverlay);
-    Redisplay();
+    Redisplay(page - 1);
 }

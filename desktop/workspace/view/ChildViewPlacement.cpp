@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdio>
 
 using quorvix::MmRect;
 
@@ -58,6 +59,20 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
     // one stays parked.
     if (m_pInkOverlay && m_pInkOverlay->isVisible() && m_pInkOverlay->geometry() != InkOverlayRect()) PlaceInkOverlay();
     if (!m_rcInkFrame.IsRectEmpty() && GetZoom() == 1.0f) DrawInkFrame(painter, origin, pageRect);
+    ReportFirstPage();
+}
+
+void CChildView::ReportFirstPage() const
+{
+    // Benchmarks time the program from its start to the first page on
+    // screen; they ask for this one line. Not busy: the page is rendered,
+    // not a blank stand-in.
+    static const bool wanted = qEnvironmentVariableIsSet("QUORVIX_REPORT_FIRST_PAGE");
+    static bool reported = false;
+    if (!wanted || reported || IsBusy()) return;
+    reported = true;
+    std::fputs("quorvix: first page painted\n", stderr);
+    std::fflush(stderr);
 }
 
 void CChildView::PlaceRectangleOverlays(int page)

@@ -80,8 +80,9 @@ std::span<const CChildView::ToolWindowEntry> CChildView::ToolWindowTable()
                 [](CChildView& v) {
                     v.m_pTextOverlay = new CTextPreview(v.GetImgHwnd());
                     v.m_pTextOverlay->SetAcceptHandler([&v] {
+                        const int page = v.EditPage() - 1;
                         v.ApplyToolWindow(ToolWindow::Text);
-                        v.Redisplay();
+                        v.Redisplay(page);
                     });
                     ParkOverlay(v.m_pTextOverlay);
                     v.m_pTextOverlay->hide();
@@ -231,8 +232,11 @@ bool CChildView::SettleToolWindow(ToolWindow window)
         answer = entry.answersYes && entry.answersYes(*this) ? win::IDYES : AskToSave(*this, entry.question);
         if (answer == win::IDCANCEL) return false;
         if (answer == win::IDYES) {
+            // Ink lies over the page shown, the other windows over the page
+            // they were drawn on.
+            const int page = window == ToolWindow::Ink ? GetPageNum() : EditPage() - 1;
             if (!ApplyToolWindow(window)) return false;
-            if (entry.redisplayAfterApply) Redisplay();
+            if (entry.redisplayAfterApply) Redisplay(page);
         }
     }
     // Applying may have closed the window.

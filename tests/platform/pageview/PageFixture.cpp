@@ -31,6 +31,39 @@ static bool WritePages(const QString& path, const QStringList& texts, bool squar
     return painter.end();
 }
 
+bool WriteManyPages(const QString& path, int count)
+{
+    QPdfWriter writer(path);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    auto sizeOf = [&](int page) { return page == count - 1 ? kManyLastSize : kManySizes[page % 3]; };
+    writer.setPageSize(QPageSize(sizeOf(0), QPageSize::Point));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    for (int i = 0; i < count; ++i) {
+        const QSizeF size = sizeOf(i);
+        if (i > 0) {
+            writer.setPageSize(QPageSize(size, QPageSize::Point));
+            writer.newPage();
+        }
+        const double top = i == count - 1 ? size.height() - 150 : 100;
+        painter.fillRect(QRectF(100, top, 50, 50), Qt::black);
+    }
+    return painter.end();
+}
+
+bool WriteMarked(const QString& from, const QString& to, int page, QPointF at)
+{
+    QPDF pdf;
+    pdf.processFile(from.toStdString().c_str());
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    const std::string square = "q 0 0 0 rg " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " 80 80 re f Q";
+    pages.at(page).addPageContents(QPDFObjectHandle::newStream(&pdf, square), false);
+    QPDFWriter out(pdf, to.toStdString().c_str());
+    out.write();
+    return true;
+}
+
 bool WritePlain(const QString& path, const QStringList& pageTexts)
 {
     return WritePages(path, pageTexts, false);

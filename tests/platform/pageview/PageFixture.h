@@ -14,6 +14,19 @@ bool WriteThreePages(const QString& path);
 // A plain document with the given lines, one page each.
 bool WritePlain(const QString& path, const QStringList& pageTexts);
 
+// Writes a copy of a document with a 80-point black square added to one
+// page (zero-based), its lower left corner at this MediaBox point: what an
+// edit of that page does.
+bool WriteMarked(const QString& from, const QString& to, int page, QPointF at);
+
+// A long document of pages in turn 600 x 800, 800 x 600 and 500 x 500
+// points, each with a 50-point black square 100 points in from its top left
+// corner, but for the last page: 300 x 1200 points, its square 100 points
+// up from its lower left corner.
+bool WriteManyPages(const QString& path, int count);
+inline const QSizeF kManySizes[3] = {{600, 800}, {800, 600}, {500, 500}};
+inline const QSizeF kManyLastSize = {300, 1200};
+
 inline const QStringList kWords = {"Alpha apple", "Bravo apple", "Charlie apple"};
 
 // What each page looks like as shown: visible size and the centre of the

@@ -443,21 +443,88 @@ TEST_F(PageViewTest, FollowsAFileReplacedUnderneathOnlyWhenAskedToRedisplay)
     // Replaced the way the workspace does it: a new file renamed over the old.
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(replacement, path));
-    EXPECT_EQ(view.GetPageText(0).simplified(), kWords[0]);  // still the copy in memory
+    EXPECT_EQ(view.GetPageText(0).simplified(), kWords[0]);  // still the file it opened
     Settle();
 
     ASSERT_TRUE(view.Redisplay());
+    // The old document stays on show until the new one is read.
+    EXPECT_TRUE(view.IsBusy());
+    EXPECT_EQ(view.GetPageCount(), 3);
+    Settle();
     EXPECT_EQ(view.GetPageCount(), 2);
     EXPECT_EQ(view.GetPageNum(), 1);
     EXPECT_EQ(view.counts.back(), 2);
     EXPECT_EQ(view.GetPageText(0).simplified(), "Delta one");
-    Settle();
     EXPECT_EQ(view.drawn.page, 1);
 
     // A file missing for a moment leaves the view as it was.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(view.Redisplay());
     EXPECT_EQ(view.GetPageCount(), 2);
+
+    // Another document opened while the file is being read again stays.
+    ASSERT_TRUE(pagefixture::WritePlain(path, {"Foxtrot one"}));
+    const QString other = folder.QPath("other.pdf");
+    ASSERT_TRUE(pagefixture::WriteThreePages(other));
+    ASSERT_TRUE(view.Redisplay());
+    ASSERT_TRUE(view.LoadFile(other));
+    Settle();
+    EXPECT_TRUE(WaitWithEvents([&] { return view.IsIdle(); }));
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_EQ(view.GetPageText(0).simplified(), kWords[0]);
+}
+
+TEST_F(PageViewTest, ShowsADocumentOpenedElsewhereAndReadsItsPathAgain)
+{
+    const QString checked = folder.QPath("checked.pdf");
+    ASSERT_TRUE(pagefixture::WritePlain(checked, {"Golf one", "Golf two"}));
+    std::shared_ptr<pageview::PageDocument> opened = pageview::PageDocument::FromFile(checked);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(view.LoadFile(path, opened));
+    Settle();
+    EXPECT_EQ(view.GetPageCount(), 2);
+    EXPECT_EQ(view.GetFilePath(), path);
+    EXPECT_EQ(view.GetPageText(1).simplified(), "Golf two");
+    ASSERT_TRUE(view.Redisplay());
+    Settle();
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_FALSE(view.LoadFile(path, nullptr));
+    EXPECT_EQ(view.GetPageCount(), 0);
+}
+
+TEST_F(PageViewTest, AnEditedPageIsRenderedAgainWhereTheViewWasAndTheOthersAreKept)
+{
+    view.SetZoom(2.0);
+    view.GotoPage(1);
+    view.SetScrollPosition({120, 300});
+    Settle();
+    WaitWithEvents([&] { return view.IsIdle(); });  // the neighbours are rendered ahead too
+    const QPoint scroll = view.GetScrollPosition();
+    // Page 2's CropBox starts 100 points in: the square lands at (100, 262)
+    // to (180, 342) from its visible top left corner.
+    const QPoint mark = ViewOf({140, 300});
+    ASSERT_TRUE(White(Shown().pixel(mark)));
+
+    const QString edited = folder.QPath("edited.pdf");
+    ASSERT_TRUE(pagefixture::WriteMarked(path, edited, 1, {200, 400}));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(edited, path));
+    ASSERT_TRUE(view.Redisplay(1));
+    // Until the page is rendered anew the old rendering stays on show.
+    EXPECT_TRUE(view.IsBusy());
+    view.viewport()->repaint();
+    EXPECT_TRUE(White(Shown().pixel(mark)));
+    EXPECT_TRUE(Dark(Shown().pixel(ViewOf(kVisible[1].squareCentre))));
+    Settle();
+
+    EXPECT_EQ(view.GetPageNum(), 1);
+    EXPECT_EQ(view.GetZoom(), 2.0f);
+    EXPECT_EQ(view.GetScrollPosition(), scroll);
+    EXPECT_TRUE(Dark(Shown().pixel(mark)));
+    EXPECT_EQ(view.drawn.page, 1);
+    // The page after it was not touched: it shows at once, from before.
+    view.PageNext();
+    EXPECT_FALSE(view.IsBusy());
 }
 
 TEST_F(PageViewTest, ReportsKeyReleasesOfItsChildrenOnceAndSkipsAutoRepeat)
@@ -545,5 +612,45 @@ INSTANTIATE_TEST_SUITE_P(PageView, BrokenFiles,
                                            BrokenFile{"HeaderOnly", "%PDF-1.7\n%%EOF\n"},
                                            BrokenFile{"Truncated", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A long document opens at its first page without reading the others, and
+// the last page, of a size of its own, is reached whole.
+TEST(LargeDocumentTest, OpensAtPageOneAndScrollsToTheEndOfTheLastPageAtItsOwnSize)
+{
+    TestFolder folder;
+    const QString path = folder.QPath("long.pdf");
+    constexpr int kPages = 3000;
+    ASSERT_TRUE(pagefixture::WriteManyPages(path, kPages));
+    RecordingView view;
+    view.resize(1000, 800);
+    view.show();
+    ASSERT_TRUE(view.LoadFile(path)) << view.GetLastError().toStdString();
+    ASSERT_TRUE(SettleView(view));
+    EXPECT_EQ(view.GetPageCount(), kPages);
+    EXPECT_EQ(view.counts, std::vector<int>{kPages});
+    EXPECT_EQ(view.drawn.page, 0);
+    EXPECT_EQ(view.Layout().pagePoints, pagefixture::kManySizes[0]);
+    const QImage first = view.viewport()->grab().toImage();
+    EXPECT_LT(qGray(first.pixel(view.PageToView({125, 800 - 125}).toPoint())), 60);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&view, &end);
+    QScrollBar* bar = view.verticalScrollBar();
+    for (int i = 0; i < 200 && bar->value() < bar->maximum(); ++i) {
+        QWheelEvent wheel(QPointF(500, 400), view.mapToGlobal(QPointF(500, 400)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+    }
+    ASSERT_TRUE(SettleView(view));
+    EXPECT_EQ(view.GetPageNum(), kPages - 1);
+    EXPECT_EQ(view.Layout().pagePoints, pagefixture::kManyLastSize);
+    const QSize pixels = view.Layout().PagePixels();
+    EXPECT_EQ(pixels, QSize(400, 1600));
+    EXPECT_EQ(bar->value(), pixels.height() - view.viewport()->height());
+    EXPECT_EQ(view.drawn.pageSize, pixels);
+    // The square near its foot is in view.
+    const QImage last = view.viewport()->grab().toImage();
+    EXPECT_LT(qGray(last.pixel(view.PageToView({125, 125}).toPoint())), 60);
+}
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "TestFolder.h"
 #include "TextPreview.h"
 #include "VarnodocLibrary.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -513,6 +514,37 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     m_view->OnEditUndo();
     m_view->OnEditUndo();
     EXPECT_EQ(ReadFile(Working()), m_original);
+}
+
+TEST_F(ApplyTest, AnEditOnTheShownPageIsShownWhereTheViewWas)
+{
+    UseRealLibrary();
+    QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("FitPicture"), 0);
+    m_view->GotoPage(1);
+    m_view->SetZoom(2.0);
+    m_view->SetScrollPosition({40, 100});
+    ASSERT_TRUE(SettleView(*m_view));
+    const QPoint scroll = m_view->GetScrollPosition();
+    auto redPixels = [&] {
+        const QImage shown = m_view->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return red;
+    };
+    ASSERT_EQ(redPixels(), 0);
+
+    // The page shown is the one rendered before the edit: only the edited
+    // page's new rendering can bring the picture.
+    PlacePicture(QSize(230, 150), {20, 100, 80, 140}).OnAccept();
+    ASSERT_TRUE(SettleView(*m_view));
+    EXPECT_GT(redPixels(), 1000);
+    EXPECT_EQ(m_view->GetPageNum(), 1);
+    EXPECT_EQ(m_view->GetZoom(), 2.0f);
+    EXPECT_EQ(m_view->GetScrollPosition(), scroll);
 }
 
 TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
