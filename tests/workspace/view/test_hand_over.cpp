@@ -9,6 +9,7 @@
 #include "StandInPrograms.h"
 #include "TestFolder.h"
 #include "ViewerDdeClient.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -245,8 +246,9 @@ TEST_F(HandOverTest, NoMailProgramViewerOrCopyEndsSilently)
     EXPECT_TRUE(viewer.opened.empty());
     // No copy is made for nobody.
     EXPECT_FALSE(QFileInfo::exists(Root()));
-    // E-Mail ends by redrawing the page view.
-    EXPECT_EQ(view->GetPageCount(), 2);
+    // E-Mail ends by redrawing the page view, which reads the file anew on
+    // its worker.
+    EXPECT_TRUE(WaitWithEvents([&] { return view->GetPageCount() == 2; })) << view->GetPageCount();
 
     // With the programs there but no place for the copy.
     mailer.available = viewer.available = true;
@@ -256,7 +258,7 @@ TEST_F(HandOverTest, NoMailProgramViewerOrCopyEndsSilently)
     view->OnCmdMsg(ID_VIEW_IN_ACROBAT);
     EXPECT_TRUE(mailer.attached.empty());
     EXPECT_TRUE(viewer.opened.empty());
-    EXPECT_EQ(view->GetPageCount(), 3);
+    EXPECT_TRUE(WaitWithEvents([&] { return view->GetPageCount() == 3; })) << view->GetPageCount();
     EXPECT_TRUE(boxes.Asked().empty());
 }
 
@@ -271,7 +273,7 @@ TEST_F(HandOverTest, WithNeitherProgramFoundNothingHappensAndTheViewIsRedrawn)
     view->OpenDocument(document);
     ReplaceWorkingCopy(2);
     view->OnCmdMsg(ID_FILE_EMAIL);
-    EXPECT_EQ(view->GetPageCount(), 2);
+    EXPECT_TRUE(WaitWithEvents([&] { return view->GetPageCount() == 2; })) << view->GetPageCount();
     view->OnCmdMsg(ID_VIEW_IN_ACROBAT);
     EXPECT_TRUE(boxes.Asked().empty());
     EXPECT_FALSE(QFileInfo::exists(Root()));
