@@ -45,7 +45,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    if (!view.Document().Open(QString::fromLocal8Bit(argv[1])) || !view.LoadFile(view.Document().GetWorkingCopy())) {
+    if (!view.Document().Open(QString::fromLocal8Bit(argv[1])) || !view.ShowOpenedDocument()) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }

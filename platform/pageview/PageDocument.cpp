@@ -82,7 +82,13 @@ std::unique_ptr<PageDocument> PageDocument::FromFile(const QString& path, QStrin
 
 DocumentFileState CheckDocumentFile(const QString& path)
 {
-    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    return CheckDocumentFile(path, nullptr);
+}
+
+DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened)
+{
+    if (opened) opened->reset();
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
     if (!doc) {
         // The header may follow some leading bytes; a file without one
         // anywhere near its start was never a PDF document.
@@ -92,11 +98,18 @@ DocumentFileState CheckDocumentFile(const QString& path)
     }
     if (doc->isLocked()) return DocumentFileState::PasswordNeeded;
     // One page that has a size is enough; the others show as they can.
-    for (int i = 0; i < doc->numPages(); ++i) {
+    bool shown = false;
+    for (int i = 0; i < doc->numPages() && !shown; ++i) {
         const std::unique_ptr<Poppler::Page> page = doc->page(i);
-        if (page && !page->pageSizeF().isEmpty()) return DocumentFileState::Readable;
+        shown = page && !page->pageSizeF().isEmpty();
     }
-    return DocumentFileState::NoPage;
+    if (!shown) return DocumentFileState::NoPage;
+    if (opened) {
+        auto impl = std::make_unique<PageDocument::Impl>();
+        impl->doc = std::move(doc);
+        if (Prepare(impl->doc.get(), nullptr)) opened->reset(new PageDocument(std::move(impl)));
+    }
+    return DocumentFileState::Readable;
 }
 
 QSizeF PageDocument::PageSizePoints(int page) const

@@ -44,9 +44,15 @@ enum class DocumentFileState {
     NoPage,          // a PDF document without a page that can be shown
 };
 
+class PageDocument;
+
 // Reads the file from disk (not into memory first), so a large document
 // costs nothing more than its structure.
 DocumentFileState CheckDocumentFile(const QString& path);
+// The same, and a readable file comes back in opened as the document to
+// show, so the check's reading is the only one. The document keeps the file
+// open, so it still reads what was checked after the file has been renamed.
+DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened);
 
 class PageDocument {
 public:
@@ -79,6 +85,7 @@ public:
     QList<QRectF> Find(int page, const QString& text) const;
 
 private:
+    friend DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened);
     struct Impl;
     explicit PageDocument(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

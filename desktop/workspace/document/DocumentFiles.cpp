@@ -1,10 +1,14 @@
 #include "DocumentFiles.h"
 
 #include "DocumentSeal.h"
+#include "FileLink.h"
 #include "TempFolder.h"
+
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSet>
 
@@ -14,55 +18,117 @@ namespace quorvix {
 
 namespace {
 
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool RenameOver(const QString& from, const QString& to)
+{
+    return std::rename(Native(from).constData(), Native(to).constData()) == 0;
+}
+
+// A name beside target for what is about to replace it; whoever takes it
+// makes the file exclusively and tries another name when it is taken.
+QString NameBeside(const QString& target)
+{
+    return target + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+}
+
 // Copies at most maxBytes (no bound when negative): a file that grows past
 // its bound while it is read is refused, not copied in part.
-bool CopyInto(QFile& in, const QString& target, qint64 maxBytes = -1)
+bool CopyBytes(QFile& in, QFileDevice& out, qint64 maxBytes)
 {
-    // QSaveFile writes a new, exclusively created file beside the target and
-    // renames it over the target on commit; cancelled, it leaves no trace.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
     constexpr qint64 kChunk = 1 << 16;
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 got = in.read(buffer.data(), kChunk);
-        if (got < 0) {
-            out.cancelWriting();
-            return false;
-        }
+        if (got < 0) return false;
         if (got == 0) break;
         total += got;
-        if (maxBytes >= 0 && total > maxBytes) {
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(buffer.constData(), got) != got) {
-            out.cancelWriting();
-            return false;
-        }
+        if (maxBytes >= 0 && total > maxBytes) return false;
+        if (out.write(buffer.constData(), got) != got) return false;
     }
     // The last bytes may still wait in the buffer; a failure to write them
-    // (a full disk) shows only here, and commit would not see it.
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
+    // (a full disk) shows only here.
+    return out.flush();
+}
+
+// Writes what in holds to a new file beside target and renames it over
+// target. A file the user keeps goes to the disk before the rename, so a
+// crash leaves either the old file or the new one whole. The private copies
+// need no such wait: a crash takes them with it anyway.
+bool CopyInto(QFile& in, const QString& target, qint64 maxBytes, Keep keep)
+{
+    if (keep == Keep::Durable) {
+        // QSaveFile writes a new, exclusively created file beside the target,
+        // syncs it and renames it over the target on commit; cancelled, it
+        // leaves no trace.
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly)) return false;
+        if (!CopyBytes(in, out, maxBytes)) {
+            out.cancelWriting();
+            return false;
+        }
+        return out.commit();
     }
-    return out.commit();
+    QFile out;
+    for (int attempt = 0; !out.isOpen(); ++attempt) {
+        if (attempt == 100) return false;
+        out.setFileName(NameBeside(target));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !out.exists()) return false;
+    }
+    bool written = CopyBytes(in, out, maxBytes);
+    out.close();
+    written = written && out.error() == QFileDevice::NoError;
+    if (written && RenameOver(out.fileName(), target)) return true;
+    out.remove();
+    return false;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(Native(a).constData(), &first) == 0 && ::stat(Native(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace
 
-bool CopyFileReplacing(const QString& source, const QString& target)
+bool CopyFileReplacing(const QString& source, const QString& target, Keep keep)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    return CopyInto(in, target);
+    return CopyInto(in, target, -1, keep);
+}
+
+bool LinkFileReplacing(const QString& source, const QString& target)
+{
+    // A rename between two names of one file does nothing and would leave
+    // the new name behind.
+    if (SameFile(source, target)) return true;
+    const std::string sourceName = Native(source).toStdString();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = NameBeside(target);
+        switch (LinkNewName(sourceName, Native(name).toStdString())) {
+            case LinkResult::Linked:
+                if (RenameOver(name, target)) return true;
+                QFile::remove(name);
+                return false;
+            case LinkResult::Exists:
+                continue;
+            case LinkResult::Refused:
+                return CopyFileReplacing(source, target, Keep::Private);
+        }
+    }
+    return false;
 }
 
 bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes, OutsideFileError* error)
 {
-    FileDescriptor fd = OpenRegularFile(QFile::encodeName(source).toStdString(), maxBytes, error);
+    FileDescriptor fd = OpenRegularFile(Native(source).toStdString(), maxBytes, error);
     if (!fd.IsOpen()) return false;
     QFile in;
     if (!in.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -70,7 +136,7 @@ bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint
         return false;
     }
     fd.Release();
-    if (!CopyInto(in, target, maxBytes)) {
+    if (!CopyInto(in, target, maxBytes, Keep::Private)) {
         if (error) *error = in.pos() > maxBytes ? OutsideFileError::TooLarge : OutsideFileError::Unreadable;
         return false;
     }
@@ -133,7 +199,7 @@ bool CDocumentFiles::HasWorkingCopy() const
 
 bool CDocumentFiles::ReplaceWorkingCopy(const QString& source)
 {
-    return quorvix::CopyFileReplacing(source, m_strWorkingCopy);
+    return quorvix::LinkFileReplacing(source, m_strWorkingCopy);
 }
 
 bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes,
@@ -142,9 +208,7 @@ bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 
     if (!quorvix::CopyOutsideFileReplacing(path, m_strOpeningCopy, maxBytes, error)) return false;
     const bool accepted = !check || check(m_strOpeningCopy);
     // Both lie in one folder: the rename replaces the working copy whole.
-    if (accepted && std::rename(QFile::encodeName(m_strOpeningCopy).constData(),
-                                QFile::encodeName(m_strWorkingCopy).constData()) == 0)
-        return true;
+    if (accepted && quorvix::RenameOver(m_strOpeningCopy, m_strWorkingCopy)) return true;
     if (accepted && error) *error = quorvix::OutsideFileError::Unreadable;
     QFile::remove(m_strOpeningCopy);
     return false;
@@ -152,12 +216,12 @@ bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 
 
 bool CDocumentFiles::CopyWorkingToOutput()
 {
-    return quorvix::CopyFileReplacing(m_strWorkingCopy, m_strOutputCopy);
+    return quorvix::CopyFileReplacing(m_strWorkingCopy, m_strOutputCopy, quorvix::Keep::Private);
 }
 
 bool CDocumentFiles::SaveWorkingCopyAs(const QString& target) const
 {
-    return quorvix::CopyFileReplacing(m_strWorkingCopy, target);
+    return quorvix::CopyFileReplacing(m_strWorkingCopy, target, quorvix::Keep::Durable);
 }
 
 void CDocumentFiles::DeleteOutputCopy()
@@ -194,9 +258,11 @@ CDocumentFiles::EditResult CDocumentFiles::RunProtection(const EditCall& call)
     const SigningInt result = call(m_strOutputCopy, m_strProtectionCopy);
     if (!result) return EditResult::Skipped;
     if (*result == 0) return EditResult::Failed;
-    if (!quorvix::CopyFileReplacing(m_strProtectionCopy, m_strOutputCopy)) return EditResult::Failed;
-    // A document without a seal place is still protected; the seal is
-    // skipped then.
-    quorvix::SealDocumentHash(m_strOutputCopy);
+    // The seal is written in place, so it goes into the protection file
+    // while that is the library's own new file under one name: the output
+    // copy and the working copy become names of it afterwards. A document
+    // without a seal place is still protected; the seal is skipped then.
+    quorvix::SealDocumentHash(m_strProtectionCopy);
+    if (!quorvix::RenameOver(m_strProtectionCopy, m_strOutputCopy)) return EditResult::Failed;
     return ReplaceWorkingCopy(m_strOutputCopy) ? EditResult::Applied : EditResult::Failed;
 }

@@ -4,8 +4,9 @@
 // lie in the process's private temporary folder and keep their names for the
 // life of the view. Whatever replaces a file writes a new one beside it and
 // renames it over the old, so a failed copy leaves the old file as it was.
-// The working copy is never written in place: the undo history's snapshots
-// are hard links of it, and would change with it.
+// Neither copy is ever written in place: the working copy, the output copy
+// of the last edit and the undo history's snapshots are hard links of one
+// another, and would change together.
 #include "FileBytes.h"
 #include "SigningLibrary.h"
 
@@ -16,12 +17,22 @@
 
 namespace quorvix {
 
+// How far a replaced file must be safe: a file the user keeps reaches the
+// disk before it replaces the old one; the private copies of this process
+// do not wait for the disk, since a crash takes them with it anyway.
+enum class Keep { Durable, Private };
+
 // Copies source over target through a new file in target's folder and a
 // rename; false (and target untouched) when anything fails.
-bool CopyFileReplacing(const QString& source, const QString& target);
-// The same for a file from outside: only a regular file of at most maxBytes
-// is copied; anything else (a FIFO, a device, a folder) is refused at once,
-// with the reason in error.
+bool CopyFileReplacing(const QString& source, const QString& target, Keep keep = Keep::Durable);
+// Makes target a second name of source's file, by a hard link beside target
+// renamed over it, or (where the file system refuses a link) by a private
+// copy. Both names then share the bytes, which holds only because no file
+// here is written in place; false (and target untouched) on failure.
+bool LinkFileReplacing(const QString& source, const QString& target);
+// A private copy of a file from outside: only a regular file of at most
+// maxBytes is copied; anything else (a FIFO, a device, a folder) is refused
+// at once, with the reason in error.
 bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes,
                               OutsideFileError* error = nullptr);
 
@@ -50,8 +61,9 @@ public:
     const QString& GetOutputCopy() const { return m_strOutputCopy; }
 
     bool HasWorkingCopy() const;
-    // The working copy becomes a copy of source (a document to open, an undo
-    // or redo snapshot, a rewritten output); false leaves it as it was.
+    // The working copy takes the bytes of source (an undo or redo snapshot,
+    // a rewritten output) as a second name of its file; false leaves it as
+    // it was.
     bool ReplaceWorkingCopy(const QString& source);
     // Looks at a document copied in for opening; false refuses it.
     using DocumentCheck = std::function<bool(const QString& copied)>;
@@ -70,16 +82,16 @@ public:
     void DeleteWorkingCopy();
 
     // One edit: the output copy goes, the export writes it from the working
-    // copy, and a non-zero result copies it over the working copy. After an
-    // applied edit both copies hold the same bytes.
+    // copy, and a non-zero result makes it the working copy, while the
+    // output copy stays: after an applied edit both are names of one file.
     EditResult RunEdit(const EditCall& call);
 
     // The protection file's name, beside the copies.
     static const QString kProtectionFileName;
     const QString& GetProtectionCopy() const { return m_strProtectionCopy; }
     // One protection: the working copy goes to the output copy, the export
-    // writes the protection file from it, and only a non-zero result takes
-    // the protection file over the output copy, which is then sealed and
+    // writes the protection file from it, and only a non-zero result seals
+    // the protection file and takes it over the output copy, which then
     // replaces the working copy. Applied only when all of that went through;
     // after it both copies hold the sealed document. The protection file is
     // gone on every way out.

@@ -60,9 +60,12 @@ OpenError FromOutsideFile(quorvix::OutsideFileError error)
     return OpenError::Unreadable;
 }
 
-OpenError CheckWithPageView(const QString& path)
+OpenError CheckWithPageView(const QString& path, std::shared_ptr<pageview::PageDocument>& opened)
 {
-    switch (pageview::CheckDocumentFile(path)) {
+    std::unique_ptr<pageview::PageDocument> reading;
+    const pageview::DocumentFileState state = pageview::CheckDocumentFile(path, &reading);
+    opened = std::move(reading);
+    switch (state) {
         case pageview::DocumentFileState::Readable:
             return OpenError::None;
         case pageview::DocumentFileState::NotPdf:
@@ -82,7 +85,10 @@ OpenError CheckWithPageView(const QString& path)
 const QString CQuorvixDocument::kProtectedMessage = QStringLiteral("VD23");
 
 CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& folder)
-    : m_messages(messages), m_check(CheckWithPageView), m_files(QDateTime::currentDateTime(), folder), m_history(folder)
+    : m_messages(messages),
+      m_check([this](const QString& path) { return CheckWithPageView(path, m_opened); }),
+      m_files(QDateTime::currentDateTime(), folder),
+      m_history(folder)
 {
 }
 
@@ -92,6 +98,7 @@ bool CQuorvixDocument::Load(const QString& path)
 {
     // The new document replaces the working copy only once it has been
     // copied whole and can be shown; until then the current one stays.
+    m_opened.reset();
     quorvix::OutsideFileError fileError = quorvix::OutsideFileError::None;
     OpenError checked = OpenError::None;
     const auto check = [this, &checked](const QString& copied) {
@@ -102,6 +109,7 @@ bool CQuorvixDocument::Load(const QString& path)
         m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
     m_openError = checked != OpenError::None ? checked : FromOutsideFile(fileError);
     if (!replaced) {
+        m_opened.reset();
         if (m_openError == OpenError::None) m_openError = OpenError::Unreadable;
         return false;
     }

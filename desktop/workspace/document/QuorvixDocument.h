@@ -13,6 +13,11 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+
+namespace pageview {
+class PageDocument;
+}
 
 // What the document has to tell the user goes through whoever shows it, so
 // the document needs no window and tests can answer it.
@@ -122,6 +127,13 @@ public:
     // The check of a document to open: the page view's own by default.
     // Tests whose documents are stand-in bytes accept them all.
     void SetDocumentCheck(DocumentCheck check) { m_check = std::move(check); }
+    // The page view's check reads the document it accepts: the last Open or
+    // OpenByName that went through keeps that reading for the view to show,
+    // so the file is not read a second time. It reads the working copy as
+    // opened (the copy that was checked became the working copy by a rename)
+    // and is handed out once; null after an opening that failed, once taken,
+    // or when another check decided.
+    std::shared_ptr<pageview::PageDocument> TakeOpenedDocument() { return std::exchange(m_opened, nullptr); }
 
     // --- undo and redo ---
     bool CanUndo() const { return m_history.CanUndo(); }
@@ -196,6 +208,7 @@ private:
 
     IDocumentMessages& m_messages;
     DocumentCheck m_check;
+    std::shared_ptr<pageview::PageDocument> m_opened;
     QString m_strOriginalPath;
     QString m_strProgramFolder;
     QString m_strHandOverRoot;

@@ -180,6 +180,9 @@ public:
     // (the frame's, in the interface language); false when the user
     // cancelled or the save did not happen.
     bool SaveModifiedBeforeOpening();
+    // Shows the working copy of a document just opened, through the reading
+    // its check made when there is one; false when it cannot be shown.
+    bool ShowOpenedDocument();
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI& cmdUI);

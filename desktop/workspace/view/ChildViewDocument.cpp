@@ -120,9 +120,18 @@ void CChildView::OnFileOpen()
         ShowOpenRefusal(dlg.GetPathName());
         return;
     }
-    LoadFile(m_document.GetWorkingCopy());
+    ShowOpenedDocument();
     m_nToolMode = TOOL_HAND;
     OnSetCursor();
+}
+
+bool CChildView::ShowOpenedDocument()
+{
+    // The document was read once already, to check it could be shown: a
+    // second reading would cost as much again on a large document.
+    if (std::shared_ptr<pageview::PageDocument> opened = m_document.TakeOpenedDocument())
+        return LoadFile(m_document.GetWorkingCopy(), std::move(opened));
+    return LoadFile(m_document.GetWorkingCopy());
 }
 
 void CChildView::OpenDocument(const QString& path)
@@ -134,7 +143,7 @@ void CChildView::OpenDocument(const QString& path)
         ShowOpenRefusal(path);
         return;
     }
-    LoadFile(m_document.GetWorkingCopy());
+    ShowOpenedDocument();
     if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
 }
 

@@ -75,6 +75,9 @@ TEST(DocumentFiles, EditCycleCopiesTheOutputBackOnlyOnSuccess)
         if (c.expected == CDocumentFiles::EditResult::Applied) {
             EXPECT_EQ(ReadFile(files.GetWorkingCopy()), opened + "% InsertText\n");
             EXPECT_EQ(ReadFile(files.GetWorkingCopy()), ReadFile(files.GetOutputCopy()));
+            // Both copies stay, and nothing else is left beside them.
+            EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{"ip0703090502.pdf", "tp0703090502.pdf"}));
         } else {
             EXPECT_EQ(ReadFile(files.GetWorkingCopy()), opened);
         }
@@ -100,6 +103,10 @@ TEST(DocumentFiles, AFailedReplaceLeavesTheWorkingCopyAsItWas)
     EXPECT_TRUE(files.ReplaceWorkingCopy(dir.QPath("next.pdf")));
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next");
     EXPECT_EQ(ReadFile(dir.QPath("next.pdf")), "next");
+    // Replaced by what it already is, it stays, and no second name is left.
+    EXPECT_TRUE(files.ReplaceWorkingCopy(files.GetWorkingCopy()));
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next");
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden), (QStringList{"next.pdf", "tp0703090502.pdf"}));
 }
 
 TEST(DocumentFiles, SavingWritesTheWorkingCopyOverTheChosenFileOrFails)
@@ -158,22 +165,24 @@ TEST(DocumentFiles, ACopyWhoseLastBytesCannotBeWrittenFailsAndLeavesTheTargetAsI
     const QByteArray document(2 * kChunk + 300, 'd');
     WriteFile(files.GetWorkingCopy(), document);
     WriteFile(dir.QPath("saved.pdf"), "the saved file before");
+    WriteFile(dir.QPath("next.pdf"), document + "next");
 
+    // Both kinds of copy: the one the user keeps and the private one.
     bool saved = true;
-    bool replaced = true;
+    bool opened = true;
     {
         const FileSizeLimit full(2 * kChunk + 100);
         ASSERT_TRUE(full.IsSet());
         saved = files.SaveWorkingCopyAs(dir.QPath("saved.pdf"));
-        replaced = files.ReplaceWorkingCopy(files.GetWorkingCopy());
+        opened = files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, nullptr);
     }
 
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(ReadFile(dir.QPath("saved.pdf")), "the saved file before");
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), document);
     // No cut copy is left beside them either.
-    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST(DocumentFiles, ADocumentTheCheckRefusesLeavesNothingBehind)

@@ -143,3 +143,28 @@ TEST(ProtectionSequence, UnprotectReplacesTheWorkingCopyOnlyWithTheRightPassword
     // The flag stays: the offer is not made again for this document.
     EXPECT_TRUE(f.document.IsProtected());
 }
+
+TEST(ProtectionSequence, TheSealNeverReachesASnapshotOrAnEarlierOutput)
+{
+    // After an edit the working copy, the output copy and the newest
+    // snapshot share one file; the seal written in place must not go
+    // through to the snapshot.
+    ProtectionFixture f;
+    DocumentEdit ink;
+    ink.m_kind = EditKind::Ink;
+    ink.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+        return library.InsertInk(in, out, 1, 0, "x1y1l0", kSigningAuthor, "", "");
+    };
+    ASSERT_EQ(f.document.Apply(ink), EditOutcome::Applied);
+    const QByteArray edited = f.Working();
+    const QString snapshot = f.document.History().GetAt(1);
+    ASSERT_EQ(ReadFile(snapshot), edited);
+
+    ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
+    EXPECT_EQ(f.Working(), Sealed(edited + "% ProtectDocument\n"));
+    EXPECT_EQ(ReadFile(snapshot), edited);
+    ASSERT_TRUE(f.document.Undo());
+    EXPECT_EQ(f.Working(), kOpened);
+    ASSERT_TRUE(f.document.Redo());
+    EXPECT_EQ(f.Working(), edited);
+}

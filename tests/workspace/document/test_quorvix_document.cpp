@@ -1,8 +1,11 @@
 // The open document without a widget: every kind of edit through its one
 // edit path against the recording fake library (what is written, what the
 // history and the flags record, the protection guard), further writes of one
-// edit, and what opening does to the flags and the history.
+// edit, what opening does to the flags and the history, and the reading of
+// the opened document kept for the view.
 #include "FakeSigningLibrary.h"
+#include "PageDocument.h"
+#include "PdfFixtures.h"
 #include "QuorvixDocument.h"
 #include "RecordingDocumentMessages.h"
 #include "TestFolder.h"
@@ -331,4 +334,39 @@ TEST(QuorvixDocument, UndoToOldestGoesBackToTheOpenedDocumentOnlyWhenItCan)
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
     EXPECT_EQ(f.document.History().GetCursor(), 0);
     EXPECT_TRUE(f.document.CanRedo());
+}
+
+TEST(QuorvixDocument, OpeningKeepsTheCheckedReadingForTheViewAndItStaysWithTheDocumentAsOpened)
+{
+    TestFolder dir;
+    RecordingDocumentMessages messages;
+    CQuorvixDocument document(messages, dir.QPath());
+    fixtures::FixtureSpec three;
+    three.pages = std::vector<fixtures::FixturePage>(3);
+    three.pages[2].media = {0, 0, 300, 400};
+    fixtures::WritePdf(dir.Path("three.pdf"), three);
+    fixtures::WritePdf(dir.Path("one.pdf"), fixtures::FixtureSpec{});
+
+    ASSERT_TRUE(document.Open(dir.QPath("three.pdf")));
+    const std::shared_ptr<pageview::PageDocument> opened = document.TakeOpenedDocument();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(document.TakeOpenedDocument());
+    // The checked copy became the working copy by a rename; an edit then
+    // renames another file over it. The reading goes on with what it checked.
+    ASSERT_TRUE(quorvix::CopyFileReplacing(dir.QPath("one.pdf"), document.GetWorkingCopy()));
+    EXPECT_EQ(opened->PageCount(), 3);
+    EXPECT_EQ(opened->PageSizePoints(2), QSizeF(300, 400));
+    const QImage last = opened->Render(2, 72);
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(last.size(), QSize(300, 400));
+
+    // An opening that fails, or that another check decided, leaves none.
+    ASSERT_TRUE(document.Open(dir.QPath("three.pdf")));
+    WriteFile(dir.QPath("notes.pdf"), "Meeting notes, not a PDF document at all.\n");
+    EXPECT_FALSE(document.Open(dir.QPath("notes.pdf")));
+    EXPECT_EQ(document.GetOpenError(), OpenError::NotPdf);
+    EXPECT_FALSE(document.TakeOpenedDocument());
+    document.SetDocumentCheck([](const QString&) { return OpenError::None; });
+    ASSERT_TRUE(document.OpenByName(dir.QPath("three.pdf")));
+    EXPECT_FALSE(document.TakeOpenedDocument());
 }
