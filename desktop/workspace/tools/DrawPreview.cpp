@@ -2,8 +2,8 @@
 
 #include "IconResources.h"
 #include "OverlayInkText.h"
-#include "SettingsStore.h"
 #include "StrokePainter.h"
+#include "ViewSettings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,8 +33,10 @@ CDrawPreview::~CDrawPreview()
 
 void CDrawPreview::LoadPenSettings()
 {
-    m_crPen = uint32_t(quorvix::CSettingsStore::ReadInt(QStringLiteral("PenColor"), int32_t(m_crPen)));
-    m_nPenWidth = quorvix::CSettingsStore::ReadInt(QStringLiteral("PenWidth"), m_nPenWidth);
+    // The pen comes from the one settings reader, with its defaults.
+    const quorvix::ViewSettings settings = quorvix::ReadViewSettings({});
+    m_crPen = settings.m_crPenColor;
+    m_nPenWidth = settings.m_nPenWidth;
 }
 
 void CDrawPreview::ShowDrawMode()

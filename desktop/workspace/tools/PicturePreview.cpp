@@ -5,8 +5,8 @@
 #include "IconResources.h"
 #include "OverlayLook.h"
 #include "PictureFile.h"
-#include "SettingsStore.h"
 #include "TextNumber.h"
+#include "ViewSettings.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -57,11 +57,11 @@ CPicturePreview::CPicturePreview(QWidget* parent) : QWidget(parent)
 
 void CPicturePreview::LoadSettings()
 {
-    m_bFitPicture = quorvix::CSettingsStore::ReadInt(QStringLiteral("FitPicture"), 1) != 0;
-    m_bKeepRatio = quorvix::CSettingsStore::ReadInt(QStringLiteral("KeepRatio"), 0) != 0;
+    const quorvix::ViewSettings settings = quorvix::ReadViewSettings({});
+    m_bFitPicture = settings.m_bFitPicture;
+    m_bKeepRatio = settings.m_bKeepRatio;
     // The settings page stores the chosen line of its list ("0 - Bilinear").
-    const QString method = quorvix::CSettingsStore::ReadString(QStringLiteral("SizeMethod"), QStringLiteral("0"), 63);
-    m_nSizeMethod = quorvix::TextToLong(method.toStdString());
+    m_nSizeMethod = quorvix::TextToLong(settings.m_strSizeMethod.toStdString());
     if (HasPicture()) UpdatePicture();
 }
 
