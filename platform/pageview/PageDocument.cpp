@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace pageview {
 
 struct PageDocument::Impl {
@@ -130,9 +132,22 @@ QSizeF PageDocument::PageSizePoints(int page) const
     return size;
 }
 
+void PageDocument::KeepRendering(int page, double dpi, const QImage& image)
+{
+    std::lock_guard lock(m_lock);
+    m_keptPage = image.isNull() ? -1 : page;
+    m_keptDpi = dpi;
+    m_kept = image;
+}
+
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const
 {
     std::lock_guard lock(m_lock);
+    if (page == m_keptPage && dpi == m_keptDpi) {
+        if (!region.isEmpty()) return m_kept.copy(region);
+        m_keptPage = -1;
+        return std::exchange(m_kept, QImage());
+    }
     const auto p = d->Page(page);
     if (!p) return {};
     {

@@ -78,6 +78,10 @@ public:
     // it given in pixels at that resolution; null for a page that does not
     // exist.
     QImage Render(int page, double dpi, const QRect& region = QRect()) const;
+    // A rendering made before anyone asked: the next Render of that page at
+    // that resolution takes it (a region, a part of it) instead of rendering,
+    // until the whole page has been taken once.
+    void KeepRendering(int page, double dpi, const QImage& image);
     // Built from the words, so a CropBox off the MediaBox origin cuts nothing.
     QString PageText(int page) const;
     std::vector<PageWord> Words(int page) const;
@@ -91,6 +95,9 @@ private:
     std::unique_ptr<Impl> d;
     int m_pageCount = 0;
     mutable std::mutex m_lock;  // held for every call into the renderer
+    mutable int m_keptPage = -1;  // under m_lock, like the rendering it holds
+    double m_keptDpi = 0;
+    mutable QImage m_kept;
     mutable std::mutex m_sizesLock;
     mutable std::map<int, QSizeF> m_sizes;
 };
