@@ -2,6 +2,8 @@
 
 #include <poppler-qt6.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFileInfo>
 
 #include <utility>
@@ -21,6 +23,11 @@ struct PageDocument::Impl {
 
 PageDocument::PageDocument(std::unique_ptr<Impl> impl) : d(std::move(impl)), m_pageCount(d->doc->numPages()) {}
 PageDocument::~PageDocument() = default;
+
+void LoadFontConfiguration()
+{
+    FcInit();
+}
 
 static void SetError(QString* error, const QString& text)
 {
@@ -138,6 +145,14 @@ void PageDocument::KeepRendering(int page, double dpi, const QImage& image)
     m_keptPage = image.isNull() ? -1 : page;
     m_keptDpi = dpi;
     m_kept = image;
+}
+
+QImage PageDocument::TakeKeptRendering(int page, double dpi) const
+{
+    std::lock_guard lock(m_lock);
+    if (page != m_keptPage || dpi != m_keptDpi) return {};
+    m_keptPage = -1;
+    return std::exchange(m_kept, QImage());
 }
 
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const

@@ -46,6 +46,10 @@ enum class DocumentFileState {
 
 class PageDocument;
 
+// Loads the system's font configuration, which the renderer and the window's
+// own text both read: done early on a thread of its own, neither waits for it.
+void LoadFontConfiguration();
+
 // Reads the file from disk (not into memory first), so a large document
 // costs nothing more than its structure.
 DocumentFileState CheckDocumentFile(const QString& path);
@@ -82,6 +86,9 @@ public:
     // that resolution takes it (a region, a part of it) instead of rendering,
     // until the whole page has been taken once.
     void KeepRendering(int page, double dpi, const QImage& image);
+    // That rendering, handed out once: null when none is kept for the page
+    // at that resolution.
+    QImage TakeKeptRendering(int page, double dpi) const;
     // Built from the words, so a CropBox off the MediaBox origin cuts nothing.
     QString PageText(int page) const;
     std::vector<PageWord> Words(int page) const;

@@ -26,6 +26,7 @@ CReadAheadScope::CReadAheadScope(int argc, char** argv, double dpi)
     if (name.empty()) return;
     m_path = QString::fromLocal8Bit(name.c_str());
     m_thread = std::thread([this, name, dpi] {
+        pageview::LoadFontConfiguration();
         auto ahead = std::make_unique<ReadAhead>();
         ahead->file = OpenRegularFile(name, pageview::PageDocument::kMaxFileBytes);
         if (!ahead->file.IsOpen()) return;
