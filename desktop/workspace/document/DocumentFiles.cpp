@@ -232,9 +232,8 @@ void CDocumentFiles::SettleOpening() const
     if (!m_opening.IsOpen()) return;
     const bool copied = quorvix::CopyOpenFileReplacing(std::exchange(m_opening, quorvix::FileDescriptor()),
                                                        m_strWorkingCopy, m_openingMaxBytes);
-    // The copy that failed leaves the working copy of the document before,
-    // which is no longer the one on screen: it goes.
-    if (!copied) QFile::remove(m_strWorkingCopy);
+    // A failed copy leaves the working copy as it was; whoever showed the
+    // document already decides what becomes of it.
     m_bOpeningFailed = !copied;
     if (m_openingFinished) m_openingFinished(copied);
 }

@@ -93,8 +93,8 @@ public:
                       const DocumentCheck& check = {});
     // The same for a file opened and checked already.
     void BeginOpening(quorvix::FileDescriptor opened, qint64 maxBytes);
-    // A failure is told once, here, also when another call finished the
-    // opening: the working copy is gone then, and with it the document.
+    // A failure (the working copy then as it was) is told once, here, also
+    // when another call finished the opening.
     bool FinishOpening(quorvix::OutsideFileError* error = nullptr);
     bool IsOpeningWaiting() const { return m_opening.IsOpen(); }
     // Finishes a waiting opening, keeping a failure for FinishOpening to tell.
