@@ -27,7 +27,8 @@ std::string Bytes()
         bytes += "obj " + std::to_string(i) + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r");
     bytes.resize(std::size_t(kEdge) - 2, 'x');
     bytes += "\r\n\n\r";  // crosses the edge
-    for (int i = 0; bytes.size() < std::size_t(2 * kEdge + 500); ++i) bytes += "stream data " + std::to_string(i) + "\n";
+    for (int i = 0; bytes.size() < std::size_t(2 * kEdge + 500); ++i)
+        bytes += "stream data " + std::to_string(i) + "\n";
     bytes += "%%EOF without end";
     return bytes;
 }
@@ -96,7 +97,8 @@ TEST(FileSource, AnswersAsAStreamOverTheSameBytes)
              return got + ReadAt(in, in.tell(), 2);
          }},
         {"a line read", [](InputSource& in) { return (in.seek(kEdge - 20, SEEK_SET), in.readLine(50)); }},
-        {"back to the start", [](InputSource& in) { return (in.seek(500, SEEK_SET), in.rewind(), ReadAt(in, in.tell(), 8)); }},
+        {"back to the start",
+         [](InputSource& in) { return (in.seek(500, SEEK_SET), in.rewind(), ReadAt(in, in.tell(), 8)); }},
     };
 
     FILE* stream = std::fopen(path.c_str(), "rb");
