@@ -145,7 +145,8 @@ void Kit::ClosePdi(int document)
     // An output page keeps its source alive until the output is written.
     for (auto it = s.inputPages.begin(); it != s.inputPages.end();)
         it = it->second.document == document ? s.inputPages.erase(it) : std::next(it);
-    s.documents.erase(document);
+    auto closed = s.documents.extract(document);
+    ReleaseDocument(std::move(closed.mapped()));
 }
 
 double Kit::GetPdiValue(std::string_view path, int document, int page, int)
