@@ -13,10 +13,12 @@ namespace {
 
 class DocumentRelease {
 public:
-    ~DocumentRelease()
+    // Unloading the library or ending the program waits for the last
+    // document: neither its code nor qpdf's may go away under the thread.
+    ~DocumentRelease() { Wait(); }
+
+    void Wait()
     {
-        // Unloading the library or ending the program waits for the last
-        // document: its code must not go away under the thread.
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_worker.joinable()) m_worker.join();
     }
@@ -24,8 +26,6 @@ public:
     void Release(InputDocument document)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        // One document at a time: a caller that rewrites faster than the
-        // thread frees waits here instead of piling up parsed documents.
         if (m_worker.joinable()) m_worker.join();
         try {
             m_worker = std::thread([held = std::move(document)]() mutable {
@@ -42,6 +42,25 @@ private:
     std::thread m_worker;
 };
 
+// qpdf makes what it needs for freeing a document on first use and destroys
+// it when the program ends, in the reverse order of making. Freeing a small
+// document here first makes those before the release below, so they outlive
+// its wait for the thread.
+bool FreeOneDocument()
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    pdf.getRoot();
+    return true;
+}
+
+DocumentRelease& Releases()
+{
+    [[maybe_unused]] static const bool freedOne = FreeOneDocument();
+    static DocumentRelease release;
+    return release;
+}
+
 }  // namespace
 
 void ReleaseDocument(InputDocument document)
@@ -50,8 +69,12 @@ void ReleaseDocument(InputDocument document)
     // of it last; only one nothing else holds may be freed elsewhere, since
     // the objects of one document must not change on two threads at once.
     if (document.pdf.use_count() != 1) return;
-    static DocumentRelease release;
-    release.Release(std::move(document));
+    Releases().Release(std::move(document));
+}
+
+void WaitForReleasedDocuments()
+{
+    Releases().Wait();
 }
 
 }  // namespace pdfkit

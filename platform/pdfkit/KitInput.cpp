@@ -90,6 +90,7 @@ std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::str
         return nullptr;
     }
 
+    WaitForReleasedDocuments();
     // Reading the cross-reference and the trailer, and with them the
     // encryption dictionary; objects are read when first asked for.
     auto pdf = std::make_shared<QPDF>();
