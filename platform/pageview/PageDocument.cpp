@@ -147,22 +147,18 @@ void PageDocument::KeepRendering(int page, double dpi, const QImage& image)
     m_kept = image;
 }
 
-QImage PageDocument::TakeKeptRendering(int page, double dpi) const
+QImage PageDocument::TakeKeptRendering(int page, double dpi)
 {
     std::lock_guard lock(m_lock);
-    if (page != m_keptPage || dpi != m_keptDpi) return {};
+    const bool asked = page == m_keptPage && dpi == m_keptDpi;
     m_keptPage = -1;
-    return std::exchange(m_kept, QImage());
+    QImage kept = std::exchange(m_kept, QImage());
+    return asked ? kept : QImage();
 }
 
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const
 {
     std::lock_guard lock(m_lock);
-    if (page == m_keptPage && dpi == m_keptDpi) {
-        if (!region.isEmpty()) return m_kept.copy(region);
-        m_keptPage = -1;
-        return std::exchange(m_kept, QImage());
-    }
     const auto p = d->Page(page);
     if (!p) return {};
     {

@@ -124,6 +124,9 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy)
         return false;
     }
     m_bOpeningShown = copy == OpeningCopy::AfterShowing;
+    // The history of the document before is of no use once another is on
+    // screen; it must never be undone into the new one's working copy.
+    if (m_bOpeningShown) m_history.Clear();
     if (!m_bOpeningShown && !m_files.FinishOpening()) {
         // Nothing of the new document stays; the current one is as it was.
         m_opened.reset();
@@ -183,6 +186,7 @@ QString CQuorvixDocument::MakeHandOverCopy() const
 
 bool CQuorvixDocument::Undo()
 {
+    m_files.SettleOpening();
     if (!m_history.CanUndo()) return false;
     // The cursor moves only once the snapshot is back in the working copy.
     if (!m_files.ReplaceWorkingCopy(m_history.PeekUndo())) return false;
@@ -192,6 +196,7 @@ bool CQuorvixDocument::Undo()
 
 bool CQuorvixDocument::UndoToOldest()
 {
+    m_files.SettleOpening();
     if (!m_history.CanUndo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.GetAt(0))) return false;
     while (m_history.CanUndo()) m_history.Undo();
@@ -200,6 +205,7 @@ bool CQuorvixDocument::UndoToOldest()
 
 bool CQuorvixDocument::Redo()
 {
+    m_files.SettleOpening();
     if (!m_history.CanRedo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.PeekRedo())) return false;
     m_history.Redo();

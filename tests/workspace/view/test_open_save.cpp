@@ -4,11 +4,13 @@
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "FileSizeLimit.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -161,6 +163,43 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
         QFile::copy(QString::fromStdString(ProgramDir()) + "/libvarnodoc.so", programFolder.QPath("libvarnodoc.so")));
     EXPECT_EQ(AddText(view), EditOutcome::Applied);
     EXPECT_TRUE(view.Document().IsModified());
+}
+
+TEST_F(OpenSaveTest, ADocumentIsOnScreenBeforeItsWorkingCopyAndIsClosedWhenTheCopyFails)
+{
+    TestFolder programFolder;
+    win::SetProgramFolderOverride(programFolder.QPath());
+    CChildView view;
+    view.resize(600, 800);
+    view.show();
+    view.OpenDocument(document);
+    EXPECT_EQ(view.GetPageCount(), 2);
+    EXPECT_TRUE(view.Document().IsOpeningWaiting());
+    // The copy follows the first page on screen.
+    ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().IsOpeningWaiting(); }));
+    EXPECT_EQ(ReadFile(view.Document().GetWorkingCopyName()), ReadFile(document));
+    EXPECT_EQ(view.Document().History().GetSize(), 1);
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // A document whose copy cannot be written (a full disk) goes from the
+    // screen with the reason; nothing of it or of the one before stays.
+    QByteArray large = ReadFile(document);
+    large.append(QByteArray(1 << 18, '\n'));
+    WriteFile(folder.QPath("large.pdf"), large);
+    {
+        const FileSizeLimit full(1 << 17);
+        ASSERT_TRUE(full.IsSet());
+        view.OpenDocument(folder.QPath("large.pdf"));
+        EXPECT_EQ(view.GetPageCount(), 2);
+        ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().IsOpeningWaiting(); }));
+        WaitWithEvents([&] { return !boxes.isEmpty(); });
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("large.pdf")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("the file cannot be read.")) << boxes[0].toStdString();
+    EXPECT_EQ(view.GetPageCount(), 0);
+    EXPECT_FALSE(view.Document().HasWorkingCopy());
+    EXPECT_FALSE(view.Document().CanUndo());
 }
 
 TEST_F(OpenSaveTest, TheProgramLeavesNoTemporaryFileBehind)
