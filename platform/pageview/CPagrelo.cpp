@@ -151,7 +151,7 @@ bool CPagrelo::Redisplay(int changedPage)
     }
     if (changedPage == kAllPages)
         m_changedAll = true;
-    else
+    else if (changedPage != kNoPage)
         m_changedPages.insert(changedPage);
     EnsureRenderer();
     m_reloading = true;

@@ -142,7 +142,13 @@ bool CChildView::ShowOpenedDocument()
 void CChildView::FinishOpening()
 {
     m_bOpeningToFinish = false;
-    if (m_document.FinishOpening()) return;
+    if (m_document.FinishOpening()) {
+        // From now on the view reads the working copy, which edits and
+        // signatures are made on, not the file outside, which someone may
+        // still write; what is shown stays on screen meanwhile.
+        Redisplay(kNoPage);
+        return;
+    }
     // The document on screen could not be copied to work on: it goes, and
     // the user learns why as for a file that cannot be opened.
     LoadFile(m_document.GetWorkingCopyName(), nullptr);
