@@ -144,7 +144,7 @@ private:
     QString m_strProtectionCopy;
     // The document begun and not yet copied, and the bound its copy keeps.
     mutable quorvix::FileDescriptor m_opening;
-    mutable qint64 m_openingMaxBytes = 0;
+    qint64 m_openingMaxBytes = 0;
     mutable bool m_bOpeningFailed = false;
     std::function<void(bool)> m_openingFinished;
 };

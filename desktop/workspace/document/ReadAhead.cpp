@@ -4,7 +4,8 @@
 
 #include <QFile>
 
-#include <cstring>
+#include <string>
+#include <utility>
 
 namespace quorvix {
 
