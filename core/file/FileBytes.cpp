@@ -53,6 +53,11 @@ FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, O
     return file;
 }
 
+std::string DescriptorName(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes)
 {
     std::int64_t size = 0;

@@ -44,6 +44,10 @@ enum class OutsideFileError {
 FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error = nullptr,
                                std::int64_t* size = nullptr);
 
+// A name that opens the same file as the open descriptor, whatever the
+// file's own name points to by then.
+std::string DescriptorName(int fd);
+
 // false when the file cannot be read, is no regular file, is empty or is
 // larger than maxBytes.
 bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes);

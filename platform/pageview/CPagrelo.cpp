@@ -127,6 +127,12 @@ bool CPagrelo::LoadFile(const QString& path, std::shared_ptr<PageDocument> opene
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     UpdateScrollBars();
+    // A first page rendered before the view was shown is shown at once.
+    if (m_doc) {
+        const double dpi = RenderDpi(m_zoom);
+        if (QImage kept = m_doc->TakeKeptRendering(m_page, dpi); !kept.isNull())
+            m_cache->Insert(KeyFor(m_page, dpi), kept);
+    }
     if (!m_stopped) {
         OnPageCountChanged(GetPageCount());
         OnPageChanged(m_page);
@@ -145,7 +151,7 @@ bool CPagrelo::Redisplay(int changedPage)
     }
     if (changedPage == kAllPages)
         m_changedAll = true;
-    else
+    else if (changedPage != kNoPage)
         m_changedPages.insert(changedPage);
     EnsureRenderer();
     m_reloading = true;

@@ -77,6 +77,8 @@ public:
     bool LoadFile(const QString& path, std::shared_ptr<pageview::PageDocument> opened);
     // Every page may have changed.
     static constexpr int kAllPages = -1;
+    // No page changed: the same document is read from the file's name now.
+    static constexpr int kNoPage = -2;
     // Reads the shown file again (it has been replaced) on the worker and
     // repaints, keeping page, zoom and scroll where they still fit. Until the
     // new document is ready the view goes on showing the old one (IsBusy is

@@ -2,7 +2,11 @@
 
 #include <poppler-qt6.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFileInfo>
+
+#include <utility>
 
 namespace pageview {
 
@@ -19,6 +23,11 @@ struct PageDocument::Impl {
 
 PageDocument::PageDocument(std::unique_ptr<Impl> impl) : d(std::move(impl)), m_pageCount(d->doc->numPages()) {}
 PageDocument::~PageDocument() = default;
+
+void LoadFontConfiguration()
+{
+    FcInit();
+}
 
 static void SetError(QString* error, const QString& text)
 {
@@ -128,6 +137,23 @@ QSizeF PageDocument::PageSizePoints(int page) const
     std::lock_guard sizes(m_sizesLock);
     m_sizes[page] = size;
     return size;
+}
+
+void PageDocument::KeepRendering(int page, double dpi, const QImage& image)
+{
+    std::lock_guard lock(m_lock);
+    m_keptPage = image.isNull() ? -1 : page;
+    m_keptDpi = dpi;
+    m_kept = image;
+}
+
+QImage PageDocument::TakeKeptRendering(int page, double dpi)
+{
+    std::lock_guard lock(m_lock);
+    const bool asked = page == m_keptPage && dpi == m_keptDpi;
+    m_keptPage = -1;
+    QImage kept = std::exchange(m_kept, QImage());
+    return asked ? kept : QImage();
 }
 
 QImage PageDocument::Render(int page, double dpi, const QRect& region) const

@@ -46,6 +46,10 @@ enum class DocumentFileState {
 
 class PageDocument;
 
+// Loads the system's font configuration, which the renderer and the window's
+// own text both read: done early on a thread of its own, neither waits for it.
+void LoadFontConfiguration();
+
 // Reads the file from disk (not into memory first), so a large document
 // costs nothing more than its structure.
 DocumentFileState CheckDocumentFile(const QString& path);
@@ -78,6 +82,11 @@ public:
     // it given in pixels at that resolution; null for a page that does not
     // exist.
     QImage Render(int page, double dpi, const QRect& region = QRect()) const;
+    // A rendering made before the document is shown, for whoever shows it.
+    void KeepRendering(int page, double dpi, const QImage& image);
+    // That rendering, handed out once: null when none is kept for the page
+    // at that resolution. Either way it is not kept any longer.
+    QImage TakeKeptRendering(int page, double dpi);
     // Built from the words, so a CropBox off the MediaBox origin cuts nothing.
     QString PageText(int page) const;
     std::vector<PageWord> Words(int page) const;
@@ -91,6 +100,9 @@ private:
     std::unique_ptr<Impl> d;
     int m_pageCount = 0;
     mutable std::mutex m_lock;  // held for every call into the renderer
+    int m_keptPage = -1;        // under m_lock, like the rendering it holds
+    double m_keptDpi = 0;
+    QImage m_kept;
     mutable std::mutex m_sizesLock;
     mutable std::map<int, QSizeF> m_sizes;
 };

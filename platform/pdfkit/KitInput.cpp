@@ -1,6 +1,7 @@
 // Input documents: opening under the owner-access rule, values by path, pages.
 #include "pdfkit/Kit.h"
 
+#include "FileSource.h"
 #include "KitState.h"
 
 #include <qpdf/QPDFExc.hh>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace pdfkit {
 namespace {
@@ -77,12 +79,24 @@ std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::str
         return nullptr;
     }
 
+    std::int64_t size = 0;
+    quorvix::OutsideFileError refused = quorvix::OutsideFileError::None;
+    quorvix::FileDescriptor file =
+        quorvix::OpenRegularFile(path, std::numeric_limits<std::int64_t>::max(), &refused, &size);
+    if (!file.IsOpen()) {
+        const std::string why =
+            refused == quorvix::OutsideFileError::NotRegular ? "not a file" : std::strerror(errno ? errno : EACCES);
+        s.Fail(true, kErrOpenInput, api, "could not open PDF file '" + path + "': " + why);
+        return nullptr;
+    }
+
+    WaitForReleasedDocuments();
     // Reading the cross-reference and the trailer, and with them the
     // encryption dictionary; objects are read when first asked for.
     auto pdf = std::make_shared<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        pdf->processFile(path.c_str(), password.c_str());
+        pdf->processInputSource(std::make_shared<FileSource>(path, std::move(file), size), password.c_str());
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
@@ -132,7 +146,8 @@ void Kit::ClosePdi(int document)
     // An output page keeps its source alive until the output is written.
     for (auto it = s.inputPages.begin(); it != s.inputPages.end();)
         it = it->second.document == document ? s.inputPages.erase(it) : std::next(it);
-    s.documents.erase(document);
+    auto closed = s.documents.extract(document);
+    ReleaseDocument(std::move(closed.mapped()));
 }
 
 double Kit::GetPdiValue(std::string_view path, int document, int page, int)

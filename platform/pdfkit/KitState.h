@@ -112,6 +112,12 @@ struct KitState {
     InputPage& PageHandle(int handle, const char* apiName);
 };
 
+// Frees a closed input, on a thread of its own when nothing else holds it.
+void ReleaseDocument(InputDocument document);
+// Returns once every closed input is freed. Reading the next one meanwhile
+// would only make both wait for the memory allocator.
+void WaitForReleasedDocuments();
+
 PageFrame FrameOfPage(QPDFObjectHandle page);
 // A number of an option value ("0.50", "150.0"); KitError naming apiName otherwise.
 double OptionNumber(KitState& state, const std::string& word, const char* apiName);

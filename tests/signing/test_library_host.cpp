@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <QProcess>
 
 #include <memory>
 
@@ -70,4 +71,24 @@ TEST(LibraryHost, RewritesProtectsAndReportsThroughTheExports)
     EXPECT_EQ(fixtures::ReadPdf(dir.Path("locked.pdf")).info.at("Signature1"), "a record of the host test");
     EXPECT_TRUE(g_boxes.empty());
     setHandler(nullptr);
+}
+
+// The library frees what it read while the host goes on; a host that ends
+// right after an export must still end cleanly, not crash on the way out.
+// The host is a program of its own that has used nothing of the library's
+// before the export.
+TEST(LibraryHost, AHostEndingRightAfterAnExportEndsCleanly)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec spec;
+    spec.pages.resize(3000);
+    fixtures::WritePdf(dir.Path("long.pdf"), spec);
+    QProcess host;
+    host.start(
+        QStringLiteral(QUORVIX_TEST_DIR "/varnodoc_exit_probe"),
+        {QString::fromStdString(ProgramDir() + "/libvarnodoc.so"), dir.QPath("long.pdf"), dir.QPath("copy.pdf")});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(fixtures::ReadPdf(dir.Path("copy.pdf")).pages, 3000);
 }

@@ -130,6 +130,11 @@ bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint
 {
     FileDescriptor fd = OpenRegularFile(Native(source).toStdString(), maxBytes, error);
     if (!fd.IsOpen()) return false;
+    return CopyOpenFileReplacing(std::move(fd), target, maxBytes, error);
+}
+
+bool CopyOpenFileReplacing(FileDescriptor fd, const QString& target, qint64 maxBytes, OutsideFileError* error)
+{
     QFile in;
     if (!in.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (error) *error = OutsideFileError::Unreadable;
@@ -181,7 +186,6 @@ CDocumentFiles::CDocumentFiles(const QDateTime& now, const QString& folder)
     const QString stamp = now.toString(QStringLiteral("ddMMhhmmss"));
     m_strWorkingCopy = Reserve(base, QStringLiteral("tp"), stamp);
     m_strOutputCopy = Reserve(base, QStringLiteral("ip"), stamp);
-    m_strOpeningCopy = Reserve(base, QStringLiteral("op"), stamp);
     m_strProtectionCopy = base + kProtectionFileName;
 }
 
@@ -189,53 +193,92 @@ CDocumentFiles::~CDocumentFiles()
 {
     Release(m_strWorkingCopy);
     Release(m_strOutputCopy);
-    Release(m_strOpeningCopy);
 }
 
 bool CDocumentFiles::HasWorkingCopy() const
 {
+    Settle();
     return QFileInfo(m_strWorkingCopy).isFile();
 }
 
 bool CDocumentFiles::ReplaceWorkingCopy(const QString& source)
 {
+    Settle();
     return quorvix::LinkFileReplacing(source, m_strWorkingCopy);
+}
+
+bool CDocumentFiles::BeginOpening(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error,
+                                  const DocumentCheck& check)
+{
+    quorvix::FileDescriptor fd = quorvix::OpenRegularFile(quorvix::Native(path).toStdString(), maxBytes, error);
+    if (!fd.IsOpen()) return false;
+    // The check reads the open file under a name of its own, so what it
+    // accepts is what the copy will take, whatever the name points to later.
+    if (check && !check(QFile::decodeName(quorvix::DescriptorName(fd.Get()).c_str()))) return false;
+    BeginOpening(std::move(fd), maxBytes);
+    return true;
+}
+
+void CDocumentFiles::BeginOpening(quorvix::FileDescriptor opened, qint64 maxBytes)
+{
+    // An opening still waiting is of a document no longer shown.
+    m_opening = std::move(opened);
+    m_openingMaxBytes = maxBytes;
+    m_bOpeningFailed = false;
+}
+
+void CDocumentFiles::SettleOpening() const
+{
+    if (!m_opening.IsOpen()) return;
+    const bool copied = quorvix::CopyOpenFileReplacing(std::exchange(m_opening, quorvix::FileDescriptor()),
+                                                       m_strWorkingCopy, m_openingMaxBytes);
+    // A failed copy leaves the working copy as it was; whoever showed the
+    // document already decides what becomes of it.
+    m_bOpeningFailed = !copied;
+    if (m_openingFinished) m_openingFinished(copied);
+}
+
+bool CDocumentFiles::FinishOpening(quorvix::OutsideFileError* error)
+{
+    SettleOpening();
+    const bool failed = std::exchange(m_bOpeningFailed, false);
+    if (error) *error = failed ? quorvix::OutsideFileError::Unreadable : quorvix::OutsideFileError::None;
+    return !failed;
 }
 
 bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes,
                                                     quorvix::OutsideFileError* error, const DocumentCheck& check)
 {
-    if (!quorvix::CopyOutsideFileReplacing(path, m_strOpeningCopy, maxBytes, error)) return false;
-    const bool accepted = !check || check(m_strOpeningCopy);
-    // Both lie in one folder: the rename replaces the working copy whole.
-    if (accepted && quorvix::RenameOver(m_strOpeningCopy, m_strWorkingCopy)) return true;
-    if (accepted && error) *error = quorvix::OutsideFileError::Unreadable;
-    QFile::remove(m_strOpeningCopy);
-    return false;
+    return BeginOpening(path, maxBytes, error, check) && FinishOpening(error);
 }
 
 bool CDocumentFiles::CopyWorkingToOutput()
 {
+    Settle();
     return quorvix::CopyFileReplacing(m_strWorkingCopy, m_strOutputCopy, quorvix::Keep::Private);
 }
 
 bool CDocumentFiles::SaveWorkingCopyAs(const QString& target) const
 {
+    Settle();
     return quorvix::CopyFileReplacing(m_strWorkingCopy, target, quorvix::Keep::Durable);
 }
 
 void CDocumentFiles::DeleteOutputCopy()
 {
+    Settle();
     QFile::remove(m_strOutputCopy);
 }
 
 void CDocumentFiles::DeleteWorkingCopy()
 {
+    Settle();
     QFile::remove(m_strWorkingCopy);
 }
 
 CDocumentFiles::EditResult CDocumentFiles::RunEdit(const EditCall& call)
 {
+    Settle();
     DeleteOutputCopy();
     const SigningInt result = call(m_strWorkingCopy, m_strOutputCopy);
     if (!result) return EditResult::Skipped;
@@ -247,6 +290,7 @@ CDocumentFiles::EditResult CDocumentFiles::RunEdit(const EditCall& call)
 
 CDocumentFiles::EditResult CDocumentFiles::RunProtection(const EditCall& call)
 {
+    Settle();
     struct RemoveProtectionCopy {
         const QString& path;
         ~RemoveProtectionCopy() { QFile::remove(path); }

@@ -35,6 +35,10 @@ bool LinkFileReplacing(const QString& source, const QString& target);
 // at once, with the reason in error.
 bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes,
                               OutsideFileError* error = nullptr);
+// The same from a file opened already (by OpenRegularFile), read from its
+// start.
+bool CopyOpenFileReplacing(FileDescriptor fd, const QString& target, qint64 maxBytes,
+                           OutsideFileError* error = nullptr);
 
 }  // namespace quorvix
 
@@ -57,23 +61,53 @@ public:
     CDocumentFiles(const CDocumentFiles&) = delete;
     CDocumentFiles& operator=(const CDocumentFiles&) = delete;
 
-    const QString& GetWorkingCopy() const { return m_strWorkingCopy; }
-    const QString& GetOutputCopy() const { return m_strOutputCopy; }
+    const QString& GetWorkingCopy() const
+    {
+        Settle();
+        return m_strWorkingCopy;
+    }
+    const QString& GetOutputCopy() const
+    {
+        Settle();
+        return m_strOutputCopy;
+    }
 
     bool HasWorkingCopy() const;
     // The working copy takes the bytes of source (an undo or redo snapshot,
     // a rewritten output) as a second name of its file; false leaves it as
     // it was.
     bool ReplaceWorkingCopy(const QString& source);
-    // Looks at a document copied in for opening; false refuses it.
-    using DocumentCheck = std::function<bool(const QString& copied)>;
-    // The same for the document the user opens, which may be anything: only
-    // a regular file of at most maxBytes replaces the working copy, and only
-    // once check accepts the copy made of it. The copy is checked, not the
-    // file, so nothing can change between the check and the opening; a
-    // refused document leaves no file behind.
+    // Looks at a document to open, through a name of the file that was
+    // opened for it; false refuses it.
+    using DocumentCheck = std::function<bool(const QString& opened)>;
+    // Opening the document the user chose, which may be anything, goes in
+    // two steps, so a large document can be on screen before its bytes are
+    // copied. BeginOpening opens the file once, as a regular file of at most
+    // maxBytes, and lets check read it through that descriptor (a rename of
+    // the name meanwhile changes nothing); a refused document leaves no file
+    // behind and the working copy as it was. FinishOpening copies the bytes
+    // of that same open file over the working copy; true as well when no
+    // opening waits. Every other call here finishes a waiting opening first,
+    // so none of them sees the working copy without the opened document.
+    bool BeginOpening(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error,
+                      const DocumentCheck& check = {});
+    // The same for a file opened and checked already.
+    void BeginOpening(quorvix::FileDescriptor opened, qint64 maxBytes);
+    // A failure (the working copy then as it was) is told once, here, also
+    // when another call finished the opening.
+    bool FinishOpening(quorvix::OutsideFileError* error = nullptr);
+    bool IsOpeningWaiting() const { return m_opening.IsOpen(); }
+    // Finishes a waiting opening, keeping a failure for FinishOpening to tell.
+    void SettleOpening() const;
+    // Runs once an opening's bytes are in the working copy (false: they
+    // could not be copied).
+    void SetOpeningFinished(std::function<void(bool copied)> finished) { m_openingFinished = std::move(finished); }
+    // Both steps at once.
     bool ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error,
                                         const DocumentCheck& check = {});
+    // The working copy's name while its bytes may still be on their way
+    // (the view names the file before it reads it from there).
+    const QString& GetWorkingCopyName() const { return m_strWorkingCopy; }
     // The protection cycles start from a copy of the working copy.
     bool CopyWorkingToOutput();
     // Writes the working copy to the file the user chose.
@@ -98,10 +132,19 @@ public:
     EditResult RunProtection(const EditCall& call);
 
 private:
+    // A waiting opening's bytes go into the working copy before anything
+    // else reads or writes the copies; reading a name counts too, hence const.
+    void Settle() const
+    {
+        if (m_opening.IsOpen()) SettleOpening();
+    }
+
     QString m_strWorkingCopy;
     QString m_strOutputCopy;
-    // Where a document to open is copied and checked before it replaces
-    // the working copy.
-    QString m_strOpeningCopy;
     QString m_strProtectionCopy;
+    // The document begun and not yet copied, and the bound its copy keeps.
+    mutable quorvix::FileDescriptor m_opening;
+    qint64 m_openingMaxBytes = 0;
+    mutable bool m_bOpeningFailed = false;
+    std::function<void(bool)> m_openingFinished;
 };

@@ -3,6 +3,7 @@
 #include "HandOverCopy.h"
 #include "MessageBox.h"
 #include "PageDocument.h"
+#include "ReadAhead.h"
 #include "VarnodocLibrary.h"
 
 #include <QDateTime>
@@ -90,50 +91,86 @@ CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& f
       m_files(QDateTime::currentDateTime(), folder),
       m_history(folder)
 {
+    m_files.SetOpeningFinished([this](bool copied) { OpeningFinished(copied); });
 }
 
 // ------------------------------------------------------------------ opening
 
-bool CQuorvixDocument::Load(const QString& path)
+bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy)
 {
-    // The new document replaces the working copy only once it has been
-    // copied whole and can be shown; until then the current one stays.
+    // The new document replaces the working copy only once it can be shown;
+    // until then the current one stays.
     m_opened.reset();
     quorvix::OutsideFileError fileError = quorvix::OutsideFileError::None;
     OpenError checked = OpenError::None;
-    const auto check = [this, &checked](const QString& copied) {
-        if (m_check) checked = m_check(copied);
-        return checked == OpenError::None;
-    };
-    const bool replaced =
-        m_files.ReplaceWorkingCopyWithDocument(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
+    bool begun = false;
+    std::unique_ptr<quorvix::ReadAhead> ahead = m_bOwnCheck ? quorvix::TakeReadAhead(path) : nullptr;
+    if (ahead) {
+        // Read while the window was being built, by the same check.
+        m_opened = std::move(ahead->document);
+        m_files.BeginOpening(std::move(ahead->file), pageview::PageDocument::kMaxFileBytes);
+        begun = true;
+    } else {
+        const auto check = [this, &checked](const QString& opened) {
+            if (m_check) checked = m_check(opened);
+            return checked == OpenError::None;
+        };
+        begun = m_files.BeginOpening(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
+    }
     m_openError = checked != OpenError::None ? checked : FromOutsideFile(fileError);
-    if (!replaced) {
+    if (!begun) {
         m_opened.reset();
         if (m_openError == OpenError::None) m_openError = OpenError::Unreadable;
         return false;
     }
+    m_bOpeningShown = copy == OpeningCopy::AfterShowing;
+    // The history of the document before is of no use once another is on
+    // screen; it must never be undone into the new one's working copy.
+    if (m_bOpeningShown) m_history.Clear();
+    if (!m_bOpeningShown && !m_files.FinishOpening()) {
+        // Nothing of the new document stays; the current one is as it was.
+        m_opened.reset();
+        m_openError = OpenError::Unreadable;
+        return false;
+    }
     m_strOriginalPath = path;
-    // A new document starts a new history: Undo must never bring another
-    // document's content back under this one's name.
-    m_history.Clear();
-    m_history.Push(m_files.GetWorkingCopy());
     m_bTextExtracted = false;
     return true;
 }
 
-bool CQuorvixDocument::Open(const QString& path)
+void CQuorvixDocument::OpeningFinished(bool copied)
 {
-    if (!Load(path)) return false;
+    if (copied) {
+        // A new document starts a new history: Undo must never bring another
+        // document's content back under this one's name.
+        m_history.Clear();
+        m_history.Push(m_files.GetWorkingCopyName());
+    } else if (m_bOpeningShown) {
+        // The document on screen has no working copy: it cannot be worked
+        // on, and the one before is no longer shown.
+        m_history.Clear();
+        m_files.DeleteWorkingCopy();
+        m_openError = OpenError::Unreadable;
+    }
+}
+
+bool CQuorvixDocument::FinishOpening()
+{
+    return m_files.FinishOpening();
+}
+
+bool CQuorvixDocument::Open(const QString& path, OpeningCopy copy)
+{
+    if (!Load(path, copy)) return false;
     m_bModified = false;
     m_bSigned = false;
     m_bProtected = false;
     return true;
 }
 
-bool CQuorvixDocument::OpenByName(const QString& path)
+bool CQuorvixDocument::OpenByName(const QString& path, OpeningCopy copy)
 {
-    return Load(path);
+    return Load(path, copy);
 }
 
 // ----------------------------------------------------------------- hand-over
@@ -149,6 +186,7 @@ QString CQuorvixDocument::MakeHandOverCopy() const
 
 bool CQuorvixDocument::Undo()
 {
+    m_files.SettleOpening();
     if (!m_history.CanUndo()) return false;
     // The cursor moves only once the snapshot is back in the working copy.
     if (!m_files.ReplaceWorkingCopy(m_history.PeekUndo())) return false;
@@ -158,6 +196,7 @@ bool CQuorvixDocument::Undo()
 
 bool CQuorvixDocument::UndoToOldest()
 {
+    m_files.SettleOpening();
     if (!m_history.CanUndo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.GetAt(0))) return false;
     while (m_history.CanUndo()) m_history.Undo();
@@ -166,6 +205,7 @@ bool CQuorvixDocument::UndoToOldest()
 
 bool CQuorvixDocument::Redo()
 {
+    m_files.SettleOpening();
     if (!m_history.CanRedo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.PeekRedo())) return false;
     m_history.Redo();

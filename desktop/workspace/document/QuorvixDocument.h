@@ -94,6 +94,8 @@ public:
     // The document the user opened; "" until one is opened, never cleared.
     const QString& GetOriginalPath() const { return m_strOriginalPath; }
     const QString& GetWorkingCopy() const { return m_files.GetWorkingCopy(); }
+    // Its name alone, without waiting for an opening's bytes.
+    const QString& GetWorkingCopyName() const { return m_files.GetWorkingCopyName(); }
     const QString& GetOutputCopy() const { return m_files.GetOutputCopy(); }
     bool HasWorkingCopy() const { return m_files.HasWorkingCopy(); }
     // Writes the working copy to the file the user chose; no flag changes.
@@ -113,12 +115,22 @@ public:
     void SetHandOverRoot(const QString& root) { m_strHandOverRoot = root; }
 
     // --- opening ---
+    // When an opened file's bytes reach the working copy: at once, or once
+    // the view has shown the document, so a large one is on screen sooner.
+    // Then FinishOpening copies them; anything that uses the copies or the
+    // history before brings them first.
+    enum class OpeningCopy { Now, AfterShowing };
     // Both copy the file onto the working copy and start a new history with
-    // it; false when it cannot be copied, which changes nothing. Open (the
-    // File Open command) starts the document afresh: every flag goes.
-    // OpenByName (the command line) clears only the text flag.
-    bool Open(const QString& path);
-    bool OpenByName(const QString& path);
+    // it; false when it cannot be read or copied, which changes nothing.
+    // Open (the File Open command) starts the document afresh: every flag
+    // goes. OpenByName (the command line) clears only the text flag.
+    bool Open(const QString& path, OpeningCopy copy = OpeningCopy::Now);
+    bool OpenByName(const QString& path, OpeningCopy copy = OpeningCopy::Now);
+    // False, once, when the bytes of a document already shown could not be
+    // copied: the document is closed then (no working copy, no history;
+    // GetOpenError tells why). True when they are in, or nothing waited.
+    bool FinishOpening();
+    bool IsOpeningWaiting() const { return m_files.IsOpeningWaiting(); }
     // Why the last Open or OpenByName refused its file (None after one that
     // opened). Only a regular file the page view can hold and show (a PDF
     // document, not locked, with a page to show) is opened; a refused one
@@ -126,18 +138,31 @@ public:
     OpenError GetOpenError() const { return m_openError; }
     // The check of a document to open: the page view's own by default.
     // Tests whose documents are stand-in bytes accept them all.
-    void SetDocumentCheck(DocumentCheck check) { m_check = std::move(check); }
+    void SetDocumentCheck(DocumentCheck check)
+    {
+        m_check = std::move(check);
+        m_bOwnCheck = false;
+    }
     // The page view's check reads the document it accepts: the last Open or
     // OpenByName that went through keeps that reading for the view to show,
-    // so the file is not read a second time. It reads the working copy as
-    // opened (the copy that was checked became the working copy by a rename)
-    // and is handed out once; null after an opening that failed, once taken,
-    // or when another check decided.
+    // so the file is not read a second time. It reads the file that was
+    // opened and checked (through a name of its own, so it keeps reading
+    // what was checked whatever is renamed later) and is handed out once;
+    // null after an opening that failed, once taken, or when another check
+    // decided.
     std::shared_ptr<pageview::PageDocument> TakeOpenedDocument() { return std::exchange(m_opened, nullptr); }
 
     // --- undo and redo ---
-    bool CanUndo() const { return m_history.CanUndo(); }
-    bool CanRedo() const { return m_history.CanRedo(); }
+    bool CanUndo() const
+    {
+        m_files.SettleOpening();
+        return m_history.CanUndo();
+    }
+    bool CanRedo() const
+    {
+        m_files.SettleOpening();
+        return m_history.CanRedo();
+    }
     // The snapshot goes back over the working copy; true when it did (the
     // page view must show it again). No flag changes.
     bool Undo();
@@ -147,7 +172,11 @@ public:
     // history, so never another document). True when the working copy went
     // back; the history moves only once it has.
     bool UndoToOldest();
-    const CDocHistory& History() const { return m_history; }
+    const CDocHistory& History() const
+    {
+        m_files.SettleOpening();
+        return m_history;
+    }
 
     // --- flags ---
     // Modified: the working copy holds edits not yet saved. Signed: a
@@ -204,10 +233,14 @@ private:
     // when it is not, or when the library cannot say.
     bool PassProtectionGuard();
     // A new document in the working copy, with a history of its own.
-    bool Load(const QString& path);
+    bool Load(const QString& path, OpeningCopy copy);
+    // The opened bytes reached the working copy, or could not.
+    void OpeningFinished(bool copied);
 
     IDocumentMessages& m_messages;
     DocumentCheck m_check;
+    bool m_bOwnCheck = true;  // the page view's check: a reading ahead made by it counts
+    bool m_bOpeningShown = false;
     std::shared_ptr<pageview::PageDocument> m_opened;
     QString m_strOriginalPath;
     QString m_strProgramFolder;

@@ -183,6 +183,9 @@ public:
     // Shows the working copy of a document just opened, through the reading
     // its check made when there is one; false when it cannot be shown.
     bool ShowOpenedDocument();
+    // Brings the opened document's bytes into the working copy once it is
+    // shown; closes it with the reason when they cannot be copied.
+    void FinishOpening();
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI& cmdUI);
@@ -477,6 +480,9 @@ private:
 
     std::map<int, QBasicTimer> m_timers;
     bool m_bInitialUpdateDone = false;
+    // The document shown was opened from its reading; its working copy
+    // follows its first paint.
+    bool m_bOpeningToFinish = false;
 
     // The open document (ChildViewDocument.cpp).
     CQuorvixDocument m_document;

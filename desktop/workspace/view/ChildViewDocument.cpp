@@ -116,7 +116,7 @@ void CChildView::OnFileOpen()
     // not yet saved are asked about first, as closing does.
     if (!SaveModifiedBeforeOpening()) return;
     // A file that cannot be opened leaves the current document on screen.
-    if (!m_document.Open(dlg.GetPathName())) {
+    if (!m_document.Open(dlg.GetPathName(), CQuorvixDocument::OpeningCopy::AfterShowing)) {
         ShowOpenRefusal(dlg.GetPathName());
         return;
     }
@@ -128,10 +128,31 @@ void CChildView::OnFileOpen()
 bool CChildView::ShowOpenedDocument()
 {
     // The document was read once already, to check it could be shown: a
-    // second reading would cost as much again on a large document.
-    if (std::shared_ptr<pageview::PageDocument> opened = m_document.TakeOpenedDocument())
-        return LoadFile(m_document.GetWorkingCopy(), std::move(opened));
+    // second reading would cost as much again on a large document. Shown
+    // from that reading, it needs its working copy only once it is on
+    // screen.
+    if (std::shared_ptr<pageview::PageDocument> opened = m_document.TakeOpenedDocument()) {
+        m_bOpeningToFinish = m_document.IsOpeningWaiting();
+        return LoadFile(m_document.GetWorkingCopyName(), std::move(opened));
+    }
+    m_bOpeningToFinish = false;
     return LoadFile(m_document.GetWorkingCopy());
+}
+
+void CChildView::FinishOpening()
+{
+    m_bOpeningToFinish = false;
+    if (m_document.FinishOpening()) {
+        // From now on the view reads the working copy, which edits and
+        // signatures are made on, not the file outside, which someone may
+        // still write; what is shown stays on screen meanwhile.
+        Redisplay(kNoPage);
+        return;
+    }
+    // The document on screen could not be copied to work on: it goes, and
+    // the user learns why as for a file that cannot be opened.
+    LoadFile(m_document.GetWorkingCopyName(), nullptr);
+    ShowOpenRefusal(m_document.GetOriginalPath());
 }
 
 void CChildView::OpenDocument(const QString& path)
@@ -139,7 +160,7 @@ void CChildView::OpenDocument(const QString& path)
     StopInkRetryTimers();
     if (!SaveModifiedBeforeOpening()) return;
     // The named file is only read.
-    if (!m_document.OpenByName(path)) {
+    if (!m_document.OpenByName(path, CQuorvixDocument::OpeningCopy::AfterShowing)) {
         ShowOpenRefusal(path);
         return;
     }

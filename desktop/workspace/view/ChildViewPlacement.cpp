@@ -11,6 +11,7 @@
 #include "TextPreview.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,12 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
     if (m_pInkOverlay && m_pInkOverlay->isVisible() && m_pInkOverlay->geometry() != InkOverlayRect()) PlaceInkOverlay();
     if (!m_rcInkFrame.IsRectEmpty() && GetZoom() == 1.0f) DrawInkFrame(painter, origin, pageRect);
     ReportFirstPage();
+    // Once the page is on screen, the opened document's bytes are copied to
+    // work on, after this paint reaches the screen.
+    if (m_bOpeningToFinish && !IsBusy()) {
+        m_bOpeningToFinish = false;
+        QTimer::singleShot(0, this, [this] { FinishOpening(); });
+    }
 }
 
 void CChildView::ReportFirstPage() const

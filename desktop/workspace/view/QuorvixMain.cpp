@@ -2,12 +2,17 @@
 #include "ChildView.h"
 #include "HandOverCopy.h"
 #include "QuorvixApp.h"
+#include "ReadAhead.h"
+#include "ScreenUnits.h"
 #include "TempFolder.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // The document named on the command line is read and its first page
+    // rendered while the application starts and builds its window.
+    quorvix::CReadAheadScope readAhead(argc, argv, quorvix::kLogPixels);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
     // The private temporary folder exists from the start and goes at exit;

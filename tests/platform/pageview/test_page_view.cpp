@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "PageDocument.h"
 #include "PageFixture.h"
+#include "ScreenUnits.h"
 #include "TestFolder.h"
 #include "Wait.h"
 
@@ -490,6 +491,26 @@ TEST_F(PageViewTest, ShowsADocumentOpenedElsewhereAndReadsItsPathAgain)
     EXPECT_EQ(view.GetPageCount(), 3);
     EXPECT_FALSE(view.LoadFile(path, nullptr));
     EXPECT_EQ(view.GetPageCount(), 0);
+}
+
+TEST_F(PageViewTest, AFirstPageRenderedBeforeShowingIsShownWithoutWaitingForTheWorker)
+{
+    const QString checked = folder.QPath("checked.pdf");
+    ASSERT_TRUE(pagefixture::WritePlain(checked, {"Golf one", "Golf two"}));
+    std::shared_ptr<pageview::PageDocument> opened = pageview::PageDocument::FromFile(checked);
+    ASSERT_TRUE(opened);
+    const double dpi = quorvix::kLogPixels * view.viewport()->devicePixelRatioF();
+    // A marked stand-in tells the kept rendering from one made afresh.
+    QImage kept = opened->Render(0, dpi);
+    kept.setPixel(0, 0, qRgb(255, 0, 0));
+    opened->KeepRendering(0, dpi, kept);
+    ASSERT_TRUE(view.LoadFile(checked, opened));
+    EXPECT_FALSE(view.IsBusy());
+    EXPECT_EQ(view.PageBitmap(), kept);
+    // Handed out once: a rendering at another resolution is not taken.
+    opened->KeepRendering(0, dpi * 2, kept);
+    EXPECT_TRUE(opened->TakeKeptRendering(0, dpi).isNull());
+    EXPECT_TRUE(opened->TakeKeptRendering(0, dpi * 2).isNull());
 }
 
 TEST_F(PageViewTest, AnEditedPageIsRenderedAgainWhereTheViewWasAndTheOthersAreKept)

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 const QDateTime kMade(QDate(2026, 3, 7), QTime(9, 5, 2));
@@ -206,4 +208,53 @@ TEST(DocumentFiles, ADocumentTheCheckRefusesLeavesNothingBehind)
                                                      [](const QString&) { return true; }));
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next");
     EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files), (QStringList{"next.pdf", "tp0703090502.pdf"}));
+}
+
+TEST(DocumentFiles, AnOpeningBegunTakesTheBytesItCheckedOnceAnythingUsesTheCopies)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    WriteFile(files.GetWorkingCopy(), "current document");
+    WriteFile(dir.QPath("next.pdf"), "next, as checked");
+    WriteFile(dir.QPath("other.pdf"), "another file under the name");
+    QString checked;
+    ASSERT_TRUE(files.BeginOpening(dir.QPath("next.pdf"), 1 << 20, nullptr, [&checked](const QString& opened) {
+        checked = ReadFile(opened);
+        return true;
+    }));
+    EXPECT_EQ(checked, "next, as checked");
+    // Nothing is copied yet; the name now points to another file.
+    EXPECT_TRUE(files.IsOpeningWaiting());
+    EXPECT_EQ(ReadFile(files.GetWorkingCopyName()), "current document");
+    ASSERT_EQ(::rename(dir.Path("other.pdf").c_str(), dir.Path("next.pdf").c_str()), 0);
+
+    // Any use of the copies brings the bytes that were checked.
+    EXPECT_TRUE(files.HasWorkingCopy());
+    EXPECT_FALSE(files.IsOpeningWaiting());
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next, as checked");
+    EXPECT_TRUE(files.FinishOpening());
+}
+
+TEST(DocumentFiles, AnOpeningWhoseCopyFailsTellsItOnceAndLeavesTheWorkingCopy)
+{
+    TestFolder dir;
+    CDocumentFiles files(kMade, dir.QPath());
+    std::vector<bool> finished;
+    files.SetOpeningFinished([&finished](bool copied) { finished.push_back(copied); });
+    WriteFile(files.GetWorkingCopy(), "current document");
+    WriteFile(dir.QPath("next.pdf"), QByteArray(1 << 17, 'n'));
+    ASSERT_TRUE(files.BeginOpening(dir.QPath("next.pdf"), 1 << 20, nullptr));
+    {
+        const FileSizeLimit full(1 << 16);
+        ASSERT_TRUE(full.IsSet());
+        files.SettleOpening();
+    }
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "current document");
+    quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
+    EXPECT_FALSE(files.FinishOpening(&error));
+    EXPECT_EQ(error, quorvix::OutsideFileError::Unreadable);
+    EXPECT_TRUE(files.FinishOpening());
+    EXPECT_EQ(finished.size(), 1u);
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden), (QStringList{"next.pdf", "tp0703090502.pdf"}));
 }

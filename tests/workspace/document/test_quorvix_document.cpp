@@ -4,9 +4,11 @@
 // edit, what opening does to the flags and the history, and the reading of
 // the opened document kept for the view.
 #include "FakeSigningLibrary.h"
+#include "FileSizeLimit.h"
 #include "PageDocument.h"
 #include "PdfFixtures.h"
 #include "QuorvixDocument.h"
+#include "ReadAhead.h"
 #include "RecordingDocumentMessages.h"
 #include "TestFolder.h"
 
@@ -369,4 +371,87 @@ TEST(QuorvixDocument, OpeningKeepsTheCheckedReadingForTheViewAndItStaysWithTheDo
     document.SetDocumentCheck([](const QString&) { return OpenError::None; });
     ASSERT_TRUE(document.OpenByName(dir.QPath("three.pdf")));
     EXPECT_FALSE(document.TakeOpenedDocument());
+}
+
+TEST(QuorvixDocument, AnOpeningCopiedAfterShowingNeverMixesWithTheDocumentBefore)
+{
+    DocumentFixture f;
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Ink)), EditOutcome::Applied);
+    WriteFile(f.dir.QPath("next.pdf"), "%PDF-1.4 next\n");
+    ASSERT_TRUE(f.document.Open(f.dir.QPath("next.pdf"), CQuorvixDocument::OpeningCopy::AfterShowing));
+    EXPECT_TRUE(f.document.IsOpeningWaiting());
+    EXPECT_EQ(f.document.GetOriginalPath(), f.dir.QPath("next.pdf"));
+
+    // Undo before the copy is made must not bring the document before back
+    // into the new one's working copy.
+    EXPECT_FALSE(f.document.Undo());
+    EXPECT_FALSE(f.document.IsOpeningWaiting());
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), "%PDF-1.4 next\n");
+    EXPECT_EQ(f.document.History().GetSize(), 1);
+    EXPECT_TRUE(f.document.FinishOpening());
+
+    // An edit before the copy works on the new document as opened.
+    ASSERT_TRUE(f.document.Open(f.dir.QPath("opened.pdf"), CQuorvixDocument::OpeningCopy::AfterShowing));
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Text)), EditOutcome::Applied);
+    EXPECT_EQ(f.document.History().GetSize(), 2);
+    EXPECT_TRUE(f.document.Undo());
+    EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
+}
+
+TEST(QuorvixDocument, ADocumentShownWhoseCopyFailsIsClosed)
+{
+    DocumentFixture f;
+    WriteFile(f.dir.QPath("next.pdf"), QByteArray(1 << 17, 'n'));
+    ASSERT_TRUE(f.document.OpenByName(f.dir.QPath("next.pdf"), CQuorvixDocument::OpeningCopy::AfterShowing));
+    bool finished = true;
+    {
+        const FileSizeLimit full(1 << 16);
+        ASSERT_TRUE(full.IsSet());
+        finished = f.document.FinishOpening();
+    }
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(f.document.GetOpenError(), OpenError::Unreadable);
+    // Neither the document before nor a part of the new one stays to be
+    // worked on.
+    EXPECT_FALSE(f.document.HasWorkingCopy());
+    EXPECT_FALSE(f.document.CanUndo());
+    EXPECT_EQ(f.document.History().GetSize(), 0);
+    EXPECT_TRUE(f.document.FinishOpening());
+}
+
+TEST(QuorvixDocument, TheDocumentNamedAtStartIsReadAheadAndShownFromThatReading)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec two;
+    two.pages = std::vector<fixtures::FixturePage>(2);
+    fixtures::WritePdf(dir.Path("named.pdf"), two);
+    const QByteArray name = QFile::encodeName(dir.QPath("named.pdf"));
+    char program[] = "quorvix";
+    char option[] = "-style";
+    char* argv[] = {program, option, const_cast<char*>(name.constData()), nullptr};
+    constexpr double kDpi = 96;
+
+    RecordingDocumentMessages messages;
+    {
+        quorvix::CReadAheadScope scope(3, argv, kDpi);
+        CQuorvixDocument document(messages, dir.QPath());
+        ASSERT_TRUE(document.OpenByName(dir.QPath("named.pdf"), CQuorvixDocument::OpeningCopy::AfterShowing));
+        const std::shared_ptr<pageview::PageDocument> opened = document.TakeOpenedDocument();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->PageCount(), 2);
+        // The first page comes rendered at the size the view starts at.
+        const QImage kept = opened->TakeKeptRendering(0, kDpi);
+        EXPECT_EQ(kept, opened->Render(0, kDpi));
+        EXPECT_TRUE(opened->TakeKeptRendering(0, kDpi).isNull());
+        EXPECT_TRUE(document.FinishOpening());
+        EXPECT_EQ(ReadFile(document.GetWorkingCopy()), ReadFile(dir.QPath("named.pdf")));
+        // Only the first opening, of that very name, takes it.
+        EXPECT_FALSE(quorvix::TakeReadAhead(dir.QPath("named.pdf")));
+    }
+    {
+        quorvix::CReadAheadScope scope(3, argv, kDpi);
+        EXPECT_FALSE(quorvix::TakeReadAhead(dir.QPath("other.pdf")));
+        EXPECT_FALSE(quorvix::TakeReadAhead(dir.QPath("named.pdf")));
+    }
+    EXPECT_FALSE(quorvix::TakeReadAhead(dir.QPath("named.pdf")));
 }

@@ -4,11 +4,13 @@
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "FileSizeLimit.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -161,6 +163,58 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
         QFile::copy(QString::fromStdString(ProgramDir()) + "/libvarnodoc.so", programFolder.QPath("libvarnodoc.so")));
     EXPECT_EQ(AddText(view), EditOutcome::Applied);
     EXPECT_TRUE(view.Document().IsModified());
+}
+
+TEST_F(OpenSaveTest, ADocumentIsOnScreenBeforeItsWorkingCopyAndIsClosedWhenTheCopyFails)
+{
+    TestFolder programFolder;
+    win::SetProgramFolderOverride(programFolder.QPath());
+    const QString three = folder.QPath("three.pdf");
+    fixtures::FixtureSpec spec;
+    spec.pages.resize(3);
+    fixtures::WritePdf(three.toStdString(), spec);
+    const QByteArray original = ReadFile(three);
+    CChildView view;
+    view.resize(600, 800);
+    view.show();
+    view.OpenDocument(three);
+    EXPECT_EQ(view.GetPageCount(), 3);
+    EXPECT_TRUE(view.Document().IsOpeningWaiting());
+    // The copy follows the first page on screen.
+    ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().IsOpeningWaiting(); }));
+    EXPECT_EQ(ReadFile(view.Document().GetWorkingCopyName()), original);
+    EXPECT_EQ(view.Document().History().GetSize(), 1);
+    EXPECT_TRUE(boxes.isEmpty());
+    // Then the view reads the working copy: the file outside, written over
+    // in place, no longer matters to what is shown.
+    ASSERT_TRUE(WaitWithEvents([&] { return view.IsIdle(); }));
+    {
+        QFile outside(three);
+        ASSERT_TRUE(outside.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(outside.write(QByteArray(outside.size(), '\0')) == outside.size());
+    }
+    view.GotoPage(2);
+    EXPECT_FALSE(view.PageBitmap().isNull());
+
+    // A document whose copy cannot be written (a full disk) goes from the
+    // screen with the reason; nothing of it or of the one before stays.
+    QByteArray large = original;
+    large.append(QByteArray(1 << 18, '\n'));
+    WriteFile(folder.QPath("large.pdf"), large);
+    {
+        const FileSizeLimit full(1 << 17);
+        ASSERT_TRUE(full.IsSet());
+        view.OpenDocument(folder.QPath("large.pdf"));
+        EXPECT_EQ(view.GetPageCount(), 3);
+        ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().IsOpeningWaiting(); }));
+        WaitWithEvents([&] { return !boxes.isEmpty(); });
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("large.pdf")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("the file cannot be read.")) << boxes[0].toStdString();
+    EXPECT_EQ(view.GetPageCount(), 0);
+    EXPECT_FALSE(view.Document().HasWorkingCopy());
+    EXPECT_FALSE(view.Document().CanUndo());
 }
 
 TEST_F(OpenSaveTest, TheProgramLeavesNoTemporaryFileBehind)
