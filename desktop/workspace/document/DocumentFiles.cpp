@@ -126,13 +126,6 @@ bool LinkFileReplacing(const QString& source, const QString& target)
     return false;
 }
 
-bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes, OutsideFileError* error)
-{
-    FileDescriptor fd = OpenRegularFile(Native(source).toStdString(), maxBytes, error);
-    if (!fd.IsOpen()) return false;
-    return CopyOpenFileReplacing(std::move(fd), target, maxBytes, error);
-}
-
 bool CopyOpenFileReplacing(FileDescriptor fd, const QString& target, qint64 maxBytes, OutsideFileError* error)
 {
     QFile in;

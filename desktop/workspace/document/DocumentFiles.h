@@ -30,13 +30,9 @@ bool CopyFileReplacing(const QString& source, const QString& target, Keep keep =
 // copy. Both names then share the bytes, which holds only because no file
 // here is written in place; false (and target untouched) on failure.
 bool LinkFileReplacing(const QString& source, const QString& target);
-// A private copy of a file from outside: only a regular file of at most
-// maxBytes is copied; anything else (a FIFO, a device, a folder) is refused
-// at once, with the reason in error.
-bool CopyOutsideFileReplacing(const QString& source, const QString& target, qint64 maxBytes,
-                              OutsideFileError* error = nullptr);
-// The same from a file opened already (by OpenRegularFile), read from its
-// start.
+// A private copy of a file from outside, opened already by OpenRegularFile
+// (so only a regular file of at most maxBytes), read from its start; a file
+// that grows past maxBytes meanwhile is refused, with the reason in error.
 bool CopyOpenFileReplacing(FileDescriptor fd, const QString& target, qint64 maxBytes,
                            OutsideFileError* error = nullptr);
 
