@@ -144,15 +144,19 @@ void CChildView::DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pag
 void CChildView::KeepAppliedInk(int page)
 {
     if (!m_pInkOverlay) return;
+    // The strokes are page pixels at 100 %; the page is kept as shown now,
+    // whatever the overlay's own size (a hidden one may be parked).
     const double ratio = GetImgHwnd()->devicePixelRatioF();
-    QImage ink(m_pInkOverlay->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage ink(InkOverlayRect().size() * ratio, QImage::Format_ARGB32_Premultiplied);
     ink.setDevicePixelRatio(ratio);
     ink.fill(Qt::transparent);
-    QPainter painter(&ink);
-    // What went into the document: the strokes, not one still under the pen.
-    const quorvix::CStrokeList& strokes = m_pInkOverlay->GetStrokes();
-    for (auto position = strokes.GetHeadPosition(); position;)
-        quorvix::DrawStroke(painter, *strokes.GetNext(position), 0, 0, 1.0);
+    {
+        QPainter painter(&ink);
+        // What went into the document: the strokes, not one still under the pen.
+        const quorvix::CStrokeList& strokes = m_pInkOverlay->GetStrokes();
+        for (auto position = strokes.GetHeadPosition(); position;)
+            quorvix::DrawStroke(painter, *strokes.GetNext(position), 0, 0, GetZoom());
+    }
     m_appliedInk = std::move(ink);
     m_nAppliedInkPage = page;
     m_fAppliedInkZoom = GetZoom();
