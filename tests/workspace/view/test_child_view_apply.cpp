@@ -351,6 +351,8 @@ TEST_F(ApplyTest, AppliedInkStaysOnItsPageUntilThePageIsShownAgain)
              v.SetScrollPosition({-10000, -10000});
          },
          false},
+        {"undone", {}, [](CChildView& v) { v.OnEditUndo(); }, false},
+        {"document opened", {}, [](CChildView& v) { v.LoadFile(v.Document().GetWorkingCopy()); }, false},
         {"turned and back",
          {},
          [](CChildView& v) {
