@@ -1,5 +1,6 @@
 """Driver of bench/large_document.sh: makes the documents, runs both sides
-interleaved and prints the best times and the worst ratios."""
+interleaved and prints the best times and the worst ratios. The edit ratio
+takes the time until the page on screen shows the edit."""
 import os
 import select
 import shutil
@@ -75,15 +76,17 @@ def pdftoppm(doc, scratch):
 
 
 def our_edit(doc, env_base):
+    """Seconds until the page shows the edit, and until it is rendered again
+    from the document."""
     folder = tempfile.mkdtemp(prefix="quorvix-bench-")
     env = private_env(folder)
     env.update(env_base)
     try:
         out = subprocess.run([edit_program, doc], check=True, capture_output=True, text=True, env=env).stdout
-        for line in out.splitlines():
-            if line.startswith("edit-ms "):
-                return int(line.split()[1]) / 1000.0
-        raise RuntimeError("no edit time for %s" % doc)
+        times = dict(line.split() for line in out.splitlines() if line.endswith(tuple("0123456789")))
+        if "shown-ms" not in times or "edit-ms" not in times:
+            raise RuntimeError("no edit time for %s" % doc)
+        return int(times["shown-ms"]) / 1000.0, int(times["edit-ms"]) / 1000.0
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -121,7 +124,8 @@ def main():
     try:
         docs = {n: make_document(work, n, fixture) for n in sizes}
         xvfb, display = start_display()
-        best = {n: {"ours": 1e9, "pdftoppm": 1e9, "edit": 1e9, "qpdf": 1e9, "mb": 0.0} for n in sizes}
+        best = {n: {"ours": 1e9, "pdftoppm": 1e9, "edit": 1e9, "rendered": 1e9, "qpdf": 1e9, "mb": 0.0}
+                for n in sizes}
         for round_ in range(rounds):
             for n in sizes:
                 doc = docs[n]
@@ -137,6 +141,9 @@ def main():
                     if name == "ours":
                         seconds, mb = result
                         best[n]["mb"] = max(best[n]["mb"], mb)
+                    elif name == "edit":
+                        seconds, rendered = result
+                        best[n]["rendered"] = min(best[n]["rendered"], rendered)
                     else:
                         seconds = result
                     best[n][name] = min(best[n][name], seconds)
@@ -145,9 +152,10 @@ def main():
             b = best[n]
             first = b["ours"] / b["pdftoppm"]
             edit = b["edit"] / b["qpdf"]
-            print("%5d pages, %6.1f MB: first page %.3f s (pdftoppm %.3f s, %.2fx); edit %.3f s (qpdf+copy %.3f s, %.2fx);"
-                  " memory %.0f MB" % (n, os.path.getsize(docs[n]) / 1e6, b["ours"], b["pdftoppm"], first, b["edit"],
-                                       b["qpdf"], edit, b["mb"]))
+            print("%5d pages, %6.1f MB: first page %.3f s (pdftoppm %.3f s, %.2fx); edit shown %.3f s, rendered %.3f s"
+                  " (qpdf+copy %.3f s, %.2fx); memory %.0f MB" %
+                  (n, os.path.getsize(docs[n]) / 1e6, b["ours"], b["pdftoppm"], first, b["edit"], b["rendered"],
+                   b["qpdf"], edit, b["mb"]))
             worst = [max(worst[0], first), max(worst[1], edit), max(worst[2], b["mb"])]
         print("ratios: first-page %.2f edit %.2f memory-mb %.0f" % tuple(worst))
     finally:

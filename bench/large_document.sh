@@ -6,6 +6,7 @@
 #               pdftoppm -r 96 -f 1 -l 1 of the same document;
 #   edit        one ink edit through the document view, until the page is
 #               shown again, against qpdf --overlay of one page plus a copy;
+#               the ratio takes the time until the page shows the edit;
 #   memory      resident size of the program once the first page is shown.
 # The last line reads: ratios: first-page <a> edit <b> memory-mb <c>, the
 # worst over the three sizes. Timings belong to a quiet machine.

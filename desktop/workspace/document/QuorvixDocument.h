@@ -197,6 +197,12 @@ public:
     // Loads it when it is not loaded yet; false while it cannot be (the next
     // command tries again).
     bool LoadSigningLibrary();
+    // Starts reading the library into memory off the GUI thread, once a
+    // document is on screen, so the first edit does not wait for the
+    // loader; silent whatever becomes of it (CSigningLibrary::LoadAhead).
+    void LoadSigningLibraryAhead() { SigningLibrary().LoadAhead(); }
+    // True while that reading is under way.
+    bool IsLoadingSigningLibraryAhead() { return SigningLibrary().IsLoadingAhead(); }
     // The library from the program folder, made on first use; every export
     // call goes through it, under the call discipline of CSigningLibrary.
     CSigningLibrary& SigningLibrary();

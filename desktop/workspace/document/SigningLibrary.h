@@ -36,6 +36,14 @@ public:
     // A failed load is not remembered, so the next command tries again.
     bool LoadSigningLibrary();
     bool IsLoaded() const { return m_bLoaded; }
+    // Reads the module into memory on a worker, so that the first command
+    // that needs it does not wait for the loader; LoadSigningLibrary then
+    // finds it there. Says nothing of a module that is missing or cannot be
+    // loaded: the command that needs it does, as always. Nothing of this
+    // object is touched off the calling thread.
+    virtual void LoadAhead() {}
+    // True while a LoadAhead is still under way.
+    virtual bool IsLoadingAhead() const { return false; }
 
     // The exports as the desktop program calls them; colours are COLORREF
     // values, positions millimetres unless said otherwise.

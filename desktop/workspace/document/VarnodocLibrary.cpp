@@ -9,6 +9,71 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Modules read into memory ahead of their first use, by path, each once per
+// run. The handle taken here is never given back, so the loader keeps the
+// module even when the holder that uses it unloads its own handle.
+class ModulesLoadedAhead {
+public:
+    ModulesLoadedAhead() = default;
+    ModulesLoadedAhead(const ModulesLoadedAhead&) = delete;
+    ModulesLoadedAhead& operator=(const ModulesLoadedAhead&) = delete;
+    // At exit a load under way is waited for: at most one load's time.
+    ~ModulesLoadedAhead()
+    {
+        for (auto& [path, module] : m_modules)
+            if (module->worker.joinable()) module->worker.join();
+    }
+
+    void Start(const QString& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        auto [at, added] = m_modules.try_emplace(path);
+        if (!added) return;
+        at->second = std::make_unique<Module>();
+        Module& module = *at->second;
+        module.worker = std::thread([&module, path] {
+            // Only that very file, as LoadModule takes it; a missing or
+            // broken one is left for the command that needs it to report.
+            if (QFileInfo(path).isFile()) {
+                auto library = std::make_unique<QLibrary>(path);
+                if (library->load()) module.library = std::move(library);
+            }
+            module.done = true;
+        });
+    }
+
+    bool IsLoading(const QString& path) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_modules.find(path);
+        return found != m_modules.end() && !found->second->done;
+    }
+
+private:
+    struct Module {
+        std::thread worker;
+        std::atomic<bool> done{false};
+        std::unique_ptr<QLibrary> library;  // the worker's; only freed once it is joined
+    };
+    mutable std::mutex m_mutex;
+    std::map<QString, std::unique_ptr<Module>> m_modules;
+};
+
+ModulesLoadedAhead& LoadedAhead()
+{
+    static ModulesLoadedAhead modules;
+    return modules;
+}
+
+}  // namespace
+
 const QString CVarnodocLibrary::kFileName = QStringLiteral("libvarnodoc.so");
 
 CVarnodocLibrary::CVarnodocLibrary(QString path) : m_path(std::move(path)) {}
@@ -23,6 +88,18 @@ CVarnodocLibrary::~CVarnodocLibrary()
 QString CVarnodocLibrary::ModulePath() const
 {
     return m_path.isEmpty() ? win::ProgramFolder() + kFileName : m_path;
+}
+
+void CVarnodocLibrary::LoadAhead()
+{
+    if (!m_aheadPath.isEmpty() || IsLoaded()) return;
+    m_aheadPath = ModulePath();
+    LoadedAhead().Start(m_aheadPath);
+}
+
+bool CVarnodocLibrary::IsLoadingAhead() const
+{
+    return !m_aheadPath.isEmpty() && LoadedAhead().IsLoading(m_aheadPath);
 }
 
 bool CVarnodocLibrary::LoadModule()

@@ -23,6 +23,11 @@ public:
     // The full path the next load tries.
     QString ModulePath() const;
 
+    // Each module file is loaded ahead once per run and stays loaded until
+    // the program ends; the worker is waited for at exit.
+    void LoadAhead() override;
+    bool IsLoadingAhead() const override;
+
 protected:
     bool LoadModule() override;
     QFunctionPointer ResolveExport(const char* name) override;
@@ -33,6 +38,7 @@ protected:
 private:
     QString m_path;
     std::unique_ptr<QLibrary> m_library;
+    QString m_aheadPath;  // the file LoadAhead started on; empty before
 };
 
 // The warning handler the program registers with the library: a warning box

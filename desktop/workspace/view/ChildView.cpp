@@ -131,6 +131,8 @@ void CChildView::OnPageCountChanged(int count)
 
 void CChildView::OnPageChanged(int page)
 {
+    // Ink kept over a page belongs to that page of that document alone.
+    DropAppliedInk();
     if (page < 0) return;
     const QString text = QString::number(page + 1);
     SetStatusPane(ID_INDICATOR_PAGE, text);

@@ -15,6 +15,7 @@
 
 #include <QBasicTimer>
 #include <QCursor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -335,6 +336,7 @@ public:
     QString GetDocumentName() const override;
     void OnPageCountChanged(int count) override;
     void OnPageChanged(int page) override;
+    void OnBusy(bool busy) override;
     // The page view turns the page by itself: pending ink is applied to the
     // page it was drawn on or dropped, as the user answers, and the hand
     // tool follows; a failed apply keeps the page.
@@ -375,6 +377,11 @@ private:
     bool PagePointBoundsContain(QPointF pagePoint) const;
     void PlaceRectangleOverlays(int page);
     void DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pageRect);
+    // The ink overlay's strokes as it shows them, kept to be painted over
+    // the page while the page is read and rendered again with the ink.
+    void KeepAppliedInk(int page);
+    void DrawAppliedInk(QPainter& painter, QPoint origin, const QRect& pageRect, int page);
+    void DropAppliedInk();
 
     // --- the tool table (ChildViewToolTable.cpp) ---
     // What the view does with one tool window: settle it before another
@@ -452,6 +459,12 @@ private:
     quorvix::MmRect m_rcInkFrame;   // page pixels at 100 %: 0, 0, page width, page height
     quorvix::MmRect m_rcText;       // millimetres
     quorvix::MmRect m_rcPicture;    // millimetres
+
+    // Ink just applied, over the page it went to at the zoom it was drawn
+    // at, until that page is shown again from the document; null while none.
+    QImage m_appliedInk;
+    int m_nAppliedInkPage = -1;
+    float m_fAppliedInkZoom = 0;
 
     // The page as last drawn.
     QRect m_rcPage;             // page rectangle, page image window pixels

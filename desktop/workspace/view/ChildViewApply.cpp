@@ -60,7 +60,10 @@ void CChildView::ApplyInk()
     };
     const EditOutcome outcome = m_document.Apply(edit);
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
-    if (outcome == EditOutcome::Applied) Redisplay(page - 1);
+    // Until the page is rendered again from the document, the rendering
+    // from before the edit stays on screen: the ink stays over it as the
+    // overlay showed it, so it never goes away in between.
+    if (outcome == EditOutcome::Applied && Redisplay(page - 1) && IsBusy()) KeepAppliedInk(page - 1);
     delete m_pInkOverlay;
     m_pInkOverlay = nullptr;
     m_nToolMode = TOOL_HAND;

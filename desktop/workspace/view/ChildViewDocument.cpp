@@ -228,12 +228,19 @@ void CChildView::DeleteOutputCopy()
 
 void CChildView::OnEditUndo()
 {
-    if (m_document.Undo()) Redisplay();
+    if (!m_document.Undo()) return;
+    // Ink kept on screen for an edit may be the one undone.
+    DropAppliedInk();
+    GetImgHwnd()->update();
+    Redisplay();
 }
 
 void CChildView::OnEditRedo()
 {
-    if (m_document.Redo()) Redisplay();
+    if (!m_document.Redo()) return;
+    DropAppliedInk();
+    GetImgHwnd()->update();
+    Redisplay();
 }
 
 void CChildView::OnUpdateEditUndo(CCmdUI& cmdUI)

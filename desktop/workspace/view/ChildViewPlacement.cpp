@@ -8,6 +8,7 @@
 #include "PicturePreview.h"
 #include "ScreenUnits.h"
 #include "SignaturePreview.h"
+#include "StrokePainter.h"
 #include "TextPreview.h"
 
 #include <QPainter>
@@ -59,8 +60,12 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
     // scrolls, so the ink overlay follows the page here; a parked (hidden)
     // one stays parked.
     if (m_pInkOverlay && m_pInkOverlay->isVisible() && m_pInkOverlay->geometry() != InkOverlayRect()) PlaceInkOverlay();
+    DrawAppliedInk(painter, origin, pageRect, page);
     if (!m_rcInkFrame.IsRectEmpty() && GetZoom() == 1.0f) DrawInkFrame(painter, origin, pageRect);
     ReportFirstPage();
+    // With a document on screen the signing library is read into memory on
+    // a worker, so that the first edit does not wait for the loader.
+    if (!IsBusy()) m_document.LoadSigningLibraryAhead();
     // Once the page is on screen, the opened document's bytes are copied to
     // work on, after this paint reaches the screen.
     if (m_bOpeningToFinish && !IsBusy()) {
@@ -134,4 +139,55 @@ void CChildView::DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pag
     };
     painter.drawPolyline(corners, 5);
     painter.restore();
+}
+
+void CChildView::KeepAppliedInk(int page)
+{
+    if (!m_pInkOverlay) return;
+    // The strokes are page pixels at 100 %; the page is kept as shown now,
+    // whatever the overlay's own size (a hidden one may be parked).
+    const double ratio = GetImgHwnd()->devicePixelRatioF();
+    QImage ink(InkOverlayRect().size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    ink.setDevicePixelRatio(ratio);
+    ink.fill(Qt::transparent);
+    {
+        QPainter painter(&ink);
+        // What went into the document: the strokes, not one still under the pen.
+        const quorvix::CStrokeList& strokes = m_pInkOverlay->GetStrokes();
+        for (auto position = strokes.GetHeadPosition(); position;)
+            quorvix::DrawStroke(painter, *strokes.GetNext(position), 0, 0, GetZoom());
+    }
+    m_appliedInk = std::move(ink);
+    m_nAppliedInkPage = page;
+    m_fAppliedInkZoom = GetZoom();
+}
+
+void CChildView::DrawAppliedInk(QPainter& painter, QPoint origin, const QRect& pageRect, int page)
+{
+    if (m_appliedInk.isNull()) return;
+    // Drawn with the page, so it scrolls with it; at another zoom it would
+    // lie beside the strokes it stands for.
+    if (page != m_nAppliedInkPage || GetZoom() != m_fAppliedInkZoom) {
+        DropAppliedInk();
+        return;
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(pageRect.topLeft() - origin, m_appliedInk);
+    painter.restore();
+}
+
+void CChildView::DropAppliedInk()
+{
+    m_appliedInk = QImage();
+    m_nAppliedInkPage = -1;
+}
+
+void CChildView::OnBusy(bool busy)
+{
+    // The page is shown again, with the ink rendered from the document, or
+    // could not be read again: either way the kept ink has had its time.
+    if (busy || m_appliedInk.isNull()) return;
+    DropAppliedInk();
+    GetImgHwnd()->update();
 }

@@ -126,6 +126,26 @@ protected:
         return *m_view->InkOverlay();
     }
 
+    // A line across the current page at y = 200, as the library draws it
+    // (five points or more), and the dark pixels the page image window shows
+    // around it, where the page lies now; rc moves that band on the page.
+    std::vector<QPoint> InkLine() const
+    {
+        std::vector<QPoint> line;
+        for (int x = 100; x <= 300; x += 20) line.emplace_back(x, 200);
+        return line;
+    }
+    int InkShown(QPoint by = {}) const
+    {
+        const QRect band = QRect(120, 195, 160, 11).translated(m_view->InkOverlayRect().topLeft() + by);
+        const QImage shown = m_view->GetImgHwnd()->grab().toImage();
+        int dark = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                dark += shown.rect().contains(x, y) && shown.pixelColor(x, y).lightness() < 100;
+        return dark;
+    }
+
     const FakeCall* LastCall(const QString& name) const
     {
         for (auto it = m_fake->calls.rbegin(); it != m_fake->calls.rend(); ++it)
@@ -304,6 +324,86 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     EXPECT_TRUE(m_view->ToolRect(ToolWindow::Ink).IsRectEmpty());
     EXPECT_TRUE(m_view->Document().IsModified());
     EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
+}
+
+// While the page is read and rendered again, the page image window still
+// shows the rendering from before the edit; the ink stays over it exactly
+// until the new rendering is on screen. The fake library writes no ink, so
+// the page settled again shows none: whatever ink shows then was kept too long.
+TEST_F(ApplyTest, AppliedInkStaysOnItsPageUntilThePageIsShownAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeSigningLibrary&)> library;
+        // Done to the view before the redisplay comes back; the ink must
+        // show where the page is then, or not at all.
+        std::function<void(CChildView&)> meanwhile;
+        bool shownMeanwhile;
+    };
+    const Case cases[] = {
+        {"applied", {}, {}, true},
+        {"export missing", [](FakeSigningLibrary& f) { f.missing.insert("InsertInk"); }, {}, false},
+        {"page turned", {}, [](CChildView& v) { v.GotoPage(1); }, false},
+        {"zoomed",
+         {},
+         [](CChildView& v) {
+             v.SetZoom(2.0);
+             v.SetScrollPosition({-10000, -10000});
+         },
+         false},
+        {"undone", {}, [](CChildView& v) { v.OnEditUndo(); }, false},
+        {"document opened", {}, [](CChildView& v) { v.LoadFile(v.Document().GetWorkingCopy()); }, false},
+        {"turned and back",
+         {},
+         [](CChildView& v) {
+             v.GotoPage(1);
+             v.GotoPage(0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(SettleView(*m_view));
+        ASSERT_EQ(InkShown(), 0);
+        if (c.library) c.library(*m_fake);
+        DrawInk(InkLine());
+        m_view->ApplyInk();
+        if (c.meanwhile) c.meanwhile(*m_view);
+        // The worker's answer is not taken before events are processed.
+        ASSERT_TRUE(m_view->IsBusy() || !m_view->Document().IsModified());
+        ASSERT_EQ(m_view->InkOverlay(), nullptr);
+        EXPECT_EQ(InkShown() > 50, c.shownMeanwhile);
+        ASSERT_TRUE(SettleView(*m_view));
+        EXPECT_EQ(InkShown(), 0);
+        TearDown();
+    }
+}
+
+// The page scrolls under the kept ink and the ink goes with it; once the page
+// is rendered again the ink shows once, from the document, where it was drawn.
+TEST_F(ApplyTest, KeptInkScrollsWithThePageAndGivesWayToTheRendering)
+{
+    UseRealLibrary();
+    m_view->resize(500, 420);
+    ASSERT_TRUE(SettleView(*m_view));
+    DrawInk(InkLine());
+    m_view->ApplyInk();
+    ASSERT_TRUE(m_view->IsBusy());
+    EXPECT_GT(InkShown(), 50);
+    m_view->SetScrollPosition({0, 60});
+    ASSERT_EQ(m_view->GetScrollPosition().y(), 60);
+    EXPECT_GT(InkShown(), 50);
+    // Nothing is left where the band lay before the scroll.
+    EXPECT_EQ(InkShown({0, 60}), 0);
+
+    ASSERT_TRUE(SettleView(*m_view));
+    EXPECT_GT(InkShown(), 50);
+    EXPECT_EQ(InkShown({0, 60}), 0);
+    m_view->SetScrollPosition({0, -30});
+    ASSERT_TRUE(SettleView(*m_view));
+    EXPECT_GT(InkShown(), 50);
+    EXPECT_EQ(InkShown({0, -30}), 0);
 }
 
 TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)

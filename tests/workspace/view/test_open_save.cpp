@@ -165,6 +165,57 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
     EXPECT_TRUE(view.Document().IsModified());
 }
 
+// Whether the process has that very file mapped.
+bool IsMapped(const QString& path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(path.toUtf8());
+}
+
+TEST_F(OpenSaveTest, TheLibraryIsReadAheadSilentlyAndTheFirstEditStillDecides)
+{
+    const QString library = QString::fromStdString(ProgramDir()) + "/libvarnodoc.so";
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> module;  // none: no library file at all
+        bool loadedAhead;
+        EditOutcome firstEdit;
+    };
+    const Case cases[] = {
+        {"in place", ReadFile(library), true, EditOutcome::Applied},
+        {"missing", std::nullopt, false, EditOutcome::NoLibrary},
+        {"broken",
+         QByteArray("\x7f"
+                    "ELF but nothing more"),
+         false, EditOutcome::NoLibrary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder programFolder;
+        const QString module = programFolder.QPath("libvarnodoc.so");
+        if (c.module) WriteFile(module, *c.module);
+        win::SetProgramFolderOverride(programFolder.QPath());
+        CChildView view;
+        view.resize(600, 800);
+        view.show();
+        view.OpenDocument(document);
+        ASSERT_TRUE(WaitWithEvents([&] { return view.IsIdle() && !view.Document().IsOpeningWaiting(); }));
+        ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().IsLoadingSigningLibraryAhead(); }));
+        EXPECT_EQ(IsMapped(QFileInfo(programFolder.QPath()).canonicalFilePath() + "/libvarnodoc.so"), c.loadedAhead);
+        EXPECT_TRUE(boxes.isEmpty());
+
+        EXPECT_EQ(AddText(view), c.firstEdit);
+        EXPECT_TRUE(boxes.isEmpty());
+        // A load ahead that failed is not held against the library put in
+        // place afterwards.
+        if (c.firstEdit != EditOutcome::Applied) {
+            QFile::remove(module);
+            ASSERT_TRUE(QFile::copy(library, module));
+            EXPECT_EQ(AddText(view), EditOutcome::Applied);
+        }
+    }
+}
+
 TEST_F(OpenSaveTest, ADocumentIsOnScreenBeforeItsWorkingCopyAndIsClosedWhenTheCopyFails)
 {
     TestFolder programFolder;
