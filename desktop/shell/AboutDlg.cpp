@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 
 #include "CommandIds.h"
+#include "IconResources.h"
 #include "LanguageTexts.h"
 #include "LinkLabel.h"
 #include "ProgramFolder.h"
@@ -40,9 +41,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setWindowTitle(Named("AD1"));
     auto* banner = new QLabel(this);
     banner->setObjectName(QStringLiteral("283"));
-    banner->setPixmap(QPixmap(QStringLiteral(":/png/%1.png").arg(IDB_ABOUT_BANNER)));
+    banner->setPixmap(quorvix::ReadPngPicture(QStringLiteral(":/png/%1.png").arg(IDB_ABOUT_BANNER)));
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/quorvix.png")).pixmap(32, 32));
+    icon->setPixmap(QIcon(quorvix::ReadPngPicture(QStringLiteral(":/icons/quorvix.png"))).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     m_product->setObjectName(QStringLiteral("271"));
     m_version->setObjectName(QStringLiteral("273"));

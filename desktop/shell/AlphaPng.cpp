@@ -92,19 +92,41 @@ bool DecodeInto(MemoryFile* file, AlphaImage* out)
     return ok;
 }
 
-}  // namespace
-
-std::unique_ptr<AlphaImage> DecodeAlphaPng(const QByteArray& bytes, int mode)
+// The pixels as the file has them, before any look.
+std::unique_ptr<AlphaImage> DecodeStraight(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) return nullptr;
     MemoryFile file{reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()), 0};
     auto image = std::make_unique<AlphaImage>();
     if (!DecodeInto(&file, image.get())) return nullptr;
+    return image;
+}
+
+std::unique_ptr<AlphaImage> InLook(std::unique_ptr<AlphaImage> image, int mode)
+{
     for (int y = 0; y < image->height; ++y) {
         uint8_t* row = image->Row(y);
         for (int x = 0; x < image->width; ++x) ConvertPixel(row + x * 4, mode);
     }
     return image;
+}
+
+}  // namespace
+
+std::unique_ptr<AlphaImage> DecodeAlphaPng(const QByteArray& bytes, int mode)
+{
+    std::unique_ptr<AlphaImage> image = DecodeStraight(bytes);
+    return image ? InLook(std::move(image), mode) : nullptr;
+}
+
+std::array<std::unique_ptr<AlphaImage>, 3> DecodeAlphaPngLooks(const QByteArray& bytes)
+{
+    std::array<std::unique_ptr<AlphaImage>, 3> looks;
+    const std::unique_ptr<AlphaImage> straight = DecodeStraight(bytes);
+    if (!straight) return looks;
+    for (int mode : {kAlphaNormal, kAlphaDarkened, kAlphaGrey})
+        looks[mode] = InLook(std::make_unique<AlphaImage>(*straight), mode);
+    return looks;
 }
 
 std::unique_ptr<AlphaImage> LoadPngResource(unsigned id, int mode)

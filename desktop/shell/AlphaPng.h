@@ -4,6 +4,7 @@
 // onto a picture.
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +30,9 @@ constexpr int kAlphaGrey = 2;
 // Decodes PNG bytes; null unless the expanded image has 8-bit red, green, blue
 // and alpha. A damaged or oversized file gives null, never an abort.
 std::unique_ptr<AlphaImage> DecodeAlphaPng(const QByteArray& bytes, int mode);
+// Every look of the bytes from one decoding, indexed by look: what
+// DecodeAlphaPng would give for each.
+std::array<std::unique_ptr<AlphaImage>, 3> DecodeAlphaPngLooks(const QByteArray& bytes);
 
 // The PNG resource with that id among the program's resources (":/png/<id>.png").
 std::unique_ptr<AlphaImage> LoadPngResource(unsigned id, int mode);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -148,6 +149,13 @@ QCursor LoadCursorResource(int id)
         default:
             return QCursor(Qt::ArrowCursor);
     }
+}
+
+QPixmap ReadPngPicture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 }  // namespace quorvix

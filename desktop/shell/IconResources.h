@@ -24,4 +24,9 @@ QPixmap LoadIconResource(int id);
 // The cursor of a resource id; the arrow for an unknown id.
 QCursor LoadCursorResource(int id);
 
+// A PNG picture of the compiled-in resources; null when there is none. Read
+// as PNG: left to guess the format from the bytes, the picture reader would
+// first load every picture-format plugin there is, at start-up.
+QPixmap ReadPngPicture(const QString& path);
+
 }  // namespace quorvix

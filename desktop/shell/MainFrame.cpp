@@ -3,6 +3,7 @@
 #include "DeviceSocket.h"
 #include "DocumentView.h"
 #include "FrameResources.h"
+#include "IconResources.h"
 #include "LanguageTexts.h"
 #include "MainToolBar.h"
 #include "MessageBox.h"
@@ -99,7 +100,7 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::OnCreate()
 {
     setObjectName(QStringLiteral("QuorvixClass"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvix.png")));
+    setWindowIcon(QIcon(quorvix::ReadPngPicture(QStringLiteral(":/icons/quorvix.png"))));
 
     if (m_makeView) m_pView = m_makeView(this);
     if (!m_pView || !m_pView->GetWidget()) return false;

@@ -2,6 +2,7 @@
 // translated menu, the status prompts and tool tips, the message texts.
 #include "DocumentView.h"
 #include "FrameResources.h"
+#include "IconResources.h"
 #include "IniReader.h"
 #include "LanguageTexts.h"
 #include "MainFrame.h"
@@ -63,7 +64,7 @@ QMenuBar* CMainFrame::BuildMenuBar()
                 } else {
                     QAction* action = m_actions.Create(item.nID, item.text, menu);
                     const QString image = QStringLiteral(":/menu/%1.png").arg(item.nID);
-                    if (QFile::exists(image)) action->setIcon(QIcon(image));
+                    if (QFile::exists(image)) action->setIcon(QIcon(quorvix::ReadPngPicture(image)));
                     menu->addAction(action);
                 }
             }

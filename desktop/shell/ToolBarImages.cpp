@@ -31,7 +31,8 @@ bool CToolBarImages::BuildFromBitmap(unsigned pngId)
 
 bool CToolBarImages::BuildFromPngBytes(const QByteArray& bytes)
 {
-    const std::unique_ptr<AlphaImage> normal = DecodeAlphaPng(bytes, kAlphaNormal);
+    const std::array<std::unique_ptr<AlphaImage>, 3> looks = DecodeAlphaPngLooks(bytes);
+    const AlphaImage* normal = looks[kAlphaNormal].get();
     if (!normal || m_width <= 0 || m_height <= 0) return false;
     for (QList<QImage>& list : m_lists) list.clear();
 
@@ -41,12 +42,9 @@ bool CToolBarImages::BuildFromPngBytes(const QByteArray& bytes)
         if (image) DrawAlphaImage(strip, 0, 0, image->width, image->height, *image, 0, 0);
         return strip;
     };
-    const QImage normalStrip = drawn(normal.get());
-    // A variant that cannot be made stays undrawn: plain button face.
-    const std::unique_ptr<AlphaImage> dark = DecodeAlphaPng(bytes, kAlphaDarkened);
-    const std::unique_ptr<AlphaImage> grey = DecodeAlphaPng(bytes, kAlphaGrey);
-    const QImage hotStrip = drawn(dark.get());
-    const QImage greyStrip = drawn(grey.get());
+    const QImage normalStrip = drawn(normal);
+    const QImage hotStrip = drawn(looks[kAlphaDarkened].get());
+    const QImage greyStrip = drawn(looks[kAlphaGrey].get());
 
     const int count = normal->width / m_width;
     for (int i = 0; i < count; ++i) {

@@ -44,13 +44,17 @@ TEST(AlphaPng, LooksFollowTheirFormulas)
         // The three truncated grey terms of white add up to 254, not 255.
         {kAlphaGrey, {61, 61, 61, 127}, {254, 254, 254, 0}},
     };
+    // One look at a time, or all of them from one decoding.
+    const auto looks = DecodeAlphaPngLooks(TwoPixels());
     for (const Row& r : rows) {
-        const auto image = DecodeAlphaPng(TwoPixels(), r.mode);
-        ASSERT_TRUE(image) << r.mode;
-        EXPECT_EQ(image->width, 2);
-        EXPECT_EQ(image->height, 1);
-        EXPECT_EQ(PixelBytes(*image, 0), r.half) << r.mode;
-        EXPECT_EQ(PixelBytes(*image, 1), r.white) << r.mode;
+        const auto single = DecodeAlphaPng(TwoPixels(), r.mode);
+        for (const AlphaImage* image : {single.get(), looks[r.mode].get()}) {
+            ASSERT_TRUE(image) << r.mode;
+            EXPECT_EQ(image->width, 2);
+            EXPECT_EQ(image->height, 1);
+            EXPECT_EQ(PixelBytes(*image, 0), r.half) << r.mode;
+            EXPECT_EQ(PixelBytes(*image, 1), r.white) << r.mode;
+        }
     }
 }
 
@@ -96,7 +100,10 @@ TEST(AlphaPng, DamagedFilesGiveNoImage)
     const QByteArray broken[] = {
         {}, QByteArray("not a png at all"), good.left(8), good.left(good.size() / 2), badCrc, hugeHeader,
     };
-    for (const QByteArray& bytes : broken) EXPECT_FALSE(DecodeAlphaPng(bytes, kAlphaNormal)) << bytes.size();
+    for (const QByteArray& bytes : broken) {
+        EXPECT_FALSE(DecodeAlphaPng(bytes, kAlphaNormal)) << bytes.size();
+        for (const auto& look : DecodeAlphaPngLooks(bytes)) EXPECT_FALSE(look) << bytes.size();
+    }
 }
 
 TEST(AlphaPng, DrawingBlendsAndStaysInsideTheImage)

@@ -18,6 +18,10 @@ CReadAheadScope* g_scope = nullptr;
 CReadAheadScope::CReadAheadScope(int argc, char** argv, double dpi)
 {
     g_scope = this;
+    // The font configuration takes a while to load, and the window's text
+    // needs it, as do pages whose fonts are not embedded; pages with their
+    // own fonts render without it, so page 1 does not wait for it either.
+    m_fonts = std::thread(pageview::LoadFontConfiguration);
     // As the application reads its arguments, before it has taken out its
     // own options: a name that turns out to be one of theirs is never asked
     // for, and its reading is dropped.
@@ -27,7 +31,6 @@ CReadAheadScope::CReadAheadScope(int argc, char** argv, double dpi)
     if (name.empty()) return;
     m_path = QString::fromLocal8Bit(name.c_str());
     m_thread = std::thread([this, name, dpi] {
-        pageview::LoadFontConfiguration();
         auto ahead = std::make_unique<ReadAhead>();
         ahead->file = OpenRegularFile(name, pageview::PageDocument::kMaxFileBytes);
         if (!ahead->file.IsOpen()) return;
@@ -43,6 +46,7 @@ CReadAheadScope::CReadAheadScope(int argc, char** argv, double dpi)
 CReadAheadScope::~CReadAheadScope()
 {
     if (m_thread.joinable()) m_thread.join();
+    m_fonts.join();
     if (g_scope == this) g_scope = nullptr;
 }
 

@@ -43,6 +43,7 @@ public:
 private:
     QString m_path;
     std::unique_ptr<ReadAhead> m_result;
+    std::thread m_fonts;  // loads the font configuration
     std::thread m_thread;
 };
 

@@ -4,6 +4,7 @@
 #include "QuorvixApp.h"
 #include "ReadAhead.h"
 #include "ScreenUnits.h"
+#include "ShellStyle.h"
 #include "TempFolder.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     quorvix::CReadAheadScope readAhead(argc, argv, quorvix::kLogPixels);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
+    UseShellStyle();
     // The private temporary folder exists from the start and goes at exit;
     // making it removes the ones that killed runs left.
     win::TempFolder();
