@@ -1,6 +1,7 @@
 #include "IconResources.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -131,6 +132,50 @@ QPixmap LoadIconResource(int id)
     return it->isNull() ? QPixmap() : QPixmap::fromImage(*it);
 }
 
+namespace {
+
+// Reads its picture on first use and from then on answers as the plain icon
+// of that picture would, disabled and selected looks included.
+class PngPictureEngine : public QIconEngine {
+public:
+    explicit PngPictureEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QIconEngine* clone() const override { return new PngPictureEngine(*this); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!m_read) {
+            m_icon = QIcon(ReadPngPicture(m_path));
+            m_read = true;
+        }
+        return m_icon;
+    }
+
+    QString m_path;
+    QIcon m_icon;
+    bool m_read = false;
+};
+
+}  // namespace
+
 QCursor LoadCursorResource(int id)
 {
     switch (id & 0xFFFF) {
@@ -156,6 +201,11 @@ QPixmap ReadPngPicture(const QString& path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
+}
+
+QIcon PngPictureIcon(const QString& path)
+{
+    return QIcon(new PngPictureEngine(path));
 }
 
 }  // namespace quorvix

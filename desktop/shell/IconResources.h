@@ -2,6 +2,7 @@
 // The small icons and cursors that controls and tool windows load by resource
 // id. They are drawn once in code and kept, so nothing is read from disk.
 #include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 
 namespace quorvix {
@@ -28,5 +29,8 @@ QCursor LoadCursorResource(int id);
 // as PNG: left to guess the format from the bytes, the picture reader would
 // first load every picture-format plugin there is, at start-up.
 QPixmap ReadPngPicture(const QString& path);
+// The same as an icon, read when it is first drawn: menus hold many, and
+// most are never opened.
+QIcon PngPictureIcon(const QString& path);
 
 }  // namespace quorvix

@@ -64,7 +64,7 @@ QMenuBar* CMainFrame::BuildMenuBar()
                 } else {
                     QAction* action = m_actions.Create(item.nID, item.text, menu);
                     const QString image = QStringLiteral(":/menu/%1.png").arg(item.nID);
-                    if (QFile::exists(image)) action->setIcon(QIcon(quorvix::ReadPngPicture(image)));
+                    if (QFile::exists(image)) action->setIcon(quorvix::PngPictureIcon(image));
                     menu->addAction(action);
                 }
             }

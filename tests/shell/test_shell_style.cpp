@@ -1,9 +1,13 @@
-// The program's style draws the platform style's own pictures, and the main
-// window is built without the picture-format plugins being loaded for them.
+// The program's style draws the platform style's own pictures, its menu
+// icons are read when first drawn, and the main window is built without the
+// picture-format plugins being loaded for either.
 #include "FakeView.h"
+#include "IconResources.h"
+#include "ShellResources.h"
 #include "ShellStyle.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QStyleFactory>
@@ -13,9 +17,9 @@
 
 namespace {
 
-QImage Picture(const QIcon& icon, QSize size)
+QImage Picture(const QIcon& icon, QSize size, QIcon::Mode mode = QIcon::Normal)
 {
-    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 bool PictureFormatPluginLoaded()
@@ -53,6 +57,23 @@ TEST(ShellStyle, DrawsTheToolBarArrowsOfItsBaseStyle)
                 EXPECT_EQ(Picture(mine, size), Picture(expected, size)) << size.width() << "x" << size.height();
         }
     }
+}
+
+TEST(ShellStyle, MenuIconsLookAsTheirPicturesInEveryMode)
+{
+    quorvix::InitShellResources();
+    const QDir menu(QStringLiteral(":/menu"));
+    const QStringList pictures = menu.entryList({QStringLiteral("*.png")});
+    ASSERT_FALSE(pictures.isEmpty());
+    const QString path = menu.filePath(pictures.first());
+    const QIcon ours = quorvix::PngPictureIcon(path);
+    const QIcon plain(quorvix::ReadPngPicture(path));
+    ASSERT_FALSE(ours.isNull());
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        EXPECT_EQ(Picture(ours, QSize(16, 16), mode), Picture(plain, QSize(16, 16), mode)) << mode;
+    EXPECT_EQ(ours.availableSizes(), plain.availableSizes());
+
+    EXPECT_TRUE(quorvix::PngPictureIcon(QStringLiteral(":/menu/no-such-picture.png")).isNull());
 }
 
 TEST(ShellStyle, MainWindowIsBuiltWithoutPictureFormatPlugins)
