@@ -118,12 +118,31 @@ def start_display():
     return xvfb, {"DISPLAY": ":" + number.decode().strip(), "QT_QPA_PLATFORM": "xcb"}
 
 
+def start_session_bus():
+    """The session's message bus a person's desktop has: without one, every
+    start of the program would first start a bus helper of its own. None
+    when the machine has no bus daemon."""
+    if not shutil.which("dbus-daemon"):
+        return None, {}
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        bus.terminate()
+        bus.wait()
+        return None, {}
+    return bus, {"DBUS_SESSION_BUS_ADDRESS": address}
+
+
 def main():
     work = tempfile.mkdtemp(prefix="large-document-")
     xvfb = None
+    bus = None
     try:
         docs = {n: make_document(work, n, fixture) for n in sizes}
         xvfb, display = start_display()
+        bus, session = start_session_bus()
+        display.update(session)
         best = {n: {"ours": 1e9, "pdftoppm": 1e9, "edit": 1e9, "rendered": 1e9, "qpdf": 1e9, "mb": 0.0}
                 for n in sizes}
         for round_ in range(rounds):
@@ -159,9 +178,10 @@ def main():
             worst = [max(worst[0], first), max(worst[1], edit), max(worst[2], b["mb"])]
         print("ratios: first-page %.2f edit %.2f memory-mb %.0f" % tuple(worst))
     finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
+        for process in (bus, xvfb):
+            if process:
+                process.terminate()
+                process.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

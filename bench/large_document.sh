@@ -9,7 +9,8 @@
 #               the ratio takes the time until the page shows the edit;
 #   memory      resident size of the program once the first page is shown.
 # The last line reads: ratios: first-page <a> edit <b> memory-mb <c>, the
-# worst over the three sizes. Timings belong to a quiet machine.
+# worst over the three sizes. The program runs on a display and a session bus
+# of its own, as on a person's desktop. Timings belong to a quiet machine.
 # Usage: bench/large_document.sh [build folder]   (env: ROUNDS, default 5)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
