@@ -1,9 +1,9 @@
 #include "ShellStyle.h"
 
-#include <QApplication>
-#include <QIcon>
 #include "IconResources.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QStyleOption>
 
 namespace {
