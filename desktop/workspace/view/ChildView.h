@@ -381,6 +381,7 @@ private:
     // the page while the page is read and rendered again with the ink.
     void KeepAppliedInk(int page);
     void DrawAppliedInk(QPainter& painter, QPoint origin, const QRect& pageRect, int page);
+    // Repaints the page without it, when there was some.
     void DropAppliedInk();
 
     // --- the tool table (ChildViewToolTable.cpp) ---

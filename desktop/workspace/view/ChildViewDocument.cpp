@@ -231,7 +231,6 @@ void CChildView::OnEditUndo()
     if (!m_document.Undo()) return;
     // Ink kept on screen for an edit may be the one undone.
     DropAppliedInk();
-    GetImgHwnd()->update();
     Redisplay();
 }
 
@@ -239,7 +238,6 @@ void CChildView::OnEditRedo()
 {
     if (!m_document.Redo()) return;
     DropAppliedInk();
-    GetImgHwnd()->update();
     Redisplay();
 }
 

@@ -167,8 +167,9 @@ void CChildView::DrawAppliedInk(QPainter& painter, QPoint origin, const QRect& p
     if (m_appliedInk.isNull()) return;
     // Drawn with the page, so it scrolls with it; at another zoom it would
     // lie beside the strokes it stands for.
+    // This paint already leaves it out, so no further one is asked for.
     if (page != m_nAppliedInkPage || GetZoom() != m_fAppliedInkZoom) {
-        DropAppliedInk();
+        m_appliedInk = QImage();
         return;
     }
     painter.save();
@@ -179,15 +180,14 @@ void CChildView::DrawAppliedInk(QPainter& painter, QPoint origin, const QRect& p
 
 void CChildView::DropAppliedInk()
 {
+    if (m_appliedInk.isNull()) return;
     m_appliedInk = QImage();
-    m_nAppliedInkPage = -1;
+    GetImgHwnd()->update();
 }
 
 void CChildView::OnBusy(bool busy)
 {
     // The page is shown again, with the ink rendered from the document, or
     // could not be read again: either way the kept ink has had its time.
-    if (busy || m_appliedInk.isNull()) return;
-    DropAppliedInk();
-    GetImgHwnd()->update();
+    if (!busy) DropAppliedInk();
 }
