@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace quorvix {
@@ -37,11 +39,11 @@ QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
 
 QImage ReadPictureFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return {};
-    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
-    if (bytes.size() > kMaxPictureFileBytes) return {};
-    return ReadPictureBytes(bytes, QFileInfo(path).suffix());
+    // Read once: what was measured is what is decoded, whatever the name
+    // points to by then.
+    std::string bytes;
+    if (!ReadFileBytes(QFile::encodeName(path).toStdString(), kMaxPictureFileBytes, bytes)) return {};
+    return ReadPictureBytes(QByteArray(bytes.data(), qsizetype(bytes.size())), QFileInfo(path).suffix());
 }
 
 namespace {

@@ -20,7 +20,8 @@ inline constexpr int kMaxPictureMegabytes = 256;
 // nothing here can read them. The format is found from the bytes; the hint
 // (a file suffix such as "tga") helps formats that carry no signature.
 QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint = {});
-// Reads the file, bounded in size, through ReadPictureBytes.
+// Reads the file, when it is a plain file no larger than the bound, through
+// ReadPictureBytes.
 QImage ReadPictureFile(const QString& path);
 
 // Resampling methods of the "SizeMethod" setting.
