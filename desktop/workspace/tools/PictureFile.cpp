@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include "FileBytes.h"
+#include "PictureMagick.h"
 #include "TempFolder.h"
 
 #include <QBuffer>
@@ -18,9 +19,10 @@
 
 namespace quorvix {
 
-QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
+namespace {
+
+QImage ReadWithQt(const QByteArray& bytes, const QString& formatHint)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
@@ -35,6 +37,16 @@ QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
     if (!reader.read(&picture) || picture.isNull()) return {};
     if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide) return {};
     return picture;
+}
+
+}  // namespace
+
+QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
+    const QImage picture = ReadWithQt(bytes, formatHint);
+    if (!picture.isNull()) return picture;
+    return ReadMagickPicture(bytes, formatHint);
 }
 
 QImage ReadPictureFile(const QString& path)
