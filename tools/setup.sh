@@ -12,6 +12,7 @@ packages=(
   libgs-dev ghostscript
   libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libpng-dev zlib1g-dev
+  libmagick++-6.q16-dev
   libsystemd-dev
   libgtest-dev libgmock-dev googletest
   fonts-liberation2 fonts-dejavu-core

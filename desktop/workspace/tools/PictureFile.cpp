@@ -1,5 +1,7 @@
 #include "PictureFile.h"
 
+#include "FileBytes.h"
+#include "PictureMagick.h"
 #include "TempFolder.h"
 
 #include <QBuffer>
@@ -12,13 +14,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace quorvix {
 
-QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
+namespace {
+
+QImage ReadWithQt(const QByteArray& bytes, const QString& formatHint)
 {
-    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return {};
@@ -35,13 +39,23 @@ QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
     return picture;
 }
 
+}  // namespace
+
+QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
+    const QImage picture = ReadWithQt(bytes, formatHint);
+    if (!picture.isNull()) return picture;
+    return ReadMagickPicture(bytes, formatHint);
+}
+
 QImage ReadPictureFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) return {};
-    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
-    if (bytes.size() > kMaxPictureFileBytes) return {};
-    return ReadPictureBytes(bytes, QFileInfo(path).suffix());
+    // Read once: what was measured is what is decoded, whatever the name
+    // points to by then.
+    std::string bytes;
+    if (!ReadFileBytes(QFile::encodeName(path).toStdString(), kMaxPictureFileBytes, bytes)) return {};
+    return ReadPictureBytes(QByteArray(bytes.data(), qsizetype(bytes.size())), QFileInfo(path).suffix());
 }
 
 namespace {

@@ -17,10 +17,13 @@ inline constexpr int kMaxPictureSide = 16384;
 inline constexpr int kMaxPictureMegabytes = 256;
 
 // The one entry for outside picture bytes: the picture, or a null image when
-// nothing here can read them. The format is found from the bytes; the hint
-// (a file suffix such as "tga") helps formats that carry no signature.
+// nothing here can read them. Qt's readers find the format from the bytes;
+// the hint (a file suffix such as "tga") helps formats that carry no
+// signature, and names the one other reader for the formats Qt lacks
+// (PictureMagick.h).
 QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint = {});
-// Reads the file, bounded in size, through ReadPictureBytes.
+// Reads the file, when it is a plain file no larger than the bound, through
+// ReadPictureBytes.
 QImage ReadPictureFile(const QString& path);
 
 // Resampling methods of the "SizeMethod" setting.

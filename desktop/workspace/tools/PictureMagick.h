@@ -1,0 +1,19 @@
+#pragma once
+// Pictures in formats that Qt's readers do not cover (JPEG 2000, PCX, PGX,
+// Sun raster, Targa files without the 2.0 footer), read with ImageMagick's
+// coders under the bounds of PictureFile.h.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace quorvix {
+
+// The picture that the coder for the file suffix (any case) makes of the
+// bytes, or a null image: for a suffix no coder is kept for, and for bytes
+// that coder refuses, that declare a picture beyond the bounds, or that take
+// too long to decode. The coder is always the one the suffix names, never one
+// the library would choose from the bytes: most of its coders were never
+// meant for outside files.
+QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix);
+
+}  // namespace quorvix
