@@ -87,7 +87,6 @@ public:
     int32_t GetState() const { return m_state.load(); }
     int32_t GetType() const { return m_type; }
     int32_t GetPendingBytes() const;
-    bool IsDestinationKnown() const { return m_bDestinationKnown.load(); }
     bool IsReceiving() const { return m_receiveLoopState.load() != kLoopEnded; }
     bool IsAccepting() const { return m_acceptLoopState.load() != kLoopEnded; }
     // The port that Listen bound (the system's choice when asked for port 0).
