@@ -1,7 +1,6 @@
 #include "PadSocket.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -10,15 +9,8 @@
 
 CSocketEvent::~CSocketEvent()
 {
-    if (m_socket != quorvix::CStreamSocket::kInvalidSocket) {
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
-    }
-}
-
-CSocketEvent::SocketHandle CSocketEvent::TakeSocket()
-{
-    return std::exchange(m_socket, quorvix::CStreamSocket::kInvalidSocket);
+    // The caller hears at once that nobody took the connection.
+    if (m_socket.IsOpen()) ::shutdown(m_socket.Get(), SHUT_RDWR);
 }
 
 CPadSocket::~CPadSocket()
@@ -29,7 +21,7 @@ CPadSocket::~CPadSocket()
 
 void CPadSocket::OnReceive()
 {
-    Post(kInvalidSocket);
+    Post({});
 }
 
 bool CPadSocket::OnRawData(std::vector<char>&)
@@ -37,16 +29,16 @@ bool CPadSocket::OnRawData(std::vector<char>&)
     return true;
 }
 
-bool CPadSocket::OnAccept(SocketHandle s)
+bool CPadSocket::OnAccept(quorvix::FileDescriptor& accepted)
 {
-    if (m_pOwner == nullptr || !IsAdmitted(s)) return false;
-    Post(s);
+    if (m_pOwner == nullptr || !IsAdmitted(accepted.Get())) return false;
+    Post(std::move(accepted));
     return true;
 }
 
 void CPadSocket::OnClose(int32_t)
 {
-    Post(kInvalidSocket);
+    Post({});
 }
 
 bool CPadSocket::IsAdmitted(SocketHandle s) const
@@ -59,10 +51,10 @@ bool CPadSocket::IsAdmitted(SocketHandle s) const
     return std::find(m_allowedPeers.begin(), m_allowedPeers.end(), peer.sin_addr.s_addr) != m_allowedPeers.end();
 }
 
-void CPadSocket::Post(SocketHandle accepted)
+void CPadSocket::Post(quorvix::FileDescriptor accepted)
 {
     if (QObject* owner = m_pOwner.load())
-        QCoreApplication::postEvent(owner, new CSocketEvent(accepted));  // the event queue owns it
-    else if (accepted != kInvalidSocket)
-        CSocketEvent discard(accepted);
+        QCoreApplication::postEvent(owner, new CSocketEvent(std::move(accepted)));  // the event queue owns it
+    else if (accepted.IsOpen())
+        CSocketEvent discard(std::move(accepted));
 }

@@ -28,12 +28,12 @@ protected:
     // Nothing in the system sends to the pad: whatever comes is read and
     // dropped, so a talkative peer cannot fill memory.
     bool OnRawData(std::vector<char>& chunk) override;
-    bool OnAccept(SocketHandle s) override;
+    bool OnAccept(quorvix::FileDescriptor& accepted) override;
     void OnClose(int32_t reason) override;
 
 private:
     bool IsAdmitted(SocketHandle s) const;
-    void Post(SocketHandle accepted);
+    void Post(quorvix::FileDescriptor accepted);
 
     std::atomic<QObject*> m_pOwner{nullptr};
     std::vector<uint32_t> m_allowedPeers;

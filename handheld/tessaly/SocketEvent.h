@@ -4,6 +4,8 @@
 // carry none.
 #include <QEvent>
 
+#include <utility>
+
 #include "StreamSocket.h"
 
 inline constexpr QEvent::Type WM_SOCKET_EVENT = static_cast<QEvent::Type>(1225);
@@ -12,8 +14,8 @@ class CSocketEvent : public QEvent {
 public:
     using SocketHandle = quorvix::CStreamSocket::SocketHandle;
 
-    explicit CSocketEvent(SocketHandle accepted = quorvix::CStreamSocket::kInvalidSocket)
-        : QEvent(WM_SOCKET_EVENT), m_socket(accepted)
+    explicit CSocketEvent(quorvix::FileDescriptor accepted = {})
+        : QEvent(WM_SOCKET_EVENT), m_socket(std::move(accepted))
     {
     }
     // An accepted connection that no window took (its window went away first)
@@ -23,9 +25,9 @@ public:
     CSocketEvent& operator=(const CSocketEvent&) = delete;
 
     // The accepted socket, or kInvalidSocket for a data or close event.
-    SocketHandle wParam() const { return m_socket; }
-    SocketHandle TakeSocket();
+    SocketHandle wParam() const { return m_socket.Get(); }
+    quorvix::FileDescriptor TakeSocket() { return std::move(m_socket); }
 
 private:
-    SocketHandle m_socket;
+    quorvix::FileDescriptor m_socket;
 };

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "FileBytes.h"
+
 namespace quorvix::session {
 
 namespace {
@@ -53,7 +55,8 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
         error = errno;
         goto fail;
     }
-    if (devNull > 2) close(devNull);
+    // Nothing but the report pipe outlives the exec; /dev/null's own
+    // descriptor and the parent's end of the pipe go with the rest.
     if (reportFd > 3) close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
     close_range(static_cast<unsigned>(reportFd) + 1, ~0u, 0);
 
@@ -113,17 +116,14 @@ bool StartDetached(const std::vector<std::string>& arguments, const SessionUser&
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const FileDescriptor reportRead(report[0]);
+    FileDescriptor reportWrite(report[1]);
     const pid_t child = fork();
-    if (child < 0) {
-        close(report[0]);
-        close(report[1]);
-        return false;
-    }
-    if (child == 0) {
-        close(report[0]);
-        BecomeProgram(report[1], user, candidates, argv.data(), envp.data());
-    }
-    close(report[1]);
+    if (child < 0) return false;
+    if (child == 0) BecomeProgram(reportWrite.Get(), user, candidates, argv.data(), envp.data());
+    // Our copy of the write end must go, or the read below never sees the
+    // end of the pipe.
+    reportWrite = FileDescriptor();
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -131,9 +131,8 @@ bool StartDetached(const std::vector<std::string>& arguments, const SessionUser&
     int error = 0;
     ssize_t got;
     do {
-        got = read(report[0], &error, sizeof error);
+        got = read(reportRead.Get(), &error, sizeof error);
     } while (got < 0 && errno == EINTR);
-    close(report[0]);
     return got == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
