@@ -73,6 +73,8 @@ public:
     void AcceptConnection(FileDescriptor s);
     int32_t Send(const void* data, int32_t length);
     int32_t SendString(std::string_view text);
+    // Ends a connection nobody keeps: shut down, then closed.
+    static void ShutAndClose(FileDescriptor s);
 
     // Handlers that the base notifications call; they run on the socket's own
     // threads. Set them before the socket connects or listens.
@@ -134,7 +136,6 @@ private:
     SocketHandle CurrentSocket() const;
     void ApplySendTimeout(SocketHandle s) const;
     bool IsStarted() const { return m_wake.IsOpen(); }
-    static void ShutAndClose(FileDescriptor s);
     char Terminator() const { return m_bLineMode ? '\n' : '\0'; }
 
     // Guards the handle, the addresses and the retired handles between the

@@ -4,13 +4,39 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 #include "SocketEvent.h"
 
+bool CPendingConnection::Offer(quorvix::FileDescriptor accepted)
+{
+    quorvix::FileDescriptor superseded;
+    {
+        std::lock_guard lock(m_lock);
+        superseded = std::exchange(m_socket, std::move(accepted));
+    }
+    const bool wasEmpty = !superseded.IsOpen();
+    quorvix::CStreamSocket::ShutAndClose(std::move(superseded));
+    return wasEmpty;
+}
+
+quorvix::FileDescriptor CPendingConnection::Take()
+{
+    std::lock_guard lock(m_lock);
+    return std::move(m_socket);
+}
+
 CSocketEvent::~CSocketEvent()
 {
-    // The caller hears at once that nobody took the connection.
-    if (m_socket.IsOpen()) ::shutdown(m_socket.Get(), SHUT_RDWR);
+    if (m_pending) quorvix::CStreamSocket::ShutAndClose(m_pending->Take());
+}
+
+quorvix::FileDescriptor CSocketEvent::TakeSocket()
+{
+    if (!m_pending) return {};
+    quorvix::FileDescriptor socket = m_pending->Take();
+    m_pending.reset();
+    return socket;
 }
 
 CPadSocket::~CPadSocket()
@@ -21,7 +47,7 @@ CPadSocket::~CPadSocket()
 
 void CPadSocket::OnReceive()
 {
-    Post({});
+    Post();
 }
 
 bool CPadSocket::OnRawData(std::vector<char>&)
@@ -31,14 +57,18 @@ bool CPadSocket::OnRawData(std::vector<char>&)
 
 bool CPadSocket::OnAccept(quorvix::FileDescriptor& accepted)
 {
-    if (m_pOwner == nullptr || !IsAdmitted(accepted.Get())) return false;
-    Post(std::move(accepted));
+    QObject* owner = m_pOwner.load();
+    if (owner == nullptr || !IsAdmitted(accepted.Get())) return false;
+    // One event announces the connection that waits; a newer caller takes
+    // its place before the window comes to it.
+    if (m_pending->Offer(std::move(accepted)))
+        QCoreApplication::postEvent(owner, new CSocketEvent(m_pending));  // the event queue owns it
     return true;
 }
 
 void CPadSocket::OnClose(int32_t)
 {
-    Post({});
+    Post();
 }
 
 bool CPadSocket::IsAdmitted(SocketHandle s) const
@@ -51,10 +81,7 @@ bool CPadSocket::IsAdmitted(SocketHandle s) const
     return std::find(m_allowedPeers.begin(), m_allowedPeers.end(), peer.sin_addr.s_addr) != m_allowedPeers.end();
 }
 
-void CPadSocket::Post(quorvix::FileDescriptor accepted)
+void CPadSocket::Post()
 {
-    if (QObject* owner = m_pOwner.load())
-        QCoreApplication::postEvent(owner, new CSocketEvent(std::move(accepted)));  // the event queue owns it
-    else if (accepted.IsOpen())
-        CSocketEvent discard(std::move(accepted));
+    if (QObject* owner = m_pOwner.load()) QCoreApplication::postEvent(owner, new CSocketEvent);
 }

@@ -233,7 +233,7 @@ void CTessalyDlg::OnClear()
 void CTessalyDlg::OnSocketEvent(CSocketEvent& e)
 {
     m_sockConn.SetOwner(this);
-    if (e.wParam() != CStreamSocket::kInvalidSocket) {
+    if (e.IsAccept()) {
         m_sockConn.AcceptConnection(e.TakeSocket());
         // What was written for one desktop never goes to another: a caller
         // from another address gets an empty pad before any line is sent.

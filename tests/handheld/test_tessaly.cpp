@@ -12,11 +12,14 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "PadSettings.h"
 #include "SingleInstance.h"
@@ -340,6 +343,41 @@ TEST_F(PadFixture, ANewerClientReplacesTheOlder)
     EXPECT_TRUE(WaitWithEvents([&] { return PeerClosed(first.get()); }));
     Draw(dlg, {{12, 40}, {20, 44}});
     EXPECT_EQ(ReadUpTo(second.get(), 23), "x9y30l0x15y33l0c0n2l0\r\n");
+}
+
+TEST_F(PadFixture, KeepsFewDescriptorsThroughAConnectionStorm)
+{
+    // One client connects and closes as fast as it can, every other
+    // connection ended by a reset, while the window is too busy to take any:
+    // the pad keeps only the newest caller waiting.
+    const int before = OpenDescriptorCount();
+    std::atomic<bool> stormOver{false};
+    std::atomic<int> connections{0};
+    std::thread storm([&, port = dlg.ListenPort()] {
+        const sockaddr_in to = Loopback(port);
+        const auto end = std::chrono::steady_clock::now() + 1500ms;
+        for (int i = 0; i < 4000 && std::chrono::steady_clock::now() < end; ++i) {
+            Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) continue;
+            if (i % 2 == 1) {
+                const linger reset{1, 0};
+                ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            }
+            ++connections;
+        }
+        stormOver = true;
+    });
+    int most = before;
+    while (!stormOver) most = std::max(most, OpenDescriptorCount());
+    storm.join();
+    // The accept thread may still be taking the last callers in.
+    for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;)
+        most = std::max(most, OpenDescriptorCount());
+    EXPECT_GT(connections, 100);
+    EXPECT_LE(most, before + 6) << "open descriptors climbed from " << before << " to " << most;
+
+    EXPECT_TRUE(ServesAWellBehavedClient(dlg));
+    EXPECT_LE(OpenDescriptorCount(), before + 6);
 }
 
 TEST_F(PadFixture, WaitsForTheNextClientWhenOneLeaves)
