@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <thread>
 
+#include "PadLayout.h"
 #include "PadSettings.h"
 #include "SingleInstance.h"
 #include "SocketTestPeer.h"
@@ -492,6 +494,49 @@ TEST(TessalyTest, SaysWhyItDoesNotListen)
     settings.portText = "port";
     CTessalyDlg unset(settings);
     EXPECT_EQ(unset.StatusText(), "Not listening: \"port\" is no port number");
+}
+
+// A handheld screen that the test turns.
+class TurnedScreen : public IPadScreen {
+public:
+    QSize size;
+    QSize Size(const QWidget&) override { return size; }
+};
+
+TEST(TessalyTest, FollowsTheScreenAsTheHandheldTurns)
+{
+    TurnedScreen screen;
+    quorvix::ScopedFake<IPadScreen> fake(screen);
+    screen.size = QSize(480, 640);
+    CTessalyDlg dlg(LoopbackSettings());
+    EXPECT_EQ(dlg.size(), QSize(234, 210)) << "the portrait dialog, 156 x 129 units";
+    dlg.show();
+    const QPushButton* clear = dlg.findChild<QPushButton*>();
+    ASSERT_NE(clear, nullptr);
+    const QRect portrait(9, 5, 75, 23);     // (6, 3), 50 x 14 units
+    const QRect landscape(11, 11, 75, 23);  // (7, 7), 50 x 14 units
+    struct Turn {
+        const char* what;
+        QSize screen;
+        QSize window;
+        QRect clear;
+    };
+    const Turn turns[] = {
+        {"portrait", {480, 640}, {300, 400}, portrait},
+        {"turned wider than tall", {800, 600}, {500, 300}, landscape},
+        {"square", {600, 600}, {420, 320}, landscape},
+        {"turned back", {480, 640}, {310, 410}, portrait},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        screen.size = turn.screen;
+        dlg.resize(turn.window);
+        ASSERT_TRUE(WaitWithEvents([&] { return dlg.size() == turn.window; }));
+        EXPECT_EQ(clear->geometry(), turn.clear);
+        const QPoint bottomRight(turn.window.width() - 11, turn.window.height() - 11);
+        EXPECT_EQ(dlg.PaintedPadRect(), QRect(QPoint(10, 30), bottomRight));
+        EXPECT_EQ(dlg.InputArea(), QRect(QPoint(10, 35), bottomRight));
+    }
 }
 
 TEST_F(PadFixture, PaintsThePadAndItsInk)
