@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kBaseUnitX = 6;  // pixels per 4 horizontal units
+constexpr int kBaseUnitX = 6;   // pixels per 4 horizontal units
 constexpr int kBaseUnitY = 13;  // pixels per 8 vertical units
 
 int Scale(int units, int base, int per)
