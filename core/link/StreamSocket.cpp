@@ -76,7 +76,7 @@ public:
                 if (errno == ECONNABORTED || errno == EINTR) continue;
                 break;
             }
-            ::shutdown(caller.Get(), SHUT_RDWR);
+            quorvix::CStreamSocket::ShutAndClose(std::move(caller));
         }
         Reserve();
     }
