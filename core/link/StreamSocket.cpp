@@ -26,12 +26,6 @@ std::mutex& SocketQueueLock()
     return g_socketQueueLock;
 }
 
-void ShutAndClose(int s)
-{
-    ::shutdown(s, SHUT_RDWR);
-    ::close(s);
-}
-
 // accept() failures that end one caller's attempt, not the listening: the
 // caller gave up, or its connection broke before it was taken (Linux reports
 // such network errors through accept).
@@ -69,35 +63,29 @@ bool IsShortage(int error)
 class SpareDescriptor {
 public:
     SpareDescriptor() { Reserve(); }
-    ~SpareDescriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    SpareDescriptor(const SpareDescriptor&) = delete;
-    SpareDescriptor& operator=(const SpareDescriptor&) = delete;
 
     void TurnAwayWaitingCallers(int listener)
     {
-        if (m_fd < 0) Reserve();  // someone else took the last one freed
-        if (m_fd < 0) return;
-        ::close(m_fd);
+        if (!m_spare.IsOpen()) Reserve();  // someone else took the last one freed
+        if (!m_spare.IsOpen()) return;
+        m_spare = quorvix::FileDescriptor();
         // Bounded, so a flood that never ends cannot hold the thread here.
         for (int i = 0; i < kMaxTurnedAway; ++i) {
-            const int caller = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (caller < 0) {
+            quorvix::FileDescriptor caller(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+            if (!caller.IsOpen()) {
                 if (errno == ECONNABORTED || errno == EINTR) continue;
                 break;
             }
-            ShutAndClose(caller);
+            quorvix::CStreamSocket::ShutAndClose(std::move(caller));
         }
         Reserve();
     }
 
 private:
     static constexpr int kMaxTurnedAway = 4096;
-    void Reserve() { m_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+    void Reserve() { m_spare = quorvix::FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC)); }
 
-    int m_fd = -1;
+    quorvix::FileDescriptor m_spare;
 };
 
 // Resolves a dotted address or a host name to its first IPv4 address.
@@ -159,7 +147,7 @@ namespace quorvix {
 // it no thread could be ended, so nothing is started.
 CStreamSocket::CStreamSocket() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    if (m_wake < 0) m_lastError = se::FromErrno(errno);
+    if (!m_wake.IsOpen()) m_lastError = se::FromErrno(errno);
 }
 
 CStreamSocket::~CStreamSocket()
@@ -168,7 +156,6 @@ CStreamSocket::~CStreamSocket()
     StopThreads();
     CloseRetired();
     ClearQueue();
-    if (m_wake >= 0) ::close(m_wake);
 }
 
 bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
@@ -184,18 +171,17 @@ bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
         m_lastError = se::kInvalid;
         return false;
     }
-    const SocketHandle s = type == kTcp ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP)
-                                        : ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-    if (s < 0) {
+    FileDescriptor s(type == kTcp ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP)
+                                  : ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
+    if (!s.IsOpen()) {
         m_lastError = se::FromErrno(errno);
         return false;
     }
     if (type == kTcp) {
         // Closing returns at once; the system delivers what is left behind it.
         const linger off{0, 0};
-        if (::setsockopt(s, SOL_SOCKET, SO_LINGER, &off, sizeof off) != 0) {
+        if (::setsockopt(s.Get(), SOL_SOCKET, SO_LINGER, &off, sizeof off) != 0) {
             m_lastError = se::FromErrno(errno);
-            ::close(s);
             return false;
         }
         m_receiveSize = receiveSize > 0 ? receiveSize : kTcpReceiveSize;
@@ -206,7 +192,7 @@ bool CStreamSocket::Create(int32_t type, int32_t receiveSize)
     ClearQueue();
     std::lock_guard lock(m_lock);
     m_type = type;
-    m_socket = s;
+    m_socket = std::move(s);
     m_state = kCreated;
     return true;
 }
@@ -267,10 +253,9 @@ void CStreamSocket::Close()
     StopThreads();
     CloseRetired();
     std::lock_guard lock(m_lock);
-    if (m_socket == kInvalidSocket) return;
+    if (!m_socket.IsOpen()) return;
     m_state = kClosing;
-    ShutAndClose(m_socket);
-    m_socket = kInvalidSocket;
+    ShutAndClose(std::move(m_socket));
     m_state = kClosed;
     m_lastError = se::kNone;
     m_bDestinationKnown = false;
@@ -395,7 +380,7 @@ bool CStreamSocket::OnRawData(std::vector<char>&)
     return false;
 }
 
-bool CStreamSocket::OnAccept(SocketHandle)
+bool CStreamSocket::OnAccept(FileDescriptor&)
 {
     return false;
 }
@@ -407,14 +392,14 @@ void CStreamSocket::OnClose(int32_t reason)
 
 bool CStreamSocket::WaitWoken(std::chrono::milliseconds timeout) const
 {
-    pollfd wake{m_wake, POLLIN, 0};
+    pollfd wake{m_wake.Get(), POLLIN, 0};
     return ::poll(&wake, 1, static_cast<int>(timeout.count())) > 0 && wake.revents != 0;
 }
 
 CStreamSocket::Wait CStreamSocket::WaitReadable(SocketHandle s) const
 {
     for (;;) {
-        pollfd fds[2] = {{m_wake, POLLIN, 0}, {s, POLLIN, 0}};
+        pollfd fds[2] = {{m_wake.Get(), POLLIN, 0}, {s, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             return Wait::kFailed;
@@ -505,8 +490,8 @@ void CStreamSocket::AcceptLoop(SocketHandle s)
         }
         sockaddr_in caller{};
         socklen_t length = sizeof caller;
-        const SocketHandle accepted = ::accept4(s, reinterpret_cast<sockaddr*>(&caller), &length, SOCK_CLOEXEC);
-        if (accepted < 0) {
+        FileDescriptor accepted(::accept4(s, reinterpret_cast<sockaddr*>(&caller), &length, SOCK_CLOEXEC));
+        if (!accepted.IsOpen()) {
             const int error = errno;
             if (IsCallersOwnFailure(error)) continue;
             if (!IsShortage(error)) {
@@ -529,7 +514,7 @@ void CStreamSocket::AcceptLoop(SocketHandle s)
             std::lock_guard lock(m_lock);
             m_remote = caller;
         }
-        if (!OnAccept(accepted)) ShutAndClose(accepted);
+        if (!OnAccept(accepted)) ShutAndClose(std::move(accepted));
     }
     m_acceptLoopState = kLoopEnding;
     if (!woken) EndOnOwnAccord(kListeningEnded);
@@ -565,9 +550,8 @@ void CStreamSocket::EndOnOwnAccord(int32_t reason)
             m_state = kCreated;  // the datagram socket stays open
         } else {
             m_state = kClosing;
-            ::shutdown(m_socket, SHUT_RDWR);
-            m_retired.push_back(m_socket);
-            m_socket = kInvalidSocket;
+            ::shutdown(m_socket.Get(), SHUT_RDWR);
+            m_retired.push_back(std::move(m_socket));
             m_state = kClosed;
             m_bDestinationKnown = false;
         }
@@ -599,7 +583,7 @@ void CStreamSocket::StopThreads()
         m_bStopping = true;
     }
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(m_wake.Get(), &one, sizeof one);
     for (std::thread* thread : {&m_receiveThread, &m_acceptThread}) {
         // A notification that closes its own socket runs on the thread itself,
         // which then ends by itself and is joined by the next call.
@@ -625,7 +609,7 @@ void CStreamSocket::ResetWake()
 {
     if (m_receiveThread.joinable() || m_acceptThread.joinable()) return;
     uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read = ::read(m_wake, &count, sizeof count);
+    [[maybe_unused]] const ssize_t read = ::read(m_wake.Get(), &count, sizeof count);
     std::lock_guard lock(m_lock);
     m_bStopping = false;
 }
@@ -633,14 +617,20 @@ void CStreamSocket::ResetWake()
 void CStreamSocket::CloseRetired()
 {
     std::lock_guard lock(m_lock);
-    for (const SocketHandle s : m_retired) ::close(s);
     m_retired.clear();
 }
 
 CStreamSocket::SocketHandle CStreamSocket::CurrentSocket() const
 {
     std::lock_guard lock(m_lock);
-    return m_socket;
+    return m_socket.Get();
+}
+
+void CStreamSocket::ShutAndClose(FileDescriptor s)
+{
+    // Closing alone neither wakes a thread that waits on the socket nor ends
+    // the connection while a forked copy of the descriptor lives on.
+    if (s.IsOpen()) ::shutdown(s.Get(), SHUT_RDWR);
 }
 
 void CStreamSocket::ApplySendTimeout(SocketHandle s) const

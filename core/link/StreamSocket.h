@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileBytes.h"
+
 namespace quorvix {
 
 class CStreamSocket {
@@ -67,9 +69,12 @@ public:
     // The server side, used by the pad. An empty address listens on every
     // address of the machine.
     bool Listen(uint32_t port, int32_t backlog, std::string_view address = {});
-    void AcceptConnection(SocketHandle s);
+    // Takes the accepted connection over; a connection already held is closed first.
+    void AcceptConnection(FileDescriptor s);
     int32_t Send(const void* data, int32_t length);
     int32_t SendString(std::string_view text);
+    // Ends a connection nobody keeps: shut down, then closed.
+    static void ShutAndClose(FileDescriptor s);
 
     // Handlers that the base notifications call; they run on the socket's own
     // threads. Set them before the socket connects or listens.
@@ -87,7 +92,6 @@ public:
     int32_t GetState() const { return m_state.load(); }
     int32_t GetType() const { return m_type; }
     int32_t GetPendingBytes() const;
-    bool IsDestinationKnown() const { return m_bDestinationKnown.load(); }
     bool IsReceiving() const { return m_receiveLoopState.load() != kLoopEnded; }
     bool IsAccepting() const { return m_acceptLoopState.load() != kLoopEnded; }
     // The port that Listen bound (the system's choice when asked for port 0).
@@ -102,8 +106,9 @@ protected:
     // Every received chunk before it is queued; true: the override has taken
     // it (it may move the bytes out) and it is not queued.
     virtual bool OnRawData(std::vector<char>& chunk);
-    // An accepted connection; false: the accept loop shuts it down and closes it.
-    virtual bool OnAccept(SocketHandle s);
+    // An accepted connection; an override that keeps it moves it out and
+    // returns true. False: the accept loop shuts it down and closes it.
+    virtual bool OnAccept(FileDescriptor& accepted);
     // The connection or the listening ended on its own (not by Close).
     virtual void OnClose(int32_t reason);
 
@@ -130,13 +135,13 @@ private:
     void CloseRetired();
     SocketHandle CurrentSocket() const;
     void ApplySendTimeout(SocketHandle s) const;
-    bool IsStarted() const { return m_wake >= 0; }
+    bool IsStarted() const { return m_wake.IsOpen(); }
     char Terminator() const { return m_bLineMode ? '\n' : '\0'; }
 
     // Guards the handle, the addresses and the retired handles between the
     // owner's thread and the socket's threads.
     mutable std::mutex m_lock;
-    SocketHandle m_socket = kInvalidSocket;
+    FileDescriptor m_socket;
     int32_t m_type = kTcp;
     std::atomic<int32_t> m_state{kClosed};
     sockaddr_in m_remote{};
@@ -159,8 +164,8 @@ private:
 
     // Handles that a socket thread shut down when its connection ended; only
     // the owner's thread closes them, so a descriptor in use is never reused.
-    std::vector<SocketHandle> m_retired;
-    int m_wake = -1;           // eventfd that wakes the socket threads out of poll
+    std::vector<FileDescriptor> m_retired;
+    FileDescriptor m_wake;     // eventfd that wakes the socket threads out of poll
     bool m_bStopping = false;  // under m_lock: the owner is ending the threads
 
     std::chrono::milliseconds m_connectTimeout = kConnectTimeout;

@@ -3,10 +3,10 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "SocketErrors.h"
 #include "StreamSocket.h"
@@ -74,19 +74,14 @@ bool CStreamSocket::Listen(uint32_t port, int32_t backlog, std::string_view addr
     return true;
 }
 
-void CStreamSocket::AcceptConnection(SocketHandle s)
+void CStreamSocket::AcceptConnection(FileDescriptor s)
 {
-    if (s == kInvalidSocket) return;
+    if (!s.IsOpen()) return;
     sockaddr_in peer{};
-    if (!IsStarted()) {
-        ::shutdown(s, SHUT_RDWR);
-        ::close(s);
-        return;
-    }
     socklen_t length = sizeof peer;
-    if (::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) {
-        ::shutdown(s, SHUT_RDWR);
-        ::close(s);
+    if (!IsStarted() || ::getpeername(s.Get(), reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sin_family != AF_INET) {
+        ShutAndClose(std::move(s));
         return;
     }
     // The older connection and its thread are gone before the new one is
@@ -95,10 +90,10 @@ void CStreamSocket::AcceptConnection(SocketHandle s)
     JoinEndedThreads();
     ClearQueue();
     if (m_receiveSize == 0) m_receiveSize = kTcpReceiveSize;
-    ApplySendTimeout(s);
+    ApplySendTimeout(s.Get());
     {
         std::lock_guard lock(m_lock);
-        m_socket = s;
+        m_socket = std::move(s);
         m_type = kTcp;
         m_remote = peer;
         m_state = kConnected;

@@ -8,7 +8,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -66,9 +65,8 @@ void BuildSntpRequest(const CNtpTime& transmit, uint8_t (&packet)[kSntpRequestSi
 
 bool CSntpSocket::Create()
 {
-    Close();
-    m_hSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (m_hSocket < 0) {
+    m_socket = FileDescriptor(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!m_socket.IsOpen()) {
         m_nLastError = se::FromErrno(errno);
         return false;
     }
@@ -94,7 +92,7 @@ bool CSntpSocket::Connect(std::string_view host, uint16_t port)
         address.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
         ::freeaddrinfo(found);
     }
-    if (::connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(m_socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         m_nLastError = se::FromErrno(errno);
         return false;
     }
@@ -103,7 +101,7 @@ bool CSntpSocket::Connect(std::string_view host, uint16_t port)
 
 bool CSntpSocket::Send(const void* buffer, std::size_t length)
 {
-    if (::send(m_hSocket, buffer, length, MSG_NOSIGNAL) < 0) {
+    if (::send(m_socket.Get(), buffer, length, MSG_NOSIGNAL) < 0) {
         m_nLastError = se::FromErrno(errno);
         return false;
     }
@@ -112,7 +110,7 @@ bool CSntpSocket::Send(const void* buffer, std::size_t length)
 
 long CSntpSocket::Receive(void* buffer, std::size_t size)
 {
-    const ssize_t received = ::recv(m_hSocket, buffer, size, 0);
+    const ssize_t received = ::recv(m_socket.Get(), buffer, size, 0);
     if (received < 0) m_nLastError = se::FromErrno(errno);
     return static_cast<long>(received);
 }
@@ -120,7 +118,7 @@ long CSntpSocket::Receive(void* buffer, std::size_t size)
 bool CSntpSocket::WaitReadable(bool& readable, uint32_t milliseconds)
 {
     readable = false;
-    pollfd entry{m_hSocket, POLLIN, 0};
+    pollfd entry{m_socket.Get(), POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -139,8 +137,7 @@ bool CSntpSocket::WaitReadable(bool& readable, uint32_t milliseconds)
 
 void CSntpSocket::Close()
 {
-    if (m_hSocket >= 0) ::close(m_hSocket);
-    m_hSocket = -1;
+    m_socket = FileDescriptor();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // checks a reply must pass before its time is believed. A stray, truncated or
 // forged datagram must never stamp a signature, so every reply goes through
 // ParseSntpReply, the one function that reads reply bytes.
+#include "FileBytes.h"
 #include "NtpTime.h"
 
 #include <chrono>
@@ -59,11 +60,6 @@ void BuildSntpRequest(const CNtpTime& transmit, uint8_t (&packet)[kSntpRequestSi
 // An IPv4 datagram socket that closes itself.
 class CSntpSocket {
 public:
-    CSntpSocket() = default;
-    ~CSntpSocket() { Close(); }
-    CSntpSocket(const CSntpSocket&) = delete;
-    CSntpSocket& operator=(const CSntpSocket&) = delete;
-
     bool Create();
     // A dotted address, or the first IPv4 address the host name resolves to.
     bool Connect(std::string_view host, uint16_t port);
@@ -79,7 +75,7 @@ public:
     int32_t GetLastError() const { return m_nLastError; }
 
 private:
-    int m_hSocket = -1;
+    FileDescriptor m_socket;
     int32_t m_nLastError = 0;
 };
 

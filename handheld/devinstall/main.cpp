@@ -1,6 +1,7 @@
 // devinstall: starts the handheld's application manager with the install
-// description in its own place and shows nothing, whatever happens; its exit
-// code is 0 in every case.
+// description as a process of its own and ends at once, without waiting for
+// it. It shows nothing, whatever happens, and its exit code is 0 in every
+// case: what the manager makes of the installation is its own to tell.
 #include <unistd.h>
 
 #include <string>
@@ -29,6 +30,6 @@ int main(int argc, char** argv)
     if (!appManager) return 0;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string argument = quorvix::devinstall::InstallArgument(arguments, CurrentFolder());
-    quorvix::ceappmgr::ReplaceProcessWith(*appManager, argument);
+    quorvix::ceappmgr::StartAppManager(*appManager, argument);
     return 0;
 }

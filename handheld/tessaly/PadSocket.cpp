@@ -1,24 +1,42 @@
 #include "PadSocket.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 #include "SocketEvent.h"
 
-CSocketEvent::~CSocketEvent()
+bool CPendingConnection::Offer(quorvix::FileDescriptor accepted)
 {
-    if (m_socket != quorvix::CStreamSocket::kInvalidSocket) {
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
+    quorvix::FileDescriptor superseded;
+    {
+        std::lock_guard lock(m_lock);
+        superseded = std::exchange(m_socket, std::move(accepted));
     }
+    const bool wasEmpty = !superseded.IsOpen();
+    quorvix::CStreamSocket::ShutAndClose(std::move(superseded));
+    return wasEmpty;
 }
 
-CSocketEvent::SocketHandle CSocketEvent::TakeSocket()
+quorvix::FileDescriptor CPendingConnection::Take()
 {
-    return std::exchange(m_socket, quorvix::CStreamSocket::kInvalidSocket);
+    std::lock_guard lock(m_lock);
+    return std::move(m_socket);
+}
+
+CSocketEvent::~CSocketEvent()
+{
+    if (m_pending) quorvix::CStreamSocket::ShutAndClose(m_pending->Take());
+}
+
+quorvix::FileDescriptor CSocketEvent::TakeSocket()
+{
+    if (!m_pending) return {};
+    quorvix::FileDescriptor socket = m_pending->Take();
+    m_pending.reset();
+    return socket;
 }
 
 CPadSocket::~CPadSocket()
@@ -29,7 +47,7 @@ CPadSocket::~CPadSocket()
 
 void CPadSocket::OnReceive()
 {
-    Post(kInvalidSocket);
+    Post();
 }
 
 bool CPadSocket::OnRawData(std::vector<char>&)
@@ -37,16 +55,20 @@ bool CPadSocket::OnRawData(std::vector<char>&)
     return true;
 }
 
-bool CPadSocket::OnAccept(SocketHandle s)
+bool CPadSocket::OnAccept(quorvix::FileDescriptor& accepted)
 {
-    if (m_pOwner == nullptr || !IsAdmitted(s)) return false;
-    Post(s);
+    QObject* owner = m_pOwner.load();
+    if (owner == nullptr || !IsAdmitted(accepted.Get())) return false;
+    // One event announces the connection that waits; a newer caller takes
+    // its place before the window comes to it.
+    if (m_pending->Offer(std::move(accepted)))
+        QCoreApplication::postEvent(owner, new CSocketEvent(m_pending));  // the event queue owns it
     return true;
 }
 
 void CPadSocket::OnClose(int32_t)
 {
-    Post(kInvalidSocket);
+    Post();
 }
 
 bool CPadSocket::IsAdmitted(SocketHandle s) const
@@ -59,10 +81,7 @@ bool CPadSocket::IsAdmitted(SocketHandle s) const
     return std::find(m_allowedPeers.begin(), m_allowedPeers.end(), peer.sin_addr.s_addr) != m_allowedPeers.end();
 }
 
-void CPadSocket::Post(SocketHandle accepted)
+void CPadSocket::Post()
 {
-    if (QObject* owner = m_pOwner.load())
-        QCoreApplication::postEvent(owner, new CSocketEvent(accepted));  // the event queue owns it
-    else if (accepted != kInvalidSocket)
-        CSocketEvent discard(accepted);
+    if (QObject* owner = m_pOwner.load()) QCoreApplication::postEvent(owner, new CSocketEvent);
 }

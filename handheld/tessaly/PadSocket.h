@@ -1,13 +1,16 @@
 #pragma once
 // CPadSocket: the pad's socket. It hands every event to its owner window as a
-// WM_SOCKET_EVENT and does nothing else on the socket threads.
+// WM_SOCKET_EVENT; on the socket threads it does nothing else but close a
+// waiting connection that a newer caller has superseded.
 #include <QObject>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "SocketEvent.h"
 #include "StreamSocket.h"
 
 class CPadSocket : public quorvix::CStreamSocket {
@@ -28,14 +31,17 @@ protected:
     // Nothing in the system sends to the pad: whatever comes is read and
     // dropped, so a talkative peer cannot fill memory.
     bool OnRawData(std::vector<char>& chunk) override;
-    bool OnAccept(SocketHandle s) override;
+    bool OnAccept(quorvix::FileDescriptor& accepted) override;
     void OnClose(int32_t reason) override;
 
 private:
     bool IsAdmitted(SocketHandle s) const;
-    void Post(SocketHandle accepted);
+    // A data or close event for the owner.
+    void Post();
 
     std::atomic<QObject*> m_pOwner{nullptr};
+    // Shared with the accept events on their way to the owner.
+    std::shared_ptr<CPendingConnection> m_pending = std::make_shared<CPendingConnection>();
     std::vector<uint32_t> m_allowedPeers;
     bool m_bAdmitNobody = false;
 };

@@ -1,11 +1,13 @@
 #include "TessalyDlg.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
+#include "PadLayout.h"
 #include "SocketEvent.h"
 
 using quorvix::CStreamSocket;
@@ -19,6 +21,7 @@ const QColor kPadColor(250, 250, 220);
 const QColor kFrameColor(220, 0, 0);
 
 constexpr int kPadMargin = 10;
+constexpr int kStatusGap = 8;  // between the "Clear" button and the status line
 constexpr int kPaintedPadTop = 30;
 constexpr int kInputAreaTop = 35;
 
@@ -47,23 +50,12 @@ void DrawPoints(QPainter& painter, const std::vector<InkPoint>& points)
 CTessalyDlg::CTessalyDlg(const PadSettings& settings, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Tessaly");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 3, kPadMargin, 0);
-    auto* row = new QHBoxLayout;
     m_pClear = new QPushButton("Clear", this);
-    m_pClear->setFixedSize(75, 24);
     m_pClear->setAutoDefault(false);
     m_pStatus = new QLabel(this);
-    m_pStatus->setFixedHeight(24);
-    // A long address must not widen the window past the pad it serves.
-    m_pStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    row->addWidget(m_pClear);
-    row->addSpacing(8);
-    row->addWidget(m_pStatus, 1);
-    layout->addLayout(row);
-    layout->addStretch(1);
     connect(m_pClear, &QPushButton::clicked, this, &CTessalyDlg::OnClear);
-    resize(480, 640);
+    resize(FromDialogUnits(TemplateForScreen(quorvix::Seam<IPadScreen>::Get().Size(*this)).size));
+    OnSize();
     OnInitDialog(settings);
 }
 
@@ -165,6 +157,24 @@ void CTessalyDlg::paintEvent(QPaintEvent*)
     }
 }
 
+void CTessalyDlg::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    OnSize();
+}
+
+void CTessalyDlg::OnSize()
+{
+    // The screen, not the window, tells how the handheld is held; the pad's
+    // rectangles follow the window by themselves.
+    const PadDialogTemplate& layout = TemplateForScreen(quorvix::Seam<IPadScreen>::Get().Size(*this));
+    const QRect clear = FromDialogUnits(layout.clear);
+    m_pClear->setGeometry(clear);
+    // A long address is cut at the pad's margin rather than widen the window.
+    const int statusLeft = clear.right() + 1 + kStatusGap;
+    m_pStatus->setGeometry(statusLeft, clear.top(), std::max(0, width() - kPadMargin - statusLeft), clear.height());
+}
+
 void CTessalyDlg::mousePressEvent(QMouseEvent* e)
 {
     // Pens and touch screens arrive here too: Qt turns what the window does
@@ -233,7 +243,7 @@ void CTessalyDlg::OnClear()
 void CTessalyDlg::OnSocketEvent(CSocketEvent& e)
 {
     m_sockConn.SetOwner(this);
-    if (e.wParam() != CStreamSocket::kInvalidSocket) {
+    if (e.IsAccept()) {
         m_sockConn.AcceptConnection(e.TakeSocket());
         // What was written for one desktop never goes to another: a caller
         // from another address gets an empty pad before any line is sent.

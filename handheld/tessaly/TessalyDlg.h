@@ -1,7 +1,8 @@
 #pragma once
 // CTessalyDlg: the pad's one window. A pale pad that takes pen, touch and
-// mouse strokes, a "Clear" button and a status line; every finished stroke
-// sends the ink text of the whole pad to the connected desktop program.
+// mouse strokes, a "Clear" button and a status line, laid out for the way the
+// screen is turned; every finished stroke sends the ink text of the whole pad
+// to the connected desktop program.
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
@@ -54,12 +55,14 @@ public slots:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void OnInitDialog(const PadSettings& settings);
+    void OnSize();
     void OnLButtonDown(const QPoint& p);
     void OnMouseMove(const QPoint& p);
     void OnLButtonUp(const QPoint& p);

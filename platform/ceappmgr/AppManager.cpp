@@ -1,8 +1,9 @@
 #include "AppManager.h"
 
-#include <unistd.h>
 #include <QSettings>
 #include <QVariant>
+
+#include "DetachedStart.h"
 
 namespace quorvix::ceappmgr {
 
@@ -26,10 +27,9 @@ std::optional<std::string> FindAppManager()
     return ReadAppManager(QSettings::UserScope);
 }
 
-void ReplaceProcessWith(const std::string& program, const std::string& argument)
+bool StartAppManager(const std::string& program, const std::string& argument)
 {
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-    ::execv(program.c_str(), argv);
+    return session::StartDetachedAsCaller({program, argument});
 }
 
 }  // namespace quorvix::ceappmgr

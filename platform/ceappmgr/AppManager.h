@@ -16,10 +16,10 @@ inline constexpr std::size_t kMaxAppManagerBytes = 260;
 // value (missing, empty or too long).
 std::optional<std::string> FindAppManager();
 
-// Replaces the running process with the installer, given the argument text as
-// its one argument, with this process's environment, descriptors and current
-// folder; no shell sees the text. Returns only when the program cannot be
-// started.
-void ReplaceProcessWith(const std::string& program, const std::string& argument);
+// Starts the installer as a process of its own, given the argument text as
+// its one argument, with this process's environment, standard streams and
+// current folder; no shell sees the text and nobody waits for it. False when
+// it could not be started.
+bool StartAppManager(const std::string& program, const std::string& argument);
 
 }  // namespace quorvix::ceappmgr

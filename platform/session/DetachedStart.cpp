@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "FileBytes.h"
+
 namespace quorvix::session {
 
 namespace {
@@ -40,43 +42,48 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Runs in the forked child: only async-signal-safe calls from here on.
-[[noreturn]] void BecomeProgram(int reportFd, const SessionUser& user, const std::vector<std::string>& candidates,
+// Runs in the forked child: takes the user's identity and home folder; 0 or
+// the errno that stopped it.
+int BecomeUser(const SessionUser& user)
+{
+    if (geteuid() == 0 || getuid() == 0) {
+        if (user.uid == 0) return EPERM;
+        if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0 ||
+            getuid() != user.uid || geteuid() != user.uid || setuid(0) == 0)
+            return EPERM;
+    } else if (getuid() != user.uid) {
+        return EPERM;
+    }
+    if (user.home.empty() || chdir(user.home.c_str()) != 0) {
+        if (chdir("/") != 0) return errno;
+    }
+    return 0;
+}
+
+// Runs in the forked child: only async-signal-safe calls from here on. With a
+// user, the program runs as that user in the user's home with its standard
+// streams on /dev/null; without, it stays who and where the caller is, on the
+// caller's standard streams.
+[[noreturn]] void BecomeProgram(int reportFd, const SessionUser* user, const std::vector<std::string>& candidates,
                                 char* const* argv, char* const* envp)
 {
     int error = 0;
     if (setsid() < 0) {
         // Already a group leader; the program still must not die with us.
     }
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(devNull, 1) < 0 || dup2(devNull, 2) < 0) {
-        error = errno;
-        goto fail;
-    }
-    if (devNull > 2) close(devNull);
-    if (reportFd > 3) close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
-    close_range(static_cast<unsigned>(reportFd) + 1, ~0u, 0);
-
-    if (geteuid() == 0 || getuid() == 0) {
-        if (user.uid == 0) {
-            error = EPERM;
-            goto fail;
-        }
-        if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0 ||
-            getuid() != user.uid || geteuid() != user.uid || setuid(0) == 0) {
-            error = EPERM;
-            goto fail;
-        }
-    } else if (getuid() != user.uid) {
-        error = EPERM;
-        goto fail;
-    }
-    if (user.home.empty() || chdir(user.home.c_str()) != 0) {
-        if (chdir("/") != 0) {
+    if (user) {
+        const int devNull = open("/dev/null", O_RDWR);
+        if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(devNull, 1) < 0 || dup2(devNull, 2) < 0) {
             error = errno;
             goto fail;
         }
     }
+    // Nothing but the report pipe outlives the exec; /dev/null's own
+    // descriptor and the parent's end of the pipe go with the rest.
+    if (reportFd > 3) close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
+    close_range(static_cast<unsigned>(reportFd) + 1, ~0u, 0);
+
+    if (user && (error = BecomeUser(*user)) != 0) goto fail;
     // A second fork leaves the program to init, so nobody has to wait for it.
     switch (fork()) {
         case -1:
@@ -98,32 +105,26 @@ fail:
     _exit(127);
 }
 
-}  // namespace
-
-bool StartDetached(const std::vector<std::string>& arguments, const SessionUser& user)
+bool Start(const std::vector<std::string>& arguments, const SessionUser* user, std::vector<std::string> environment)
 {
     if (arguments.empty() || arguments.front().empty()) return false;
     // Everything the child needs is built before the fork.
-    const auto candidates = Candidates(arguments.front(), user.environment);
+    const auto candidates = Candidates(arguments.front(), environment);
     if (candidates.empty()) return false;
     auto argTexts = arguments;
-    auto envTexts = user.environment;
     const auto argv = CPointers(argTexts);
-    const auto envp = CPointers(envTexts);
+    const auto envp = CPointers(environment);
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const FileDescriptor reportRead(report[0]);
+    FileDescriptor reportWrite(report[1]);
     const pid_t child = fork();
-    if (child < 0) {
-        close(report[0]);
-        close(report[1]);
-        return false;
-    }
-    if (child == 0) {
-        close(report[0]);
-        BecomeProgram(report[1], user, candidates, argv.data(), envp.data());
-    }
-    close(report[1]);
+    if (child < 0) return false;
+    if (child == 0) BecomeProgram(reportWrite.Get(), user, candidates, argv.data(), envp.data());
+    // Our copy of the write end must go, or the read below never sees the
+    // end of the pipe.
+    reportWrite = FileDescriptor();
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -131,10 +132,23 @@ bool StartDetached(const std::vector<std::string>& arguments, const SessionUser&
     int error = 0;
     ssize_t got;
     do {
-        got = read(report[0], &error, sizeof error);
+        got = read(reportRead.Get(), &error, sizeof error);
     } while (got < 0 && errno == EINTR);
-    close(report[0]);
     return got == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool StartDetached(const std::vector<std::string>& arguments, const SessionUser& user)
+{
+    return Start(arguments, &user, user.environment);
+}
+
+bool StartDetachedAsCaller(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; entry && *entry; ++entry) environment.emplace_back(*entry);
+    return Start(arguments, nullptr, std::move(environment));
 }
 
 }  // namespace quorvix::session

@@ -1,6 +1,7 @@
 #pragma once
-// Starting a program for the user at the console: no shell is involved, the
-// arguments reach the program exactly as given, and nobody waits for it.
+// Starting a program for the user at the console, or as the caller: no shell
+// is involved, the arguments reach the program exactly as given, and nobody
+// waits for it.
 #include <string>
 #include <vector>
 
@@ -15,5 +16,11 @@ namespace quorvix::session {
 // start anything as root. True when the program was executed; what it does
 // afterwards is not followed.
 bool StartDetached(const std::vector<std::string>& arguments, const SessionUser& user);
+
+// Starts arguments[0] (looked up in this process's PATH when it holds no '/')
+// with the given arguments, as the user running this process, in a session of
+// its own, with this process's environment, current folder and standard
+// streams. True when the program was executed; nobody waits for it.
+bool StartDetachedAsCaller(const std::vector<std::string>& arguments);
 
 }  // namespace quorvix::session

@@ -1,5 +1,6 @@
-// devinstall: the argument it hands over, and that the installer takes its
-// place (same process, no shell) or nothing starts at all.
+// devinstall: the argument it hands over, and that it starts the installer as
+// a process of its own (no shell, not waited for) and ends with 0 whatever the
+// installer's own result.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include "InstallArgument.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 using quorvix::devinstall::InstallArgument;
 
@@ -75,7 +77,8 @@ QString Recorded(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// A stand-in application manager that writes down what it was given.
+// A stand-in application manager that writes down what it was given, waits
+// until the test lets it go (ten seconds at most) and fails with exit code 3.
 QString WriteStandIn(const TestFolder& folder)
 {
     const QString path = folder.QPath("appmgr");
@@ -86,13 +89,31 @@ QString WriteStandIn(const TestFolder& folder)
         "printf '%s' \"$$\" > \"$0.pid\"\n"
         "printf '%s' \"$#\" > \"$0.count\"\n"
         "printf '%s' \"$1\" > \"$0.arg\"\n"
-        "pwd > \"$0.cwd\"\n");
+        "printf '%s' \"$XDG_CONFIG_HOME\" > \"$0.env\"\n"
+        "pwd > \"$0.cwd\"\n"
+        "i=0\n"
+        "while [ ! -e \"$0.go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done\n"
+        ": > \"$0.done\"\n"
+        "exit 3\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 
-TEST(DevinstallTest, BecomesTheApplicationManager)
+// Runs devinstall with the stand-in as its manager; true once the stand-in,
+// let go only after devinstall has ended, has run to its end.
+bool RunWithStandIn(const TestFolder& folder, const QString& standIn, const QStringList& arguments,
+                    const QString& workingFolder, DevinstallRun& run)
+{
+    for (const char* record : {".pid", ".count", ".arg", ".env", ".cwd", ".go", ".done"})
+        QFile::remove(standIn + record);
+    run = RunDevinstall(folder, arguments, workingFolder);
+    EXPECT_FALSE(QFile::exists(standIn + ".done")) << "devinstall ended before its manager";
+    QFile(standIn + ".go").open(QIODevice::WriteOnly);
+    return WaitFor([&] { return QFile::exists(standIn + ".done"); });
+}
+
+TEST(DevinstallTest, StartsTheApplicationManagerAndEndsWithZero)
 {
     TestFolder folder;
     const QString standIn = WriteStandIn(folder);
@@ -100,16 +121,18 @@ TEST(DevinstallTest, BecomesTheApplicationManager)
     QDir().mkpath(folder.QPath("Setup"));
     const QString setup = QDir(folder.QPath("Setup")).canonicalPath();
 
-    DevinstallRun run = RunDevinstall(folder, {}, setup);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Recorded(standIn + ".pid"), QString::number(run.pid)) << "the same process, not a child";
+    DevinstallRun run;
+    ASSERT_TRUE(RunWithStandIn(folder, standIn, {}, setup, run));
+    EXPECT_EQ(run.exitCode, 0) << "the manager's own exit code 3 is not devinstall's";
+    EXPECT_NE(Recorded(standIn + ".pid"), QString::number(run.pid)) << "a process of its own";
     EXPECT_EQ(Recorded(standIn + ".count"), "1");
     EXPECT_EQ(Recorded(standIn + ".arg"), "\"" + setup + "/install.ini\"");
+    EXPECT_EQ(Recorded(standIn + ".env"), folder.QPath("config")) << "devinstall's environment";
     EXPECT_EQ(Recorded(standIn + ".cwd"), setup + "\n");
 
     // No shell sees the argument text.
     const QString hostile = "a.ini; touch " + folder.QPath("started-by-a-shell");
-    run = RunDevinstall(folder, {hostile}, setup);
+    ASSERT_TRUE(RunWithStandIn(folder, standIn, {hostile}, setup, run));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(Recorded(standIn + ".arg"), hostile);
     EXPECT_FALSE(QFile::exists(folder.QPath("started-by-a-shell")));

@@ -10,14 +10,19 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include "PadLayout.h"
 #include "PadSettings.h"
 #include "SingleInstance.h"
 #include "SocketTestPeer.h"
@@ -342,6 +347,41 @@ TEST_F(PadFixture, ANewerClientReplacesTheOlder)
     EXPECT_EQ(ReadUpTo(second.get(), 23), "x9y30l0x15y33l0c0n2l0\r\n");
 }
 
+TEST_F(PadFixture, KeepsFewDescriptorsThroughAConnectionStorm)
+{
+    // One client connects and closes as fast as it can, every other
+    // connection ended by a reset, while the window is too busy to take any:
+    // the pad keeps only the newest caller waiting.
+    const int before = OpenDescriptorCount();
+    std::atomic<bool> stormOver{false};
+    std::atomic<int> connections{0};
+    std::thread storm([&, port = dlg.ListenPort()] {
+        const sockaddr_in to = Loopback(port);
+        const auto end = std::chrono::steady_clock::now() + 1500ms;
+        for (int i = 0; i < 4000 && std::chrono::steady_clock::now() < end; ++i) {
+            Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) continue;
+            if (i % 2 == 1) {
+                const linger reset{1, 0};
+                ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            }
+            ++connections;
+        }
+        stormOver = true;
+    });
+    int most = before;
+    while (!stormOver) most = std::max(most, OpenDescriptorCount());
+    storm.join();
+    // The accept thread may still be taking the last callers in.
+    for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;)
+        most = std::max(most, OpenDescriptorCount());
+    EXPECT_GT(connections, 100);
+    EXPECT_LE(most, before + 6) << "open descriptors climbed from " << before << " to " << most;
+
+    EXPECT_TRUE(ServesAWellBehavedClient(dlg));
+    EXPECT_LE(OpenDescriptorCount(), before + 6);
+}
+
 TEST_F(PadFixture, WaitsForTheNextClientWhenOneLeaves)
 {
     {
@@ -454,6 +494,49 @@ TEST(TessalyTest, SaysWhyItDoesNotListen)
     settings.portText = "port";
     CTessalyDlg unset(settings);
     EXPECT_EQ(unset.StatusText(), "Not listening: \"port\" is no port number");
+}
+
+// A handheld screen that the test turns.
+class TurnedScreen : public IPadScreen {
+public:
+    QSize size;
+    QSize Size(const QWidget&) override { return size; }
+};
+
+TEST(TessalyTest, FollowsTheScreenAsTheHandheldTurns)
+{
+    TurnedScreen screen;
+    quorvix::ScopedFake<IPadScreen> fake(screen);
+    screen.size = QSize(480, 640);
+    CTessalyDlg dlg(LoopbackSettings());
+    EXPECT_EQ(dlg.size(), QSize(234, 210)) << "the portrait dialog, 156 x 129 units";
+    dlg.show();
+    const QPushButton* clear = dlg.findChild<QPushButton*>();
+    ASSERT_NE(clear, nullptr);
+    const QRect portrait(9, 5, 75, 23);     // (6, 3), 50 x 14 units
+    const QRect landscape(11, 11, 75, 23);  // (7, 7), 50 x 14 units
+    struct Turn {
+        const char* what;
+        QSize screen;
+        QSize window;
+        QRect clear;
+    };
+    const Turn turns[] = {
+        {"portrait", {480, 640}, {300, 400}, portrait},
+        {"turned wider than tall", {800, 600}, {500, 300}, landscape},
+        {"square", {600, 600}, {420, 320}, landscape},
+        {"turned back", {480, 640}, {310, 410}, portrait},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.what);
+        screen.size = turn.screen;
+        dlg.resize(turn.window);
+        ASSERT_TRUE(WaitWithEvents([&] { return dlg.size() == turn.window; }));
+        EXPECT_EQ(clear->geometry(), turn.clear);
+        const QPoint bottomRight(turn.window.width() - 11, turn.window.height() - 11);
+        EXPECT_EQ(dlg.PaintedPadRect(), QRect(QPoint(10, 30), bottomRight));
+        EXPECT_EQ(dlg.InputArea(), QRect(QPoint(10, 35), bottomRight));
+    }
 }
 
 TEST_F(PadFixture, PaintsThePadAndItsInk)

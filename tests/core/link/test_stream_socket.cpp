@@ -18,6 +18,7 @@ using namespace sockettest;
 using namespace std::chrono_literals;
 namespace se = quorvix::socketerror;
 using quorvix::CStreamSocket;
+using quorvix::FileDescriptor;
 
 namespace {
 
@@ -40,19 +41,15 @@ struct Recorder {
 // A listening socket that hands every accepted connection to the test.
 class Listener : public CStreamSocket {
 public:
-    ~Listener() override
+    ~Listener() override { Close(); }
+    // The next accepted connection; none when none comes in time.
+    FileDescriptor Next()
     {
-        Close();
-        for (const SocketHandle s : m_accepted) ::close(s);
-    }
-    // The next accepted connection, or kInvalidSocket when none comes in time.
-    SocketHandle Next()
-    {
-        SocketHandle s = kInvalidSocket;
+        FileDescriptor s;
         WaitFor([&] {
             std::lock_guard lock(m_mutex);
             if (m_accepted.empty()) return false;
-            s = m_accepted.front();
+            s = std::move(m_accepted.front());
             m_accepted.erase(m_accepted.begin());
             return true;
         });
@@ -60,16 +57,16 @@ public:
     }
 
 protected:
-    bool OnAccept(SocketHandle s) override
+    bool OnAccept(FileDescriptor& accepted) override
     {
         std::lock_guard lock(m_mutex);
-        m_accepted.push_back(s);
+        m_accepted.push_back(std::move(accepted));
         return true;
     }
 
 private:
     std::mutex m_mutex;
-    std::vector<SocketHandle> m_accepted;
+    std::vector<FileDescriptor> m_accepted;
 };
 
 // A client socket connected to a plain peer that the test drives.
@@ -328,9 +325,9 @@ TEST(StreamSocketTest, ServesOneConnectionAtATimeNewestFirst)
     EXPECT_EQ(ReadUpTo(second.get(), 14), "x1y1l0c0n2l0\r\n");
     EXPECT_EQ(recorder.closed, 0) << "replacing is the owner's own close";
 
-    connection.AcceptConnection(CStreamSocket::kInvalidSocket);
+    connection.AcceptConnection(FileDescriptor());
     EXPECT_EQ(connection.GetState(), CStreamSocket::kConnected) << "no socket changes nothing";
-    connection.AcceptConnection(::socket(AF_INET, SOCK_STREAM, 0));
+    connection.AcceptConnection(FileDescriptor(::socket(AF_INET, SOCK_STREAM, 0)));
     EXPECT_EQ(connection.GetState(), CStreamSocket::kConnected) << "a socket without a peer is refused";
 
     EXPECT_EQ(connection.SendString(""), -1);
@@ -361,11 +358,11 @@ TEST(StreamSocketTest, TurnsAwayCallersItHasNoDescriptorForAndGoesOnListening)
     {
         // Once one caller has been taken, the accept loop is sure to be running.
         Fd warmUp = ConnectLoopback(listener.GetLocalPort());
-        ASSERT_GE(Fd(listener.Next()).get(), 0);
+        ASSERT_TRUE(listener.Next().IsOpen());
     }
     std::vector<Fd> callers;
     for (int i = 0; i < 6; ++i) callers.emplace_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    Fd taken;
+    FileDescriptor taken;
     {
         // Room for exactly one accepted connection: the process is filled up
         // to its limit, then one descriptor is given back.
@@ -381,14 +378,14 @@ TEST(StreamSocketTest, TurnsAwayCallersItHasNoDescriptorForAndGoesOnListening)
         const sockaddr_in to = Loopback(listener.GetLocalPort());
         for (const Fd& caller : callers)
             ASSERT_EQ(::connect(caller.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
-        taken = Fd(listener.Next());
-        ASSERT_GE(taken.get(), 0);
+        taken = listener.Next();
+        ASSERT_TRUE(taken.IsOpen());
         for (std::size_t i = 1; i < callers.size(); ++i)
             EXPECT_TRUE(SeesEndOfStream(callers[i].get())) << "caller " << i << " is told at once, not left waiting";
         EXPECT_EQ(listener.GetState(), CStreamSocket::kListening);
     }
     Fd later = ConnectLoopback(listener.GetLocalPort());
-    EXPECT_GE(Fd(listener.Next()).get(), 0) << "listening goes on once descriptors are back";
+    EXPECT_TRUE(listener.Next().IsOpen()) << "listening goes on once descriptors are back";
     EXPECT_TRUE(listener.IsAccepting());
 }
 
