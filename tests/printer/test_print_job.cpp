@@ -312,7 +312,7 @@ TEST_F(PrintJobTest, ConvertsASmallJobToEachFormat)
 TEST_F(PrintJobTest, ConvertsAPrintedDocument)
 {
     // A real document printed to PostScript the way a driver does it.
-    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/printer/pdflatex-4-pages.pdf";
+    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/pdflatex-4-pages.pdf";
     const QString ps = m_root.QPath("printed.ps");
     QProcess pdftops;
     pdftops.start("pdftops", {pdf, ps});
@@ -347,7 +347,7 @@ TEST_F(PrintJobTest, ConvertsAPrintedDocument)
 
 TEST_F(PrintJobTest, ConvertsAnEncapsulatedPage)
 {
-    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/printer/pdflatex-4-pages.pdf";
+    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/pdflatex-4-pages.pdf";
     const QString eps = m_root.QPath("page2.eps");
     QProcess pdftops;
     pdftops.start("pdftops", {"-eps", "-f", "2", "-l", "2", pdf, eps});
