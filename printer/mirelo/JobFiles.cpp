@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DeviceSettings.h"
+#include "FileBytes.h"
 #include "TempFolder.h"
 
 namespace quorvix::printer {
@@ -20,27 +21,6 @@ namespace {
 // next name differs once the clock has ticked, so each retry waits for that.
 constexpr int kMaxAttempts = 64;
 constexpr std::size_t kCopyBuffer = 4096;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -83,8 +63,9 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::string name = MakeTempName(folder, extension);
         if (name.empty()) return std::nullopt;
-        FileDescriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (file.get() >= 0) return name;
+        const quorvix::FileDescriptor file(
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (file.IsOpen()) return name;
         if (errno != EEXIST) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -93,8 +74,8 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 
 bool CopyJob(int inputFd, const std::string& path)
 {
-    FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
-    bool ok = out.get() >= 0;
+    quorvix::FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+    bool ok = out.IsOpen();
     char buffer[kCopyBuffer];
     for (;;) {
         const ssize_t got = read(inputFd, buffer, sizeof buffer);
@@ -103,16 +84,16 @@ bool CopyJob(int inputFd, const std::string& path)
             return false;
         }
         if (got == 0) break;
-        if (ok) ok = WriteAll(out.get(), buffer, static_cast<std::size_t>(got));
+        if (ok) ok = WriteAll(out.Get(), buffer, static_cast<std::size_t>(got));
     }
-    return out.Close() && ok;
+    return out.IsOpen() && close(out.Release()) == 0 && ok;
 }
 
 bool IsFileNotEmpty(const std::string& path)
 {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const quorvix::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    return file.get() >= 0 && fstat(file.get(), &info) == 0 && info.st_size != 0;
+    return file.IsOpen() && fstat(file.Get(), &info) == 0 && info.st_size != 0;
 }
 
 }  // namespace quorvix::printer
