@@ -72,6 +72,11 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
     return std::nullopt;
 }
 
+// The job is copied byte for byte, never as text. A text copy would stop at
+// the first NUL or Ctrl-Z byte and put a carriage return before every bare
+// line feed, and PostScript may carry binary data (fonts, pictures, binary
+// tokens) where any byte value stands: the job would reach Ghostscript cut or
+// corrupted, or be kept so.
 bool CopyJob(int inputFd, const std::string& path)
 {
     quorvix::FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
