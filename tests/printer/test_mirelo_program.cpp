@@ -32,7 +32,9 @@ protected:
         std::filesystem::create_directories(m_dir + "/config/Zelvoran");
         std::filesystem::create_directories(m_dir + "/out dir");
         std::filesystem::create_directories(m_dir + "/tmp");
-        m_recorder = m_dir + "/recorder";
+        // A blank in the handler's path: only quotes keep it one program name.
+        m_recorder = m_dir + "/hand off/recorder";
+        std::filesystem::create_directories(m_dir + "/hand off");
         std::ofstream(m_recorder) << "#!/bin/sh\n"
                                   << "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << m_dir << "/args.part'\n"
                                   << "mv '" << m_dir << "/args.part' '" << m_dir << "/args'\n";
@@ -48,10 +50,13 @@ protected:
         }
     }
 
-    void WriteSettings(const std::string& format, const std::string& more = {})
+    // The handler line as an installer writes it: the program path and the
+    // placeholder each in double quotes.
+    void WriteSettings(const std::string& format, const std::string& more = {}, const std::string& handler = {})
     {
         std::ofstream conf(m_dir + "/config/Zelvoran/Harlix device.conf");
-        conf << "[General]\nFormat=" << format << "\nPrintHandler=\"" << m_recorder << " \\\"%%1\\\"\"\n"
+        conf << "[General]\nFormat=" << format
+             << "\nPrintHandler=" << (handler.empty() ? "\"" + m_recorder + "\" \"%%1\"" : handler) << "\n"
              << "Dorvel=" << m_dir << "/out dir/\n"
              << more;
         conf.close();
@@ -67,7 +72,8 @@ protected:
         const pid_t child = fork();
         if (child == 0) {
             const int fd = open(input.c_str(), O_RDONLY);
-            if (fd < 0 || dup2(fd, 0) < 0) _exit(90);
+            const int err = open(StandardErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (fd < 0 || dup2(fd, 0) < 0 || err < 0 || dup2(err, 2) < 0) _exit(90);
             if (m_user && !quorvix::session::DropToUser(*m_user)) _exit(91);
             const std::string env[] = {"HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
                                        "XDG_CACHE_HOME=" + m_dir + "/cache", "TMPDIR=" + m_dir + "/tmp",
@@ -84,6 +90,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    std::string StandardErrorFile() const { return m_dir + "/stderr"; }
+
     std::string WaitForArgs()
     {
         const std::string args = m_dir + "/args";
@@ -96,7 +104,7 @@ protected:
     std::optional<quorvix::session::SessionUser> m_user;
 };
 
-TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJob)
+TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJobToAQuotedHandlerPath)
 {
     WriteSettings("3");
     const std::string job("%!PS\n\0\x1a\nshowpage\n", 19);
@@ -106,6 +114,15 @@ TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJob)
     const std::string output = args.substr(1, args.size() - 3);
     EXPECT_EQ(output.rfind(m_dir + "/out dir/", 0), 0u) << args;
     EXPECT_EQ(ReadFile(output), job);
+}
+
+TEST_F(MireloProgramTest, SaysOnStandardErrorWhenTheHandlerCannotStart)
+{
+    WriteSettings("3", {}, "\"" + m_dir + "/hand off/missing\" \"%%1\"");
+    EXPECT_EQ(RunMirelo("%!PS\nshowpage\n"), 1);
+    const std::string said = ReadFile(StandardErrorFile());
+    EXPECT_NE(said.find("can not start the hand-off command \"" + m_dir + "/hand off/missing\""), std::string::npos)
+        << said;
 }
 
 TEST_F(MireloProgramTest, FailsJobsThatMakeNoPicture)
