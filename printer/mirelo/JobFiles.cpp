@@ -11,6 +11,7 @@
 
 #include "DeviceSettings.h"
 #include "FileBytes.h"
+#include "FileWrite.h"
 #include "TempFolder.h"
 
 namespace quorvix::printer {
@@ -22,18 +23,9 @@ namespace {
 constexpr int kMaxAttempts = 64;
 constexpr std::size_t kCopyBuffer = 4096;
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+std::error_code LastError()
 {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return {errno, std::generic_category()};
 }
 
 }  // namespace
@@ -77,21 +69,26 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 // line feed, and PostScript may carry binary data (fonts, pictures, binary
 // tokens) where any byte value stands: the job would reach Ghostscript cut or
 // corrupted, or be kept so.
-bool CopyJob(int inputFd, const std::string& path)
+std::error_code CopyJob(int inputFd, const std::string& path)
 {
     quorvix::FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
-    bool ok = out.IsOpen();
+    std::error_code error;
+    if (!out.IsOpen()) error = LastError();
     char buffer[kCopyBuffer];
     for (;;) {
         const ssize_t got = read(inputFd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return error ? error : LastError();
         }
         if (got == 0) break;
-        if (ok) ok = WriteAll(out.Get(), buffer, static_cast<std::size_t>(got));
+        // After a failed write the input is still read to its end, so that
+        // the port is not left writing to nobody.
+        if (!error) error = WriteAll(out.Get(), std::string_view(buffer, static_cast<std::size_t>(got)));
     }
-    return out.IsOpen() && close(out.Release()) == 0 && ok;
+    if (!out.IsOpen()) return error;
+    const std::error_code finished = SyncAndClose(out);
+    return error ? error : finished;
 }
 
 bool IsFileNotEmpty(const std::string& path)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DeviceSettings.h"
+#include "FileWrite.h"
 #include "Ghostscript.h"
 #include "JobFiles.h"
 
@@ -25,7 +26,12 @@ int RunJob(const JobContext& context)
 {
     const auto job = CreateUniqueTempFile({}, "tmp");
     if (!job) return kJobFailed;
-    CopyJob(context.inputFd, *job);
+    // A cut copy would be converted, or kept, as if it were the whole job.
+    if (const std::error_code error = CopyJob(context.inputFd, *job)) {
+        unlink(job->c_str());
+        ShowError(context, "Can not copy the printing job: " + error.message());
+        return kJobFailed;
+    }
 
     const DeviceSettings settings = ReadDeviceSettings();
     const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format));
@@ -54,6 +60,13 @@ int RunJob(const JobContext& context)
         if (result != Conversion::Converted || !IsFileNotEmpty(*output)) {
             unlink(output->c_str());
             ShowError(context, kErrorText);
+            return kJobFailed;
+        }
+        // Ghostscript writes and closes the output but leaves it to the
+        // system to reach the disk: an output counts only once it is there.
+        if (const std::error_code error = SyncFile(*output)) {
+            unlink(output->c_str());
+            ShowError(context, "Can not write the printed output: " + error.message());
             return kJobFailed;
         }
     }

@@ -18,6 +18,7 @@
 
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
+#include "FileSizeLimit.h"
 #include "Ghostscript.h"
 #include "JobFiles.h"
 #include "PrintJob.h"
@@ -62,13 +63,18 @@ protected:
         WriteDeviceKey(QSettings::UserScope, {{kFormat, uint(format)}, {kPrintHandler, handler}, {kDorvel, Folder()}});
     }
 
+    QString Input() const { return m_root.QPath("input.job"); }
+
     Outcome Run(const QByteArray& job, JobContext::Converter convert = RunGhostscript)
     {
-        const QString input = m_root.QPath("input.job");
-        QFile file(input);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(job);
-        file.close();
+        WriteFile(Input(), job);
+        return RunInput(std::move(convert));
+    }
+
+    // Runs the job already in Input().
+    Outcome RunInput(JobContext::Converter convert = RunGhostscript)
+    {
+        const QString input = Input();
         const int fd = open(input.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd, 0);
 
@@ -150,6 +156,33 @@ TEST_F(PrintJobTest, EmptyJobsByFormat)
         if (c.exitCode == kJobFailed) {
             EXPECT_EQ(Files(Folder()), before);
         }
+    }
+}
+
+TEST_F(PrintJobTest, ACutCopyFailsTheJob)
+{
+    // A job far larger than the disk has room for.
+    QByteArray job = "%!PS\n";
+    while (job.size() < 150 * 1024) job += "0 0 moveto 100 100 lineto stroke % filler line\n";
+    job += "showpage\n";
+    for (const uint32_t format : {FormatPostScript, FormatPdf}) {
+        SCOPED_TRACE(format);
+        Configure(format);
+        WriteFile(Input(), job);
+        Outcome outcome;
+        {
+            const FileSizeLimit full(36 * 1024);
+            ASSERT_TRUE(full.IsSet());
+            outcome = RunInput([](const Args&, std::chrono::milliseconds) {
+                ADD_FAILURE() << "a cut job must not be converted";
+                return Conversion::Converted;
+            });
+        }
+        EXPECT_EQ(outcome.exitCode, kJobFailed);
+        EXPECT_TRUE(outcome.started.empty());
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0], "Can not copy the printing job: " + std::generic_category().message(EFBIG));
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
     }
 }
 
