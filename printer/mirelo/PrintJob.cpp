@@ -10,6 +10,7 @@
 #include "FileWrite.h"
 #include "Ghostscript.h"
 #include "JobFiles.h"
+#include "PngPages.h"
 
 namespace quorvix::printer {
 
@@ -62,11 +63,20 @@ int RunJob(const JobContext& context)
             ShowError(context, kErrorText);
             return kJobFailed;
         }
+        // Each page of a PNG job becomes a picture file of its own; the
+        // first keeps the output's name and is the one handed off.
+        std::vector<std::string> pages;
+        std::error_code error;
+        if (settings.Format == FormatPng) error = SplitPngPages(*output, pages);
         // Ghostscript writes and closes the output but leaves it to the
         // system to reach the disk: an output counts only once it is there.
-        if (const std::error_code error = SyncFile(*output)) {
+        if (!error) error = SyncFile(*output);
+        if (error) {
+            for (const auto& page : pages) unlink(page.c_str());
             unlink(output->c_str());
-            ShowError(context, "Can not write the printed output: " + error.message());
+            ShowError(context, error == std::errc::bad_message
+                                   ? std::string(kErrorText)
+                                   : "Can not write the printed output: " + error.message());
             return kJobFailed;
         }
     }

@@ -342,6 +342,38 @@ TEST_F(PrintJobTest, ConvertsASmallJobToEachFormat)
     }
 }
 
+TEST_F(PrintJobTest, EveryPageOfAPngJobBecomesAPictureOfItsOwn)
+{
+    const char job[] =
+        "%!PS\n<< /PageSize [200 100] >> setpagedevice\n"
+        "1 0 0 setrgbcolor 0 0 200 100 rectfill showpage\n"
+        "0 1 0 setrgbcolor 0 0 200 100 rectfill showpage\n"
+        "0 0 1 setrgbcolor 0 0 200 100 rectfill showpage\n";
+    Configure(FormatPng);
+    const Outcome outcome = Run(job);
+    ASSERT_EQ(outcome.exitCode, kJobSucceeded);
+    // The first page keeps the job's name and is the one handed off.
+    ASSERT_EQ(outcome.started.size(), 1u);
+    const QString first = QString::fromStdString(outcome.Output());
+    const QString stem = first.chopped(4);
+    const QString files[] = {first, stem + "-2.png", stem + "-3.png"};
+    EXPECT_EQ(Files(Folder()).size(), 3) << Files(Folder()).join(' ').toStdString();
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        // One whole picture, and nothing after it.
+        const QByteArray bytes = ReadFile(files[page]);
+        EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+        EXPECT_EQ(bytes.count("\x89PNG"), 1);
+        EXPECT_TRUE(bytes.endsWith(QByteArray("IEND\xae\x42\x60\x82", 8)));
+        QImageReader reader(files[page]);
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(image.size(), QSize(417, 208));
+        EXPECT_EQ(image.pixelColor(200, 100), colours[page]);
+    }
+}
+
 TEST_F(PrintJobTest, ConvertsAPrintedDocument)
 {
     // A real document printed to PostScript the way a driver does it.
