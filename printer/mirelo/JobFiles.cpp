@@ -1,6 +1,7 @@
 #include "JobFiles.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "DeviceSettings.h"
 #include "FileBytes.h"
 #include "FileWrite.h"
+#include "JobCancel.h"
 #include "TempFolder.h"
 
 namespace quorvix::printer {
@@ -76,6 +78,14 @@ std::error_code CopyJob(int inputFd, const std::string& path)
     if (!out.IsOpen()) error = LastError();
     char buffer[kCopyBuffer];
     for (;;) {
+        // The port may hold the input open without writing: a cancel must
+        // not wait for its next bytes.
+        if (CancelRequested()) return std::make_error_code(std::errc::operation_canceled);
+        if (CancelFd() >= 0) {
+            pollfd waits[2] = {{inputFd, POLLIN, 0}, {CancelFd(), POLLIN, 0}};
+            if (poll(waits, 2, -1) < 0 && errno != EINTR) return LastError();
+            if (waits[0].revents == 0) continue;
+        }
         const ssize_t got = read(inputFd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;

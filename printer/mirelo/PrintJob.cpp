@@ -9,6 +9,7 @@
 #include "DeviceSettings.h"
 #include "FileWrite.h"
 #include "Ghostscript.h"
+#include "JobCancel.h"
 #include "JobFiles.h"
 #include "PngPages.h"
 
@@ -21,6 +22,15 @@ void ShowError(const JobContext& context, const std::string& text)
     if (context.showError) context.showError(kErrorCaption, text);
 }
 
+// A cancelled job leaves nothing behind: its copy, its output and any page
+// of it go, and it ends as a failed job, with nothing handed off.
+int EndCancelled(const std::vector<std::string>& files)
+{
+    for (const auto& file : files) unlink(file.c_str());
+    std::fprintf(stderr, "mirelo: the job was cancelled\n");
+    return kJobFailed;
+}
+
 }  // namespace
 
 int RunJob(const JobContext& context)
@@ -30,6 +40,7 @@ int RunJob(const JobContext& context)
     // A cut copy would be converted, or kept, as if it were the whole job.
     if (const std::error_code error = CopyJob(context.inputFd, *job)) {
         unlink(job->c_str());
+        if (error == std::errc::operation_canceled) return EndCancelled({});
         ShowError(context, "Can not copy the printing job: " + error.message());
         return kJobFailed;
     }
@@ -40,7 +51,9 @@ int RunJob(const JobContext& context)
         unlink(job->c_str());
         return kJobFailed;
     }
+    if (CancelRequested()) return EndCancelled({*job, *output});
 
+    std::vector<std::string> pages;
     if (settings.Format == FormatPostScript) {
         // A job that could not be moved would hand off an empty file.
         if (std::rename(job->c_str(), output->c_str()) != 0) {
@@ -55,6 +68,7 @@ int RunJob(const JobContext& context)
                                                         std::chrono::seconds(settings.ConversionTimeLimit))
                                       : Conversion::NoInterpreter;
         unlink(job->c_str());
+        if (result == Conversion::Cancelled || CancelRequested()) return EndCancelled({*output});
         if (result == Conversion::NoInterpreter) return kJobFailed;
         // A failed or stopped conversion may have written part of a
         // document; nobody is to take it for the job's result.
@@ -65,7 +79,6 @@ int RunJob(const JobContext& context)
         }
         // Each page of a PNG job becomes a picture file of its own; the
         // first keeps the output's name and is the one handed off.
-        std::vector<std::string> pages;
         std::error_code error;
         if (settings.Format == FormatPng) error = SplitPngPages(*output, pages);
         // Ghostscript writes and closes the output but leaves it to the
@@ -81,6 +94,11 @@ int RunJob(const JobContext& context)
         }
     }
 
+    // Until it is handed off the job is the spooler's to cancel.
+    if (CancelRequested()) {
+        pages.push_back(*output);
+        return EndCancelled(pages);
+    }
     HandOff(settings.PrintHandler, *output, context.start);
     return kJobSucceeded;
 }
