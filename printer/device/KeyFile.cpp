@@ -123,7 +123,7 @@ std::string WithKeyFileValue(std::string_view text, std::string_view name, std::
         return result;
     }
     result = text.substr(0, last->next);
-    if (last->next == last->end) result += newline;
+    if (result.back() != '\n') result += newline;
     result += entry;
     result += newline;
     result += text.substr(last->next);

@@ -122,6 +122,7 @@ TEST(KeyFile, SettingAValueChangesOnlyItsLine)
         {"[General]\r\nDorvel = /old/ \r\nFormat=2\r\n", "[General]\r\nDorvel=/new/\r\nFormat=2\r\n"},
         {"[General]\nFormat=2\n\n[Other]\nDorvel=/x/\n", "[General]\nFormat=2\nDorvel=/new/\n\n[Other]\nDorvel=/x/\n"},
         {"[General]\nFormat=2", "[General]\nFormat=2\nDorvel=/new/\n"},
+        {"[General]\nFormat=2\r", "[General]\nFormat=2\r\nDorvel=/new/\n"},
         {"Format=2\n; end\n\n[Other]\nx=1\n", "Format=2\n; end\nDorvel=/new/\n\n[Other]\nx=1\n"},
         {"# only a comment\n[Other]\nx=1\n", "[General]\nDorvel=/new/\n\n# only a comment\n[Other]\nx=1\n"},
         {"[Other]\nx=1\n[General]\nFormat=2\n[Third]\n", "[Other]\nx=1\n[General]\nFormat=2\nDorvel=/new/\n[Third]\n"},
