@@ -1,63 +1,67 @@
 #include "DeviceSettings.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 
-#include <optional>
+#include <cerrno>
+#include <filesystem>
 
 #include "DeviceKey.h"
+#include "FileBytes.h"
+#include "FileWrite.h"
+#include "KeyFile.h"
 #include "TextNumber.h"
 
 namespace quorvix::printer {
 
-std::unique_ptr<QSettings> OpenDeviceKey(QSettings::Scope scope)
-{
-    auto key = std::make_unique<QSettings>(QSettings::NativeFormat, scope, kOrganization, kApplication);
-    // Each scope stands alone: the user scope must not show machine values.
-    key->setFallbacksEnabled(false);
-#ifndef Q_OS_WIN
-    // A settings file that is missing or unreadable is a key that cannot be opened.
-    const QFileInfo file(key->fileName());
-    if (!file.exists() || !file.isReadable()) return nullptr;
-#endif
-    if (key->status() != QSettings::NoError) return nullptr;
-    return key;
-}
-
-std::string ReadText(const QSettings& key, const char* name, int bufferBytes)
-{
-    const QVariant value = key.value(name);
-    if (!value.isValid()) return {};
-    // An unquoted text with commas in a hand-written settings file reads as a
-    // list; the commas belong to the text.
-    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
-    const QByteArray bytes = text.toUtf8();
-    if (bytes.size() >= bufferBytes) return {};
-    return bytes.toStdString();
-}
-
 namespace {
 
 // A whole number and nothing else, blanks around it allowed.
-std::optional<int32_t> ReadWholeNumber(const QSettings& key, const char* name)
+std::optional<int32_t> ReadWholeNumber(std::string_view key, std::string_view name)
 {
-    const QVariant value = key.value(name);
-    if (!value.isValid()) return std::nullopt;
-    const QByteArray text = value.toString().trimmed().toUtf8();
-    const auto parsed = quorvix::ParseNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (parsed.consumed == 0 || parsed.consumed != static_cast<std::size_t>(text.size())) return std::nullopt;
+    const auto text = KeyFileValue(key, name);
+    if (!text) return std::nullopt;
+    const auto parsed = quorvix::ParseNumber(*text);
+    if (parsed.consumed == 0 || parsed.consumed != text->size()) return std::nullopt;
     return parsed.value;
 }
 
 }  // namespace
 
-uint32_t ReadFormat(const QSettings& key)
+std::string DeviceKeyPath(QSettings::Scope scope)
+{
+    const QSettings key(QSettings::NativeFormat, scope, kOrganization, kApplication);
+    return QFile::encodeName(key.fileName()).toStdString();
+}
+
+std::optional<std::string> ReadDeviceKey(QSettings::Scope scope)
+{
+    const std::string path = DeviceKeyPath(scope);
+    std::int64_t size = 0;
+    if (!quorvix::OpenRegularFile(path, kMaxKeyFileBytes, nullptr, &size).IsOpen()) return std::nullopt;
+    // An empty file is a key without values.
+    std::string text;
+    if (size > 0 && !quorvix::ReadFileBytes(path, kMaxKeyFileBytes, text)) return std::nullopt;
+    return text;
+}
+
+std::string ReadText(std::string_view key, std::string_view name, int bufferBytes)
+{
+    auto text = KeyFileValue(key, name);
+    if (!text || text->size() >= static_cast<std::size_t>(bufferBytes)) return {};
+    return *text;
+}
+
+uint32_t ReadFormat(std::string_view key)
 {
     const auto format = ReadWholeNumber(key, kFormat);
     if (!format || *format < 0 || *format > static_cast<int32_t>(FormatPostScript)) return FormatPng;
     return static_cast<uint32_t>(*format);
 }
 
-uint32_t ReadConversionTimeLimit(const QSettings& key)
+uint32_t ReadConversionTimeLimit(std::string_view key)
 {
     const auto seconds = ReadWholeNumber(key, kConversionTimeLimit);
     if (!seconds || *seconds <= 0) return kDefaultConversionTimeLimit;
@@ -67,8 +71,8 @@ uint32_t ReadConversionTimeLimit(const QSettings& key)
 DeviceSettings ReadDeviceSettings()
 {
     DeviceSettings settings;
-    auto key = OpenDeviceKey(QSettings::SystemScope);
-    if (!key) key = OpenDeviceKey(QSettings::UserScope);
+    auto key = ReadDeviceKey(QSettings::SystemScope);
+    if (!key) key = ReadDeviceKey(QSettings::UserScope);
     if (!key) return settings;
     settings.PrintHandler = ReadText(*key, kPrintHandler, kHandlerBufferBytes);
     settings.WorkingFolder = ReadText(*key, kWorkingFolder, kHandlerBufferBytes);
@@ -79,12 +83,43 @@ DeviceSettings ReadDeviceSettings()
 
 std::string StoredDorvelFolder()
 {
-    const auto key = OpenDeviceKey(QSettings::UserScope);
+    const auto key = ReadDeviceKey(QSettings::UserScope);
     if (!key) return {};
     std::string folder = ReadText(*key, kDorvel, kFolderBufferBytes);
     if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir()) return {};
     if (folder.back() != '/') folder += '/';
     return folder;
+}
+
+std::error_code StoreDorvelFolder(const std::string& folder)
+{
+    if (folder.find_first_of("\r\n") != std::string::npos) return std::make_error_code(std::errc::invalid_argument);
+    const std::string path = DeviceKeyPath(QSettings::UserScope);
+    std::string text;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        quorvix::OutsideFileError why = quorvix::OutsideFileError::None;
+        quorvix::OpenRegularFile(path, kMaxKeyFileBytes, &why);
+        switch (why) {
+            case quorvix::OutsideFileError::None:
+                break;
+            case quorvix::OutsideFileError::TooLarge:
+                return std::make_error_code(std::errc::file_too_large);
+            case quorvix::OutsideFileError::NotRegular:
+                return std::make_error_code(std::errc::invalid_argument);
+            default:
+                return std::make_error_code(std::errc::permission_denied);
+        }
+        const auto key = ReadDeviceKey(QSettings::UserScope);
+        if (!key) return std::make_error_code(std::errc::io_error);
+        text = *key;
+    } else if (errno != ENOENT) {
+        return {errno, std::generic_category()};
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (error) return error;
+    return ReplaceFile(path, WithKeyFileValue(text, kDorvel, folder));
 }
 
 }  // namespace quorvix::printer

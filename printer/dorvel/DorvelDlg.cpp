@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyle>
 
 #include "AboutDlg.h"
@@ -133,10 +132,14 @@ void CDorvelDlg::accept()
         win::MessageBox(this, "Selected path does not exist", "Dorvel", win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    QSettings key(QSettings::NativeFormat, QSettings::UserScope, quorvix::printer::kOrganization,
-                  quorvix::printer::kApplication);
-    key.setFallbacksEnabled(false);
-    key.setValue(quorvix::printer::kDorvel, text);
-    key.sync();
+    // The folder the user chose is not lost to a failed save: the dialog
+    // stays open with it, and says why.
+    if (const auto error = quorvix::printer::StoreDorvelFolder(text.toUtf8().toStdString())) {
+        const QString file = QString::fromStdString(quorvix::printer::DeviceKeyPath(QSettings::UserScope));
+        win::MessageBox(
+            this, QString("Can not store the folder in \"%1\": %2").arg(file, QString::fromStdString(error.message())),
+            "Dorvel", win::MB_OK | win::MB_ICONWARNING);
+        return;
+    }
     QDialog::accept();
 }

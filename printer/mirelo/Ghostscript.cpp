@@ -16,9 +16,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "DeviceSettings.h"
+#include "JobCancel.h"
 
 namespace quorvix::printer {
 
@@ -60,6 +60,15 @@ constexpr int kChildFailed = 1;
 constexpr int kChildNoInterpreter = 2;
 
 constexpr auto kWaitStep = std::chrono::milliseconds(10);
+
+// Stops the conversion at once; it has nothing to save.
+void StopConversion(pid_t child)
+{
+    kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
 
 int ConvertHere(const std::vector<std::string>& arguments)
 {
@@ -110,15 +119,17 @@ Conversion WaitForConversion(pid_t child, std::chrono::milliseconds timeLimit)
         const pid_t ended = waitpid(child, &status, WNOHANG);
         if (ended == child) break;
         if (ended < 0 && errno != EINTR) return Conversion::Failed;
+        if (CancelRequested()) {
+            StopConversion(child);
+            return Conversion::Cancelled;
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
+            StopConversion(child);
             std::fprintf(stderr, "mirelo: the conversion was stopped at its time limit of %lld s\n",
                          static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()));
             return Conversion::TimedOut;
         }
-        std::this_thread::sleep_for(kWaitStep);
+        WaitForCancel(kWaitStep);
     }
     if (!WIFEXITED(status)) {
         std::fprintf(stderr, "mirelo: the conversion ended abnormally\n");
@@ -184,7 +195,14 @@ Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono
     const ChildSignalsReported reported;
     std::fflush(nullptr);
     const pid_t parent = getpid();
+    // The child must never take a cancel for the job's own: until it has the
+    // signals' default handling back, they wait.
+    const sigset_t cancelSignals = CancelSignalSet();
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, &cancelSignals, &mask);
     const pid_t child = fork();
+    if (child == 0) DefaultCancelSignals();
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     if (child < 0) {
         std::fprintf(stderr, "mirelo: can not start the conversion\n");
         return Conversion::Failed;

@@ -20,11 +20,13 @@ enum class Conversion {
     NoInterpreter,  // no instance could be created
     Failed,         // the interpreter reported an error, or printed no page
     TimedOut,       // still running at the time limit, and stopped
+    Cancelled,      // stopped because the job was cancelled
     Converted,
 };
 
 // Runs one interpreter instance over the arguments in a child process, so a
-// job that never ends can be stopped at the time limit. The interpreter's
+// job that never ends can be stopped at the time limit, and any job at once
+// when it is cancelled. The interpreter's
 // only scratch place is a fresh private folder, removed afterwards: with
 // -dSAFER it may then touch nothing but the job, its output, that folder and
 // its own resources.

@@ -1,5 +1,7 @@
 #include "HandOff.h"
 
+#include <cstdio>
+
 namespace quorvix::printer {
 
 namespace {
@@ -88,7 +90,15 @@ std::vector<std::string> BuildHandOffArguments(const std::string& printHandler, 
 void HandOff(const std::string& printHandler, const std::string& outputPath, const ProgramStarter& start)
 {
     const auto args = BuildHandOffArguments(printHandler, outputPath);
-    if (!args.empty() && start) start(args);
+    // The job's exit code stays as it is; the spooler's log says what became
+    // of the command, since nobody else will.
+    if (args.empty()) {
+        if (printHandler.find_first_not_of(" \t") != std::string::npos)
+            std::fprintf(stderr, "mirelo: the hand-off command names no program: %s\n", printHandler.c_str());
+        return;
+    }
+    if (start && !start(args))
+        std::fprintf(stderr, "mirelo: can not start the hand-off command \"%s\"\n", args.front().c_str());
 }
 
 }  // namespace quorvix::printer

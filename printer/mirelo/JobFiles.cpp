@@ -1,6 +1,7 @@
 #include "JobFiles.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <thread>
 
 #include "DeviceSettings.h"
+#include "FileBytes.h"
+#include "FileWrite.h"
+#include "JobCancel.h"
 #include "TempFolder.h"
 
 namespace quorvix::printer {
@@ -21,39 +25,9 @@ namespace {
 constexpr int kMaxAttempts = 64;
 constexpr std::size_t kCopyBuffer = 4096;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool WriteAll(int fd, const char* data, std::size_t size)
+std::error_code LastError()
 {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return {errno, std::generic_category()};
 }
 
 }  // namespace
@@ -83,36 +57,55 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::string name = MakeTempName(folder, extension);
         if (name.empty()) return std::nullopt;
-        FileDescriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (file.get() >= 0) return name;
+        const quorvix::FileDescriptor file(
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (file.IsOpen()) return name;
         if (errno != EEXIST) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
 }
 
-bool CopyJob(int inputFd, const std::string& path)
+// The job is copied byte for byte, never as text. A text copy would stop at
+// the first NUL or Ctrl-Z byte and put a carriage return before every bare
+// line feed, and PostScript may carry binary data (fonts, pictures, binary
+// tokens) where any byte value stands: the job would reach Ghostscript cut or
+// corrupted, or be kept so.
+std::error_code CopyJob(int inputFd, const std::string& path)
 {
-    FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
-    bool ok = out.get() >= 0;
+    quorvix::FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+    std::error_code error;
+    if (!out.IsOpen()) error = LastError();
     char buffer[kCopyBuffer];
     for (;;) {
+        // The port may hold the input open without writing: a cancel must
+        // not wait for its next bytes.
+        if (CancelRequested()) return std::make_error_code(std::errc::operation_canceled);
+        if (CancelFd() >= 0) {
+            pollfd waits[2] = {{inputFd, POLLIN, 0}, {CancelFd(), POLLIN, 0}};
+            if (poll(waits, 2, -1) < 0 && errno != EINTR) return LastError();
+            if (waits[0].revents == 0) continue;
+        }
         const ssize_t got = read(inputFd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return error ? error : LastError();
         }
         if (got == 0) break;
-        if (ok) ok = WriteAll(out.get(), buffer, static_cast<std::size_t>(got));
+        // After a failed write the input is still read to its end, so that
+        // the port is not left writing to nobody.
+        if (!error) error = WriteAll(out.Get(), std::string_view(buffer, static_cast<std::size_t>(got)));
     }
-    return out.Close() && ok;
+    if (!out.IsOpen()) return error;
+    const std::error_code finished = SyncAndClose(out);
+    return error ? error : finished;
 }
 
 bool IsFileNotEmpty(const std::string& path)
 {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const quorvix::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    return file.get() >= 0 && fstat(file.get(), &info) == 0 && info.st_size != 0;
+    return file.IsOpen() && fstat(file.Get(), &info) == 0 && info.st_size != 0;
 }
 
 }  // namespace quorvix::printer

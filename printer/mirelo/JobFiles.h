@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace quorvix::printer {
 
@@ -22,8 +23,10 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 
 // Copies everything readable from inputFd into the file, byte for byte, in
 // constant memory. When the file can't be written the input is still read to
-// its end. False when the copy is incomplete.
-bool CopyJob(int inputFd, const std::string& path);
+// its end. The first failure of reading the input or of writing, flushing or
+// closing the copy, or operation_canceled when the job is cancelled first; a
+// copy counts only without one.
+std::error_code CopyJob(int inputFd, const std::string& path);
 
 // True when the file opens for reading and is not empty.
 bool IsFileNotEmpty(const std::string& path);

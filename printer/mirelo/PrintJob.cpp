@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "DeviceSettings.h"
+#include "FileWrite.h"
 #include "Ghostscript.h"
+#include "JobCancel.h"
 #include "JobFiles.h"
+#include "PngPages.h"
 
 namespace quorvix::printer {
 
@@ -19,13 +22,28 @@ void ShowError(const JobContext& context, const std::string& text)
     if (context.showError) context.showError(kErrorCaption, text);
 }
 
+// A cancelled job leaves nothing behind: its copy, its output and any page
+// of it go, and it ends as a failed job, with nothing handed off.
+int EndCancelled(const std::vector<std::string>& files)
+{
+    for (const auto& file : files) unlink(file.c_str());
+    std::fprintf(stderr, "mirelo: the job was cancelled\n");
+    return kJobFailed;
+}
+
 }  // namespace
 
 int RunJob(const JobContext& context)
 {
     const auto job = CreateUniqueTempFile({}, "tmp");
     if (!job) return kJobFailed;
-    CopyJob(context.inputFd, *job);
+    // A cut copy would be converted, or kept, as if it were the whole job.
+    if (const std::error_code error = CopyJob(context.inputFd, *job)) {
+        unlink(job->c_str());
+        if (error == std::errc::operation_canceled) return EndCancelled({});
+        ShowError(context, "Can not copy the printing job: " + error.message());
+        return kJobFailed;
+    }
 
     const DeviceSettings settings = ReadDeviceSettings();
     const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format));
@@ -33,7 +51,9 @@ int RunJob(const JobContext& context)
         unlink(job->c_str());
         return kJobFailed;
     }
+    if (CancelRequested()) return EndCancelled({*job, *output});
 
+    std::vector<std::string> pages;
     if (settings.Format == FormatPostScript) {
         // A job that could not be moved would hand off an empty file.
         if (std::rename(job->c_str(), output->c_str()) != 0) {
@@ -48,6 +68,7 @@ int RunJob(const JobContext& context)
                                                         std::chrono::seconds(settings.ConversionTimeLimit))
                                       : Conversion::NoInterpreter;
         unlink(job->c_str());
+        if (result == Conversion::Cancelled || CancelRequested()) return EndCancelled({*output});
         if (result == Conversion::NoInterpreter) return kJobFailed;
         // A failed or stopped conversion may have written part of a
         // document; nobody is to take it for the job's result.
@@ -56,8 +77,28 @@ int RunJob(const JobContext& context)
             ShowError(context, kErrorText);
             return kJobFailed;
         }
+        // Each page of a PNG job becomes a picture file of its own; the
+        // first keeps the output's name and is the one handed off.
+        std::error_code error;
+        if (settings.Format == FormatPng) error = SplitPngPages(*output, pages);
+        // Ghostscript writes and closes the output but leaves it to the
+        // system to reach the disk: an output counts only once it is there.
+        if (!error) error = SyncFile(*output);
+        if (error) {
+            for (const auto& page : pages) unlink(page.c_str());
+            unlink(output->c_str());
+            ShowError(context, error == std::errc::bad_message
+                                   ? std::string(kErrorText)
+                                   : "Can not write the printed output: " + error.message());
+            return kJobFailed;
+        }
     }
 
+    // Until it is handed off the job is the spooler's to cancel.
+    if (CancelRequested()) {
+        pages.push_back(*output);
+        return EndCancelled(pages);
+    }
     HandOff(settings.PrintHandler, *output, context.start);
     return kJobSucceeded;
 }

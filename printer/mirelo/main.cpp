@@ -10,6 +10,7 @@
 
 #include "DetachedStart.h"
 #include "Ghostscript.h"
+#include "JobCancel.h"
 #include "PrintJob.h"
 #include "SessionUser.h"
 
@@ -41,6 +42,8 @@ void Report(const std::optional<SessionUser>& user, const std::string& caption, 
 
 int main()
 {
+    // From the start: a job cancelled at any point leaves nothing behind.
+    const quorvix::printer::CancelOnSignals cancel;
     SetCurrentDirToModule();
 
     std::optional<SessionUser> user;

@@ -1,36 +1,29 @@
 #include "PrinterTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 
-#include "DeviceKey.h"
-
-namespace {
-
-QString KeyFile(QSettings::Scope scope)
-{
-    return QSettings(QSettings::NativeFormat, scope, quorvix::printer::kOrganization, quorvix::printer::kApplication)
-        .fileName();
-}
-
-}  // namespace
+#include "DeviceSettings.h"
+#include "TestFolder.h"
 
 void RemoveDeviceKeys()
 {
-    QFile::remove(KeyFile(QSettings::SystemScope));
-    QFile::remove(KeyFile(QSettings::UserScope));
+    QFile::remove(QString::fromStdString(quorvix::printer::DeviceKeyPath(QSettings::SystemScope)));
+    QFile::remove(QString::fromStdString(quorvix::printer::DeviceKeyPath(QSettings::UserScope)));
 }
 
 void WriteDeviceKey(QSettings::Scope scope, const QVariantMap& values)
 {
-    QFile::remove(KeyFile(scope));
-    QSettings key(QSettings::NativeFormat, scope, quorvix::printer::kOrganization, quorvix::printer::kApplication);
-    key.setFallbacksEnabled(false);
-    // A marker keeps the file in place when no value is given.
-    key.setValue("Installed", 1);
-    for (auto it = values.begin(); it != values.end(); ++it) key.setValue(it.key(), it.value());
-    key.sync();
+    const QString path = QString::fromStdString(quorvix::printer::DeviceKeyPath(scope));
+    QDir().mkpath(QFileInfo(path).path());
+    // A marker keeps the key in place when no value is given.
+    QByteArray text = "[General]\nInstalled=1\n";
+    for (auto it = values.begin(); it != values.end(); ++it)
+        text += (it.key() + "=" + it.value().toString() + "\n").toUtf8();
+    WriteFile(path, text);
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : m_name(name)

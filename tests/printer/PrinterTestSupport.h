@@ -9,7 +9,8 @@
 // Removes both scopes' settings files, so neither key can be opened.
 void RemoveDeviceKeys();
 
-// Writes a scope's printer key with exactly these values (the key exists even when empty).
+// Writes a scope's printer key with exactly these values, each as its text
+// stands (the key exists even when empty).
 void WriteDeviceKey(QSettings::Scope scope, const QVariantMap& values);
 
 // Sets an environment variable for the lifetime of the object.

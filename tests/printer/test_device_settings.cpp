@@ -11,6 +11,7 @@
 
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
+#include "KeyFile.h"
 #include "PrinterTestSupport.h"
 #include "TempFolder.h"
 #include "TestFolder.h"
@@ -70,20 +71,67 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadDeviceSettings, KeepsCommasOfAHandWrittenCommand)
+TEST(ReadDeviceSettings, KeepsQuotesAndCommasOfAHandWrittenCommand)
 {
     RemoveDeviceKeys();
-    const QString file =
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganization, kApplication).fileName();
+    const QString file = QString::fromStdString(DeviceKeyPath(QSettings::UserScope));
     QDir().mkpath(QFileInfo(file).path());
     QFile conf(file);
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("[General]\nPrintHandler=viewer --pages=1,2 %%1\nFormat=2\n");
+    conf.write("[General]\nPrintHandler=\"/opt/my tools/viewer\" --pages=1, 2 \"%%1\"\nFormat=2\n");
     conf.close();
     const DeviceSettings settings = ReadDeviceSettings();
-    EXPECT_EQ(settings.PrintHandler, "viewer --pages=1,2 %%1");
+    EXPECT_EQ(settings.PrintHandler, "\"/opt/my tools/viewer\" --pages=1, 2 \"%%1\"");
     EXPECT_EQ(settings.Format, 2u);
     RemoveDeviceKeys();
+}
+
+TEST(KeyFile, ReadsEachValueAsItStands)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"[General]\nPrintHandler=\"/opt/my tools/h.sh\" \"%%1\"\n", "\"/opt/my tools/h.sh\" \"%%1\""},
+        {"PrintHandler=viewer --pages=1, 2;3 \\\"x\\\" %%1", "viewer --pages=1, 2;3 \\\"x\\\" %%1"},
+        {"[General]\r\nPrintHandler = \t viewer %%1 \t\r\n", "viewer %%1"},
+        {"[General]\nPrintHandler=a=b\nPrintHandler=second\n", "a=b"},
+        {"[General]\nPrintHandler=\n", ""},
+        {"[General]\n;PrintHandler=commented\n#PrintHandler=too\n", std::nullopt},
+        {"[Other]\nPrintHandler=other section\n", std::nullopt},
+        {"[Other]\nPrintHandler=x\n[General]\nPrintHandler=general\n", "general"},
+        {"[General]\nprinthandler=other case\nPrintHandlerX=y\n", std::nullopt},
+        {"[General]\nPrintHandler\n", std::nullopt},
+        {"", std::nullopt},
+        {"\xff[\n=\n[]\n]\n", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyFileValue(c.text, "PrintHandler"), c.expected) << c.text;
+}
+
+TEST(KeyFile, SettingAValueChangesOnlyItsLine)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "[General]\nDorvel=/new/\n"},
+        {"[General]\nPrintHandler=h \"%%1\"\nDorvel=/old/\nFormat=2",
+         "[General]\nPrintHandler=h \"%%1\"\nDorvel=/new/\nFormat=2"},
+        {"[General]\r\nDorvel = /old/ \r\nFormat=2\r\n", "[General]\r\nDorvel=/new/\r\nFormat=2\r\n"},
+        {"[General]\nFormat=2\n\n[Other]\nDorvel=/x/\n", "[General]\nFormat=2\nDorvel=/new/\n\n[Other]\nDorvel=/x/\n"},
+        {"[General]\nFormat=2", "[General]\nFormat=2\nDorvel=/new/\n"},
+        {"[General]\nFormat=2\r", "[General]\nFormat=2\r\nDorvel=/new/\n"},
+        {"Format=2\n; end\n\n[Other]\nx=1\n", "Format=2\n; end\nDorvel=/new/\n\n[Other]\nx=1\n"},
+        {"# only a comment\n[Other]\nx=1\n", "[General]\nDorvel=/new/\n\n# only a comment\n[Other]\nx=1\n"},
+        {"[Other]\nx=1\n[General]\nFormat=2\n[Third]\n", "[Other]\nx=1\n[General]\nFormat=2\nDorvel=/new/\n[Third]\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string after = WithKeyFileValue(c.before, kDorvel, "/new/");
+        EXPECT_EQ(after, c.after) << c.before;
+        EXPECT_EQ(KeyFileValue(after, kDorvel), "/new/") << c.before;
+    }
 }
 
 TEST(ReadDeviceSettings, TakesAConversionTimeLimitOfWholeSecondsOnly)

@@ -1,16 +1,22 @@
 // Dorvel driven headless: what it shows, what it stores, and its answers.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "BrowseDialog.h"
 #include "ChooserAnswerer.h"
 #include "DeviceKey.h"
+#include "DeviceSettings.h"
 #include "DorvelDlg.h"
+#include "FileSizeLimit.h"
+#include "KeyFile.h"
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PrinterTestSupport.h"
@@ -33,11 +39,15 @@ protected:
 
     QString DefaultShown() const { return m_root.QPath("cache") + "/harlix-device/"; }
 
-    static QVariant Stored()
+    static QString UserKeyFile()
     {
-        QSettings key(QSettings::NativeFormat, QSettings::UserScope, quorvix::printer::kOrganization,
-                      quorvix::printer::kApplication);
-        return key.value(quorvix::printer::kDorvel);
+        return QString::fromStdString(quorvix::printer::DeviceKeyPath(QSettings::UserScope));
+    }
+
+    static std::optional<std::string> Stored()
+    {
+        const auto key = quorvix::printer::ReadDeviceKey(QSettings::UserScope);
+        return key ? quorvix::printer::KeyFileValue(*key, quorvix::printer::kDorvel) : std::nullopt;
     }
 
     TestFolder m_root;
@@ -75,12 +85,60 @@ TEST_F(DorvelTest, OkStoresTheTrimmedFolderWithASeparator)
     dialog.Button(QDialog::Accepted)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(Stored().toString(), m_root.QPath() + "/");
+    EXPECT_EQ(Stored(), m_root.Path() + "/");
     // Only the user's settings are written.
-    EXPECT_FALSE(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::SystemScope, quorvix::printer::kOrganization,
-                                     quorvix::printer::kApplication)
-                               .fileName())
-                     .exists());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(quorvix::printer::DeviceKeyPath(QSettings::SystemScope))));
+}
+
+TEST_F(DorvelTest, OkChangesOnlyItsOwnLineOfTheSettings)
+{
+    // As an installer or a person writes it: quotes, commas and comments that
+    // a reader with its own quoting rules would take apart.
+    const QByteArray before =
+        "; written by hand\n"
+        "[General]\n"
+        "PrintHandler=handoff.sh \"%%1\"\n"
+        "WorkingFolder=\"/srv/a, b\" ; not a comment\r\n"
+        "Dorvel=/old/\n"
+        "Format = 2\n"
+        "\n"
+        "[Other]\n"
+        "Dorvel=/elsewhere/\n";
+    QDir().mkpath(QFileInfo(UserKeyFile()).path());
+    WriteFile(UserKeyFile(), before);
+
+    CDorvelDlg dialog;
+    dialog.show();
+    dialog.PathEdit()->setText(m_root.QPath());
+    dialog.Button(QDialog::Accepted)->click();
+    ASSERT_TRUE(m_messages.empty());
+    QByteArray expected = before;
+    expected.replace("Dorvel=/old/", ("Dorvel=" + m_root.QPath() + "/").toUtf8());
+    EXPECT_EQ(ReadFile(UserKeyFile()).toStdString(), expected.toStdString());
+}
+
+TEST_F(DorvelTest, AFailedSaveIsSaidAndKeepsTheDialogAndTheFile)
+{
+    const QByteArray before = "[General]\nPrintHandler=handoff.sh \"%%1\"\n";
+    QDir().mkpath(QFileInfo(UserKeyFile()).path());
+    WriteFile(UserKeyFile(), before);
+    CDorvelDlg dialog;
+    dialog.show();
+    dialog.PathEdit()->setText(m_root.QPath());
+    {
+        // As on a full disk: the new settings file cannot be written whole.
+        const FileSizeLimit full(8);
+        ASSERT_TRUE(full.IsSet());
+        dialog.Button(QDialog::Accepted)->click();
+    }
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].caption, "Dorvel");
+    EXPECT_TRUE(m_messages[0].text.startsWith("Can not store the folder in \"" + UserKeyFile() + "\": "))
+        << m_messages[0].text.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.PathEdit()->text(), m_root.QPath());
+    EXPECT_EQ(ReadFile(UserKeyFile()), before);
+    EXPECT_EQ(QDir(QFileInfo(UserKeyFile()).path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(DorvelTest, RefusesFoldersThatDoNotExist)
@@ -96,7 +154,7 @@ TEST_F(DorvelTest, RefusesFoldersThatDoNotExist)
         EXPECT_EQ(m_messages[0].caption, "Dorvel");
         EXPECT_EQ(m_messages[0].text, "Selected path does not exist");
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_FALSE(Stored().isValid());
+        EXPECT_FALSE(Stored());
     }
 }
 
@@ -130,7 +188,7 @@ TEST_F(DorvelTest, DefaultThenCancelStoresNothing)
     EXPECT_EQ(dialog.PathEdit()->text(), DefaultShown());
     dialog.Button(QDialog::Rejected)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_FALSE(Stored().isValid());
+    EXPECT_FALSE(Stored());
 }
 
 TEST_F(DorvelTest, AboutOpensForItsCommandRangeOnly)

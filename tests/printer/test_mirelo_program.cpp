@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -32,7 +34,9 @@ protected:
         std::filesystem::create_directories(m_dir + "/config/Zelvoran");
         std::filesystem::create_directories(m_dir + "/out dir");
         std::filesystem::create_directories(m_dir + "/tmp");
-        m_recorder = m_dir + "/recorder";
+        // A blank in the handler's path: only quotes keep it one program name.
+        m_recorder = m_dir + "/hand off/recorder";
+        std::filesystem::create_directories(m_dir + "/hand off");
         std::ofstream(m_recorder) << "#!/bin/sh\n"
                                   << "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << m_dir << "/args.part'\n"
                                   << "mv '" << m_dir << "/args.part' '" << m_dir << "/args'\n";
@@ -48,26 +52,28 @@ protected:
         }
     }
 
-    void WriteSettings(const std::string& format, const std::string& more = {})
+    // The handler line as an installer writes it: the program path and the
+    // placeholder each in double quotes.
+    void WriteSettings(const std::string& format, const std::string& more = {}, const std::string& handler = {})
     {
         std::ofstream conf(m_dir + "/config/Zelvoran/Harlix device.conf");
-        conf << "[General]\nFormat=" << format << "\nPrintHandler=\"" << m_recorder << " \\\"%%1\\\"\"\n"
+        conf << "[General]\nFormat=" << format
+             << "\nPrintHandler=" << (handler.empty() ? "\"" + m_recorder + "\" \"%%1\"" : handler) << "\n"
              << "Dorvel=" << m_dir << "/out dir/\n"
              << more;
         conf.close();
         if (m_user) chown((m_dir + "/config/Zelvoran/Harlix device.conf").c_str(), m_user->uid, m_user->gid);
     }
 
-    // Runs mirelo with the job on standard input; returns its exit code.
-    int RunMirelo(const std::string& job)
+    // Starts mirelo with inputFd as its standard input and its standard error
+    // into StandardErrorFile().
+    pid_t StartMirelo(int inputFd)
     {
-        const std::string input = m_dir + "/job.in";
-        std::ofstream(input, std::ios::binary) << job;
         const std::string program = ProgramDir() + "/mirelo";
         const pid_t child = fork();
         if (child == 0) {
-            const int fd = open(input.c_str(), O_RDONLY);
-            if (fd < 0 || dup2(fd, 0) < 0) _exit(90);
+            const int err = open(StandardErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (dup2(inputFd, 0) < 0 || err < 0 || dup2(err, 2) < 0) _exit(90);
             if (m_user && !quorvix::session::DropToUser(*m_user)) _exit(91);
             const std::string env[] = {"HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
                                        "XDG_CACHE_HOME=" + m_dir + "/cache", "TMPDIR=" + m_dir + "/tmp",
@@ -79,10 +85,44 @@ protected:
             execve(program.c_str(), argv, envp);
             _exit(92);
         }
+        return child;
+    }
+
+    // The exit code of a started mirelo; -1 when it did not exit by itself,
+    // -2 when it had not ended in time and was stopped.
+    static int ExitCode(pid_t child)
+    {
         int status = 0;
-        waitpid(child, &status, 0);
+        if (!WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -2;
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Runs mirelo with the job on standard input; returns its exit code.
+    int RunMirelo(const std::string& job)
+    {
+        const std::string input = m_dir + "/job.in";
+        std::ofstream(input, std::ios::binary) << job;
+        const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        const pid_t child = StartMirelo(fd);
+        close(fd);
+        return ExitCode(child);
+    }
+
+    // The size of the job copy in the output folder; -1 while there is none.
+    std::intmax_t JobCopySize() const
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir + "/out dir", error))
+            if (entry.path().extension() == ".tmp") return static_cast<std::intmax_t>(entry.file_size(error));
+        return -1;
+    }
+
+    std::string StandardErrorFile() const { return m_dir + "/stderr"; }
 
     std::string WaitForArgs()
     {
@@ -96,7 +136,7 @@ protected:
     std::optional<quorvix::session::SessionUser> m_user;
 };
 
-TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJob)
+TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJobToAQuotedHandlerPath)
 {
     WriteSettings("3");
     const std::string job("%!PS\n\0\x1a\nshowpage\n", 19);
@@ -106,6 +146,15 @@ TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJob)
     const std::string output = args.substr(1, args.size() - 3);
     EXPECT_EQ(output.rfind(m_dir + "/out dir/", 0), 0u) << args;
     EXPECT_EQ(ReadFile(output), job);
+}
+
+TEST_F(MireloProgramTest, SaysOnStandardErrorWhenTheHandlerCannotStart)
+{
+    WriteSettings("3", {}, "\"" + m_dir + "/hand off/missing\" \"%%1\"");
+    EXPECT_EQ(RunMirelo("%!PS\nshowpage\n"), 1);
+    const std::string said = ReadFile(StandardErrorFile());
+    EXPECT_NE(said.find("can not start the hand-off command \"" + m_dir + "/hand off/missing\""), std::string::npos)
+        << said;
 }
 
 TEST_F(MireloProgramTest, FailsJobsThatMakeNoPicture)
@@ -129,6 +178,50 @@ TEST_F(MireloProgramTest, FailsJobsThatMakeNoPicture)
         EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
         EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/out dir"));
         EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
+    }
+}
+
+TEST_F(MireloProgramTest, ACancelledJobLeavesNothingBehind)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        const char* format;
+        bool converting;  // else still copying the job, its input held open
+    };
+    const Case cases[] = {
+        {"TermWhileCopying", SIGTERM, "3", false},
+        {"IntWhileCopying", SIGINT, "2", false},
+        {"TermWhileConverting", SIGTERM, "2", true},
+        {"HupWhileConverting", SIGHUP, "0", true},
+    };
+    const std::string begin = "%!PS\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.format, "ConversionTimeLimit=60\n");
+        int input[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        const pid_t mirelo = StartMirelo(input[0]);
+        close(input[0]);
+        ASSERT_EQ(write(input[1], begin.data(), begin.size()), static_cast<ssize_t>(begin.size()));
+        if (c.converting) {
+            const std::string endless = "{} loop\n";
+            ASSERT_EQ(write(input[1], endless.data(), endless.size()), static_cast<ssize_t>(endless.size()));
+            close(input[1]);
+            input[1] = -1;
+            // Ghostscript runs once its private folder is there.
+            EXPECT_TRUE(WaitFor([&] { return !std::filesystem::is_empty(m_dir + "/tmp"); }));
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return JobCopySize() == static_cast<std::intmax_t>(begin.size()); }));
+        }
+        kill(mirelo, c.signal);
+        EXPECT_EQ(ExitCode(mirelo), 0);
+        if (input[1] >= 0) close(input[1]);
+        // No private folder, no job copy, no reserved output, nothing handed off.
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/out dir"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
+        EXPECT_NE(ReadFile(StandardErrorFile()).find("the job was cancelled"), std::string::npos);
     }
 }
 

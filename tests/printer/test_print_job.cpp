@@ -18,6 +18,7 @@
 
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
+#include "FileSizeLimit.h"
 #include "Ghostscript.h"
 #include "JobFiles.h"
 #include "PrintJob.h"
@@ -62,13 +63,18 @@ protected:
         WriteDeviceKey(QSettings::UserScope, {{kFormat, uint(format)}, {kPrintHandler, handler}, {kDorvel, Folder()}});
     }
 
+    QString Input() const { return m_root.QPath("input.job"); }
+
     Outcome Run(const QByteArray& job, JobContext::Converter convert = RunGhostscript)
     {
-        const QString input = m_root.QPath("input.job");
-        QFile file(input);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(job);
-        file.close();
+        WriteFile(Input(), job);
+        return RunInput(std::move(convert));
+    }
+
+    // Runs the job already in Input().
+    Outcome RunInput(JobContext::Converter convert = RunGhostscript)
+    {
+        const QString input = Input();
         const int fd = open(input.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd, 0);
 
@@ -150,6 +156,33 @@ TEST_F(PrintJobTest, EmptyJobsByFormat)
         if (c.exitCode == kJobFailed) {
             EXPECT_EQ(Files(Folder()), before);
         }
+    }
+}
+
+TEST_F(PrintJobTest, ACutCopyFailsTheJob)
+{
+    // A job far larger than the disk has room for.
+    QByteArray job = "%!PS\n";
+    while (job.size() < 150 * 1024) job += "0 0 moveto 100 100 lineto stroke % filler line\n";
+    job += "showpage\n";
+    for (const uint32_t format : {FormatPostScript, FormatPdf}) {
+        SCOPED_TRACE(format);
+        Configure(format);
+        WriteFile(Input(), job);
+        Outcome outcome;
+        {
+            const FileSizeLimit full(36 * 1024);
+            ASSERT_TRUE(full.IsSet());
+            outcome = RunInput([](const Args&, std::chrono::milliseconds) {
+                ADD_FAILURE() << "a cut job must not be converted";
+                return Conversion::Converted;
+            });
+        }
+        EXPECT_EQ(outcome.exitCode, kJobFailed);
+        EXPECT_TRUE(outcome.started.empty());
+        ASSERT_EQ(outcome.errors.size(), 1u);
+        EXPECT_EQ(outcome.errors[0], "Can not copy the printing job: " + std::generic_category().message(EFBIG));
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
     }
 }
 
@@ -309,10 +342,42 @@ TEST_F(PrintJobTest, ConvertsASmallJobToEachFormat)
     }
 }
 
+TEST_F(PrintJobTest, EveryPageOfAPngJobBecomesAPictureOfItsOwn)
+{
+    const char job[] =
+        "%!PS\n<< /PageSize [200 100] >> setpagedevice\n"
+        "1 0 0 setrgbcolor 0 0 200 100 rectfill showpage\n"
+        "0 1 0 setrgbcolor 0 0 200 100 rectfill showpage\n"
+        "0 0 1 setrgbcolor 0 0 200 100 rectfill showpage\n";
+    Configure(FormatPng);
+    const Outcome outcome = Run(job);
+    ASSERT_EQ(outcome.exitCode, kJobSucceeded);
+    // The first page keeps the job's name and is the one handed off.
+    ASSERT_EQ(outcome.started.size(), 1u);
+    const QString first = QString::fromStdString(outcome.Output());
+    const QString stem = first.chopped(4);
+    const QString files[] = {first, stem + "-2.png", stem + "-3.png"};
+    EXPECT_EQ(Files(Folder()).size(), 3) << Files(Folder()).join(' ').toStdString();
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        // One whole picture, and nothing after it.
+        const QByteArray bytes = ReadFile(files[page]);
+        EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+        EXPECT_EQ(bytes.count("\x89PNG"), 1);
+        EXPECT_TRUE(bytes.endsWith(QByteArray("IEND\xae\x42\x60\x82", 8)));
+        QImageReader reader(files[page]);
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(image.size(), QSize(417, 208));
+        EXPECT_EQ(image.pixelColor(200, 100), colours[page]);
+    }
+}
+
 TEST_F(PrintJobTest, ConvertsAPrintedDocument)
 {
     // A real document printed to PostScript the way a driver does it.
-    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/printer/pdflatex-4-pages.pdf";
+    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/pdflatex-4-pages.pdf";
     const QString ps = m_root.QPath("printed.ps");
     QProcess pdftops;
     pdftops.start("pdftops", {pdf, ps});
@@ -347,7 +412,7 @@ TEST_F(PrintJobTest, ConvertsAPrintedDocument)
 
 TEST_F(PrintJobTest, ConvertsAnEncapsulatedPage)
 {
-    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/printer/pdflatex-4-pages.pdf";
+    const QString pdf = QString::fromStdString(SourceDir()) + "/tests/fixtures/pdflatex-4-pages.pdf";
     const QString eps = m_root.QPath("page2.eps");
     QProcess pdftops;
     pdftops.start("pdftops", {"-eps", "-f", "2", "-l", "2", pdf, eps});
