@@ -61,7 +61,8 @@ Encryption EncryptionFrom(const OptionList& list, KitState& s)
 }
 
 // true when node's /Count, and that of every node below it, states the pages
-// that really lie below it; pages counts them.
+// that really lie below it; pages counts them. One call per level: opening
+// an input refuses a tree deeper than the stack allows.
 bool CountsHold(QPDFObjectHandle node, std::set<QPDFObjGen>& seen, long long& pages)
 {
     if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return false;
