@@ -64,6 +64,18 @@ bool WriteMarked(const QString& from, const QString& to, int page, QPointF at)
     return true;
 }
 
+bool WriteBlankPage(const QString& path, const char* mediaBox)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /Resources << >> >>");
+    page.replaceKey("/MediaBox", QPDFObjectHandle::parse(mediaBox));
+    pdf.addPage(pdf.makeIndirectObject(page), false);
+    QPDFWriter out(pdf, path.toStdString().c_str());
+    out.write();
+    return true;
+}
+
 bool WritePlain(const QString& path, const QStringList& pageTexts)
 {
     return WritePages(path, pageTexts, false);
