@@ -224,8 +224,8 @@ TEST(ExportFrame, KeepsFormFieldValuesAndOutlinesOfRealDocuments)
     }
 }
 
-// Title, subject, keywords, the making program and the date of making belong
-// to the user's document; author and producer are the export's.
+// Title, subject, keywords and the date of making belong to the user's
+// document; creator, author and producer are the export's.
 TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
 {
     using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -248,7 +248,7 @@ TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
          {{"Title", "Lease of the mill"},
           {"Subject", "Übergabe"},
           {"Keywords", "lease, mill"},
-          {"Creator", "Writer"},
+          {"Creator", "Zelvoran Signature API"},
           {"CreationDate", "D:20220403173102Z"},
           {"Author", "Zelvoran Quorvix"},
           {"Signature1", Record(1)}}},
@@ -261,15 +261,17 @@ TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
     BoxRecorder boxes;
     for (const Case& c : cases) EXPECT_EQ(InfoAfterResave(dir, c.in), c.out) << c.name;
 
-    // Real documents from other producers keep what they said of themselves.
+    // Real documents from other producers keep what they said of themselves,
+    // but not which program made them.
     for (const char* name : {"inline-image.pdf", "annotated_pdf.pdf", "pdflatex-outline.pdf"}) {
         std::string in = SourceDir() + "/tests/fixtures/" + name;
         ASSERT_EQ(ChangeVersion(in.c_str(), dir.Path(name).c_str(), "1.7"), 1) << name;
         EXPECT_EQ(fixtures::QpdfCheck(dir.Path(name)), "") << name;
         Info was = fixtures::ReadPdf(in).info, now = fixtures::ReadPdf(dir.Path(name)).info;
         ASSERT_TRUE(was.count("CreationDate")) << name;
-        for (const char* key : {"Title", "Subject", "Keywords", "Creator", "CreationDate"})
+        for (const char* key : {"Title", "Subject", "Keywords", "CreationDate"})
             EXPECT_EQ(now[key], was[key]) << name << " " << key;
+        EXPECT_EQ(now["Creator"], "Zelvoran Signature API") << name;
         EXPECT_EQ(now["Author"], "Zelvoran Quorvix") << name;
         EXPECT_EQ(now.count("Producer"), 0u) << name;
     }
