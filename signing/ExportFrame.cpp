@@ -37,8 +37,6 @@ int RunRewrite(const RewriteRequest& request)
     if (document == -1) return 0;
     int pageCount = static_cast<int>(kit.GetPdiValue("/Root/Pages/Count", document, -1, 0));
 
-    // A Creator named by the input replaces ours: it says which program made
-    // the document, and a rewrite does not make it anew.
     WriteCarriedInfo(kit, ReadCarriedInfo(kit, document));
     CarriedRecords records = ReadCarriedRecords(kit, document);
     if (request.prepare) request.prepare(kit, document, records);

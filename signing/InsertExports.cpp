@@ -59,9 +59,10 @@ VARNODOC_API int InsertText(const char* input, const char* output, int left, int
         RewriteRequest request = PageEditRequest(*in, *out, *who, page);
         request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
             const int height = PageHeight(kit, document, pageHandle);
-            // A face the kit finds but refuses leaves the page without text;
-            // one it cannot find at all throws, and the font message tells
-            // the user to choose another.
+            // A face that is not installed is written in the nearest one the
+            // system offers. A face the kit finds but may not embed leaves the
+            // page without text; only a system without any font throws, and
+            // the font message tells the user to choose another.
             const int handle = kit.LoadFont(font, "auto", "");
             if (handle == -1) return;
             kit.SetFont(handle, pointSize);

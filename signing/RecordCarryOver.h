@@ -23,10 +23,10 @@ std::string RecordKey(unsigned number);  // "Signature<number>"
 CarriedRecords ReadCarriedRecords(pdfkit::Kit& kit, int document);
 void WriteCarriedRecords(pdfkit::Kit& kit, const CarriedRecords& records);
 
-// The user's own description of the document (title, subject, keywords, the
-// program that made it and when) is theirs, not ours: every rewrite keeps it.
-// Empty entries are not carried. Author and Producer stay the export's.
-inline constexpr const char* kCarriedInfoKeys[] = {"Title", "Subject", "Keywords", "Creator", "CreationDate"};
+// The user's own description of the document (title, subject, keywords and
+// when it was made) is theirs, not ours: every rewrite keeps it. Empty
+// entries are not carried. Creator, Author and Producer stay the export's.
+inline constexpr const char* kCarriedInfoKeys[] = {"Title", "Subject", "Keywords", "CreationDate"};
 
 struct CarriedInfoEntry {
     std::string key;

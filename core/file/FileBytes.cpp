@@ -30,6 +30,39 @@ int FileDescriptor::Release()
     return std::exchange(m_fd, -1);
 }
 
+bool FileDescriptor::Close()
+{
+    const int fd = std::exchange(m_fd, -1);
+    // Linux frees the descriptor even when close fails, so it is never retried.
+    return fd < 0 || ::close(fd) == 0;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            // A write that takes nothing would otherwise be asked again for ever.
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool SyncToDisk(int fd)
+{
+    int result = 0;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error,
                                std::int64_t* size)
 {

@@ -4,6 +4,7 @@
 // device or a folder under such a name counts as a file that cannot be read:
 // opening one must never wait for a writer that does not come, nor read a
 // device without end.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     int Get() const { return m_fd; }
     // Hands the descriptor to a new owner, which closes it.
     int Release();
+    // Closes it now; false when the close reports an error, which for a file
+    // just written means its last bytes may not have reached it.
+    bool Close();
 
 private:
     int m_fd = -1;
@@ -43,6 +47,14 @@ enum class OutsideFileError {
 // the size it had when it was opened.
 FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, OutsideFileError* error = nullptr,
                                std::int64_t* size = nullptr);
+
+// Writes every byte, going on after a short write; false (errno set) when
+// a write fails, as it does on a full disk.
+bool WriteAll(int fd, const void* data, std::size_t size);
+
+// Waits until what was written to the file is on the disk; false (errno
+// set) when it cannot be, as when the disk filled up meanwhile.
+bool SyncToDisk(int fd);
 
 // A name that opens the same file as the open descriptor, whatever the
 // file's own name points to by then.

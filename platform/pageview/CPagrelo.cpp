@@ -389,10 +389,12 @@ void CPagrelo::RequestRender()
     // The shown page first, then the pages the user most likely turns to,
     // as long as all three fit the cache together: a neighbour that pushed
     // another out would be rendered again and again.
-    const QSize pixels = Layout().PagePixels() * DevicePixelRatio();
-    const bool roomForNeighbours = 3 * 4 * qint64(pixels.width()) * pixels.height() <= m_cache->MaxBytes();
+    // Divided rather than multiplied: a page of absurd size has a pixel
+    // count that three 4-byte images of would not fit 64 bits.
+    const qint64 pixels = PixelCount(DevicePixels(Layout().PagePixels(), DevicePixelRatio()));
+    const bool roomForNeighbours = pixels <= m_cache->MaxBytes() / (3 * 4);
     std::vector<RenderJob> jobs;
-    if (wanted(m_page) && qint64(pixels.width()) * pixels.height() > kRegionFirstPixels) {
+    if (wanted(m_page) && pixels > kRegionFirstPixels) {
         const QRect visible = VisibleRegion();
         const bool partShown =
             m_partPage == m_page && m_partMilliDpi == KeyFor(m_page, dpi).milliDpi && m_partRegion.contains(visible);
@@ -410,7 +412,7 @@ QRect CPagrelo::VisibleRegion() const
     const QRect page = layout.PageRect();
     const QRectF inPage = QRectF(viewport()->rect().intersected(page).translated(-page.topLeft()));
     const double dpr = DevicePixelRatio();
-    const QRect whole(QPoint(0, 0), layout.PagePixels() * dpr);
+    const QRect whole(QPoint(0, 0), DevicePixels(layout.PagePixels(), dpr));
     return QRectF(inPage.topLeft() * dpr, inPage.size() * dpr).toAlignedRect().intersected(whole);
 }
 

@@ -1,6 +1,7 @@
 // Text of the pages: selection, extraction, saving and find.
 #include "CPagrelo.h"
 
+#include "FileBytes.h"
 #include "PageDocument.h"
 
 #include <QFileInfo>
@@ -63,10 +64,10 @@ bool CPagrelo::SaveText(const QString& text, const QString& suggestedName)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     // A text shorter than the write buffer reaches the disk only at the
-    // flush, and commit does not see a flush that failed (a full disk): it
-    // would rename a cut file over the old one.
+    // flush, and commit sees neither a flush nor a sync that failed (a full
+    // disk): it would rename a cut file over the old one.
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush() || !quorvix::SyncToDisk(file.handle())) {
         file.cancelWriting();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pageview {
 
@@ -16,11 +17,29 @@ static double PixelsPerPoint(double zoom)
     return ResolutionAt(zoom > 0 ? zoom : 1.0) / quorvix::kPointsPerInch;
 }
 
+// Rounded to whole pixels in 64 bits, then held within 0 and the int range.
+static int SaturatedPixels(double pixels)
+{
+    if (!(pixels > 0)) return 0;
+    if (pixels >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::llround(pixels));
+}
+
 QSize PageLayout::PagePixels() const
 {
     const double k = PixelsPerPoint(zoom);
-    return {static_cast<int>(std::lround(pagePoints.width() * k)),
-            static_cast<int>(std::lround(pagePoints.height() * k))};
+    return {SaturatedPixels(pagePoints.width() * k), SaturatedPixels(pagePoints.height() * k)};
+}
+
+QSize DevicePixels(QSize pixels, double devicePixelRatio)
+{
+    return {SaturatedPixels(pixels.width() * devicePixelRatio), SaturatedPixels(pixels.height() * devicePixelRatio)};
+}
+
+qint64 PixelCount(QSize pixels)
+{
+    // Neither side is negative nor beyond the int range, so the product fits.
+    return qint64(std::max(0, pixels.width())) * std::max(0, pixels.height());
 }
 
 QPoint PageLayout::Offset() const

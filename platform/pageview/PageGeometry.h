@@ -25,7 +25,8 @@ struct PageLayout {
     QSize viewport;
     QPoint scroll;
 
-    // Page size in view pixels at the zoom.
+    // Page size in view pixels at the zoom; a side beyond the int range
+    // (a page box of absurd size) saturates there.
     QSize PagePixels() const;
     // Centring offset: a page smaller than the viewport sits in its middle.
     QPoint Offset() const;
@@ -42,6 +43,11 @@ struct PageLayout {
     // (the frame text search and extraction report in), to viewport pixels.
     QRectF TopLeftPointsToView(const QRectF& points) const;
 };
+
+// A size in view pixels as device pixels, each side saturated at the int range.
+QSize DevicePixels(QSize pixels, double devicePixelRatio);
+// width times height, counted in 64 bits.
+qint64 PixelCount(QSize pixels);
 
 }  // namespace pageview
 

@@ -24,8 +24,6 @@ public:
     // The view to show instead of `current`, or nothing at either end.
     std::optional<ViewState> Back(const ViewState& current);
     std::optional<ViewState> Forward(const ViewState& current);
-    bool CanGoBack() const { return !m_back.empty(); }
-    bool CanGoForward() const { return !m_forward.empty(); }
     void Clear();
 
 private:

@@ -14,11 +14,45 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace pdfkit {
 namespace {
 
 constexpr const char* kWrongPassword = "wrong or missing master password";
+
+// Far deeper than any real page tree, whose levels grow with the logarithm of
+// its pages. qpdf lists the pages by recursion, one call per level, so a tree
+// much deeper (damaged, or made to harm) would run the stack out.
+constexpr int kMaxPageTreeDepth = 1000;
+
+// true when no chain of page tree nodes, from the top of the tree that
+// /Root/Pages lies in, is longer than maxDepth. Walks the tree without
+// recursion, each node once; the top is found as qpdf finds it, through
+// /Parent.
+bool PageTreeDepthWithin(QPDF& pdf, int maxDepth)
+{
+    QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
+    std::set<QPDFObjGen> seen;
+    while (top.isDictionary() && top.hasKey("/Parent") && top.isIndirect() && seen.insert(top.getObjGen()).second)
+        top = top.getKey("/Parent");
+    seen.clear();
+    std::vector<std::pair<QPDFObjectHandle, int>> pending{{top, 1}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > maxDepth) return false;
+        if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        for (int i = 0, n = kids.getArrayNItems(); i < n; ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (kid.isDictionary() && kid.hasKey("/Kids")) pending.emplace_back(kid, depth + 1);
+        }
+    }
+    return true;
+}
 
 QPDFObjectHandle::Rectangle Normalised(QPDFObjectHandle::Rectangle r)
 {
@@ -124,11 +158,18 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     InputDocument doc;
     doc.pdf = OpenWithOwnerAccess(path, options, api);
     if (!doc.pdf) return -1;
+    bool tooDeep = false;
     try {
-        doc.pages = doc.pdf->getAllPages();
+        tooDeep = !PageTreeDepthWithin(*doc.pdf, kMaxPageTreeDepth);
+        if (!tooDeep) doc.pages = doc.pdf->getAllPages();
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }
+    // Opened, but not to be read: the caller hears of it as of any damage
+    // found while reading.
+    if (tooDeep)
+        s.Throw(kErrDamagedInput, api,
+                "'" + path + "' has a page tree deeper than " + std::to_string(kMaxPageTreeDepth) + " levels");
     int handle = s.nextHandle++;
     s.documents.emplace(handle, std::move(doc));
     return handle;

@@ -4,6 +4,7 @@
 
 #include "KitState.h"
 
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 namespace pdfkit {
 namespace {
@@ -58,7 +61,8 @@ Encryption EncryptionFrom(const OptionList& list, KitState& s)
 }
 
 // true when node's /Count, and that of every node below it, states the pages
-// that really lie below it; pages counts them.
+// that really lie below it; pages counts them. One call per level: opening
+// an input refuses a tree deeper than the stack allows.
 bool CountsHold(QPDFObjectHandle node, std::set<QPDFObjGen>& seen, long long& pages)
 {
     if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return false;
@@ -164,6 +168,52 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
         QPDFObjectHandle::newStream(&base, "\nQ\nq\n" + page.frame.MatrixOperator() + name + " Do\nQ\n"), false);
 }
 
+// The writer's bytes, gathered into large pieces and written to the
+// temporary file's descriptor. Every write is checked, so a full disk ends
+// the output with an error instead of leaving a file cut short. It never
+// throws, since qpdf also finishes its pipelines from destructors: the first
+// failure is kept, later bytes are dropped, and Error tells the writer's caller.
+class DescriptorOutput : public Pipeline {
+public:
+    DescriptorOutput(const std::string& description, int fd) : Pipeline(description.c_str(), nullptr), m_fd(fd)
+    {
+        m_buffer.reserve(kPieceBytes);
+    }
+
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (m_error != 0) return;
+        if (m_buffer.size() + length > kPieceBytes) Flush();
+        if (length >= kPieceBytes)
+            Put(data, length);
+        else
+            m_buffer.insert(m_buffer.end(), data, data + length);
+    }
+
+    void finish() override { Flush(); }
+
+    // The errno of the first write that failed, 0 while none has.
+    int Error() const { return m_error; }
+
+private:
+    static constexpr std::size_t kPieceBytes = std::size_t(1) << 16;
+
+    void Flush()
+    {
+        if (!m_buffer.empty()) Put(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    void Put(const unsigned char* data, std::size_t length)
+    {
+        if (m_error == 0 && !quorvix::WriteAll(m_fd, data, length)) m_error = errno != 0 ? errno : EIO;
+    }
+
+    int m_fd;
+    int m_error = 0;
+    std::vector<unsigned char> m_buffer;
+};
+
 }  // namespace
 
 QPDF& KitState::ResourceStore()
@@ -188,8 +238,7 @@ KitState::~KitState()
 
 void KitState::DiscardOutput()
 {
-    if (tempFd >= 0) ::close(tempFd);
-    tempFd = -1;
+    tempFile = quorvix::FileDescriptor();
     if (!tempPath.empty()) ::unlink(tempPath.c_str());
     tempPath.clear();
 }
@@ -216,8 +265,8 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     // A short name of its own: the output's name with anything added could
     // pass the length a file name may have.
     std::string temp = FolderOf(path) + "/.pdfkit-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    quorvix::FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!file.IsOpen())
         return s.Fail(true, kErrCreateOutput, api,
                       "could not open output file '" + path + "': " + std::strerror(errno));
     // The final file gets the mode a plainly created file would get, or keeps
@@ -230,11 +279,11 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
+    ::fchmod(file.Get(), mode);
 
     s.outputPath = path;
     s.tempPath = temp;
-    s.tempFd = fd;
+    s.tempFile = std::move(file);
     s.encryption = std::move(encryption);
     s.info.clear();
     s.pages.clear();
@@ -297,12 +346,9 @@ void AssembleAndWrite(KitState& s, const std::string& description)
     base->getTrailer().replaceKey("/Info", base->makeIndirectObject(info));
     base->getRoot().removeKey("/Metadata");
 
-    FILE* file = ::fdopen(s.tempFd, "wb");
-    if (!file) throw std::runtime_error(std::strerror(errno));
-    s.tempFd = -1;
-    std::unique_ptr<FILE, int (*)(FILE*)> owner(file, &std::fclose);
+    DescriptorOutput output(description, s.tempFile.Get());
     QPDFWriter writer(*base);
-    writer.setOutputFile(description.c_str(), file, false);
+    writer.setOutputPipeline(&output);
     writer.setPreserveEncryption(false);
     // New objects (the information above all) never go into object streams,
     // so the information's keys stand in the file's bytes.
@@ -315,8 +361,10 @@ void AssembleAndWrite(KitState& s, const std::string& description)
                                          true);
     }
     writer.write();
-    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) throw std::runtime_error(std::strerror(errno));
-    if (std::fclose(owner.release()) != 0) throw std::runtime_error(std::strerror(errno));
+    output.finish();
+    if (output.Error() != 0) throw std::runtime_error(std::strerror(output.Error()));
+    // Only a file whose every byte is on the disk may replace the old one.
+    if (!quorvix::SyncToDisk(s.tempFile.Get()) || !s.tempFile.Close()) throw std::runtime_error(std::strerror(errno));
 }
 
 }  // namespace pdfkit

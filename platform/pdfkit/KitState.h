@@ -5,6 +5,8 @@
 #include "pdfkit/KitError.h"
 #include "pdfkit/PageFrame.h"
 
+#include "FileBytes.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -71,7 +73,7 @@ struct KitState {
 
     Scope scope = Scope::Object;
     std::string outputPath, tempPath;
-    int tempFd = -1;
+    quorvix::FileDescriptor tempFile;
     std::optional<Encryption> encryption;
     std::vector<InfoEntry> info;
     std::vector<OutputPage> pages;
@@ -125,7 +127,8 @@ double OptionNumber(KitState& state, const std::string& word, const char* apiNam
 // Returns the PDF version the fonts need at least ("1.6" for OpenType font
 // files), "" when any will do.
 std::string FinishFonts(KitState& state);
-// Writes the output (all pages ended) to the open temporary file.
+// Writes the output (all pages ended) to the open temporary file and closes
+// it; throws when any write, the sync or the close fails.
 void AssembleAndWrite(KitState& state, const std::string& description);
 
 }  // namespace pdfkit

@@ -2,12 +2,14 @@
 #include "ExportArguments.h"
 #include "ExportFrame.h"
 #include "ExportGuard.h"
+#include "FileSizeLimit.h"
 #include "PdfFixtures.h"
 #include "TestFolder.h"
 #include "pdfkit/Kit.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QImage>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -222,8 +224,8 @@ TEST(ExportFrame, KeepsFormFieldValuesAndOutlinesOfRealDocuments)
     }
 }
 
-// Title, subject, keywords, the making program and the date of making belong
-// to the user's document; author and producer are the export's.
+// Title, subject, keywords and the date of making belong to the user's
+// document; creator, author and producer are the export's.
 TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
 {
     using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -246,7 +248,7 @@ TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
          {{"Title", "Lease of the mill"},
           {"Subject", "Übergabe"},
           {"Keywords", "lease, mill"},
-          {"Creator", "Writer"},
+          {"Creator", "Zelvoran Signature API"},
           {"CreationDate", "D:20220403173102Z"},
           {"Author", "Zelvoran Quorvix"},
           {"Signature1", Record(1)}}},
@@ -259,17 +261,80 @@ TEST(ExportFrame, CarriesTheDocumentsOwnDescription)
     BoxRecorder boxes;
     for (const Case& c : cases) EXPECT_EQ(InfoAfterResave(dir, c.in), c.out) << c.name;
 
-    // Real documents from other producers keep what they said of themselves.
+    // Real documents from other producers keep what they said of themselves,
+    // but not which program made them.
     for (const char* name : {"inline-image.pdf", "annotated_pdf.pdf", "pdflatex-outline.pdf"}) {
         std::string in = SourceDir() + "/tests/fixtures/" + name;
         ASSERT_EQ(ChangeVersion(in.c_str(), dir.Path(name).c_str(), "1.7"), 1) << name;
         EXPECT_EQ(fixtures::QpdfCheck(dir.Path(name)), "") << name;
         Info was = fixtures::ReadPdf(in).info, now = fixtures::ReadPdf(dir.Path(name)).info;
         ASSERT_TRUE(was.count("CreationDate")) << name;
-        for (const char* key : {"Title", "Subject", "Keywords", "Creator", "CreationDate"})
+        for (const char* key : {"Title", "Subject", "Keywords", "CreationDate"})
             EXPECT_EQ(now[key], was[key]) << name << " " << key;
+        EXPECT_EQ(now["Creator"], "Zelvoran Signature API") << name;
         EXPECT_EQ(now["Author"], "Zelvoran Quorvix") << name;
         EXPECT_EQ(now.count("Producer"), 0u) << name;
     }
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// On a full disk every rewrite fails as a whole: 0 and the box, the old
+// output and the input as they were, to the byte, and no temporary file.
+TEST(ExportFrame, AFullDiskFailsTheRewriteAndKeepsEveryFile)
+{
+    TestFolder dir;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf"), locked = dir.Path("locked.pdf");
+    const std::string picture = dir.Path("picture.png");
+    // Larger than the limit below, as the output of every rewrite of it is.
+    WriteFile(in, ReadFile(SourceDir() + "/tests/fixtures/pdflatex-outline.pdf"));
+    ASSERT_EQ(ProtectDocument(in.c_str(), locked.c_str(), "master"), 1);
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture)));
+    const std::string ink = "x10y10l0x20y20l0x30y30l0x40y40l0x50y50l0x60y60l0c0n2l0";
+
+    struct Row {
+        const char* name;
+        std::string input, output;
+        std::function<int(const char*, const char*)> call;
+    } rows[] = {
+        {"ChangeVersion", in, out, [](const char* i, const char* o) { return ChangeVersion(i, o, "1.7"); }},
+        {"InsertText", in, out,
+         [](const char* i, const char* o) {
+             return InsertText(i, o, 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1, "Text", "Ann");
+         }},
+        {"InsertImage", in, out,
+         [&](const char* i, const char* o) { return InsertImage(i, o, picture.c_str(), 0, 10, 10, 50, 50, 1, "Ann"); }},
+        {"InsertInk", in, out,
+         [&](const char* i, const char* o) { return InsertInk(i, o, 1, 0, ink.c_str(), "Ann", "", ""); }},
+        {"InsertInk over its own input", in, in,
+         [&](const char* i, const char* o) { return InsertInk(i, o, 1, 1, ink.c_str(), "Ann", "header", ""); }},
+        {"ProtectDocument", in, out, [](const char* i, const char* o) { return ProtectDocument(i, o, "master"); }},
+        {"RemoveDocumentProtection", locked, out,
+         [](const char* i, const char* o) { return RemoveDocumentProtection(i, o, "master"); }},
+    };
+    BoxRecorder boxes;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(out, "old output");
+        const std::string input = ReadFile(row.input), output = ReadFile(row.output);
+        ASSERT_GT(input.size(), 8192u * 4);
+        const int files = FilesIn(dir);
+        BoxRecorder::Boxes().clear();
+        int result = -1;
+        {
+            const FileSizeLimit full(8192);
+            ASSERT_TRUE(full.IsSet());
+            result = row.call(row.input.c_str(), row.output.c_str());
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(BoxRecorder::Boxes(),
+                  std::vector<std::string>{"Quorvix|Common exception occurred: [1110][end_document]"});
+        EXPECT_TRUE(ReadFile(row.input) == input) << "the input changed";
+        EXPECT_TRUE(ReadFile(row.output) == output) << "the output changed";
+        EXPECT_EQ(FilesIn(dir), files);
+    }
+    // With room again, the same rewrite is written whole.
+    ASSERT_EQ(InsertInk(in.c_str(), in.c_str(), 1, 1, ink.c_str(), "Ann", "header", ""), 1);
+    EXPECT_EQ(fixtures::QpdfCheck(in), "");
 }

@@ -258,3 +258,65 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
         }
     }
 }
+
+// A page tree tens of thousands of levels deep, which a walk by recursion
+// runs the stack out on: every export that reads the document refuses it as
+// damaged, with its failure result and the box where it shows one, and leaves
+// no temporary output behind.
+TEST(HostileInputs, PageTreesTooDeepToWalkAreRefusedAsDamaged)
+{
+    TestFolder dir;
+    const std::string deep = dir.Path("deep.pdf"), out = dir.Path("out.pdf"), picture = dir.Path("picture.png");
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture)));
+    const std::string ink = "x10y10l0x20y20l0x30y30l0x40y40l0x50y50l0x60y60l0c0n2l0";
+    const char* in = deep.c_str();
+    auto number = [](int result) { return std::to_string(result); };
+    struct Row {
+        const char* name;
+        std::string result;
+        bool box;
+        std::function<std::string()> call;
+    } rows[] = {
+        {"InsertText", "0", true,
+         [&] { return number(InsertText(in, out.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1, "A", "a")); }},
+        {"InsertInk", "0", true, [&] { return number(InsertInk(in, out.c_str(), 1, 1, ink.c_str(), "a", "h", "")); }},
+        {"InsertImage", "0", true,
+         [&] { return number(InsertImage(in, out.c_str(), picture.c_str(), 0, 10, 10, 50, 50, 1, "a")); }},
+        {"IsDocumentSigned", "0", true, [&] { return number(IsDocumentSigned(in)); }},
+        {"GetSignaturesCount", "-1", true, [&] { return number(GetSignaturesCount(in, "")); }},
+        {"GetSignatureBiodata", "", true, [&] { return Text(GetSignatureBiodata(in, 1, "", "")); }},
+        {"GetSignatureDate", "", true, [&] { return Text(GetSignatureDate(in, 1, "", "")); }},
+        {"GetSignatureChecksum", "", true, [&] { return Text(GetSignatureChecksum(in, 1, "", "")); }},
+        {"IsSignatureValid", "0", true, [&] { return number(IsSignatureValid(in, 1, "", "")); }},
+        {"ProtectDocument", "0", true, [&] { return number(ProtectDocument(in, out.c_str(), "master")); }},
+        {"RemoveDocumentProtection", "0", true,
+         [&] { return number(RemoveDocumentProtection(in, out.c_str(), "master")); }},
+        // It reads no page, so it finds the document as it is: not protected.
+        {"IsDocumentProtected", "0", false, [&] { return number(IsDocumentProtected(in)); }},
+        {"ChangeVersion", "0", true, [&] { return number(ChangeVersion(in, out.c_str(), "1.7")); }},
+    };
+    BoxRecorder boxes;
+    // A tree as deep as one may be is still read.
+    fixtures::WriteDeepPageTree(deep, 1000);
+    EXPECT_EQ(GetSignaturesCount(in, ""), 1);
+    ASSERT_EQ(ChangeVersion(in, out.c_str(), "1.7"), 1);
+    EXPECT_EQ(fixtures::ReadPdf(out).pages, 1);
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+
+    for (int levels : {30000, 100000}) {
+        fixtures::WriteDeepPageTree(deep, levels);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << " under " << levels << " levels");
+            WriteFile(out, "old output");
+            BoxRecorder::Boxes().clear();
+            EXPECT_EQ(row.call(), row.result);
+            EXPECT_EQ(BoxRecorder::Boxes(),
+                      row.box ? std::vector<std::string>{"Quorvix|Common exception occurred: [3202][open_pdi_document]"}
+                              : std::vector<std::string>{});
+            EXPECT_EQ(ReadFile(out), "old output");
+            EXPECT_EQ(HiddenFilesIn(dir), 0);
+        }
+    }
+}

@@ -64,6 +64,15 @@ QString PdfToText(const std::string& path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The face fontconfig itself offers for a pattern such as "Face:bold".
+std::string SubstituteFace(const QString& pattern)
+{
+    QProcess process;
+    process.start("fc-match", {"-f", "%{postscriptname}", pattern});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).toStdString();
+}
+
 }  // namespace
 
 TEST(InsertText, PlacesEachLineAtItsBaseline)
@@ -140,6 +149,29 @@ TEST(InsertText, EachStylePicksItsFace)
         ASSERT_EQ(Insert(dir, {.bold = c.bold, .italic = c.italic, .text = "Styled"}), 1);
         EXPECT_EQ(EmbeddedFontNames(dir.Path("out.pdf")), std::vector<std::string>{c.embedded}) << c.fontName;
     }
+}
+
+// fontconfig offers its nearest face for any name: text in a face that is not
+// installed is written, embedded, in that face, and no message is shown.
+TEST(InsertText, AFaceThatIsNotInstalledWritesInItsSubstitute)
+{
+    struct Case {
+        int bold, italic;
+        QString pattern;
+    } cases[] = {{0, 0, "Zq Face Nowhere"}, {1, 1, "Zq Face Nowhere:bold:italic"}};
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        const std::string substitute = SubstituteFace(c.pattern);
+        ASSERT_FALSE(substitute.empty());
+        ASSERT_EQ(Insert(dir, {.face = "Zq Face Nowhere", .bold = c.bold, .italic = c.italic, .text = "Substituted"}),
+                  1);
+        EXPECT_EQ(EmbeddedFontNames(dir.Path("out.pdf")), std::vector<std::string>{substitute});
+        EXPECT_EQ(PdfToText(dir.Path("out.pdf")).trimmed(), "Substituted");
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
 TEST(InsertText, TextComesBackWordForWordInAnyScript)

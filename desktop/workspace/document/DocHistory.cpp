@@ -36,7 +36,9 @@ bool CopyToNewName(QFile& in, const QString& path, bool& exists)
             return false;
         }
     }
-    if (!out.flush()) {
+    // Closing flushes the last bytes; a flush or close that fails is kept as the error.
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
         out.remove();
         return false;
     }

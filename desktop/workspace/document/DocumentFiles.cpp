@@ -62,12 +62,13 @@ bool CopyBytes(QFile& in, QFileDevice& out, qint64 maxBytes)
 bool CopyInto(QFile& in, const QString& target, qint64 maxBytes, Keep keep)
 {
     if (keep == Keep::Durable) {
-        // QSaveFile writes a new, exclusively created file beside the target,
-        // syncs it and renames it over the target on commit; cancelled, it
-        // leaves no trace.
+        // QSaveFile writes a new, exclusively created file beside the target
+        // and renames it over the target on commit; cancelled, it leaves no
+        // trace. Its own sync at commit ignores a failure, so the sync is
+        // made and checked here.
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly)) return false;
-        if (!CopyBytes(in, out, maxBytes)) {
+        if (!CopyBytes(in, out, maxBytes) || !SyncToDisk(out.handle())) {
             out.cancelWriting();
             return false;
         }

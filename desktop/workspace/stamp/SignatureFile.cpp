@@ -48,7 +48,8 @@ bool WriteSignatureFile(const QString& path, const QString& record)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     const QByteArray bytes =
         QByteArray(kSignatureFileHeader.data(), qsizetype(kSignatureFileHeader.size())) + record.toUtf8();
-    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
+    // commit's own sync ignores a failure; this one is checked.
+    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError || !SyncToDisk(out.handle())) {
         out.cancelWriting();
         return false;
     }

@@ -1,6 +1,7 @@
 // Outside files are opened only when they are regular files within their
 // bound; anything else is refused at once, never waited on or read without end.
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "TestFolder.h"
 
 #include <fcntl.h>
@@ -73,4 +74,32 @@ TEST(FileBytes, TheDescriptorClosesWithItsLastOwner)
     EXPECT_FALSE(third.IsOpen());
     EXPECT_NE(::fcntl(released, F_GETFD), -1);
     ::close(released);
+}
+
+TEST(FileBytes, WritesEveryByteOrSaysItCouldNot)
+{
+    TestFolder dir;
+    const std::string bytes(1 << 20, 'w');
+    quorvix::FileDescriptor whole(::open(dir.Path("whole").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(quorvix::WriteAll(whole.Get(), bytes.data(), bytes.size()));
+    EXPECT_TRUE(whole.Close());
+    EXPECT_FALSE(whole.IsOpen());
+    EXPECT_EQ(ReadFile(dir.Path("whole")), bytes);
+
+    // As on a full disk: the first bytes land, the rest is refused.
+    quorvix::FileDescriptor cut(::open(dir.Path("cut").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    {
+        const FileSizeLimit full(100);
+        ASSERT_TRUE(full.IsSet());
+        errno = 0;
+        EXPECT_FALSE(quorvix::WriteAll(cut.Get(), bytes.data(), 1000));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(ReadFile(dir.Path("cut")).size(), 100u);
+
+    // A close that fails says so, and the descriptor is gone either way.
+    ::close(cut.Get());
+    EXPECT_FALSE(cut.Close());
+    EXPECT_FALSE(cut.IsOpen());
+    EXPECT_TRUE(cut.Close());
 }

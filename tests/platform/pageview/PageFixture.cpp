@@ -59,7 +59,22 @@ bool WriteMarked(const QString& from, const QString& to, int page, QPointF at)
     auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
     const std::string square = "q 0 0 0 rg " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " 80 80 re f Q";
     pages.at(page).addPageContents(QPDFObjectHandle::newStream(&pdf, square), false);
-    QPDFWriter out(pdf, to.toStdString().c_str());
+    // The writer keeps the name's pointer until it writes.
+    const std::string file = to.toStdString();
+    QPDFWriter out(pdf, file.c_str());
+    out.write();
+    return true;
+}
+
+bool WriteBlankPage(const QString& path, const char* mediaBox)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /Resources << >> >>");
+    page.replaceKey("/MediaBox", QPDFObjectHandle::parse(mediaBox));
+    pdf.addPage(pdf.makeIndirectObject(page), false);
+    const std::string file = path.toStdString();
+    QPDFWriter out(pdf, file.c_str());
     out.write();
     return true;
 }
@@ -80,7 +95,8 @@ bool WriteThreePages(const QString& path)
     // 100 points down from the top of the A4 MediaBox.
     pages.at(1).getObjectHandle().replaceKey("/CropBox", QPDFObjectHandle::parse("[100 100 500 742]"));
     pages.at(2).getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
-    QPDFWriter out(pdf, path.toStdString().c_str());
+    const std::string file = path.toStdString();
+    QPDFWriter out(pdf, file.c_str());
     out.write();
     return QFile::remove(plain);
 }

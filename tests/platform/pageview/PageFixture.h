@@ -27,6 +27,9 @@ bool WriteManyPages(const QString& path, int count);
 inline const QSizeF kManySizes[3] = {{600, 800}, {800, 600}, {500, 500}};
 inline const QSizeF kManyLastSize = {300, 1200};
 
+// One blank page whose MediaBox is this array, such as "[0 0 612 792]".
+bool WriteBlankPage(const QString& path, const char* mediaBox);
+
 inline const QStringList kWords = {"Alpha apple", "Bravo apple", "Charlie apple"};
 
 // What each page looks like as shown: visible size and the centre of the

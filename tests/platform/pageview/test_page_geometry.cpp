@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pageview;
 
 namespace {
@@ -68,6 +70,22 @@ TEST(PageLayoutTest, UnknownZoomCountsAsFullSizeInsteadOfDividingByZero)
 {
     const PageLayout layout{{600, 800}, 0.0, {800, 1067}, {}};
     EXPECT_EQ(layout.ViewToPage({0, 0}), QPointF(0, 800));
+}
+
+// A page box of [-2^31 -2^31 2^31-1 2^31-1] points is wider than any int
+// count of pixels: sizes stop at the int range, and counts of them fit 64 bits.
+TEST(PageLayoutTest, APageBoxOfAbsurdSizeSaturatesInsteadOfOverflowing)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const PageLayout layout{{4294967295.0, 4294967295.0}, 4.0, {1000, 800}, {}};
+    EXPECT_EQ(layout.PagePixels(), QSize(kMax, kMax));
+    EXPECT_EQ(layout.ScrollRange(), QSize(kMax - 1000, kMax - 800));
+    EXPECT_EQ(layout.Offset(), QPoint(0, 0));
+    EXPECT_EQ(DevicePixels(layout.PagePixels(), 2.0), QSize(kMax, kMax));
+    EXPECT_EQ(PixelCount(DevicePixels(layout.PagePixels(), 2.0)), qint64(kMax) * kMax);
+    // Ordinary sizes are rounded as ever.
+    EXPECT_EQ(DevicePixels(QSize(601, 800), 1.5), QSize(902, 1200));
+    EXPECT_EQ(PixelCount(QSize(600, 800)), 480000);
 }
 
 TEST(PageLayoutTest, TopLeftPointRectanglesFollowZoomAndScroll)

@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <limits>
 #include <vector>
 
 using pagefixture::kVisible;
@@ -633,6 +634,30 @@ INSTANTIATE_TEST_SUITE_P(PageView, BrokenFiles,
                                            BrokenFile{"HeaderOnly", "%PDF-1.7\n%%EOF\n"},
                                            BrokenFile{"Truncated", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page box of [-2^31 -2^31 2^31-1 2^31-1] points opens and is laid out at
+// sizes that stop at the int range; the view settles, whatever the renderer
+// makes of a page that large.
+TEST(AbsurdPageTest, APageBoxBeyondTheIntRangeIsShownWithoutOverflow)
+{
+    TestFolder folder;
+    const QString path = folder.QPath("huge.pdf");
+    ASSERT_TRUE(pagefixture::WriteBlankPage(path, "[-2147483648 -2147483648 2147483647 2147483647]"));
+    RecordingView view;
+    view.resize(1000, 800);
+    view.show();
+    ASSERT_TRUE(view.LoadFile(path)) << view.GetLastError().toStdString();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (double zoom : {1.0, 4.0}) {
+        SCOPED_TRACE(zoom);
+        view.SetZoom(zoom);
+        ASSERT_TRUE(SettleView(view));
+        EXPECT_EQ(view.GetPageCount(), 1);
+        EXPECT_EQ(view.Layout().PagePixels(), QSize(kMax, kMax));
+        EXPECT_EQ(view.drawn.pageSize, QSize(kMax, kMax));
+        EXPECT_FALSE(view.IsBusy());
+    }
+}
 
 // A long document opens at its first page without reading the others, and
 // the last page, of a size of its own, is reached whole.

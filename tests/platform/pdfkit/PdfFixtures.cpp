@@ -75,6 +75,37 @@ void WritePdf(const std::string& path, const FixtureSpec& spec)
     writer.write();
 }
 
+void WriteDeepPageTree(const std::string& path, int levels)
+{
+    // 1 the catalog, 2 the information, 3 .. levels + 2 the chain, then the page.
+    const int page = levels + 3;
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 3 0 R >>");
+    object("<< /Signature1 (a record of more than five characters) >>");
+    for (int node = 3; node < page; ++node)
+        object("<< /Type /Pages /Count 1 /Kids [" + std::to_string(node + 1) + " 0 R]" +
+               (node > 3 ? " /Parent " + std::to_string(node - 1) + " 0 R" : std::string()) + " >>");
+    object("<< /Type /Page /Parent " + std::to_string(page - 1) + " 0 R /MediaBox [0 0 595 842] >>");
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    char entry[24];
+    for (std::size_t offset : offsets) {
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info 2 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    const bool written = std::fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
+    if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
+}
+
 PdfFacts ReadPdf(const std::string& path, const std::string& password)
 {
     QPDF pdf;

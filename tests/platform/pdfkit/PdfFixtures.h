@@ -34,6 +34,12 @@ struct FixtureSpec {
 
 void WritePdf(const std::string& path, const FixtureSpec& spec);
 
+// One page under a page tree that is a chain of levels /Pages nodes, each
+// the only kid of the one above; with a signature record in its information.
+// Written byte by byte: a tree this deep is what the tools being tested
+// must not recurse through.
+void WriteDeepPageTree(const std::string& path, int levels);
+
 struct PdfFacts {
     bool encrypted = false;
     int pages = 0;                            // pages found by walking the page tree

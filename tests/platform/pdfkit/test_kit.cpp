@@ -84,9 +84,11 @@ void WriteNestedTreeWithFalseInnerCount(const std::string& path)
     }
     root.replaceKey("/Kids", QPDFObjectHandle::newArray({pages[0], inner}));
     pdf.updateAllPagesCache();
-    QPDFWriter writer(pdf, (path + ".nested").c_str());
+    // The writer keeps the name's pointer until it writes.
+    const std::string nested = path + ".nested";
+    QPDFWriter writer(pdf, nested.c_str());
     writer.write();
-    std::rename((path + ".nested").c_str(), path.c_str());
+    std::rename(nested.c_str(), path.c_str());
 }
 
 bool IsRed(QRgb c)

@@ -161,7 +161,9 @@ TEST_F(InsertInkTest, SigningKeepsTheDocumentsOwnDescription)
                         keys.privatePath.c_str()),
               1);
     auto was = fixtures::ReadPdf(in).info, now = fixtures::ReadPdf(out).info;
-    for (const char* key : {"Title", "Subject", "Creator", "CreationDate"}) EXPECT_EQ(now[key], was.at(key)) << key;
+    for (const char* key : {"Title", "Subject", "CreationDate"}) EXPECT_EQ(now[key], was.at(key)) << key;
+    EXPECT_NE(was.at("Creator"), "Zelvoran Signature API");
+    EXPECT_EQ(now.at("Creator"), "Zelvoran Signature API");
     EXPECT_EQ(now.at("Author"), "Ann");
     EXPECT_EQ(Records(out).size(), 1u);
 }
