@@ -9,7 +9,7 @@
 #include "DocumentView.h"
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
-#include "SignatureSlot.h"
+#include "SigningProcess.h"
 #include "TimeStamp.h"
 #include "ViewSettings.h"
 
@@ -304,13 +304,12 @@ public:
     // Run by Enter while the signature window shows.
     // A hidden signature window is applied only when the user said Yes to it.
     void ApplySignature(bool bEvenHidden = false);
-    // Run by the next-slot timer.
+    // Shows the signing process's pending place: its page, and the
+    // signature window over it. Run by the next-slot timer.
     void PlaceSignatureSlot();
-    // A signing process: the slots to sign one after another, from the first.
-    void BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatureSlots);
-    const std::vector<quorvix::SignatureSlot>& GetSignatureSlots() const { return m_slots; }
-    // The slot being signed; -1 while no process runs.
-    int GetCurrentSlot() const { return m_nCurrentSlot; }
+    // The signing process the view shows.
+    quorvix::CSigningProcess& SigningProcess() { return m_signingProcess; }
+    const quorvix::CSigningProcess& SigningProcess() const { return m_signingProcess; }
     // The lines of the last signature: the header sealed with its record and
     // the time-stamp line written below it.
     const QString& GetSigningHeader() const { return m_strSigningHeader; }
@@ -486,10 +485,10 @@ private:
     void ShowOpenRefusal(const QString& path);
     // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
     void MakeTimeStampLines();
-    // Places the current slot; Sign Now also scrolls below it.
+    // Places the pending slot; Sign Now also scrolls below it.
     void PlaceSlot(bool bScrollBelowSlot);
-    // Takes the slots of a configuration file in place of the process's;
-    // false, with the process as it was, when the file cannot be opened.
+    // Begins the process of a configuration file; false, with the process as
+    // it was, when the file cannot be opened.
     bool ReadSignatureConfiguration(const QString& path);
 
     std::map<int, QBasicTimer> m_timers;
@@ -501,11 +500,10 @@ private:
     // The open document (ChildViewDocument.cpp).
     CQuorvixDocument m_document;
 
-    // Signing (ChildViewSigning.cpp): the slots of the running signing
-    // process, the time stamp with its worker and wait dialog, and the lines
-    // of the signature being applied.
-    int m_nCurrentSlot = -1;
-    std::vector<quorvix::SignatureSlot> m_slots;
+    // Signing (ChildViewSigning.cpp): the process the view shows, the time
+    // stamp with its worker and wait dialog, and the lines of the signature
+    // being applied.
+    quorvix::CSigningProcess m_signingProcess;
     std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
     QString m_strSigningHeader;
     QString m_strTimeStampLine;

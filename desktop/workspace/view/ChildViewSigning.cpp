@@ -92,13 +92,7 @@ void CChildView::ApplySignature(bool bEvenHidden)
         this);
     if (outcome != quorvix::SignatureOutcome::Signed) return;
 
-    if (m_nCurrentSlot >= 0 && !m_slots.empty()) {
-        ++m_nCurrentSlot;
-        if (m_nCurrentSlot < static_cast<int>(m_slots.size()))
-            SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
-        else
-            m_nCurrentSlot = -1;
-    }
+    if (m_signingProcess.Next()) SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
 
     if (m_pSignatureOverlay) {
         m_pSignatureOverlay->GetStrokes().RemoveAll();
@@ -109,12 +103,6 @@ void CChildView::ApplySignature(bool bEvenHidden)
     Redisplay();
 }
 
-void CChildView::BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatureSlots)
-{
-    m_slots = std::move(signatureSlots);
-    m_nCurrentSlot = m_slots.empty() ? -1 : 0;
-}
-
 void CChildView::PlaceSignatureSlot()
 {
     PlaceSlot(false);
@@ -122,15 +110,17 @@ void CChildView::PlaceSignatureSlot()
 
 void CChildView::PlaceSlot(bool bScrollBelowSlot)
 {
-    if (m_nCurrentSlot < 0 || m_slots.empty() || m_nCurrentSlot >= static_cast<int>(m_slots.size())) return;
+    if (!m_signingProcess.Current()) return;
     OnSignature();
-    if (!m_pSignatureOverlay) return;
-    const quorvix::SignatureSlot slot = m_slots[static_cast<size_t>(m_nCurrentSlot)];
+    // Settling the tool windows may have signed the pending place already;
+    // the copy stays as it is whatever the questions below change.
+    const quorvix::SignatureSlot* pending = m_signingProcess.Current();
+    if (!m_pSignatureOverlay || !pending) return;
+    const quorvix::SignatureSlot slot = *pending;
     const int overlayPage = std::exchange(m_nOverlayPage, slot.Page - 1);
-    if (slot.Page < 1 || slot.Page > GetPageCount()) {
+    if (!m_signingProcess.IsCurrentPageIn(GetPageCount())) {
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD17")), win::MB_OK | win::MB_ICONWARNING);
-        m_slots.clear();
-        m_nCurrentSlot = -1;
+        m_signingProcess.Drop();
         return;
     }
     // Ink still over the page (the user kept it at the Signature tool's

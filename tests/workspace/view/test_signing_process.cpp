@@ -137,8 +137,8 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     EXPECT_EQ(asked.filter, BrowseFilterToQt("XML Configuration files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0"sv));
     EXPECT_EQ(asked.flags & (quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST),
               quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST);
-    EXPECT_EQ(view->GetCurrentSlot(), 0);
-    EXPECT_EQ(view->GetSignatureSlots().size(), 2u);
+    EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
+    EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
     ExpectPlaced(1, {20, 30, 80, 55}, "load");
     EXPECT_TRUE(boxes.Asked().empty());
 
@@ -147,7 +147,7 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     view->OnLoadSignatureConfiguration();
     chooser.AnswerWith(folder.QPath("gone.xml"));
     view->OnLoadSignatureConfiguration();
-    EXPECT_EQ(view->GetSignatureSlots().size(), 2u);
+    EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
     EXPECT_TRUE(boxes.Asked().empty());
 
     // Enabled with a document.
@@ -175,7 +175,7 @@ TEST_F(SigningProcessTest, ConfigurationsWithoutValidSlotsOrPagesSayWhy)
         WriteFile(programFolder.QPath("signatures.xml"), c.config);
         ASSERT_TRUE(view->OnCmdMsg(ID_SIGN_NOW)) << c.what;
         EXPECT_EQ(Texts(), c.texts) << c.what;
-        EXPECT_EQ(view->GetSignatureSlots().size(), c.slotsLeft) << c.what;
+        EXPECT_EQ(view->SigningProcess().Slots().size(), c.slotsLeft) << c.what;
         // Nothing more is placed.
         view->PlaceSignatureSlot();
         EXPECT_EQ(boxes.Asked().size(), c.texts.size()) << c.what;
@@ -191,7 +191,7 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
     EXPECT_EQ(boxes.Asked()[0].text, kMissingText);
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_EQ(chooser.Asked().size(), 1u);
-    EXPECT_EQ(view->GetCurrentSlot(), -1);
+    EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
 
     // Written by another system as "Signatures.xml", it is found all the same.
     WriteSignaturesXml({{20, 30, 60, 25, 3}}, "Signatures.xml");
@@ -217,13 +217,13 @@ TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
     const quorvix::MmRect expectedRects[] = {{30, 40, 80, 60}, {40, 50, 100, 75}};
     for (int i = 0; i < 2; ++i) {
         SignShownSlot();
-        EXPECT_EQ(view->GetCurrentSlot(), i + 1);
+        EXPECT_EQ(view->SigningProcess().CurrentIndex(), i + 1);
         ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         ExpectPlaced(expectedPages[i], expectedRects[i], "next");
     }
     SignShownSlot();
-    EXPECT_EQ(view->GetCurrentSlot(), -1);
+    EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
     EXPECT_FALSE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     QStringList pages;
     for (const FakeCall& call : fake->calls)
@@ -239,7 +239,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
     frame->OpenDocumentInView(documentA);
     Settle();
     fake = &UseFakeLibrary(view->Document());
-    view->BeginSigningProcess({{10, 10, 40, 20, 1}});
+    view->SigningProcess().Begin({{10, 10, 40, 20, 1}});
     view->PlaceSignatureSlot();
     SignShownSlot();
     ASSERT_TRUE(view->Document().IsSigned());
@@ -261,14 +261,14 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
         {"No", win::IDNO, 0, 0},
     };
     for (const Case& c : cases) {
-        view->BeginSigningProcess(four);
+        view->SigningProcess().Begin(four);
         view->PlaceSignatureSlot();
         SignShownSlot();
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         SignShownSlot();
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         Settle();
-        ASSERT_EQ(view->GetCurrentSlot(), 2) << c.what;
+        ASSERT_EQ(view->SigningProcess().CurrentIndex(), 2) << c.what;
         const QByteArray edited = ReadFile(view->Document().GetWorkingCopy());
         ASSERT_NE(edited, openedB) << c.what;
 
@@ -281,10 +281,10 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
                   "process\nNO - start from the begining, clean document\nCANCEL - exit process, clean "
                   "configuration");
         EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-        EXPECT_EQ(view->GetCurrentSlot(), c.slot) << c.what;
+        EXPECT_EQ(view->SigningProcess().CurrentIndex(), c.slot) << c.what;
         const QByteArray now = ReadFile(view->Document().GetWorkingCopy());
         if (c.slot < 0) {
-            EXPECT_TRUE(view->GetSignatureSlots().empty()) << c.what;
+            EXPECT_TRUE(view->SigningProcess().Slots().empty()) << c.what;
             EXPECT_EQ(now, edited) << c.what;
         } else {
             const quorvix::SignatureSlot& s = four[size_t(c.slot)];
@@ -345,7 +345,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         boxes.Clear();
         boxes.AnswerWith([&](const win::MessageBoxRequest& r) { return r.text == vd18 ? c.answer : win::IDCANCEL; });
 
-        view->BeginSigningProcess({{10, 10, 40, 20, c.slotPage}});
+        view->SigningProcess().Begin({{10, 10, 40, 20, c.slotPage}});
         view->PlaceSignatureSlot();
         Settle();
 
@@ -358,7 +358,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         EXPECT_EQ(view->GetPageNum(), c.pageAfter);
         EXPECT_EQ(view->InkStrokeCount(), c.inkKept ? 1 : 0);
         // The slot waits for another try when the page was kept.
-        EXPECT_EQ(view->GetCurrentSlot(), 0);
+        EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
         EXPECT_EQ(view->ToolRect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
         fake->onCall = nullptr;
         view->OnCancelTool();

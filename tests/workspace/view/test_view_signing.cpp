@@ -267,7 +267,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         quorvix::ViewSettings settings = v.Settings();
         settings.m_bInsertText = true;
         v.SetSettings(settings);
-        v.BeginSigningProcess({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
+        v.SigningProcess().Begin({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
         boxes.clear();
         const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
         CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
@@ -275,7 +275,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         EXPECT_FALSE(v.Document().IsSigned()) << c.what;
         EXPECT_FALSE(v.Document().IsModified()) << c.what;
         EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
-        EXPECT_EQ(v.GetCurrentSlot(), 0) << c.what;
+        EXPECT_EQ(v.SigningProcess().CurrentIndex(), 0) << c.what;
         EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
@@ -289,7 +289,7 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
 {
     CChildView& v = Build();
     FakeSigningLibrary& fake = UseFake();
-    v.BeginSigningProcess({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
+    v.SigningProcess().Begin({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
     v.PlaceSignatureSlot();
     Settle();
     EXPECT_EQ(v.GetPageNum(), 1);
@@ -305,14 +305,14 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
         v.ApplySignature();
     };
     signSlot();
-    EXPECT_EQ(v.GetCurrentSlot(), 1);
+    EXPECT_EQ(v.SigningProcess().CurrentIndex(), 1);
     EXPECT_TRUE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
     EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
-    EXPECT_EQ(v.GetCurrentSlot(), -1);
+    EXPECT_EQ(v.SigningProcess().CurrentIndex(), -1);
     EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     // Each signature went on its slot's page.
     QStringList pages;
@@ -321,10 +321,10 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     EXPECT_EQ(pages, (QStringList{"2", "1"}));
 
     // A slot beyond the document's pages ends the process with VD17.
-    v.BeginSigningProcess({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
+    v.SigningProcess().Begin({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
     v.PlaceSignatureSlot();
     EXPECT_EQ(boxes, std::vector<QString>{"Signature page number is not valid."});
-    EXPECT_TRUE(v.GetSignatureSlots().empty());
+    EXPECT_TRUE(v.SigningProcess().Slots().empty());
     v.PlaceSignatureSlot();
     EXPECT_EQ(boxes.size(), 1u);
 }
