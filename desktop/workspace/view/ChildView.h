@@ -310,10 +310,6 @@ public:
     // The signing process the view shows.
     quorvix::CSigningProcess& SigningProcess() { return m_signingProcess; }
     const quorvix::CSigningProcess& SigningProcess() const { return m_signingProcess; }
-    // The lines of the last signature: the header sealed with its record and
-    // the time-stamp line written below it.
-    const QString& GetSigningHeader() const { return m_strSigningHeader; }
-    const QString& GetTimeStampLine() const { return m_strTimeStampLine; }
 
     // --- the signing process (ChildViewSigningProcess.cpp) ---
     // Reads the slots of a configuration file the user picks and shows the
@@ -483,8 +479,8 @@ private:
     // Tells the user why a file named as a document was not opened, where
     // the reason is one the user cannot see for themselves.
     void ShowOpenRefusal(const QString& path);
-    // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
-    void MakeTimeStampLines();
+    // The header and the time-stamp line of a signature made now.
+    quorvix::TimeStampLines MakeTimeStampLines();
     // Places the pending slot; Sign Now also scrolls below it.
     void PlaceSlot(bool bScrollBelowSlot);
     // Begins the process of a configuration file; false, with the process as
@@ -500,11 +496,8 @@ private:
     // The open document (ChildViewDocument.cpp).
     CQuorvixDocument m_document;
 
-    // Signing (ChildViewSigning.cpp): the process the view shows, the time
-    // stamp with its worker and wait dialog, and the lines of the signature
-    // being applied.
+    // Signing (ChildViewSigning.cpp): the process the view shows, and the
+    // time stamp with its worker and wait dialog.
     quorvix::CSigningProcess m_signingProcess;
     std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
-    QString m_strSigningHeader;
-    QString m_strTimeStampLine;
 };

@@ -9,7 +9,6 @@
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 
-#include <ctime>
 #include <utility>
 
 namespace {
@@ -34,23 +33,17 @@ std::span<const CmdMapEntry<CChildView>> CChildView::SigningCommandMap()
     return kSigningMap;
 }
 
-void CChildView::MakeTimeStampLines()
+quorvix::TimeStampLines CChildView::MakeTimeStampLines()
 {
     const quorvix::TimeStampIdentity identity{m_settings.m_bInsertIdentificator, m_settings.m_strSignatureID};
-    quorvix::TimeStampLines lines;
-    if (m_settings.m_bUseSntp) {
-        if (!m_pTimeStamp) m_pTimeStamp = std::make_unique<quorvix::CTimeStamp>();
-        quorvix::TimeStampRequest request;
-        request.m_strTimeServer = m_settings.m_strTimeServer;
-        request.m_identity = identity;
-        request.m_strLanguage = m_strLanguage;
-        request.m_nPort = quorvix::TimeServerPort();
-        lines = m_pTimeStamp->Take(this, request);
-    } else {
-        lines = quorvix::LocalClockLines(std::time(nullptr), identity);
-    }
-    m_strSigningHeader = lines.m_strSigningHeader;
-    m_strTimeStampLine = lines.m_strTimeStampLine;
+    if (!m_settings.m_bUseSntp) return quorvix::LocalClockLines(quorvix::SigningTime(), identity);
+    if (!m_pTimeStamp) m_pTimeStamp = std::make_unique<quorvix::CTimeStamp>();
+    quorvix::TimeStampRequest request;
+    request.m_strTimeServer = m_settings.m_strTimeServer;
+    request.m_identity = identity;
+    request.m_strLanguage = m_strLanguage;
+    request.m_nPort = quorvix::TimeServerPort();
+    return m_pTimeStamp->Take(this, request);
 }
 
 void CChildView::ApplySignature(bool bEvenHidden)
@@ -85,9 +78,9 @@ void CChildView::ApplySignature(bool bEvenHidden)
     const quorvix::SignatureOutcome outcome = quorvix::WriteSignature(
         m_document, request,
         [this](quorvix::SignatureRequest& stamped) {
-            MakeTimeStampLines();
-            stamped.m_strSigningHeader = m_strSigningHeader;
-            stamped.m_strTimeStampLine = m_strTimeStampLine;
+            const quorvix::TimeStampLines lines = MakeTimeStampLines();
+            stamped.m_strSigningHeader = lines.m_strSigningHeader;
+            stamped.m_strTimeStampLine = lines.m_strTimeStampLine;
         },
         this);
     if (outcome != quorvix::SignatureOutcome::Signed) return;
