@@ -476,6 +476,11 @@ private:
 
     // The document's messages, in the interface language over the view.
     int ShowDocumentMessage(const QString& key, unsigned flags) override;
+    // Both saves, Save as PDF and the save on close, go the same way: the
+    // pending ink and text into the document, the protection offer, then the
+    // working copy copied to the file the user chose; a failed copy is told.
+    enum class SaveResult { NoWorkingCopy, Saved, Failed };
+    SaveResult SaveDocumentAs(const QString& path);
     // Tells the user why a file named as a document was not opened, where
     // the reason is one the user cannot see for themselves.
     void ShowOpenRefusal(const QString& path);
