@@ -305,7 +305,8 @@ public:
     // A hidden signature window is applied only when the user said Yes to it.
     void ApplySignature(bool bEvenHidden = false);
     // Shows the signing process's pending place: its page, and the
-    // signature window over it. Run by the next-slot timer.
+    // signature window over it, scrolled into sight. Run by the next-slot
+    // timer, and by the commands that start or continue a process.
     void PlaceSignatureSlot();
     // The signing process the view shows.
     quorvix::CSigningProcess& SigningProcess() { return m_signingProcess; }
@@ -486,8 +487,6 @@ private:
     void ShowOpenRefusal(const QString& path);
     // The header and the time-stamp line of a signature made now.
     quorvix::TimeStampLines MakeTimeStampLines();
-    // Places the pending slot; Sign Now also scrolls below it.
-    void PlaceSlot(bool bScrollBelowSlot);
     // Begins the process of a configuration file; false, with the process as
     // it was, when the file cannot be opened.
     bool ReadSignatureConfiguration(const QString& path);

@@ -9,6 +9,7 @@
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -25,6 +26,22 @@ constexpr CmdMapEntry<CChildView> kSigningMap[] = {
 
 // Pause between two signatures of a signing process.
 constexpr int kNextSlotDelayMs = 1500;
+
+// Room kept between a slot scrolled into sight and the edge of the view,
+// where the view has room for it.
+constexpr int kSlotMarginPx = 12;
+
+// How far to scroll along one axis so that a span starting at `start` of
+// `length` pixels lies within `room` pixels from 0; the start wins when the
+// span is longer than the room.
+int ScrollToShow(int start, int length, int room)
+{
+    const int margin = std::clamp((room - length) / 2, 0, kSlotMarginPx);
+    int by = 0;
+    if (start + length + margin > room) by = start + length + margin - room;
+    if (start - by < margin) by = start - margin;
+    return by;
+}
 
 }  // namespace
 
@@ -98,11 +115,6 @@ void CChildView::ApplySignature(bool bEvenHidden)
 
 void CChildView::PlaceSignatureSlot()
 {
-    PlaceSlot(false);
-}
-
-void CChildView::PlaceSlot(bool bScrollBelowSlot)
-{
     if (!m_signingProcess.Current()) return;
     OnSignature();
     // Settling the tool windows may have signed the pending place already;
@@ -125,11 +137,16 @@ void CChildView::PlaceSlot(bool bScrollBelowSlot)
     }
     GotoPage(slot.Page - 1);
     using quorvix::SaturatingAdd;
-    if (bScrollBelowSlot) SetScrollPosition(QPoint(0, SaturatingAdd(SaturatingAdd(slot.TopMargin, slot.Height), 20)));
     // The slot's numbers come from a file: a wild one puts the window off
     // the page, it must not wrap round onto it.
     m_rcSignature = {slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
                      SaturatingAdd(slot.TopMargin, slot.Height)};
+    // The user signs where the window shows: the whole of it, its marks
+    // included, is brought into sight, wherever on the page the slot lies.
+    const QRect at = quorvix::MmRectToView(m_rcSignature, GetZoom(), Layout().Origin(), m_nLogPixelsX);
+    const QSize room = viewport()->size();
+    SetScrollPosition(
+        QPoint(ScrollToShow(at.x(), at.width(), room.width()), ScrollToShow(at.y(), at.height(), room.height())));
     // The next paint lays the signature window over the slot.
     viewport()->update();
 }

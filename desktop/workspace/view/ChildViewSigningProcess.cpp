@@ -64,7 +64,7 @@ void CChildView::OnLoadSignatureConfiguration()
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD16")), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    PlaceSlot(false);
+    PlaceSignatureSlot();
 }
 
 void CChildView::OnSignNow()
@@ -103,5 +103,5 @@ void CChildView::OnSignNow()
             break;
         }
     }
-    PlaceSlot(true);
+    PlaceSignatureSlot();
 }

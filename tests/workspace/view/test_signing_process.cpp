@@ -4,6 +4,7 @@
 // and wild slot numbers that must not wrap round.
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "ColorLabel.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "FrameWithView.h"
@@ -106,6 +107,19 @@ protected:
         EXPECT_EQ(view->ToolRect(ToolWindow::Signature), rc) << what;
         ASSERT_TRUE(view->SignatureOverlay()) << what;
         EXPECT_TRUE(view->SignatureOverlay()->isVisible()) << what;
+        ExpectInSight(what);
+    }
+    // The signature window lies wholly inside the view, and so does its
+    // accept mark, whatever part of the page the slot is on.
+    void ExpectInSight(const char* what)
+    {
+        const QRect room = view->viewport()->rect();
+        CSignaturePreview& window = *view->SignatureOverlay();
+        EXPECT_TRUE(room.contains(window.geometry())) << what << ": window " << window.geometry().y() << "+"
+                                                      << window.geometry().height() << " in " << room.height();
+        const QWidget& accept = *window.Button(CSignaturePreview::IDC_ACCEPT);
+        const QRect mark(accept.mapTo(view->viewport(), QPoint(0, 0)), accept.size());
+        EXPECT_TRUE(room.contains(mark)) << what << ": accept mark at " << mark.y();
     }
 
     TestFolder programFolder;
@@ -202,12 +216,11 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
     ExpectPlaced(2, {20, 30, 80, 55}, "Signatures.xml");
 }
 
-TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
+TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurn)
 {
     WriteSignaturesXml({{20, 100, 60, 30, 2}, {30, 40, 50, 20, 1}, {40, 50, 60, 25, 3}});
     view->OnSignNow();
     ExpectPlaced(1, {20, 100, 80, 130}, "first");
-    EXPECT_EQ(view->GetScrollPosition().y(), 100 + 30 + 20);
     // Sign Now again while the first place is pending shows it again.
     view->OnSignNow();
     ExpectPlaced(1, {20, 100, 80, 130}, "first again");
@@ -229,6 +242,39 @@ TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
     for (const FakeCall& call : fake->calls)
         if (call.name == "InsertInk") pages << call.args[2];
     EXPECT_EQ(pages, (QStringList{"2", "1", "3"}));
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(SigningProcessTest, EverySlotIsScrolledWhollyIntoSight)
+{
+    // A4 pages, 297 mm high: a slot at 250 mm lies below what the view shows
+    // of the page's top.
+    ASSERT_LT(view->viewport()->height(), quorvix::MmToPixels(280, view->GetZoom()));
+    struct Case {
+        const char* what;
+        std::vector<Place> places;
+        int signedBefore;  // slots signed before the one looked at
+    };
+    const Case cases[] = {
+        {"Sign Now, low on a later page", {{20, 250, 60, 30, 2}}, 0},
+        {"Sign Now, near the top of the page", {{20, 10, 60, 30, 1}}, 0},
+        {"the next slot, low on a later page", {{20, 30, 60, 25, 1}, {120, 250, 60, 30, 3}}, 1},
+        {"the next slot, at the top after a low one", {{20, 250, 60, 30, 1}, {20, 5, 60, 30, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->SigningProcess().Drop();
+        WriteSignaturesXml(c.places);
+        view->OnSignNow();
+        for (int i = 0; i < c.signedBefore; ++i) {
+            Settle();
+            SignShownSlot();
+            ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+            view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        }
+        const Place& p = c.places[size_t(c.signedBefore)];
+        ExpectPlaced(int(p.page) - 1, {int(p.left), int(p.top), int(p.left + p.width), int(p.top + p.height)}, c.what);
+    }
     EXPECT_TRUE(boxes.Asked().empty());
 }
 
