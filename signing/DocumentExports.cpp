@@ -1,5 +1,6 @@
 // The plain re-save and the document protection exports, and the host's
 // warning handler.
+#include "DocumentAuthor.h"
 #include "DocumentProtection.h"
 #include "ExportArguments.h"
 #include "ExportFrame.h"
@@ -21,7 +22,7 @@ VARNODOC_API int ChangeVersion(const char* input, const char* output, const char
         request.input = *in;
         request.output = *out;
         request.beginOptions = "optimize=true";
-        request.author = kQuorvixAuthor;
+        request.author = quorvix::kDocumentAuthor;
         return RunRewrite(request);
     });
 }
@@ -37,7 +38,7 @@ VARNODOC_API int ProtectDocument(const char* input, const char* output, const ch
         request.input = *in;
         request.output = *out;
         request.beginOptions = ProtectionOptionList(*password);
-        request.author = kQuorvixAuthor;
+        request.author = quorvix::kDocumentAuthor;
         request.setInfo = [](pdfkit::Kit& kit) { kit.SetInfoName(kDocumentHashKey, kDocumentHashPlaceholder); };
         return RunRewrite(request);
     });
@@ -53,7 +54,7 @@ VARNODOC_API int RemoveDocumentProtection(const char* input, const char* output,
         RewriteRequest request;
         request.input = *in;
         request.output = *out;
-        request.author = kQuorvixAuthor;
+        request.author = quorvix::kDocumentAuthor;
         request.openOptions = PasswordOpenOptions(*pass);
         return RunRewrite(request);
     });

@@ -20,7 +20,6 @@ class Kit;
 namespace varnodoc {
 
 inline constexpr const char* kCreator = "Zelvoran Signature API";
-inline constexpr const char* kQuorvixAuthor = "Zelvoran Quorvix";
 
 struct RewriteRequest {
     std::string input;

@@ -12,7 +12,23 @@ void Post(QObject* owner, int type)
     if (owner) QCoreApplication::postEvent(owner, new QEvent(static_cast<QEvent::Type>(type)));
 }
 
+class PadListensAt3000 final : public quorvix::IPdaPort {
+public:
+    uint32_t Port() override { return kPdaPort; }
+};
+
 }  // namespace
+
+quorvix::IPdaPort& quorvix::IPdaPort::Production()
+{
+    static PadListensAt3000 port;
+    return port;
+}
+
+uint32_t quorvix::PdaPort()
+{
+    return Seam<IPdaPort>::Get().Port();
+}
 
 CDeviceSocket::CDeviceSocket(QObject* pOwner) : m_pOwner(pOwner) {}
 

@@ -129,7 +129,6 @@ public:
     void OnApplyLanguageTimer();
 
     // The device link to the handheld pad (MainFramePda.cpp).
-    static constexpr uint32_t kPdaPort = 3000;
     // "PDA Input": connects the link to the address chosen in the connect
     // dialog, or disconnects it when it is connected.
     void OnPdaInput();
@@ -140,8 +139,6 @@ public:
     void OnPdaClosed();
     // Null before OnCreate and after the frame closed.
     CDeviceSocket* GetDeviceSocket() const { return m_pDeviceSocket.get(); }
-    // Points the link at a pad listening on another port (tests).
-    void SetPdaPort(uint32_t port) { m_nPdaPort = port; }
 
 private:
     void RestorePlacement();
@@ -181,5 +178,4 @@ private:
     // asking does nothing).
     bool m_bClosed = false;
     std::unique_ptr<CDeviceSocket> m_pDeviceSocket;
-    uint32_t m_nPdaPort = kPdaPort;
 };

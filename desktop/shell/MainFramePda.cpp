@@ -42,7 +42,7 @@ void CMainFrame::OnPdaInput()
     if (!address.isEmpty()) {
         const WaitCursor wait;
         connected = m_pDeviceSocket->Create(quorvix::CStreamSocket::kTcp, 0) &&
-                    m_pDeviceSocket->Connect(address.toStdString(), m_nPdaPort);
+                    m_pDeviceSocket->Connect(address.toStdString(), quorvix::PdaPort());
     }
     if (connected) {
         quorvix::QuorvixMessageBox(this, GetMessageText("MD2"), win::MB_OK | win::MB_ICONINFORMATION);

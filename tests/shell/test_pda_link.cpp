@@ -8,6 +8,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PadSettings.h"
+#include "PdaPortAt.h"
 #include "SocketTestPeer.h"
 #include "TessalyDlg.h"
 
@@ -52,7 +53,7 @@ protected:
         pad->show();
         ASSERT_NE(pad->ListenPort(), 0);
         frame = &f.Build();
-        frame->SetPdaPort(pad->ListenPort());
+        padPort.Set(pad->ListenPort());
     }
 
     // "PDA Input" as the menu runs it; the dialog is answered with Connect
@@ -93,6 +94,7 @@ protected:
     MessageBoxRecorder boxes;
     std::unique_ptr<CTessalyDlg> pad = std::make_unique<CTessalyDlg>(LoopbackPad());
     CMainFrame* frame = nullptr;
+    PdaPortAt padPort;
 };
 
 TEST_F(PdaLink, ConnectReachesThePadAndSaysSo)
@@ -163,7 +165,7 @@ TEST_F(PdaLink, UnreachableOrMissingAddressFailsAndLeavesTheLinkClosed)
     };
     for (const Case& c : cases) {
         boxes.Clear();
-        frame->SetPdaPort(c.port);
+        padPort.Set(c.port);
         PdaInput(true, c.typed);
         EXPECT_EQ(Said(), std::vector<QString>{kNotConnected}) << c.what;
         EXPECT_EQ(LinkState(), CStreamSocket::kClosed) << c.what;

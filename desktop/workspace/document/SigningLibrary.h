@@ -22,9 +22,6 @@ using SigningInt = std::optional<int>;
 // Text results come back copied; a null text stays null (QString()).
 using SigningText = std::optional<QString>;
 
-// The author the desktop program writes into every document it edits.
-inline const QString kSigningAuthor = QStringLiteral("Zelvoran Quorvix");
-
 class CSigningLibrary {
 public:
     CSigningLibrary() = default;

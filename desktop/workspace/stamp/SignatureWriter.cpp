@@ -1,5 +1,6 @@
 #include "SignatureWriter.h"
 
+#include "DocumentAuthor.h"
 #include "MessageBox.h"
 #include "Modal.h"
 
@@ -24,7 +25,7 @@ EditWrite LineWrite(const SignatureRequest& request, int top, const QString& tex
         const SigningInt result =
             library.InsertText(input, output, rc.left, top, rc.right, rc.bottom + 20, s.m_strSignFontFace,
                                s.m_nSignFontSize, s.m_bSignFontBold ? 1 : 0, s.m_bSignFontItalic ? 1 : 0,
-                               s.m_crSignColor, request.m_nPage, text, kSigningAuthor);
+                               s.m_crSignColor, request.m_nPage, text, kDocumentAuthor);
         PauseSigning(100);
         return result;
     };
@@ -76,7 +77,7 @@ SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest req
         PauseSigning(100);
         // The 1 asks the library to seal a record of the signature as well.
         const SigningInt result = library.InsertInk(input, output, request.m_nPage, 1, request.m_strInkText,
-                                                    kSigningAuthor, request.m_strSigningHeader, request.m_strKeyFile);
+                                                    kDocumentAuthor, request.m_strSigningHeader, request.m_strKeyFile);
         PauseSigning(100);
         return result;
     };

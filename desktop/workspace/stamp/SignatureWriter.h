@@ -18,9 +18,6 @@ class QWidget;
 
 namespace quorvix {
 
-// The author every edit of the desktop program names.
-inline const QString kSigningAuthor = QStringLiteral("Zelvoran Quorvix");
-
 // The settings that say which lines a signature gets and how they look.
 struct SignatureLineSettings {
     bool m_bInsertTimeStamp = true;

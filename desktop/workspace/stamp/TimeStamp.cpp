@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <ctime>
 
 namespace quorvix {
 namespace {
@@ -41,7 +40,7 @@ CTimeStamp::~CTimeStamp()
 TimeStampLines CTimeStamp::Take(QWidget* owner, const TimeStampRequest& request)
 {
     // What stands when the server never answers.
-    const TimeStampLines pcClock = PcClockLines(std::time(nullptr), request.m_identity);
+    const TimeStampLines pcClock = PcClockLines(SigningTime(), request.m_identity);
     // One worker at a time: a signature asked for from inside the wait (a
     // timer of the view) keeps the computer's clock.
     if (m_timeStampThread.joinable()) return pcClock;

@@ -1,5 +1,7 @@
 #include "TimeStampTexts.h"
 
+#include "Clock.h"
+
 #include <array>
 
 namespace quorvix {
@@ -52,6 +54,11 @@ QString LocalHeader(std::time_t when)
 }
 
 }  // namespace
+
+std::time_t SigningTime()
+{
+    return std::chrono::system_clock::to_time_t(Seam<IClock>::Get().Now());
+}
 
 QString LongDateTime(const std::tm& t)
 {

@@ -20,6 +20,10 @@ struct TimeStampIdentity {
     QString m_strSignatureID;
 };
 
+// The moment a signature is made: the computer's clock, through its seam,
+// so that tests know the lines a signature gets.
+std::time_t SigningTime();
+
 // The long date and time, such as "Tuesday, March 05, 2024 14:07:09".
 QString LongDateTime(const std::tm& time);
 

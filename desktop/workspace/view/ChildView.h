@@ -9,7 +9,7 @@
 #include "DocumentView.h"
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
-#include "SignatureSlot.h"
+#include "SigningProcess.h"
 #include "TimeStamp.h"
 #include "ViewSettings.h"
 
@@ -304,17 +304,13 @@ public:
     // Run by Enter while the signature window shows.
     // A hidden signature window is applied only when the user said Yes to it.
     void ApplySignature(bool bEvenHidden = false);
-    // Run by the next-slot timer.
+    // Shows the signing process's pending place: its page, and the
+    // signature window over it, scrolled into sight. Run by the next-slot
+    // timer, and by the commands that start or continue a process.
     void PlaceSignatureSlot();
-    // A signing process: the slots to sign one after another, from the first.
-    void BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatureSlots);
-    const std::vector<quorvix::SignatureSlot>& GetSignatureSlots() const { return m_slots; }
-    // The slot being signed; -1 while no process runs.
-    int GetCurrentSlot() const { return m_nCurrentSlot; }
-    // The lines of the last signature: the header sealed with its record and
-    // the time-stamp line written below it.
-    const QString& GetSigningHeader() const { return m_strSigningHeader; }
-    const QString& GetTimeStampLine() const { return m_strTimeStampLine; }
+    // The signing process the view shows.
+    quorvix::CSigningProcess& SigningProcess() { return m_signingProcess; }
+    const quorvix::CSigningProcess& SigningProcess() const { return m_signingProcess; }
 
     // --- the signing process (ChildViewSigningProcess.cpp) ---
     // Reads the slots of a configuration file the user picks and shows the
@@ -481,15 +477,18 @@ private:
 
     // The document's messages, in the interface language over the view.
     int ShowDocumentMessage(const QString& key, unsigned flags) override;
+    // Both saves, Save as PDF and the save on close, go the same way: the
+    // pending ink and text into the document, the protection offer, then the
+    // working copy copied to the file the user chose; a failed copy is told.
+    enum class SaveResult { NoWorkingCopy, Saved, Failed };
+    SaveResult SaveDocumentAs(const QString& path);
     // Tells the user why a file named as a document was not opened, where
     // the reason is one the user cannot see for themselves.
     void ShowOpenRefusal(const QString& path);
-    // Writes m_strSigningHeader and m_strTimeStampLine for a signature made now.
-    void MakeTimeStampLines();
-    // Places the current slot; Sign Now also scrolls below it.
-    void PlaceSlot(bool bScrollBelowSlot);
-    // Takes the slots of a configuration file in place of the process's;
-    // false, with the process as it was, when the file cannot be opened.
+    // The header and the time-stamp line of a signature made now.
+    quorvix::TimeStampLines MakeTimeStampLines();
+    // Begins the process of a configuration file; false, with the process as
+    // it was, when the file cannot be opened.
     bool ReadSignatureConfiguration(const QString& path);
 
     std::map<int, QBasicTimer> m_timers;
@@ -501,12 +500,8 @@ private:
     // The open document (ChildViewDocument.cpp).
     CQuorvixDocument m_document;
 
-    // Signing (ChildViewSigning.cpp): the slots of the running signing
-    // process, the time stamp with its worker and wait dialog, and the lines
-    // of the signature being applied.
-    int m_nCurrentSlot = -1;
-    std::vector<quorvix::SignatureSlot> m_slots;
+    // Signing (ChildViewSigning.cpp): the process the view shows, and the
+    // time stamp with its worker and wait dialog.
+    quorvix::CSigningProcess m_signingProcess;
     std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
-    QString m_strSigningHeader;
-    QString m_strTimeStampLine;
 };

@@ -4,6 +4,7 @@
 // or whose export fails leaves the tool window with its content, so the user
 // can try again.
 #include "ChildView.h"
+#include "DocumentAuthor.h"
 
 #include "DrawPreview.h"
 #include "PicturePreview.h"
@@ -56,7 +57,7 @@ void CChildView::ApplyInk()
     DocumentEdit edit;
     edit.m_kind = EditKind::Ink;
     edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
-        return library.InsertInk(input, output, page, 0, inkText, kSigningAuthor, QString(), QString());
+        return library.InsertInk(input, output, page, 0, inkText, quorvix::kDocumentAuthor, QString(), QString());
     };
     const EditOutcome outcome = m_document.Apply(edit);
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
@@ -85,7 +86,8 @@ void CChildView::ApplyText(bool bEvenHidden)
     edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
         const quorvix::FontSetting& font = m_settings.m_font;
         return library.InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, font.face, font.points,
-                                  font.bold ? 1 : 0, font.italic ? 1 : 0, font.color, page, text, kSigningAuthor);
+                                  font.bold ? 1 : 0, font.italic ? 1 : 0, font.color, page, text,
+                                  quorvix::kDocumentAuthor);
     };
     const EditOutcome outcome = m_document.Apply(edit);
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;
@@ -112,7 +114,7 @@ void CChildView::ApplyPicture()
     edit.m_kind = EditKind::Picture;
     edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
         return library.InsertImage(input, output, png.Path(), 0, rc.left, rc.top, picture.width(), picture.height(),
-                                   page, kSigningAuthor);
+                                   page, quorvix::kDocumentAuthor);
     };
     const EditOutcome outcome = m_document.Apply(edit);
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return;

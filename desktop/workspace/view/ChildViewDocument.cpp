@@ -179,20 +179,10 @@ void CChildView::OnFileSaveAsPdf()
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
 
-    ApplyInk();
-    ApplyText();
-    OfferProtection();
-
-    if (m_document.HasWorkingCopy()) {
-        if (m_document.SaveWorkingCopyAs(dlg.GetPathName())) {
-            quorvix::CSettingsStore::WriteString(kSavePathSetting, dlg.GetFolder());
-            m_document.SetModified(false);
-        } else {
-            // The edits are not on disk: the user must know, and the
-            // document stays modified so closing still asks.
-            quorvix::QuorvixMessageBox(this, GetLangString("VD25").replace("%s", dlg.GetPathName()),
-                                       win::MB_OK | win::MB_ICONERROR);
-        }
+    // A failed save leaves the document modified, so closing still asks.
+    if (SaveDocumentAs(dlg.GetPathName()) == SaveResult::Saved) {
+        quorvix::CSettingsStore::WriteString(kSavePathSetting, dlg.GetFolder());
+        m_document.SetModified(false);
     }
     Redisplay();
 }
@@ -205,18 +195,21 @@ bool CChildView::SaveOnClose()
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
                       quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
+    // Closing after a failed save would throw the edits away.
+    return SaveDocumentAs(dlg.GetPathName()) != SaveResult::Failed;
+}
 
+CChildView::SaveResult CChildView::SaveDocumentAs(const QString& path)
+{
     ApplyInk();
     ApplyText();
     OfferProtection();
 
-    if (m_document.HasWorkingCopy() && !m_document.SaveWorkingCopyAs(dlg.GetPathName())) {
-        // Closing now would throw the edits away.
-        quorvix::QuorvixMessageBox(this, GetLangString("VD25").replace("%s", dlg.GetPathName()),
-                                   win::MB_OK | win::MB_ICONERROR);
-        return false;
-    }
-    return true;
+    if (!m_document.HasWorkingCopy()) return SaveResult::NoWorkingCopy;
+    if (m_document.SaveWorkingCopyAs(path)) return SaveResult::Saved;
+    // The edits are not on disk: the user must know.
+    quorvix::QuorvixMessageBox(this, GetLangString("VD25").replace("%s", path), win::MB_OK | win::MB_ICONERROR);
+    return SaveResult::Failed;
 }
 
 void CChildView::DeleteOutputCopy()

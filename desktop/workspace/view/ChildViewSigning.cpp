@@ -9,7 +9,7 @@
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 
-#include <ctime>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,6 +27,22 @@ constexpr CmdMapEntry<CChildView> kSigningMap[] = {
 // Pause between two signatures of a signing process.
 constexpr int kNextSlotDelayMs = 1500;
 
+// Room kept between a slot scrolled into sight and the edge of the view,
+// where the view has room for it.
+constexpr int kSlotMarginPx = 12;
+
+// How far to scroll along one axis so that a span starting at `start` of
+// `length` pixels lies within `room` pixels from 0; the start wins when the
+// span is longer than the room.
+int ScrollToShow(int start, int length, int room)
+{
+    const int margin = std::clamp((room - length) / 2, 0, kSlotMarginPx);
+    int by = 0;
+    if (start + length + margin > room) by = start + length + margin - room;
+    if (start - by < margin) by = start - margin;
+    return by;
+}
+
 }  // namespace
 
 std::span<const CmdMapEntry<CChildView>> CChildView::SigningCommandMap()
@@ -34,23 +50,17 @@ std::span<const CmdMapEntry<CChildView>> CChildView::SigningCommandMap()
     return kSigningMap;
 }
 
-void CChildView::MakeTimeStampLines()
+quorvix::TimeStampLines CChildView::MakeTimeStampLines()
 {
     const quorvix::TimeStampIdentity identity{m_settings.m_bInsertIdentificator, m_settings.m_strSignatureID};
-    quorvix::TimeStampLines lines;
-    if (m_settings.m_bUseSntp) {
-        if (!m_pTimeStamp) m_pTimeStamp = std::make_unique<quorvix::CTimeStamp>();
-        quorvix::TimeStampRequest request;
-        request.m_strTimeServer = m_settings.m_strTimeServer;
-        request.m_identity = identity;
-        request.m_strLanguage = m_strLanguage;
-        request.m_nPort = quorvix::TimeServerPort();
-        lines = m_pTimeStamp->Take(this, request);
-    } else {
-        lines = quorvix::LocalClockLines(std::time(nullptr), identity);
-    }
-    m_strSigningHeader = lines.m_strSigningHeader;
-    m_strTimeStampLine = lines.m_strTimeStampLine;
+    if (!m_settings.m_bUseSntp) return quorvix::LocalClockLines(quorvix::SigningTime(), identity);
+    if (!m_pTimeStamp) m_pTimeStamp = std::make_unique<quorvix::CTimeStamp>();
+    quorvix::TimeStampRequest request;
+    request.m_strTimeServer = m_settings.m_strTimeServer;
+    request.m_identity = identity;
+    request.m_strLanguage = m_strLanguage;
+    request.m_nPort = quorvix::TimeServerPort();
+    return m_pTimeStamp->Take(this, request);
 }
 
 void CChildView::ApplySignature(bool bEvenHidden)
@@ -85,20 +95,14 @@ void CChildView::ApplySignature(bool bEvenHidden)
     const quorvix::SignatureOutcome outcome = quorvix::WriteSignature(
         m_document, request,
         [this](quorvix::SignatureRequest& stamped) {
-            MakeTimeStampLines();
-            stamped.m_strSigningHeader = m_strSigningHeader;
-            stamped.m_strTimeStampLine = m_strTimeStampLine;
+            const quorvix::TimeStampLines lines = MakeTimeStampLines();
+            stamped.m_strSigningHeader = lines.m_strSigningHeader;
+            stamped.m_strTimeStampLine = lines.m_strTimeStampLine;
         },
         this);
     if (outcome != quorvix::SignatureOutcome::Signed) return;
 
-    if (m_nCurrentSlot >= 0 && !m_slots.empty()) {
-        ++m_nCurrentSlot;
-        if (m_nCurrentSlot < static_cast<int>(m_slots.size()))
-            SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
-        else
-            m_nCurrentSlot = -1;
-    }
+    if (m_signingProcess.Next()) SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
 
     if (m_pSignatureOverlay) {
         m_pSignatureOverlay->GetStrokes().RemoveAll();
@@ -109,28 +113,19 @@ void CChildView::ApplySignature(bool bEvenHidden)
     Redisplay();
 }
 
-void CChildView::BeginSigningProcess(std::vector<quorvix::SignatureSlot> signatureSlots)
-{
-    m_slots = std::move(signatureSlots);
-    m_nCurrentSlot = m_slots.empty() ? -1 : 0;
-}
-
 void CChildView::PlaceSignatureSlot()
 {
-    PlaceSlot(false);
-}
-
-void CChildView::PlaceSlot(bool bScrollBelowSlot)
-{
-    if (m_nCurrentSlot < 0 || m_slots.empty() || m_nCurrentSlot >= static_cast<int>(m_slots.size())) return;
+    if (!m_signingProcess.Current()) return;
     OnSignature();
-    if (!m_pSignatureOverlay) return;
-    const quorvix::SignatureSlot slot = m_slots[static_cast<size_t>(m_nCurrentSlot)];
+    // Settling the tool windows may have signed the pending place already;
+    // the copy stays as it is whatever the questions below change.
+    const quorvix::SignatureSlot* pending = m_signingProcess.Current();
+    if (!m_pSignatureOverlay || !pending) return;
+    const quorvix::SignatureSlot slot = *pending;
     const int overlayPage = std::exchange(m_nOverlayPage, slot.Page - 1);
-    if (slot.Page < 1 || slot.Page > GetPageCount()) {
+    if (!m_signingProcess.IsCurrentPageIn(GetPageCount())) {
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD17")), win::MB_OK | win::MB_ICONWARNING);
-        m_slots.clear();
-        m_nCurrentSlot = -1;
+        m_signingProcess.Drop();
         return;
     }
     // Ink still over the page (the user kept it at the Signature tool's
@@ -142,11 +137,16 @@ void CChildView::PlaceSlot(bool bScrollBelowSlot)
     }
     GotoPage(slot.Page - 1);
     using quorvix::SaturatingAdd;
-    if (bScrollBelowSlot) SetScrollPosition(QPoint(0, SaturatingAdd(SaturatingAdd(slot.TopMargin, slot.Height), 20)));
     // The slot's numbers come from a file: a wild one puts the window off
     // the page, it must not wrap round onto it.
     m_rcSignature = {slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
                      SaturatingAdd(slot.TopMargin, slot.Height)};
+    // The user signs where the window shows: the whole of it, its marks
+    // included, is brought into sight, wherever on the page the slot lies.
+    const QRect at = quorvix::MmRectToView(m_rcSignature, GetZoom(), Layout().Origin(), m_nLogPixelsX);
+    const QSize room = viewport()->size();
+    SetScrollPosition(
+        QPoint(ScrollToShow(at.x(), at.width(), room.width()), ScrollToShow(at.y(), at.height(), room.height())));
     // The next paint lays the signature window over the slot.
     viewport()->update();
 }

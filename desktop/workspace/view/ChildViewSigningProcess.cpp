@@ -50,8 +50,7 @@ bool CChildView::ReadSignatureConfiguration(const QString& path)
     std::optional<std::vector<quorvix::SignatureSlot>> read =
         quorvix::LoadSignatureConfig(QFile::encodeName(path).toStdString());
     if (!read) return false;
-    m_slots = std::move(*read);
-    m_nCurrentSlot = -1;
+    m_signingProcess.Begin(std::move(*read));
     return true;
 }
 
@@ -61,42 +60,48 @@ void CChildView::OnLoadSignatureConfiguration()
                       this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     if (!ReadSignatureConfiguration(dlg.GetPathName())) return;
-    if (m_slots.empty()) {
+    if (!m_signingProcess.Current()) {
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD16")), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    m_nCurrentSlot = 0;
-    PlaceSlot(false);
+    PlaceSignatureSlot();
 }
 
 void CChildView::OnSignNow()
 {
-    if (m_nCurrentSlot > 0 && !m_slots.empty()) {
-        const int answer =
-            quorvix::QuorvixMessageBox(this, kProcessUnderWay, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-        if (answer == win::IDNO) {
-            // From the beginning, on the document as it was opened.
-            m_nCurrentSlot = 0;
-            if (m_document.UndoToOldest()) Redisplay();
-        } else if (answer != win::IDYES) {
-            // Cancel, or the box closed some other way: the process ends.
-            m_nCurrentSlot = -1;
-            m_slots.clear();
-            return;
+    using SignNowStep = quorvix::CSigningProcess::SignNowStep;
+    switch (m_signingProcess.WhatSignNowDoes()) {
+        case SignNowStep::AskHowToGoOn: {
+            const int answer =
+                quorvix::QuorvixMessageBox(this, kProcessUnderWay, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+            if (answer == win::IDNO) {
+                // From the beginning, on the document as it was opened.
+                m_signingProcess.StartAgain();
+                if (m_document.UndoToOldest()) Redisplay();
+            } else if (answer != win::IDYES) {
+                // Cancel, or the box closed some other way: the process ends.
+                m_signingProcess.Drop();
+                return;
+            }
+            break;
         }
-    } else if (m_nCurrentSlot != 0 || m_slots.empty()) {
-        const QString path = FindSignaturesXml();
-        if (path.isEmpty()) {
-            quorvix::QuorvixMessageBox(this, kConfigMissing, win::MB_OK | win::MB_ICONINFORMATION);
-            OnLoadSignatureConfiguration();
-            return;
+        case SignNowStep::ShowPending:
+            break;
+        case SignNowStep::ReadConfiguration: {
+            const QString path = FindSignaturesXml();
+            if (path.isEmpty()) {
+                quorvix::QuorvixMessageBox(this, kConfigMissing, win::MB_OK | win::MB_ICONINFORMATION);
+                OnLoadSignatureConfiguration();
+                return;
+            }
+            if (!ReadSignatureConfiguration(path)) return;
+            if (!m_signingProcess.Current()) {
+                quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD16")),
+                                           win::MB_OK | win::MB_ICONWARNING);
+                return;
+            }
+            break;
         }
-        if (!ReadSignatureConfiguration(path)) return;
-        if (m_slots.empty()) {
-            quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD16")), win::MB_OK | win::MB_ICONWARNING);
-            return;
-        }
-        m_nCurrentSlot = 0;
     }
-    PlaceSlot(true);
+    PlaceSignatureSlot();
 }

@@ -1,6 +1,7 @@
 // Protecting and unprotecting the open document against the recording fake
 // library: the protection file, the output copy, the seal, the working copy
 // and the protected flag on every way the sequence can end.
+#include "DocumentAuthor.h"
 #include "DocumentSeal.h"
 #include "FakeSigningLibrary.h"
 #include "QuorvixDocument.h"
@@ -153,7 +154,7 @@ TEST(ProtectionSequence, TheSealNeverReachesASnapshotOrAnEarlierOutput)
     DocumentEdit ink;
     ink.m_kind = EditKind::Ink;
     ink.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
-        return library.InsertInk(in, out, 1, 0, "x1y1l0", kSigningAuthor, "", "");
+        return library.InsertInk(in, out, 1, 0, "x1y1l0", quorvix::kDocumentAuthor, "", "");
     };
     ASSERT_EQ(f.document.Apply(ink), EditOutcome::Applied);
     const QByteArray edited = f.Working();

@@ -3,6 +3,7 @@
 // history and the flags record, the protection guard), further writes of one
 // edit, what opening does to the flags and the history, and the reading of
 // the opened document kept for the view.
+#include "DocumentAuthor.h"
 #include "FakeSigningLibrary.h"
 #include "FileSizeLimit.h"
 #include "PageDocument.h"
@@ -45,13 +46,14 @@ DocumentEdit EditOf(EditKind kind)
     edit.m_write = [kind](CSigningLibrary& library, const QString& in, const QString& out) -> SigningInt {
         switch (kind) {
             case EditKind::Ink:
-                return library.InsertInk(in, out, 1, 0, "x1y1l0", kSigningAuthor, "", "");
+                return library.InsertInk(in, out, 1, 0, "x1y1l0", quorvix::kDocumentAuthor, "", "");
             case EditKind::Text:
-                return library.InsertText(in, out, 10, 10, 60, 20, "Arial", 10, 0, 0, 0, 1, "note", kSigningAuthor);
+                return library.InsertText(in, out, 10, 10, 60, 20, "Arial", 10, 0, 0, 0, 1, "note",
+                                          quorvix::kDocumentAuthor);
             case EditKind::Picture:
-                return library.InsertImage(in, out, "/tmp/p.png", 0, 10, 10, 40, 30, 1, kSigningAuthor);
+                return library.InsertImage(in, out, "/tmp/p.png", 0, 10, 10, 40, 30, 1, quorvix::kDocumentAuthor);
             case EditKind::Signature:
-                return library.InsertInk(in, out, 1, 1, "x1y1l0", kSigningAuthor, "header", "/keys/k.pvk");
+                return library.InsertInk(in, out, 1, 1, "x1y1l0", quorvix::kDocumentAuthor, "header", "/keys/k.pvk");
         }
         return std::nullopt;
     };
@@ -207,7 +209,8 @@ TEST(QuorvixDocument, FurtherWritesFollowOnlyAnAppliedWriteAndTakeNoSnapshotOfTh
             order << "more";
             for (const char* text : {"first line", "second line"})
                 stage([text](CSigningLibrary& library, const QString& in, const QString& out) {
-                    return library.InsertText(in, out, 1, 2, 3, 4, "Arial", 8, 0, 0, 0, 1, text, kSigningAuthor);
+                    return library.InsertText(in, out, 1, 2, 3, 4, "Arial", 8, 0, 0, 0, 1, text,
+                                              quorvix::kDocumentAuthor);
                 });
         };
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "Clock.h"
 #include "FakeSntpServer.h"
+#include "FixedClock.h"
 #include "GradientProgressCtrl.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -156,17 +156,6 @@ private:
     }};
 };
 
-// A computer clock that stands still.
-class FixedClock final : public quorvix::IClock {
-public:
-    explicit FixedClock(system_clock::time_point now) : m_now(now) {}
-    system_clock::time_point Now() override { return m_now; }
-
-private:
-    system_clock::time_point m_now;
-    quorvix::ScopedFake<quorvix::IClock> m_fake{*this};
-};
-
 TimeStampRequest RequestFor(uint16_t port, TimeStampIdentity identity = {})
 {
     TimeStampRequest request;
@@ -214,6 +203,8 @@ TEST(TimeStamp, UnansweredServerAsksAgainAndNoKeepsThePcClock)
     FakeSntpServer server([](const Bytes&) -> std::optional<Bytes> { return std::nullopt; });
     QuestionScript questions({win::IDYES, win::IDNO});
     WaitDialogs waits;
+    const system_clock::time_point signedAt = sys_days{2024y / March / 5} + 13h + 7min + 9s;
+    FixedClock clock(signedAt);
     CTimeStamp stamp;
     const TimeStampLines lines = stamp.Take(nullptr, RequestFor(server.Port(), {true, "Lab 3"}));
     ASSERT_EQ(questions.Asked().size(), 2u);
@@ -226,6 +217,10 @@ TEST(TimeStamp, UnansweredServerAsksAgainAndNoKeepsThePcClock)
     EXPECT_EQ(waits.Shown(), 2);
     EXPECT_TRUE(lines.m_strSigningHeader.endsWith(" GMT (internal PC clock)"));
     EXPECT_TRUE(lines.m_strTimeStampLine.endsWith("(internal PC clock)  \\ Lab 3"));
+    // Taken from the computer's clock when the signature was made.
+    const TimeStampLines pcClock = quorvix::PcClockLines(system_clock::to_time_t(signedAt), {true, "Lab 3"});
+    EXPECT_EQ(lines.m_strSigningHeader, pcClock.m_strSigningHeader);
+    EXPECT_EQ(lines.m_strTimeStampLine, pcClock.m_strTimeStampLine);
 }
 
 TEST(TimeStamp, RefusedReplyCanBeRetriedUntilTheServerAnswersWell)

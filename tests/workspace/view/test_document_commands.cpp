@@ -4,6 +4,7 @@
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "DocumentAuthor.h"
 #include "FakeSigningLibrary.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
@@ -57,7 +58,8 @@ protected:
         DocumentEdit edit;
         edit.m_kind = EditKind::Text;
         edit.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
-            return library.InsertText(in, out, 10, 10, 60, 20, "Arial", 12, 0, 0, 0, 1, "note", kSigningAuthor);
+            return library.InsertText(in, out, 10, 10, 60, 20, "Arial", 12, 0, 0, 0, 1, "note",
+                                      quorvix::kDocumentAuthor);
         };
         const EditOutcome result = view.Document().Apply(edit);
         if (result == EditOutcome::Applied) view.Redisplay();

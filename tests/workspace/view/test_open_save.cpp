@@ -4,6 +4,7 @@
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "DocumentAuthor.h"
 #include "FileSizeLimit.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -56,7 +57,7 @@ protected:
     {
         return Apply(view, [](CSigningLibrary& library, const QString& in, const QString& out) {
             return library.InsertText(in, out, 20, 20, 120, 40, "Arial", 14, 1, 0, 0x0000FF, 1, "Approved",
-                                      kSigningAuthor);
+                                      quorvix::kDocumentAuthor);
         });
     }
 

@@ -13,6 +13,7 @@
 #include "ModalAnswerer.h"
 #include "PadSettings.h"
 #include "PageFixture.h"
+#include "PdaPortAt.h"
 #include "PointerInput.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
@@ -141,7 +142,7 @@ TEST_F(PdaSignature, StrokesWrittenOnThePadGoIntoTheWorkingCopy)
     pad.resize(300, 400);
     pad.show();
     ASSERT_NE(pad.ListenPort(), 0);
-    frame->SetPdaPort(pad.ListenPort());
+    PdaPortAt padPort(pad.ListenPort());
     FakeAdapters adapters(std::vector<netif::Adapter>{{"usb-mobile0", {{"127.0.0.2", "255.0.0.0"}}, "127.0.0.1"}});
     {
         ModalAnswerer connect([](QDialog& dlg) {

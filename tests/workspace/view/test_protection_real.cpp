@@ -4,6 +4,7 @@
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "DocumentAuthor.h"
 #include "FrameWithView.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
@@ -51,7 +52,7 @@ protected:
         DocumentEdit edit;
         edit.m_kind = EditKind::Signature;
         edit.m_write = [this, page](CSigningLibrary& library, const QString& in, const QString& out) {
-            return library.InsertInk(in, out, page, 1, "x20y20l0x80y60l0x140y30l0c0n2l0", kSigningAuthor,
+            return library.InsertInk(in, out, page, 1, "x20y20l0x80y60l0x140y30l0c0n2l0", quorvix::kDocumentAuthor,
                                      "14.12.2026 10:15:00 GMT (internal PC clock)", keyFile);
         };
         ASSERT_EQ(view->Document().Apply(edit), EditOutcome::Applied);

@@ -4,6 +4,7 @@
 // and wild slot numbers that must not wrap round.
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "ColorLabel.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "FrameWithView.h"
@@ -106,6 +107,19 @@ protected:
         EXPECT_EQ(view->ToolRect(ToolWindow::Signature), rc) << what;
         ASSERT_TRUE(view->SignatureOverlay()) << what;
         EXPECT_TRUE(view->SignatureOverlay()->isVisible()) << what;
+        ExpectInSight(what);
+    }
+    // The signature window lies wholly inside the view, and so does its
+    // accept mark, whatever part of the page the slot is on.
+    void ExpectInSight(const char* what)
+    {
+        const QRect room = view->viewport()->rect();
+        CSignaturePreview& window = *view->SignatureOverlay();
+        EXPECT_TRUE(room.contains(window.geometry())) << what << ": window " << window.geometry().y() << "+"
+                                                      << window.geometry().height() << " in " << room.height();
+        const QWidget& accept = *window.Button(CSignaturePreview::IDC_ACCEPT);
+        const QRect mark(accept.mapTo(view->viewport(), QPoint(0, 0)), accept.size());
+        EXPECT_TRUE(room.contains(mark)) << what << ": accept mark at " << mark.y();
     }
 
     TestFolder programFolder;
@@ -137,8 +151,8 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     EXPECT_EQ(asked.filter, BrowseFilterToQt("XML Configuration files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0"sv));
     EXPECT_EQ(asked.flags & (quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST),
               quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST);
-    EXPECT_EQ(view->GetCurrentSlot(), 0);
-    EXPECT_EQ(view->GetSignatureSlots().size(), 2u);
+    EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
+    EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
     ExpectPlaced(1, {20, 30, 80, 55}, "load");
     EXPECT_TRUE(boxes.Asked().empty());
 
@@ -147,7 +161,7 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     view->OnLoadSignatureConfiguration();
     chooser.AnswerWith(folder.QPath("gone.xml"));
     view->OnLoadSignatureConfiguration();
-    EXPECT_EQ(view->GetSignatureSlots().size(), 2u);
+    EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
     EXPECT_TRUE(boxes.Asked().empty());
 
     // Enabled with a document.
@@ -175,7 +189,7 @@ TEST_F(SigningProcessTest, ConfigurationsWithoutValidSlotsOrPagesSayWhy)
         WriteFile(programFolder.QPath("signatures.xml"), c.config);
         ASSERT_TRUE(view->OnCmdMsg(ID_SIGN_NOW)) << c.what;
         EXPECT_EQ(Texts(), c.texts) << c.what;
-        EXPECT_EQ(view->GetSignatureSlots().size(), c.slotsLeft) << c.what;
+        EXPECT_EQ(view->SigningProcess().Slots().size(), c.slotsLeft) << c.what;
         // Nothing more is placed.
         view->PlaceSignatureSlot();
         EXPECT_EQ(boxes.Asked().size(), c.texts.size()) << c.what;
@@ -191,7 +205,7 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
     EXPECT_EQ(boxes.Asked()[0].text, kMissingText);
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_EQ(chooser.Asked().size(), 1u);
-    EXPECT_EQ(view->GetCurrentSlot(), -1);
+    EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
 
     // Written by another system as "Signatures.xml", it is found all the same.
     WriteSignaturesXml({{20, 30, 60, 25, 3}}, "Signatures.xml");
@@ -202,12 +216,11 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
     ExpectPlaced(2, {20, 30, 80, 55}, "Signatures.xml");
 }
 
-TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
+TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurn)
 {
     WriteSignaturesXml({{20, 100, 60, 30, 2}, {30, 40, 50, 20, 1}, {40, 50, 60, 25, 3}});
     view->OnSignNow();
     ExpectPlaced(1, {20, 100, 80, 130}, "first");
-    EXPECT_EQ(view->GetScrollPosition().y(), 100 + 30 + 20);
     // Sign Now again while the first place is pending shows it again.
     view->OnSignNow();
     ExpectPlaced(1, {20, 100, 80, 130}, "first again");
@@ -217,18 +230,51 @@ TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
     const quorvix::MmRect expectedRects[] = {{30, 40, 80, 60}, {40, 50, 100, 75}};
     for (int i = 0; i < 2; ++i) {
         SignShownSlot();
-        EXPECT_EQ(view->GetCurrentSlot(), i + 1);
+        EXPECT_EQ(view->SigningProcess().CurrentIndex(), i + 1);
         ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         ExpectPlaced(expectedPages[i], expectedRects[i], "next");
     }
     SignShownSlot();
-    EXPECT_EQ(view->GetCurrentSlot(), -1);
+    EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
     EXPECT_FALSE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     QStringList pages;
     for (const FakeCall& call : fake->calls)
         if (call.name == "InsertInk") pages << call.args[2];
     EXPECT_EQ(pages, (QStringList{"2", "1", "3"}));
+    EXPECT_TRUE(boxes.Asked().empty());
+}
+
+TEST_F(SigningProcessTest, EverySlotIsScrolledWhollyIntoSight)
+{
+    // A4 pages, 297 mm high: a slot at 250 mm lies below what the view shows
+    // of the page's top.
+    ASSERT_LT(view->viewport()->height(), quorvix::MmToPixels(280, view->GetZoom()));
+    struct Case {
+        const char* what;
+        std::vector<Place> places;
+        int signedBefore;  // slots signed before the one looked at
+    };
+    const Case cases[] = {
+        {"Sign Now, low on a later page", {{20, 250, 60, 30, 2}}, 0},
+        {"Sign Now, near the top of the page", {{20, 10, 60, 30, 1}}, 0},
+        {"the next slot, low on a later page", {{20, 30, 60, 25, 1}, {120, 250, 60, 30, 3}}, 1},
+        {"the next slot, at the top after a low one", {{20, 250, 60, 30, 1}, {20, 5, 60, 30, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->SigningProcess().Drop();
+        WriteSignaturesXml(c.places);
+        view->OnSignNow();
+        for (int i = 0; i < c.signedBefore; ++i) {
+            Settle();
+            SignShownSlot();
+            ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+            view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        }
+        const Place& p = c.places[size_t(c.signedBefore)];
+        ExpectPlaced(int(p.page) - 1, {int(p.left), int(p.top), int(p.left + p.width), int(p.top + p.height)}, c.what);
+    }
     EXPECT_TRUE(boxes.Asked().empty());
 }
 
@@ -239,7 +285,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
     frame->OpenDocumentInView(documentA);
     Settle();
     fake = &UseFakeLibrary(view->Document());
-    view->BeginSigningProcess({{10, 10, 40, 20, 1}});
+    view->SigningProcess().Begin({{10, 10, 40, 20, 1}});
     view->PlaceSignatureSlot();
     SignShownSlot();
     ASSERT_TRUE(view->Document().IsSigned());
@@ -261,14 +307,14 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
         {"No", win::IDNO, 0, 0},
     };
     for (const Case& c : cases) {
-        view->BeginSigningProcess(four);
+        view->SigningProcess().Begin(four);
         view->PlaceSignatureSlot();
         SignShownSlot();
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         SignShownSlot();
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         Settle();
-        ASSERT_EQ(view->GetCurrentSlot(), 2) << c.what;
+        ASSERT_EQ(view->SigningProcess().CurrentIndex(), 2) << c.what;
         const QByteArray edited = ReadFile(view->Document().GetWorkingCopy());
         ASSERT_NE(edited, openedB) << c.what;
 
@@ -281,10 +327,10 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
                   "process\nNO - start from the begining, clean document\nCANCEL - exit process, clean "
                   "configuration");
         EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-        EXPECT_EQ(view->GetCurrentSlot(), c.slot) << c.what;
+        EXPECT_EQ(view->SigningProcess().CurrentIndex(), c.slot) << c.what;
         const QByteArray now = ReadFile(view->Document().GetWorkingCopy());
         if (c.slot < 0) {
-            EXPECT_TRUE(view->GetSignatureSlots().empty()) << c.what;
+            EXPECT_TRUE(view->SigningProcess().Slots().empty()) << c.what;
             EXPECT_EQ(now, edited) << c.what;
         } else {
             const quorvix::SignatureSlot& s = four[size_t(c.slot)];
@@ -345,7 +391,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         boxes.Clear();
         boxes.AnswerWith([&](const win::MessageBoxRequest& r) { return r.text == vd18 ? c.answer : win::IDCANCEL; });
 
-        view->BeginSigningProcess({{10, 10, 40, 20, c.slotPage}});
+        view->SigningProcess().Begin({{10, 10, 40, 20, c.slotPage}});
         view->PlaceSignatureSlot();
         Settle();
 
@@ -358,7 +404,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         EXPECT_EQ(view->GetPageNum(), c.pageAfter);
         EXPECT_EQ(view->InkStrokeCount(), c.inkKept ? 1 : 0);
         // The slot waits for another try when the page was kept.
-        EXPECT_EQ(view->GetCurrentSlot(), 0);
+        EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
         EXPECT_EQ(view->ToolRect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
         fake->onCall = nullptr;
         view->OnCancelTool();

@@ -6,6 +6,7 @@
 #include "ChildView.h"
 #include "FakeSigningLibrary.h"
 #include "FakeSntpServer.h"
+#include "FixedClock.h"
 #include "FrameWithView.h"
 #include "KeyFileMaker.h"
 #include "MainFrame.h"
@@ -21,6 +22,7 @@
 #include "SigningProgramFolder.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
+#include "TimeStampTexts.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -108,6 +111,17 @@ protected:
         return window;
     }
 
+    // The moment every signature of the tests is made.
+    const std::chrono::system_clock::time_point signedAt = std::chrono::sys_days{std::chrono::March / 5 / 2024} +
+                                                           std::chrono::hours(13) + std::chrono::minutes(7) +
+                                                           std::chrono::seconds(9);
+    FixedClock clock{signedAt};
+    // The lines the computer's clock gives a signature made then.
+    quorvix::TimeStampLines LocalLines(const quorvix::TimeStampIdentity& identity = {}) const
+    {
+        return quorvix::LocalClockLines(std::chrono::system_clock::to_time_t(signedAt), identity);
+    }
+
     SigningProgramFolder programFolder{5};
     TestFolder folder;
     QString keyFile;
@@ -165,17 +179,18 @@ TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
     CSigningLibrary& library = v.Document().SigningLibrary();
     EXPECT_EQ(library.GetSignaturesCount(working, ""), 1);
     EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
+    const quorvix::TimeStampLines lines = LocalLines({true, QStringLiteral("Lab 3")});
     const QString header = library.GetSignatureDate(working, 1, "", keyFile).value_or("");
     EXPECT_TRUE(header.endsWith(" GMT (internal PC clock)")) << header.toStdString();
-    EXPECT_EQ(header, v.GetSigningHeader());
+    EXPECT_EQ(header, lines.m_strSigningHeader);
 
     // Ink and lines on the second page, where the rectangle was drawn.
     EXPECT_GT(DarkPixels(working, 1, rc), DarkPixels(document, 1, rc) + 20);
     EXPECT_EQ(DarkPixels(working, 0, rc), DarkPixels(document, 0, rc));
     const QString second = PageText(working, 2);
-    EXPECT_TRUE(second.contains(v.GetTimeStampLine())) << second.toStdString();
-    EXPECT_TRUE(v.GetTimeStampLine().endsWith(" \\ Lab 3")) << v.GetTimeStampLine().toStdString();
-    EXPECT_FALSE(v.GetTimeStampLine().contains("internal PC clock"));
+    EXPECT_TRUE(second.contains(lines.m_strTimeStampLine)) << second.toStdString();
+    EXPECT_TRUE(lines.m_strTimeStampLine.endsWith(" \\ Lab 3")) << lines.m_strTimeStampLine.toStdString();
+    EXPECT_FALSE(second.contains("internal PC clock"));
     EXPECT_FALSE(PageText(working, 1).contains("Lab 3"));
 
     // A second signature gets a record of its own.
@@ -212,7 +227,7 @@ TEST_F(SigningTest, SettingsChooseTheLinesWritten)
         const QString text = PageText(v.Document().GetWorkingCopy(), 1);
         for (const QString& s : c.present) EXPECT_TRUE(text.contains(s)) << c.what << ": " << text.toStdString();
         for (const QString& s : c.absent) EXPECT_FALSE(text.contains(s)) << c.what << ": " << text.toStdString();
-        const QString stamp = v.GetTimeStampLine().left(10);  // the date
+        const QString stamp = LocalLines().m_strTimeStampLine.left(10);  // the date
         EXPECT_EQ(text.contains(stamp), c.timeStamp) << c.what;
         frame.reset();
     }
@@ -224,6 +239,13 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
     sntptest::FakeSntpServer server([&](const sntptest::Bytes& request) -> std::optional<sntptest::Bytes> {
         return sntptest::GoodReply(request, serverTime);
     });
+    const std::chrono::system_clock::time_point serverNow = std::chrono::sys_days{std::chrono::March / 5 / 2024} +
+                                                            std::chrono::hours(14) + std::chrono::minutes(7) +
+                                                            std::chrono::seconds(9);
+    ASSERT_EQ(quorvix::CNtpTime::FromTimePoint(serverNow).GetSeconds(), serverTime.GetSeconds());
+    // The computer's clock agrees with the server: no offset to round.
+    FixedClock serverClock{serverNow};
+    const quorvix::TimeStampLines lines = quorvix::WorldTimeLines(serverNow, {});
     TimeServerAt timeServer(server.Port());
     CChildView& v = Build();
     quorvix::ViewSettings settings = v.Settings();
@@ -232,12 +254,12 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
     v.SetSettings(settings);
     DrawSignature(0, {30, 40, 120, 80}).OnAccept();
     ASSERT_TRUE(v.Document().IsSigned());
-    EXPECT_TRUE(v.GetSigningHeader().endsWith(" GMT (World Time)")) << v.GetSigningHeader().toStdString();
-    EXPECT_EQ(
-        v.Document().SigningLibrary().GetSignatureDate(v.Document().GetWorkingCopy(), 1, "", keyFile).value_or(""),
-        v.GetSigningHeader());
-    EXPECT_TRUE(PageText(v.Document().GetWorkingCopy(), 1).contains(v.GetTimeStampLine()));
-    EXPECT_TRUE(v.GetTimeStampLine().endsWith(" GMT")) << v.GetTimeStampLine().toStdString();
+    const QString header =
+        v.Document().SigningLibrary().GetSignatureDate(v.Document().GetWorkingCopy(), 1, "", keyFile).value_or("");
+    EXPECT_TRUE(header.endsWith(" GMT (World Time)")) << header.toStdString();
+    EXPECT_EQ(header, lines.m_strSigningHeader);
+    EXPECT_TRUE(PageText(v.Document().GetWorkingCopy(), 1).contains(lines.m_strTimeStampLine));
+    EXPECT_TRUE(lines.m_strTimeStampLine.endsWith(" GMT")) << lines.m_strTimeStampLine.toStdString();
 }
 
 // The same view with a fake library, to make the library fail.
@@ -267,7 +289,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         quorvix::ViewSettings settings = v.Settings();
         settings.m_bInsertText = true;
         v.SetSettings(settings);
-        v.BeginSigningProcess({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
+        v.SigningProcess().Begin({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
         boxes.clear();
         const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
         CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
@@ -275,7 +297,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         EXPECT_FALSE(v.Document().IsSigned()) << c.what;
         EXPECT_FALSE(v.Document().IsModified()) << c.what;
         EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
-        EXPECT_EQ(v.GetCurrentSlot(), 0) << c.what;
+        EXPECT_EQ(v.SigningProcess().CurrentIndex(), 0) << c.what;
         EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
@@ -289,7 +311,7 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
 {
     CChildView& v = Build();
     FakeSigningLibrary& fake = UseFake();
-    v.BeginSigningProcess({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
+    v.SigningProcess().Begin({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
     v.PlaceSignatureSlot();
     Settle();
     EXPECT_EQ(v.GetPageNum(), 1);
@@ -305,14 +327,14 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
         v.ApplySignature();
     };
     signSlot();
-    EXPECT_EQ(v.GetCurrentSlot(), 1);
+    EXPECT_EQ(v.SigningProcess().CurrentIndex(), 1);
     EXPECT_TRUE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
     EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
-    EXPECT_EQ(v.GetCurrentSlot(), -1);
+    EXPECT_EQ(v.SigningProcess().CurrentIndex(), -1);
     EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
     // Each signature went on its slot's page.
     QStringList pages;
@@ -321,10 +343,10 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     EXPECT_EQ(pages, (QStringList{"2", "1"}));
 
     // A slot beyond the document's pages ends the process with VD17.
-    v.BeginSigningProcess({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
+    v.SigningProcess().Begin({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
     v.PlaceSignatureSlot();
     EXPECT_EQ(boxes, std::vector<QString>{"Signature page number is not valid."});
-    EXPECT_TRUE(v.GetSignatureSlots().empty());
+    EXPECT_TRUE(v.SigningProcess().Slots().empty());
     v.PlaceSignatureSlot();
     EXPECT_EQ(boxes.size(), 1u);
 }
