@@ -21,24 +21,16 @@ std::error_code LastError()
 
 std::error_code WriteAll(int fd, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
+    return quorvix::WriteAll(fd, bytes.data(), bytes.size()) ? std::error_code() : LastError();
 }
 
 std::error_code SyncAndClose(quorvix::FileDescriptor& file)
 {
     if (!file.IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
     std::error_code error;
-    if (::fsync(file.Get()) != 0) error = LastError();
+    if (!quorvix::SyncToDisk(file.Get())) error = LastError();
     // The descriptor is gone after close, whatever close answers.
-    if (::close(file.Release()) != 0 && !error) error = LastError();
+    if (!file.Close() && !error) error = LastError();
     return error;
 }
 

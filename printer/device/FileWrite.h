@@ -10,7 +10,7 @@
 
 namespace quorvix::printer {
 
-// Writes all bytes, going on after interrupted and short writes.
+// The tree's own writes (FileBytes.h), with the reason as an error code.
 std::error_code WriteAll(int fd, std::string_view bytes);
 
 // Flushes the file to disk and closes it; the descriptor is closed either way.
