@@ -481,6 +481,7 @@ private:
 
     // The document's messages, in the interface language over the view.
     int ShowDocumentMessage(const QString& key, unsigned flags) override;
+    void ShowLibraryWarning(const QString& text) override;
     // Tells the user why a file named as a document was not opened, where
     // the reason is one the user cannot see for themselves.
     void ShowOpenRefusal(const QString& path);
