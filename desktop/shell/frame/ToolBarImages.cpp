@@ -5,9 +5,53 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace {
+
 const QList<QImage> kNoImages;
+
+// The bitmap's transparent colour.
+constexpr QRgb kMaskColor = 0xFF00FF;
+
+// The disabled look: the pixel's brightness, lifted towards white.
+QRgb GreyOf(QRgb pixel)
+{
+    const double brightness = 0.299 * qRed(pixel) + 0.587 * qGreen(pixel) + 0.114 * qBlue(pixel);
+    const int v = static_cast<int>(255 * std::sqrt(brightness / 255));
+    return qRgba(v, v, v, qAlpha(pixel));
 }
+
+// The hot and pressed look: every channel darkened.
+int Darkened(int channel)
+{
+    return static_cast<int>(255 * std::pow(channel / 255.0, 1.4));
+}
+
+QRgb DarkenedOf(QRgb pixel)
+{
+    return qRgba(Darkened(qRed(pixel)), Darkened(qGreen(pixel)), Darkened(qBlue(pixel)), qAlpha(pixel));
+}
+
+// The image with each pixel changed by the look. With the mask, magenta
+// pixels keep their colour through every look and come out transparent.
+QImage Variant(const QImage& image, QRgb (*look)(QRgb), bool masked)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const bool mask = masked && (row[x] & 0xFFFFFF) == kMaskColor;
+            if (mask)
+                row[x] = qRgba(0, 0, 0, 0);
+            else if (look)
+                row[x] = look(row[x]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 bool CToolBarImages::Create(int width, int height, int mode, int initial)
 {
@@ -57,6 +101,46 @@ bool CToolBarImages::BuildFromPngBytes(const QByteArray& bytes)
         }
     }
     return count > 0;
+}
+
+bool CToolBarImages::Load32BitBitmap(unsigned bitmapId)
+{
+    quorvix::InitShellResources();
+    QImage bitmap;
+    if (!bitmap.load(QStringLiteral(":/bmp/%1.bmp").arg(bitmapId), "BMP")) return false;
+    return BuildFromBitmapImage(bitmap);
+}
+
+bool CToolBarImages::BuildFromBitmapImage(const QImage& bitmap)
+{
+    if (bitmap.isNull() || m_width <= 0 || m_height <= 0) return false;
+    for (QList<QImage>& list : m_lists) list.clear();
+    const int count = bitmap.width() / m_width;
+    // A 32-bit bitmap over 32-bit lists keeps its alpha and needs no mask;
+    // every other one is read in 24 bits, its magenta pixels transparent.
+    const bool wholeColour = m_colorFlags == 32 && bitmap.depth() == 32;
+    const QImage source =
+        wholeColour ? bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+                    : bitmap.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+    const bool masked = !wholeColour;
+    const QImage normal = Variant(source, nullptr, masked);
+    const QImage grey = m_mode == 1 ? Variant(source, GreyOf, masked) : QImage();
+    const QImage hot = m_mode == 1 ? Variant(source, DarkenedOf, masked) : QImage();
+    for (int i = 0; i < count; ++i) {
+        const QRect r(i * m_width, 0, m_width, m_height);
+        m_lists[kNormal].append(normal.copy(r));
+        if (m_mode == 1) {
+            m_lists[kHot].append(hot.copy(r));
+            m_lists[kDisabled].append(grey.copy(r));
+            m_lists[kPressed].append(hot.copy(r));
+        }
+    }
+    return count > 0;
+}
+
+bool CToolBarImages::Build(unsigned pngId, unsigned bitmapId)
+{
+    return BuildFromBitmap(pngId) || Load32BitBitmap(bitmapId);
 }
 
 const QList<QImage>& CToolBarImages::GetImageList(int index) const
