@@ -116,18 +116,18 @@ TEST(PageTabCtrl, PlacesThePagesBesideTheTabsOnEachSide)
         const QRect tab = host->TabBar()->tabRect(1);
         QRect expected;
         switch (c.style) {
-        case 0:
-            expected = QRect(4, tab.height() + 6, 292, 200 - tab.height() - 12);
-            break;
-        case CPageTabCtrl::TCS_BOTTOM:
-            expected = QRect(4, 6, 292, 200 - tab.height() - 12);
-            break;
-        case CPageTabCtrl::TCS_VERTICAL:
-            expected = QRect(tab.width() + 4, 6, 300 - tab.width() - 8, 188);
-            break;
-        default:
-            expected = QRect(4, 6, 300 - tab.width() - 8, 188);
-            break;
+            case 0:
+                expected = QRect(4, tab.height() + 6, 292, 200 - tab.height() - 12);
+                break;
+            case CPageTabCtrl::TCS_BOTTOM:
+                expected = QRect(4, 6, 292, 200 - tab.height() - 12);
+                break;
+            case CPageTabCtrl::TCS_VERTICAL:
+                expected = QRect(tab.width() + 4, 6, 300 - tab.width() - 8, 188);
+                break;
+            default:
+                expected = QRect(4, 6, 300 - tab.width() - 8, 188);
+                break;
         }
         host->SetCurSel(1);
         EXPECT_EQ(second->geometry(), expected) << c.name;
