@@ -89,18 +89,7 @@ bool CToolBarImages::BuildFromPngBytes(const QByteArray& bytes)
     const QImage normalStrip = drawn(normal);
     const QImage hotStrip = drawn(looks[kAlphaDarkened].get());
     const QImage greyStrip = drawn(looks[kAlphaGrey].get());
-
-    const int count = normal->width / m_width;
-    for (int i = 0; i < count; ++i) {
-        const QRect r(i * m_width, 0, m_width, m_height);
-        m_lists[kNormal].append(normalStrip.copy(r));
-        if (m_mode == 1) {
-            m_lists[kHot].append(hotStrip.copy(r));
-            m_lists[kDisabled].append(greyStrip.copy(r));
-            m_lists[kPressed].append(hotStrip.copy(r));
-        }
-    }
-    return count > 0;
+    return CutStrips(normalStrip, hotStrip, greyStrip) > 0;
 }
 
 bool CToolBarImages::Load32BitBitmap(unsigned bitmapId)
@@ -115,7 +104,6 @@ bool CToolBarImages::BuildFromBitmapImage(const QImage& bitmap)
 {
     if (bitmap.isNull() || m_width <= 0 || m_height <= 0) return false;
     for (QList<QImage>& list : m_lists) list.clear();
-    const int count = bitmap.width() / m_width;
     // A 32-bit bitmap over 32-bit lists keeps its alpha and needs no mask;
     // every other one is read in 24 bits, its magenta pixels transparent.
     const bool wholeColour = m_colorFlags == 32 && bitmap.depth() == 32;
@@ -126,6 +114,12 @@ bool CToolBarImages::BuildFromBitmapImage(const QImage& bitmap)
     const QImage normal = Variant(source, nullptr, masked);
     const QImage grey = m_mode == 1 ? Variant(source, GreyOf, masked) : QImage();
     const QImage hot = m_mode == 1 ? Variant(source, DarkenedOf, masked) : QImage();
+    return CutStrips(normal, hot, grey) > 0;
+}
+
+int CToolBarImages::CutStrips(const QImage& normal, const QImage& hot, const QImage& grey)
+{
+    const int count = normal.width() / m_width;
     for (int i = 0; i < count; ++i) {
         const QRect r(i * m_width, 0, m_width, m_height);
         m_lists[kNormal].append(normal.copy(r));
@@ -135,7 +129,7 @@ bool CToolBarImages::BuildFromBitmapImage(const QImage& bitmap)
             m_lists[kPressed].append(hot.copy(r));
         }
     }
-    return count > 0;
+    return count;
 }
 
 bool CToolBarImages::Build(unsigned pngId, unsigned bitmapId)

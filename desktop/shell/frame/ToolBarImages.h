@@ -47,6 +47,10 @@ public:
     void SetBackground(const QColor& color) { m_background = color; }
 
 private:
+    // Cuts the strips of the three looks into the lists (the hot strip
+    // serves the pressed list too); the number of images.
+    int CutStrips(const QImage& normal, const QImage& hot, const QImage& grey);
+
     QList<QImage> m_lists[4];
     int m_colorFlags = 32;
     int m_mode = 1;

@@ -1,19 +1,10 @@
 #include "AlphaPng.h"
+#include "PngBytes.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QImage>
 
 namespace {
-
-QByteArray Png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
-    return bytes;
-}
 
 // A 2 x 1 RGBA picture: an orange half-transparent pixel and opaque white.
 QByteArray TwoPixels()
@@ -21,7 +12,7 @@ QByteArray TwoPixels()
     QImage image(2, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(200, 100, 50, 128));
     image.setPixel(1, 0, qRgba(255, 255, 255, 255));
-    return Png(image);
+    return PngBytes(image);
 }
 
 std::vector<int> PixelBytes(const AlphaImage& image, int x)
@@ -61,7 +52,7 @@ TEST(AlphaPng, DarkenedLookStopsAtBlack)
 {
     QImage image(1, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(15, 16, 40, 255));
-    const auto dark = DecodeAlphaPng(Png(image), kAlphaDarkened);
+    const auto dark = DecodeAlphaPng(PngBytes(image), kAlphaDarkened);
     ASSERT_TRUE(dark);
     EXPECT_EQ(PixelBytes(*dark, 0), (std::vector<int>{0, 1, 25, 0}));
 }
@@ -79,10 +70,10 @@ TEST(AlphaPng, OnlyEightBitColourWithAlphaIsAnImage)
     palette.fill(1);
     palette.setPixel(0, 0, 0);
 
-    EXPECT_FALSE(DecodeAlphaPng(Png(rgb), kAlphaNormal));
-    EXPECT_FALSE(DecodeAlphaPng(Png(grey), kAlphaNormal));
-    EXPECT_FALSE(DecodeAlphaPng(Png(deep), kAlphaNormal));
-    const auto expanded = DecodeAlphaPng(Png(palette), kAlphaNormal);
+    EXPECT_FALSE(DecodeAlphaPng(PngBytes(rgb), kAlphaNormal));
+    EXPECT_FALSE(DecodeAlphaPng(PngBytes(grey), kAlphaNormal));
+    EXPECT_FALSE(DecodeAlphaPng(PngBytes(deep), kAlphaNormal));
+    const auto expanded = DecodeAlphaPng(PngBytes(palette), kAlphaNormal);
     ASSERT_TRUE(expanded);
     EXPECT_EQ(PixelBytes(*expanded, 0), (std::vector<int>{0, 0, 0, 255}));
     EXPECT_EQ(PixelBytes(*expanded, 1), (std::vector<int>{255, 0, 0, 0}));
@@ -120,7 +111,7 @@ TEST(AlphaPng, DrawingBlendsAndStaysInsideTheImage)
 
     QImage transparent(1, 1, QImage::Format_ARGB32);
     transparent.setPixel(0, 0, qRgba(0, 0, 0, 0));
-    const auto clear = DecodeAlphaPng(Png(transparent), kAlphaNormal);
+    const auto clear = DecodeAlphaPng(PngBytes(transparent), kAlphaNormal);
     ASSERT_TRUE(clear);
     QImage bg(1, 1, QImage::Format_RGB32);
     bg.fill(qRgb(200, 100, 0));

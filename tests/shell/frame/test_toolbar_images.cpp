@@ -1,19 +1,10 @@
+#include "PngBytes.h"
 #include "ToolBarImages.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QImage>
 
 namespace {
-
-QByteArray Png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "PNG"));
-    return bytes;
-}
 
 TEST(ToolBarImages, NormalHotAndDisabledFromOneImage)
 {
@@ -26,7 +17,7 @@ TEST(ToolBarImages, NormalHotAndDisabledFromOneImage)
     CToolBarImages images;
     images.SetBackground(QColor(240, 240, 240));
     ASSERT_TRUE(images.Create(2, 2, 1, 2));
-    ASSERT_TRUE(images.BuildFromPngBytes(Png(strip)));
+    ASSERT_TRUE(images.BuildFromPngBytes(PngBytes(strip)));
     for (int list = 0; list < 4; ++list) ASSERT_EQ(images.GetImageList(list).size(), 2) << list;
     EXPECT_TRUE(images.GetImageList(4).isEmpty());
 
