@@ -3,10 +3,13 @@
 // alpha. Run at build time:  quorvix_artwork <output folder>
 // It writes png/448.png (main toolbar), png/137.png (Edit Bar), png/441.png
 // (the settings tabs), png/283.png (the About banner), menu/<id>.png,
-// icons/quorvix.png and artwork.qrc listing them. The ids are the shell's own,
-// so an image always lands on the command it was drawn for.
+// icons/quorvix.png, bmp/128.bmp (the main toolbar's images again, in 16
+// colours, for when its PNG strip cannot be used) and artwork.qrc listing
+// them. The ids are the shell's own, so an image always lands on the command
+// it was drawn for.
 #include "CommandIds.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -653,6 +656,63 @@ bool Save(const QImage& image, const QString& path)
     return image.save(path, "PNG");
 }
 
+// The 16 colours of the toolbar bitmap: the mask colour, then the drawings'
+// palette with a few shades for their edges.
+const QRgb kBitmapColors[16] = {0xFF00FF,      kInk.rgb(),        kBlue.rgb(), kBlueDark.rgb(),
+                                kPaper.rgb(),  kPaperShade.rgb(), kRed.rgb(),  kGreen.rgb(),
+                                kYellow.rgb(), kYellowDark.rgb(), kGrey.rgb(), 0xD8E9FF,
+                                0x5A6678,      0xC0C8D4,          0x000000,    0x8FBCFB};
+
+// The index of the colour nearest to the pixel, the mask colour for a pixel
+// that is more than half transparent (and for no other).
+int BitmapIndex(QRgb pixel)
+{
+    if (qAlpha(pixel) < 128) return 0;
+    const QColor c = QColor::fromRgba(pixel);  // unpremultiplied
+    int best = 1;
+    long bestDistance = -1;
+    for (int i = 1; i < 16; ++i) {
+        const long dr = c.red() - qRed(kBitmapColors[i]);
+        const long dg = c.green() - qGreen(kBitmapColors[i]);
+        const long db = c.blue() - qBlue(kBitmapColors[i]);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Writes the picture as a 16-colour bitmap file, bottom row first, two
+// pixels a byte, rows padded to four bytes.
+bool SaveBitmap16(const QImage& picture, const QString& path)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const quint32 rowBytes = ((static_cast<quint32>(image.width()) * 4 + 31) / 32) * 4;
+    const quint32 pixelBytes = rowBytes * static_cast<quint32>(image.height());
+    const quint32 offset = 14 + 40 + 16 * 4;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(offset + pixelBytes) << quint16(0) << quint16(0) << offset;
+    out << quint32(40) << qint32(image.width()) << qint32(image.height()) << quint16(1) << quint16(4) << quint32(0)
+        << pixelBytes << qint32(3780) << qint32(3780) << quint32(16) << quint32(0);
+    for (QRgb color : kBitmapColors)
+        out << quint8(qBlue(color)) << quint8(qGreen(color)) << quint8(qRed(color)) << quint8(0);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        QByteArray row(static_cast<int>(rowBytes), '\0');
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x / 2] = static_cast<char>(row[x / 2] | (BitmapIndex(pixels[x]) << (x % 2 ? 0 : 4)));
+        out.writeRawData(row.constData(), row.size());
+    }
+    return out.status() == QDataStream::Ok && file.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -677,6 +737,9 @@ int main(int argc, char** argv)
     const QString editStrip = QStringLiteral("png/%1.png").arg(IDB_TOOLBAR_NORMAL);
     bool ok = Save(Strip(drawings, mainBar), out + '/' + mainStrip);
     files << mainStrip;
+    const QString mainBitmap = QStringLiteral("bmp/%1.bmp").arg(IDR_MAINFRAME);
+    ok = SaveBitmap16(Strip(drawings, mainBar), out + '/' + mainBitmap) && ok;
+    files << mainBitmap;
     ok = Save(Strip(drawings, editBar), out + '/' + editStrip) && ok;
     files << editStrip;
     for (const auto& [id, image] :

@@ -44,7 +44,7 @@ for target in "${targets[@]}"; do
   # The language files' reader is the one target that needs Qt.
   extra=()
   [ "$target" != language_file ] \
-    || extra=(-fPIC -I"$here/desktop/shell" "$here/desktop/shell/IniReader.cpp" $(pkg-config --cflags --libs Qt6Core))
+    || extra=(-fPIC -I"$here/desktop/shell/language" "$here/desktop/shell/language/IniReader.cpp" $(pkg-config --cflags --libs Qt6Core))
   [ "$target" != signature_config ] \
     || extra=(-I"$here/desktop/workspace/stamp" "$here/desktop/workspace/stamp/SignatureConfig.cpp")
   echo "== $target: building"

@@ -1,7 +1,7 @@
 #include "QuorvixDocument.h"
 
 #include "HandOverCopy.h"
-#include "MessageBox.h"
+#include "MessageBoxCodes.h"
 #include "PageDocument.h"
 #include "ReadAhead.h"
 #include "VarnodocLibrary.h"
@@ -216,13 +216,15 @@ bool CQuorvixDocument::Redo()
 
 CSigningLibrary& CQuorvixDocument::SigningLibrary()
 {
-    if (!m_pSigningLibrary) m_pSigningLibrary = std::make_unique<CVarnodocLibrary>();
+    if (!m_pSigningLibrary) SetSigningLibrary(std::make_unique<CVarnodocLibrary>());
     return *m_pSigningLibrary;
 }
 
 void CQuorvixDocument::SetSigningLibrary(std::unique_ptr<CSigningLibrary> library)
 {
     m_pSigningLibrary = std::move(library);
+    if (m_pSigningLibrary)
+        m_pSigningLibrary->SetWarningSink([this](const QString& text) { m_messages.ShowLibraryWarning(text); });
 }
 
 bool CQuorvixDocument::LoadSigningLibrary()

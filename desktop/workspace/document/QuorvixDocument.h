@@ -27,6 +27,9 @@ public:
     // Shows the message text of the interface language under key, with the
     // buttons and icon of flags (win::MB_*); returns the button pressed.
     virtual int ShowDocumentMessage(const QString& key, unsigned flags) = 0;
+    // Shows a warning the signing library raised while it worked, in its own
+    // words (never translated).
+    virtual void ShowLibraryWarning(const QString& text) = 0;
 };
 
 // Why a document did not open.

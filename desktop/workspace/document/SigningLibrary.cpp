@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <cstdio>
+
 namespace {
 
 // The library speaks UTF-8; each argument lives until the call returns.
@@ -40,6 +42,14 @@ const QString kEmptyText = QStringLiteral("");
 }  // namespace
 
 CSigningLibrary::~CSigningLibrary() = default;
+
+void CSigningLibrary::Warn(const QString& text) const
+{
+    if (m_warningSink)
+        m_warningSink(text);
+    else
+        std::fprintf(stderr, "Quorvix: %s\n", text.toLocal8Bit().constData());
+}
 
 bool CSigningLibrary::LoadSigningLibrary()
 {

@@ -14,7 +14,9 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 // Empty when the library or the export is missing, else what the export
 // returned (its preset when it threw).
@@ -41,6 +43,12 @@ public:
     virtual void LoadAhead() {}
     // True while a LoadAhead is still under way.
     virtual bool IsLoadingAhead() const { return false; }
+
+    // Where the warnings go that the library raises while an export works
+    // (its own texts, such as an error of its PDF kit). Without a sink they
+    // go to standard error.
+    using WarningSink = std::function<void(const QString& text)>;
+    void SetWarningSink(WarningSink sink) { m_warningSink = std::move(sink); }
 
     // The exports as the desktop program calls them; colours are COLORREF
     // values, positions millimetres unless said otherwise.
@@ -71,6 +79,8 @@ protected:
     virtual QFunctionPointer ResolveExport(const char* name) = 0;
     // Runs right after a successful load.
     virtual void OnLoaded() {}
+    // Hands a warning of the library to the sink.
+    void Warn(const QString& text) const;
 
     // Looks an export up, loading the module first when needed; null when
     // either is missing.
@@ -83,4 +93,5 @@ protected:
 
 private:
     bool m_bLoaded = false;
+    WarningSink m_warningSink;
 };

@@ -1,15 +1,13 @@
 #include "VarnodocLibrary.h"
 
-#include "MessageBox.h"
-#include "Modal.h"
 #include "ProgramFolder.h"
 #include "varnodoc.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -72,6 +70,12 @@ ModulesLoadedAhead& LoadedAhead()
     return modules;
 }
 
+// The holder that looked an export up last. The library warns only from
+// inside an export, and every export is called right after it was looked up,
+// one at a time on the user-interface thread: so this is the holder whose
+// call raised the warning.
+const CVarnodocLibrary* g_pCalling = nullptr;
+
 }  // namespace
 
 const QString CVarnodocLibrary::kFileName = QStringLiteral("libvarnodoc.so");
@@ -82,6 +86,7 @@ CVarnodocLibrary::~CVarnodocLibrary()
 {
     // The warning handler stays registered: it lives in the program, which
     // outlives the module, and another holder may still use the module.
+    if (g_pCalling == this) g_pCalling = nullptr;
     if (m_library && m_library->isLoaded()) m_library->unload();
 }
 
@@ -117,21 +122,24 @@ bool CVarnodocLibrary::LoadModule()
 
 QFunctionPointer CVarnodocLibrary::ResolveExport(const char* name)
 {
+    g_pCalling = this;
     return m_library ? m_library->resolve(name) : nullptr;
 }
 
 void CVarnodocLibrary::OnLoaded()
 {
-    if (auto setHandler = Find<decltype(&::SetWarningHandler)>("SetWarningHandler"))
-        setHandler(&ShowSigningLibraryWarning);
+    if (auto setHandler = Find<decltype(&::SetWarningHandler)>("SetWarningHandler")) setHandler(&OnLibraryWarning);
 }
 
-void ShowSigningLibraryWarning(const char* text, const char* /*caption*/)
+void CVarnodocLibrary::OnLibraryWarning(const char* text, const char* /*caption*/)
 {
     // Called from inside the library: nothing may escape back into it.
     try {
-        quorvix::QuorvixMessageBox(QApplication::activeWindow(), QString::fromUtf8(text ? text : ""),
-                                   win::MB_OK | win::MB_ICONWARNING);
+        const QString warning = QString::fromUtf8(text ? text : "");
+        if (g_pCalling)
+            g_pCalling->Warn(warning);
+        else
+            std::fprintf(stderr, "Quorvix: %s\n", warning.toLocal8Bit().constData());
     } catch (...) {
     }
 }

@@ -31,16 +31,15 @@ public:
 protected:
     bool LoadModule() override;
     QFunctionPointer ResolveExport(const char* name) override;
-    // Registers the program's warning handler, so that the library's warning
-    // boxes show over the program's window.
+    // Registers the program's warning handler, so that the library's warnings
+    // reach the warning sink instead of standard error.
     void OnLoaded() override;
 
 private:
+    // The handler registered with the library.
+    static void OnLibraryWarning(const char* text, const char* caption);
+
     QString m_path;
     std::unique_ptr<QLibrary> m_library;
     QString m_aheadPath;  // the file LoadAhead started on; empty before
 };
-
-// The warning handler the program registers with the library: a warning box
-// with the program's caption over the active window.
-void ShowSigningLibraryWarning(const char* text, const char* caption);

@@ -477,6 +477,7 @@ private:
 
     // The document's messages, in the interface language over the view.
     int ShowDocumentMessage(const QString& key, unsigned flags) override;
+    void ShowLibraryWarning(const QString& text) override;
     // Both saves, Save as PDF and the save on close, go the same way: the
     // pending ink and text into the document, the protection offer, then the
     // working copy copied to the file the user chose; a failed copy is told.

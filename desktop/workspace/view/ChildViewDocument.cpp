@@ -85,6 +85,11 @@ int CChildView::ShowDocumentMessage(const QString& key, unsigned flags)
     return quorvix::QuorvixMessageBox(this, GetLangString(key), flags);
 }
 
+void CChildView::ShowLibraryWarning(const QString& text)
+{
+    quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
+}
+
 void CChildView::ShowOpenRefusal(const QString& path)
 {
     const QString text = OpenRefusal(path, m_document.GetOpenError());

@@ -15,8 +15,10 @@ public:
         this->flags.push_back(flags);
         return answer;
     }
+    void ShowLibraryWarning(const QString& text) override { warnings.push_back(text); }
 
     std::vector<QString> keys;
     std::vector<unsigned> flags;
+    std::vector<QString> warnings;
     int answer = win::IDOK;
 };

@@ -6,6 +6,8 @@
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
+#include "QuorvixDocument.h"
+#include "RecordingDocumentMessages.h"
 #include "TestFolder.h"
 #include "VarnodocLibrary.h"
 
@@ -154,21 +156,23 @@ TEST(SigningBinding, LoadsTheRealLibraryFromTheProgramFolderOnceItIsThere)
     win::SetProgramFolderOverride({});
 }
 
-TEST(SigningBinding, ShowsTheLibrarysWarningsInAQuorvixWarningBox)
+TEST(SigningBinding, TheLibrarysWarningsGoToTheDocumentsMessagesAndOpenNoBoxOfTheirOwn)
 {
     MessageBoxRecorder recorder(win::IDOK);
+    RecordingDocumentMessages messages;
     TestFolder dir;
     fixtures::WritePdf(dir.Path("in.pdf"), {});
     {
-        CVarnodocLibrary library(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName);
+        CQuorvixDocument document(messages, dir.QPath());
+        document.SetSigningLibrary(std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) + "/" +
+                                                                      CVarnodocLibrary::kFileName));
         // A point size of 0 is refused by the library's PDF kit, which warns.
-        EXPECT_EQ(library.InsertText(dir.QPath("in.pdf"), dir.QPath("out.pdf"), 10, 10, 50, 20, "Arial", 0, 0, 0, 0, 1,
-                                     "A", "Zelvoran Quorvix"),
+        EXPECT_EQ(document.SigningLibrary().InsertText(dir.QPath("in.pdf"), dir.QPath("out.pdf"), 10, 10, 50, 20,
+                                                       "Arial", 0, 0, 0, 0, 1, "A", "Zelvoran Quorvix"),
                   0);
     }
-    const std::vector<win::MessageBoxRequest>& boxes = recorder.Asked();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Quorvix");
-    EXPECT_TRUE(boxes[0].text.startsWith("Common exception occurred: [")) << boxes[0].text.toStdString();
-    EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONWARNING);
+    ASSERT_EQ(messages.warnings.size(), 1u);
+    EXPECT_TRUE(messages.warnings[0].startsWith("Common exception occurred: [")) << messages.warnings[0].toStdString();
+    EXPECT_TRUE(messages.keys.empty());
+    EXPECT_TRUE(recorder.Asked().empty());
 }

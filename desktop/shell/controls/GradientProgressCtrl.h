@@ -45,8 +45,6 @@ public:
     uint32_t GetStyle() const { return m_dwStyle; }
     void ModifyStyle(uint32_t remove, uint32_t add);
 
-    int GetTailPos() const { return m_nTail; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

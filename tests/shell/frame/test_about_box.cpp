@@ -29,20 +29,6 @@ public slots:
 
 namespace {
 
-TEST(LinkLabel, ReadsColoursAsRedGreenBlue)
-{
-    struct Case {
-        const char* text;
-        uint32_t color;
-    };
-    const Case cases[] = {
-        {"0,0,255", 0xFF0000}, {"300,0,0", 0x00002C}, {" 12, 34 ,56", 0x38220C},
-        {"12,34", 0x00220C},   {"12", 0x00000C},      {"", 0},
-        {",,7", 0x070000},     {"red,green,blue", 0}, {"1,2,3,4", 0x030201},
-    };
-    for (const Case& c : cases) EXPECT_EQ(LinkColorFromText(c.text), c.color) << c.text;
-}
-
 void Click(QWidget& widget, QPoint at)
 {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -19,6 +21,14 @@ namespace {
 unsigned ImageStripOf(UINT toolbarId)
 {
     return toolbarId == IDR_EDIT_BAR ? IDB_TOOLBAR_NORMAL : IDB_TOOLBAR_ALPHA;
+}
+
+// The height of a menu bar of one line.
+int MenuBarHeight()
+{
+    QMenuBar bar;
+    bar.addAction(QStringLiteral("X"));
+    return bar.sizeHint().height();
 }
 
 }  // namespace
@@ -39,7 +49,8 @@ bool CMainToolBar::LoadToolBar(UINT nID, int mode)
 
     if (!m_images.Create(m_imageWidth, m_imageHeight, mode, m_itemCount)) return false;
     m_imageStrip = ImageStripOf(nID);
-    if (!BuildImages()) return false;
+    m_images.SetBackground(palette().color(QPalette::Button));
+    if (!m_images.Build(m_imageStrip, nID)) return false;
 
     setIconSize(QSize(m_imageWidth, m_imageHeight));
     const QSize buttonSize(m_imageWidth + 8, m_imageHeight + 7);
@@ -63,14 +74,24 @@ bool CMainToolBar::AddPageEdit(int index, UINT nID, int width)
 {
     if (index < 0 || index >= static_cast<int>(m_items.size())) return false;
     QAction* old = m_items[index];
-    m_pageBox = new QLineEdit(this);
+    // The place is the separator the item becomes, as high as the buttons.
+    const int placeHeight = m_imageHeight + 7;
+    m_pageBoxPlace = new QWidget(this);
+    m_pageBoxPlace->setFixedSize(width, placeHeight);
+    m_pageBoxLabel = new QLabel(m_pageBoxPlace);
+    m_pageBoxLabel->setObjectName(QString::number(nID + 999));
+    m_pageBoxLabel->setEnabled(false);
+    m_pageBoxLabel->setGeometry(m_pageBoxPlace->rect());
+
+    m_pageBox = new QLineEdit(m_pageBoxPlace);
     m_pageBox->setObjectName(QStringLiteral("PageBox"));
     m_pageBox->setProperty("quorvixCommandId", nID);
     m_pageBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pageBox));
     m_nPageBoxWidth = width - 2;
-    m_pageBox->setFixedWidth(m_nPageBoxWidth);
+    const int boxHeight = MenuBarHeight();
+    m_pageBox->setGeometry(0, (placeHeight - boxHeight) / 2, m_nPageBoxWidth, boxHeight);
     m_pageBox->setAlignment(Qt::AlignRight);
-    QAction* box = insertWidget(old, m_pageBox);
+    QAction* box = insertWidget(old, m_pageBoxPlace);
     removeAction(old);
     old->deleteLater();
     m_items[index] = box;
@@ -90,7 +111,10 @@ void CMainToolBar::FitPageBox(int pageCount)
                            ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, m_pageBox->height()), m_pageBox)
                            .width() +
                        4;
-    m_pageBox->setFixedWidth(std::max(m_nPageBoxWidth, needed));
+    const int boxWidth = std::max(m_nPageBoxWidth, needed);
+    m_pageBox->resize(boxWidth, m_pageBox->height());
+    m_pageBoxPlace->setFixedWidth(boxWidth + 2);
+    m_pageBoxLabel->resize(m_pageBoxPlace->size());
 }
 
 bool CMainToolBar::BuildImages()

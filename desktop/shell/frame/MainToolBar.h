@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCommandActions;
+class QLabel;
 class QLineEdit;
 
 class CMainToolBar : public QToolBar {
@@ -17,10 +18,13 @@ class CMainToolBar : public QToolBar {
 public:
     CMainToolBar(const QString& title, CCommandActions& actions, QWidget* parent);
 
-    // Lays out the buttons of the toolbar resource with their images; false
-    // when the resource is unknown or no image could be loaded.
+    // Lays out the buttons of the toolbar resource with their images, from
+    // its PNG strip or else from the bitmap of the toolbar's own id; false
+    // when the resource is unknown or neither gives images.
     bool LoadToolBar(UINT nID, int mode);
-    // Turns the item at index into the page box (digits only).
+    // Turns the item at index into a place of that width holding the page
+    // box (digits only), as high as a menu bar and centred, over a disabled
+    // label (id + 999) that covers the whole place.
     bool AddPageEdit(int index, UINT nID, int width);
     // Widens the page box so that every page number up to pageCount shows
     // whole; it never gets narrower than it was built.
@@ -42,6 +46,8 @@ private:
     // The buttons with the index of their image.
     std::vector<std::pair<QAction*, int>> m_buttons;
     unsigned m_imageStrip = 0;
+    QWidget* m_pageBoxPlace = nullptr;
+    QLabel* m_pageBoxLabel = nullptr;
     QLineEdit* m_pageBox = nullptr;
     int m_nPageBoxWidth = 0;
     int m_imageWidth = -1;

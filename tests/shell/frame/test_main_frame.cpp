@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSet>
 
@@ -263,6 +265,19 @@ TEST(PageBox, AnswersThePageNumberRequest)
     QLineEdit* box = frame.GetMainToolBar()->PageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->width(), 28);
+    // It sits over a disabled, empty label that covers its place in the bar
+    // (the separator, 30 wide and as high as the buttons), as high as a menu
+    // bar and centred.
+    const QWidget* place = box->parentWidget();
+    const auto* label = place->findChild<QLabel*>(QStringLiteral("33779"));
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_EQ(label->geometry(), place->rect());
+    EXPECT_EQ(place->size(), QSize(30, 31));
+    EXPECT_EQ(box->height(), frame.menuBar()->sizeHint().height());
+    EXPECT_EQ(box->x(), 0);
+    EXPECT_EQ(box->y(), (place->height() - box->height()) / 2);
     const std::pair<const char*, int> cases[] = {
         {"", -1}, {"0", -1}, {"1", 0}, {"12", 11}, {"0012", 11}, {"99999999999999999999", 2147483646},
     };

@@ -1,23 +1,11 @@
 #include "LinkLabel.h"
 
 #include "ColorLabel.h"
-#include "TextNumber.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-uint32_t LinkColorFromText(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    uint32_t color = 0;
-    for (int i = 0; i < 3 && i < parts.size(); ++i) {
-        const auto part = static_cast<uint32_t>(quorvix::TextToLong(parts.at(i).toStdString())) & 0xFF;
-        color |= part << (8 * i);
-    }
-    return color;
-}
 
 CLinkLabel::CLinkLabel(QWidget* parent) : QWidget(parent)
 {

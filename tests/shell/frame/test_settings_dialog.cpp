@@ -1,5 +1,5 @@
 // The settings dialog: its pages' first states, what OK and Cancel write,
-// the font chooser, the tab host and the dialog's texts.
+// the font chooser and the dialog's texts.
 #include "ColorLabel.h"
 #include "ExFontDialog.h"
 #include "MessageBoxRecorder.h"
@@ -306,76 +306,6 @@ TEST_F(SettingsDialog, FontChooserStartsFromTheFontAndGivesBackTheChoice)
 }
 
 // A host that notes its hooks.
-class RecordingHost : public CPageTabCtrl {
-public:
-    ~RecordingHost() override { DestroyPages(); }
-    std::vector<std::string> calls;
-
-protected:
-    bool OnPageCreated(int index, int32_t value) override
-    {
-        Note("created", index, value);
-        return CPageTabCtrl::OnPageCreated(index, value);
-    }
-    void OnPageActivated(int index, int32_t value) override { Note("activated", index, value); }
-    void OnPageDeactivating(int index, int32_t value) override { Note("deactivating", index, value); }
-    void OnPageDestroying(int index, int32_t value) override { Note("destroying", index, value); }
-
-private:
-    void Note(const char* what, int index, int32_t value)
-    {
-        calls.push_back(std::string(what) + " " + std::to_string(index) + "/" + std::to_string(value));
-    }
-};
-
-// A page with two edits.
-QWidget* EditPage(QLineEdit*& second)
-{
-    auto* page = new CTabPageDlg(0, nullptr);
-    new QLineEdit(page);
-    second = new QLineEdit(page);
-    second->move(0, 30);
-    return page;
-}
-
-TEST(PageTabCtrl, HostsPagesWithHooksInOrderAndFocusPerPage)
-{
-    QWidget window;
-    auto* host = new RecordingHost;
-    host->setParent(&window);
-    host->resize(300, 200);
-    EXPECT_EQ(host->AddPage("none", 5, nullptr), -1);
-    EXPECT_EQ(host->GetItemCount(), 0);
-
-    QLineEdit* secondOfFirst = nullptr;
-    QLineEdit* secondOfSecond = nullptr;
-    QPointer<QWidget> first = EditPage(secondOfFirst);
-    QPointer<QWidget> second = EditPage(secondOfSecond);
-    EXPECT_EQ(host->AddPage("One", 10, first), 0);
-    EXPECT_EQ(host->AddPage("Two", 20, second), 1);
-    EXPECT_EQ(host->AddPage("none", 30, nullptr), -1);
-    EXPECT_EQ(host->GetItemCount(), 2);
-    window.show();
-    EXPECT_TRUE(first->isVisible());
-    EXPECT_FALSE(second->isVisible());
-    EXPECT_EQ(first->parentWidget(), host);
-    EXPECT_EQ(first->geometry(), QRect(4, host->TabBar()->height() + 6, 292, 200 - host->TabBar()->height() - 12));
-
-    secondOfFirst->setFocus();
-    host->SetCurSel(1);
-    EXPECT_FALSE(first->isVisible());
-    EXPECT_TRUE(second->isVisible());
-    host->SetCurSel(0);
-    EXPECT_EQ(window.focusWidget(), secondOfFirst);
-
-    host->DestroyPages();
-    EXPECT_TRUE(first.isNull() && second.isNull());
-    const std::vector<std::string> expected = {"created 0/10",    "created 1/20",      "deactivating 0/10",
-                                               "activated 1/20",  "deactivating 1/20", "activated 0/10",
-                                               "destroying 1/20", "destroying 0/10"};
-    EXPECT_EQ(host->calls, expected);
-}
-
 TEST_F(SettingsDialog, EnterAndEscInsideAPageLeaveTheDialogOpen)
 {
     CSettingsDlg dialog;

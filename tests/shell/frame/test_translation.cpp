@@ -16,8 +16,8 @@ const QStringList kEnglishTitles = {"&File", "&Edit", "&View", "&Tools", "&Help"
 
 void CopyFixture(const FrameFixture& f, const QString& as = "Testish.lng")
 {
-    ASSERT_TRUE(
-        QFile::copy(QString::fromStdString(SourceDir()) + "/tests/shell/fixtures/Testish.lng", f.folder.QPath(as)));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/tests/shell/frame/fixtures/Testish.lng",
+                            f.folder.QPath(as)));
 }
 
 void Write(const FrameFixture& f, const QString& name, const QByteArray& bytes)

@@ -8,11 +8,6 @@
 
 #include <cstdint>
 
-// A colour kept as text, "red,green,blue" in decimal, as COLORREF: each part
-// read as a number at the start of its piece, cut to 8 bits; a missing part
-// reads 0.
-uint32_t LinkColorFromText(const QString& text);
-
 class CLinkLabel : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "PageTabCtrl.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -81,6 +82,18 @@ void CPageTabCtrl::SetCurSel(int index)
     m_tabBar->setCurrentIndex(index);
 }
 
+void CPageTabCtrl::ModifyStyle(uint32_t remove, uint32_t add)
+{
+    m_dwStyle = (m_dwStyle & ~remove) | add;
+    const bool far = (m_dwStyle & TCS_BOTTOM) != 0;  // TCS_RIGHT down a side
+    if (IsVertical())
+        m_tabBar->setShape(far ? QTabBar::RoundedEast : QTabBar::RoundedWest);
+    else
+        m_tabBar->setShape(far ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    LayOut();
+    update();
+}
+
 QWidget* CPageTabCtrl::GetPage(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_pages.size())) return nullptr;
@@ -138,22 +151,37 @@ void CPageTabCtrl::OnSelectionChanged(int index)
     OnPageActivated(index, shown.value);
 }
 
-int CPageTabCtrl::TabBandHeight() const
+int CPageTabCtrl::TabBandSize() const
 {
-    return m_tabBar->sizeHint().height();
+    return IsVertical() ? m_tabBar->sizeHint().width() : m_tabBar->sizeHint().height();
 }
 
 void CPageTabCtrl::PlacePage(int index)
 {
     QWidget* page = GetPage(index);
     if (!page) return;
-    const int band = TabBandHeight();
-    page->setGeometry(4, band + 6, width() - 8, height() - band - 12);
+    // The band of tabs is as deep as the page's own tab, once per row (the
+    // strip keeps its tabs on one row).
+    const QRect item = m_tabBar->tabRect(index);
+    const int rows = 1;
+    const bool far = (m_dwStyle & TCS_BOTTOM) != 0;
+    if (IsVertical()) {
+        const int band = item.width() * rows;
+        page->setGeometry(far ? 4 : band + 4, 6, width() - band - 8, height() - 12);
+    } else {
+        const int band = item.height() * rows;
+        page->setGeometry(4, far ? 6 : band + 6, width() - 8, height() - band - 12);
+    }
 }
 
 void CPageTabCtrl::LayOut()
 {
-    m_tabBar->setGeometry(0, 0, width(), TabBandHeight());
+    const int band = TabBandSize();
+    const bool far = (m_dwStyle & TCS_BOTTOM) != 0;
+    if (IsVertical())
+        m_tabBar->setGeometry(far ? width() - band : 0, 0, band, height());
+    else
+        m_tabBar->setGeometry(0, far ? height() - band : 0, width(), band);
     if (width() <= 0 || height() <= 0) return;
     for (int index = 0; index < static_cast<int>(m_pages.size()); ++index) PlacePage(index);
 }
@@ -169,8 +197,13 @@ void CPageTabCtrl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
-    const int band = TabBandHeight();
-    frame.rect = QRect(0, band - 1, width(), height() - band + 1);
+    // The frame runs round the pages and meets the strip on its side.
+    const int band = TabBandSize() - 1;
+    const bool far = (m_dwStyle & TCS_BOTTOM) != 0;
+    if (IsVertical())
+        frame.rect = far ? QRect(0, 0, width() - band, height()) : QRect(band, 0, width() - band, height());
+    else
+        frame.rect = far ? QRect(0, 0, width(), height() - band) : QRect(0, band, width(), height() - band);
     frame.tabBarSize = m_tabBar->sizeHint();
     frame.shape = m_tabBar->shape();
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
@@ -178,11 +211,16 @@ void CPageTabCtrl::paintEvent(QPaintEvent*)
 
 bool CPageTabCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    // The tab strip hands the focus on at once to the current page.
-    if (watched == m_tabBar && event->type() == QEvent::FocusIn) {
-        if (QWidget* page = GetPage(m_nCurrent)) {
-            const Page& current = m_pages[static_cast<size_t>(m_nCurrent)];
-            if (current.focus && page->isVisible()) current.focus->setFocus(Qt::TabFocusReason);
+    if (watched == m_tabBar && GetPage(m_nCurrent)) {
+        Page& current = m_pages[static_cast<size_t>(m_nCurrent)];
+        if (event->type() == QEvent::FocusIn) {
+            // The tab strip hands the focus on at once to the current page.
+            if (current.focus && current.window->isVisible()) current.focus->setFocus(Qt::TabFocusReason);
+        } else if (event->type() == QEvent::FocusOut) {
+            // Where the focus went from the strip is where the page is taken
+            // up again. Nothing is known when it left the program.
+            QWidget* now = QApplication::focusWidget();
+            if (now && now != m_tabBar) current.focus = now;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #pragma once
 // The four image lists of a toolbar (normal, hot, disabled, pressed), built
-// from one alpha PNG strip drawn on the button face colour.
+// from one alpha PNG strip drawn on the button face colour or, when that
+// cannot be used, from a 16-colour bitmap of the same images whose magenta
+// pixels are transparent.
 #include <QColor>
 #include <QIcon>
 #include <QImage>
@@ -24,6 +26,16 @@ public:
     bool BuildFromBitmap(unsigned pngId);
     // The same from already loaded PNG bytes.
     bool BuildFromPngBytes(const QByteArray& bytes);
+    // Fills the lists from the bitmap resource; false when it cannot be read.
+    bool Load32BitBitmap(unsigned bitmapId);
+    // The same from an already loaded bitmap. Lists of 32 bits take a 32-bit
+    // bitmap as it is, alpha and all; any other bitmap is read in 24 bits,
+    // where magenta (0xFF00FF) marks the transparent pixels, which keep their
+    // colour in every look. The hot and pressed looks darken every channel,
+    // the disabled look turns each pixel grey by its brightness.
+    bool BuildFromBitmapImage(const QImage& bitmap);
+    // The PNG strip, or the bitmap when the strip cannot be used.
+    bool Build(unsigned pngId, unsigned bitmapId);
 
     // The images of one list; empty for an index outside 0 to 3.
     const QList<QImage>& GetImageList(int index) const;
@@ -35,6 +47,10 @@ public:
     void SetBackground(const QColor& color) { m_background = color; }
 
 private:
+    // Cuts the strips of the three looks into the lists (the hot strip
+    // serves the pressed list too); the number of images.
+    int CutStrips(const QImage& normal, const QImage& hot, const QImage& grey);
+
     QList<QImage> m_lists[4];
     int m_colorFlags = 32;
     int m_mode = 1;

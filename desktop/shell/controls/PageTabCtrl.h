@@ -1,9 +1,10 @@
 #pragma once
 // A tab strip that hosts one page dialog per tab: it takes each page in as
-// its child, places it below the tabs, shows the page of the chosen tab and
-// hides the others, gives each page back the focus it had when it was left,
-// and destroys the pages, last to first, when it goes. Four hooks let a host
-// react when a page is created, activated, deactivated or destroyed.
+// its child, places it beside the tabs (above, below or down either side),
+// shows the page of the chosen tab and hides the others, gives each page back
+// the focus it had when it was left, and destroys the pages, last to first,
+// when it goes. Four hooks let a host react when a page is created,
+// activated, deactivated or destroyed.
 #include <QDialog>
 #include <QIcon>
 #include <QList>
@@ -35,6 +36,11 @@ private:
 class CPageTabCtrl : public QWidget {
     Q_OBJECT
 public:
+    // Where the tabs stand: across the top unless one of these is set.
+    static constexpr uint32_t TCS_BOTTOM = 0x0002;
+    static constexpr uint32_t TCS_VERTICAL = 0x0080;  // down the left side
+    static constexpr uint32_t TCS_RIGHT = 0x0002;     // with TCS_VERTICAL: down the right side
+
     explicit CPageTabCtrl(QWidget* parent = nullptr);
     ~CPageTabCtrl() override;
 
@@ -51,6 +57,10 @@ public:
     void SetCurSel(int index);
     QWidget* GetPage(int index) const;
     QTabBar* TabBar() const { return m_tabBar; }
+
+    uint32_t GetStyle() const { return m_dwStyle; }
+    // Moves the tabs as the placement bits say, and the pages with them.
+    void ModifyStyle(uint32_t remove, uint32_t add);
 
     // Destroys the pages from the last to the first, each after its hook. A
     // host that wants its own hook called does this from its destructor.
@@ -78,13 +88,17 @@ private:
         QPointer<QWidget> focus;  // what had the focus in it when it was last left
     };
 
+    bool IsVertical() const { return (m_dwStyle & TCS_VERTICAL) != 0; }
     void PlacePage(int index);
     void LayOut();
     void OnSelectionChanged(int index);
     QWidget* FocusedIn(const QWidget* page) const;
-    int TabBandHeight() const;
+    // How far the tab strip reaches into the control: its height across the
+    // top or bottom, its width down a side.
+    int TabBandSize() const;
 
     QTabBar* m_tabBar;
+    uint32_t m_dwStyle = 0;
     std::vector<Page> m_pages;
     QList<QIcon> m_images;
     int m_nCurrent = -1;
