@@ -425,6 +425,10 @@ private:
     void OpenRectangleTool(ToolWindow window);
     // Frees a tool window; its rectangle and the tool mode stay.
     void CloseToolWindow(ToolWindow window);
+    // Another document takes the page: what the tool windows held was drawn
+    // on the one before, so every window goes, with its rectangle, and a
+    // window's tool gives way to the hand tool.
+    void CloseToolWindowsOfDocument();
     void EmptyToolRects();
     // Enabled with pages; checked while the window shows and, for the ink
     // overlay, is in the mode asked.

@@ -9,7 +9,6 @@
 #include "Modal.h"
 #include "PageDocument.h"
 #include "SettingsStore.h"
-#include "SignaturePreview.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -101,8 +100,16 @@ QString CChildView::GetKeyFilePath() const
 
 bool CChildView::SaveModifiedBeforeOpening()
 {
-    if (CMainFrame* frame = GetMainFrame()) return frame->SaveModified();
-    return SaveModified(this, GetLangString(QStringLiteral("MD1")));
+    const bool asked = HasUnsavedWork();
+    if (CMainFrame* frame = GetMainFrame()) {
+        if (!frame->SaveModified()) return false;
+    } else if (!SaveModified(this, GetLangString(QStringLiteral("MD1")))) {
+        return false;
+    }
+    // Answered: the work was saved or let go, whether or not the next
+    // document then opens.
+    if (asked) CloseToolWindowsOfDocument();
+    return true;
 }
 
 void CChildView::OnFileOpen()
@@ -122,7 +129,8 @@ void CChildView::OnFileOpen()
     }
     ShowOpenedDocument();
     m_nToolMode = TOOL_HAND;
-    OnSetCursor();
+    AllowTextSelection(false);
+    CloseToolWindowsOfDocument();
 }
 
 bool CChildView::ShowOpenedDocument()
@@ -165,7 +173,7 @@ void CChildView::OpenDocument(const QString& path)
         return;
     }
     ShowOpenedDocument();
-    if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
+    CloseToolWindowsOfDocument();
 }
 
 // ------------------------------------------------------------------- saving

@@ -200,6 +200,21 @@ void CChildView::CloseToolWindow(ToolWindow window)
     EntryOf(window).destroy(*this);
 }
 
+void CChildView::CloseToolWindowsOfDocument()
+{
+    StopInkRetryTimers();
+    for (const ToolWindowEntry& entry : ToolWindowTable()) entry.destroy(*this);
+    EmptyToolRects();
+    m_nOverlayPage = -1;
+    m_bDragging = false;
+    // Loupe and Select stay in force; a tool whose window went would leave
+    // no tool button pressed.
+    if (m_nToolMode != TOOL_LOUPE && m_nToolMode != TOOL_SELECT) m_nToolMode = TOOL_HAND;
+    DropAppliedInk();
+    OnSetCursor();
+    viewport()->update();
+}
+
 // ------------------------------------------------------------- applying
 
 bool CChildView::ApplyToolWindow(ToolWindow window)

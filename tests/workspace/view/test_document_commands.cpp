@@ -4,6 +4,7 @@
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
+#include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
@@ -11,7 +12,10 @@
 #include "PdfFixtures.h"
 #include "QuorvixApp.h"
 #include "SettingsStore.h"
+#include "SignaturePreview.h"
+#include "Stroke.h"
 #include "TestFolder.h"
+#include "TextPreview.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -371,6 +375,70 @@ TEST_F(DocumentCommandsTest, OpeningOverUnsavedWorkAsksAsClosingDoes)
     Open(second);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(view.GetPageCount(), 2);
+}
+
+TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
+{
+    // The tool buttons, of which exactly one shows pressed.
+    const UINT tools[] = {ID_TOOL_HAND,   ID_TOOL_LOUPE, ID_TOOL_SELECT,    ID_TOOL_PEN,
+                          ID_TOOL_ERASER, ID_TOOL_TEXT,  ID_TOOL_SIGNATURE, ID_TOOL_PICTURE};
+    struct Case {
+        const char* name;
+        bool byName;
+        bool handFirst;  // the ink hidden by the hand tool before the open
+    };
+    const Case cases[] = {
+        {"File Open over the pen", false, false},
+        {"File Open after Hand", false, true},
+        {"by name over the pen", true, false},
+        {"by name after Hand", true, true},
+    };
+    view.resize(800, 600);
+    view.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(first);
+        // Every window opened once with nothing in it, then given content:
+        // a stroke of ink, typed text and a signature.
+        view.OnText();
+        view.OnSignature();
+        view.OnPen();
+        quorvix::AppendNewStroke(view.InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        view.TextOverlay()->SetText("typed");
+        quorvix::AppendNewStroke(view.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
+        boxAnswer = win::IDNO;
+        if (c.handFirst) view.OnHandTool();
+        boxes.clear();
+        answer = second;
+
+        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        ASSERT_EQ(view.GetPageCount(), 2);
+
+        EXPECT_EQ(view.InkStrokeCount(), 0);
+        EXPECT_EQ(view.SignatureStrokeCount(), 0);
+        EXPECT_TRUE(!view.TextOverlay() || view.TextOverlay()->GetText().isEmpty());
+        int pressed = 0;
+        for (UINT id : tools) {
+            CCmdUI ui(id);
+            view.OnUpdateCmdUI(ui);
+            pressed += ui.m_checked.value_or(false);
+        }
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+
+        // Nothing of the old document is left to ask about or to write.
+        boxes.clear();
+        fake->calls.clear();
+        view.OnText();
+        view.OnSignature();
+        view.OnPen();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(fake->calls.empty());
+        EXPECT_EQ(Working(), ReadFile(second));
+        view.OnCancelTool();
+    }
 }
 
 TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)
