@@ -369,9 +369,10 @@ private:
     static std::span<const CmdMapEntry<CChildView>> ProtectionCommandMap();
 
     void LoadCursors();
-    // Hand, loupe and select: the tool, text selection, no rectangles, the
-    // ink overlay hidden and the text overlay gone.
-    void SetViewTool(int toolMode);
+    // Hand, loupe and select: pending text and picture settled, then the
+    // tool, text selection, no rectangles, the ink overlay hidden and the
+    // text overlay gone; false when the user answered Cancel.
+    bool SetViewTool(int toolMode);
     void UpdateToolCheck(CCmdUI& cmdUI, int toolMode);
     // Inside the page as last drawn, in page points.
     bool PagePointBoundsContain(QPointF pagePoint) const;

@@ -106,32 +106,35 @@ void CChildView::OnEditFind()
 
 // ------------------------------------------------------------ view tools
 
-void CChildView::SetViewTool(int toolMode)
+bool CChildView::SetViewTool(int toolMode)
 {
     StopInkRetryTimers();
+    // Typed text and a chosen picture are asked about as every other tool
+    // asks; Cancel keeps the tool in force. Ink is only hidden: it stays the
+    // user's, and the next tool, a page move or a save asks about it.
+    if (!SettleToolWindow(ToolWindow::Text) || !SettleToolWindow(ToolWindow::Picture)) return false;
     m_nToolMode = toolMode;
     AllowTextSelection(toolMode == TOOL_SELECT);
     EmptyToolRects();
     if (m_pInkOverlay) m_pInkOverlay->hide();
     CloseToolWindow(ToolWindow::Text);
     OnSetCursor();
+    return true;
 }
 
 void CChildView::OnHandTool()
 {
-    SetViewTool(TOOL_HAND);
-    viewport()->update();
+    if (SetViewTool(TOOL_HAND)) viewport()->update();
 }
 
 void CChildView::OnLoupe()
 {
-    SetViewTool(TOOL_LOUPE);
-    viewport()->update();
+    if (SetViewTool(TOOL_LOUPE)) viewport()->update();
 }
 
 void CChildView::OnSelectTool()
 {
-    SetViewTool(TOOL_SELECT);
+    if (!SetViewTool(TOOL_SELECT)) return;
     if (!m_document.IsTextExtracted()) {
         m_document.SetTextExtracted(true);
         ExtractDocText();

@@ -2,6 +2,7 @@
 // settles, in which order, what Yes, No and Cancel do, Cancel's tear-down,
 // Erase All, the update states and the Pen and Eraser retry at 100 %.
 #include "ChildView.h"
+#include "ChooserAnswerer.h"
 #include "ColorLabel.h"
 #include "DrawPreview.h"
 #include "LanguageTexts.h"
@@ -14,6 +15,7 @@
 #include "ViewSeams.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <string>
 #include <vector>
@@ -233,6 +235,62 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
         EXPECT_EQ(view.TextOverlay()->GetText().toStdString(), c.textAfter);
         EXPECT_EQ(view.SignatureStrokeCount(), c.signatureStrokesAfter);
     }
+}
+
+TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutTypedTextAndAChosenPicture)
+{
+    struct Case {
+        const char* name;
+        void (CChildView::*command)();
+        int answer;
+        std::vector<std::string> applied;
+        int toolModeAfter;
+        bool textKept;
+    };
+    const Case cases[] = {
+        {"Hand, Yes applies the text", &CChildView::OnHandTool, Yes, {"text"}, CChildView::TOOL_HAND, false},
+        {"Hand, No lets it go", &CChildView::OnHandTool, No, {}, CChildView::TOOL_HAND, false},
+        {"Hand, Cancel keeps the text and its tool", &CChildView::OnHandTool, Cancel, {}, CChildView::TOOL_TEXT, true},
+        {"Loupe asks too", &CChildView::OnLoupe, No, {}, CChildView::TOOL_LOUPE, false},
+        {"Select asks too", &CChildView::OnSelectTool, Yes, {"text"}, CChildView::TOOL_SELECT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.OnCancelTool();
+        applies.applied.clear();
+        view.OnText();
+        view.TextOverlay()->SetText(QStringLiteral("hello"));
+
+        Questions questions;
+        questions.answers = {c.answer};
+        (view.*c.command)();
+        EXPECT_EQ(questions.asked, std::vector<std::string>{"VD19"});
+        EXPECT_EQ(applies.applied, c.applied);
+        EXPECT_EQ(view.ToolMode(), c.toolModeAfter);
+        if (c.textKept) {
+            ASSERT_NE(view.TextOverlay(), nullptr);
+            EXPECT_EQ(view.TextOverlay()->GetText(), QStringLiteral("hello"));
+        } else {
+            EXPECT_TRUE(!view.TextOverlay() || view.TextOverlay()->GetText().isEmpty());
+        }
+    }
+
+    // A chosen picture is asked about the same way; No lets it go.
+    TestFolder folder;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.QPath("red.png")));
+    view.OnCancelTool();
+    view.OnPicture();
+    ChooserAnswerer chooser(folder.QPath("red.png"));
+    view.PictureOverlay()->OnOpenPicture();
+    ASSERT_TRUE(view.PictureOverlay()->HasPicture());
+    Questions questions;
+    questions.answers = {No};
+    view.OnHandTool();
+    EXPECT_EQ(questions.asked, std::vector<std::string>{"VD21"});
+    EXPECT_FALSE(view.PictureOverlay()->HasPicture());
+    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
 }
 
 TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
