@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace pageview {
@@ -179,19 +180,22 @@ public:
     }
 
     // --- flags ---
-    // Modified: the working copy holds edits not yet saved. Signed: a
-    // signature went into it since it was opened. Protected: it was
-    // protected since it was opened. Text extracted: the Select tool has the
-    // page text. Apply sets them for edits; the setters are for the commands
-    // that own the rest (saving, protection, the Select tool).
+    // Modified: the working copy holds changes not yet saved (edits, and a
+    // protection put on or taken off). Signed: a signature went into it
+    // since it was opened. Text extracted: the Select tool has the page
+    // text. Apply, Protect and Unprotect set them; the setters are for the
+    // commands that own the rest (saving, the Select tool).
     bool IsModified() const { return m_bModified; }
     bool IsSigned() const { return m_bSigned; }
-    bool IsProtected() const { return m_bProtected; }
     bool IsTextExtracted() const { return m_bTextExtracted; }
     void SetModified(bool bModified) { m_bModified = bModified; }
-    void SetSigned(bool bSigned) { m_bSigned = bSigned; }
-    void SetProtected(bool bProtected) { m_bProtected = bProtected; }
     void SetTextExtracted(bool bTextExtracted) { m_bTextExtracted = bTextExtracted; }
+    // Protected: the working copy as it is now went through protection,
+    // with a password or sealed without one, or the library finds it
+    // protected. It follows the working copy: Unprotect, an edit, an undo or
+    // a redo and opening another document leave it to what the working copy
+    // then is.
+    bool IsProtected();
 
     // --- the signing library ---
     // Loads it when it is not loaded yet; false while it cannot be (the next
@@ -231,7 +235,7 @@ public:
     EditOutcome Protect(const QString& password);
     // Writes the working copy without protection through the edit path's
     // copies; a failed call (a wrong password) leaves the working copy as
-    // it was. The protected flag stays as it is.
+    // it was.
     EditOutcome Unprotect(const QString& password);
 
 private:
@@ -253,7 +257,9 @@ private:
     QString m_strHandOverRoot;
     bool m_bModified = false;
     bool m_bSigned = false;
-    bool m_bProtected = false;
+    // Known from this program's own protection or unprotection of the
+    // working copy as it is; empty when the library is to be asked.
+    std::optional<bool> m_protection;
     bool m_bTextExtracted = false;
     CDocumentFiles m_files;
     OpenError m_openError = OpenError::None;

@@ -190,3 +190,13 @@ FakeSigningLibrary& UseFakeLibrary(CQuorvixDocument& document)
     document.SetSigningLibrary(std::move(fake));
     return ref;
 }
+
+EditOutcome SignWithFake(CQuorvixDocument& document)
+{
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Signature;
+    edit.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+        return library.InsertInk(in, out, 1, 1, "x10y10l0x40y20l0c0n2l0", kSigningAuthor, "header", "");
+    };
+    return document.Apply(edit);
+}

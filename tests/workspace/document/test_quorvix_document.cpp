@@ -145,7 +145,8 @@ TEST(QuorvixDocument, EachKindOfEditRecordsAsItsOutcomeSays)
         EXPECT_EQ(f.document.IsModified(), c.modified);
         EXPECT_EQ(f.document.IsSigned(), c.isSigned);
         EXPECT_EQ(f.document.IsTextExtracted(), c.textExtracted);
-        EXPECT_FALSE(f.document.IsProtected());
+        // An edit never protects; a working copy the library finds protected is.
+        EXPECT_EQ(f.document.IsProtected(), c.outcome == EditOutcome::Refused);
         if (c.outcome == EditOutcome::Applied) {
             EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened + "% " + exportName.toUtf8() + "\n");
             EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), ReadFile(f.document.GetOutputCopy()));
@@ -246,7 +247,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         SCOPED_TRACE(c.what);
         DocumentFixture f;
         ASSERT_EQ(f.document.Apply(EditOf(EditKind::Signature)), EditOutcome::Applied);
-        f.document.SetProtected(true);
+        ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
         f.document.SetTextExtracted(true);
         const QString workingCopy = f.document.GetWorkingCopy();
         WriteFile(f.dir.QPath("next.pdf"), "%PDF-1.4 next\n");
@@ -268,7 +269,8 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         EXPECT_FALSE(f.document.IsTextExtracted());
         EXPECT_EQ(f.document.IsModified(), c.keepsOtherFlags);
         EXPECT_EQ(f.document.IsSigned(), c.keepsOtherFlags);
-        EXPECT_EQ(f.document.IsProtected(), c.keepsOtherFlags);
+        // Protection is the working copy's own: the next document is not.
+        EXPECT_FALSE(f.document.IsProtected());
     }
 }
 

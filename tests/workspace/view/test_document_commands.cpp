@@ -99,10 +99,13 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
 {
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_FALSE(Enabled(ID_EDIT_REDO));
-    view.Document().SetSigned(true);
-    view.Document().SetProtected(true);
+    Open(second);
+    ASSERT_EQ(SignWithFake(view.Document()), EditOutcome::Applied);
+    ASSERT_EQ(view.Document().Protect(""), EditOutcome::Applied);
     view.Document().SetTextExtracted(true);
-    view.SetToolMode(CChildView::TOOL_TEXT);
+    view.OnText();
+    boxAnswer = win::IDNO;
+    fake->calls.clear();
     Open(first);
     EXPECT_EQ(view.Document().GetOriginalPath(), first);
     EXPECT_EQ(view.GetPageCount(), 1);
@@ -166,8 +169,7 @@ TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocum
     EXPECT_EQ(view.Document().History().GetSize(), 1);
 
     // By name (the command line): only the text flag goes, the others stay.
-    Edit();
-    view.Document().SetSigned(true);
+    ASSERT_EQ(SignWithFake(view.Document()), EditOutcome::Applied);
     view.Document().SetTextExtracted(true);
     view.OpenDocument(first);
     EXPECT_EQ(view.GetPageCount(), 1);
