@@ -102,9 +102,6 @@ public:
     // Writes the working copy to the file the user chose; no flag changes.
     bool SaveWorkingCopyAs(const QString& target) const { return m_files.SaveWorkingCopyAs(target); }
     void DeleteOutputCopy() { m_files.DeleteOutputCopy(); }
-    // The program's own folder, with its trailing separator.
-    const QString& GetProgramFolder() const { return m_strProgramFolder; }
-    void SetProgramFolder(const QString& folder) { m_strProgramFolder = folder; }
 
     // --- handing the document over ---
     // A copy of the working copy for a program outside the system, under the
@@ -253,7 +250,6 @@ private:
     bool m_bOpeningShown = false;
     std::shared_ptr<pageview::PageDocument> m_opened;
     QString m_strOriginalPath;
-    QString m_strProgramFolder;
     QString m_strHandOverRoot;
     bool m_bModified = false;
     bool m_bSigned = false;

@@ -42,7 +42,6 @@ public:
     CColorLabel* GetAcceptButton() const { return m_btnAccept; }
     const QFont& GetFont() const { return m_font; }
     float GetZoom() const { return m_fZoom; }
-    uint32_t GetTextColor() const { return m_crText; }
     // The point size the text will be written in.
     int GetPointSize() const { return m_nPointSize; }
     // Where the first line's baseline starts, in the box's pixels.

@@ -4,7 +4,6 @@
 #include "LanguageTexts.h"
 #include "MainFrame.h"
 #include "PicturePreview.h"
-#include "ProgramFolder.h"
 #include "SignaturePreview.h"
 #include "TextPreview.h"
 
@@ -55,9 +54,8 @@ std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
 void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
-    for (auto part :
-         {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(), ToolCommandMap(),
-          ApplyCommandMap(), SigningCommandMap(), HandOverCommandMap(), ProtectionCommandMap()})
+    for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
+                      ToolCommandMap(), SigningCommandMap(), HandOverCommandMap(), ProtectionCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
 }
@@ -72,7 +70,6 @@ void CChildView::OnInitialUpdate()
     // One basis for every conversion, whatever the screen reports.
     m_nLogPixelsX = quorvix::kLogPixels;
     LoadSettings();
-    m_document.SetProgramFolder(win::ProgramFolder());
 }
 
 void CChildView::OnUpdateDocumentCommand(CCmdUI& cmdUI)

@@ -363,7 +363,6 @@ private:
     static std::span<const CmdMapEntry<CChildView>> PagesCommandMap();
     static std::span<const CmdMapEntry<CChildView>> DocumentCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
-    static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();
     static std::span<const CmdMapEntry<CChildView>> SigningCommandMap();
     static std::span<const CmdMapEntry<CChildView>> HandOverCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ProtectionCommandMap();

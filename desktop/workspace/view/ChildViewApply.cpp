@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::span<const CmdMapEntry<CChildView>> kApplyMap{};
-
 // The PNG to insert is deleted however the insertion ends.
 class TemporaryPicture {
 public:
@@ -33,11 +31,6 @@ private:
 };
 
 }  // namespace
-
-std::span<const CmdMapEntry<CChildView>> CChildView::ApplyCommandMap()
-{
-    return kApplyMap;
-}
 
 int CChildView::EditPage() const
 {
