@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     // The signing library is read ahead once the page is on screen; a person
     // takes longer than that to draw. The wait only matters to a small
     // document, whose opening settles before the library is in memory.
-    while (view.Document().IsLoadingSigningLibraryAhead()) {
+    while (view.Document().SigningLibrary().IsLoadingAhead()) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::usleep(200);
     }

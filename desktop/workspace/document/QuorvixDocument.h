@@ -151,16 +151,6 @@ public:
     std::shared_ptr<pageview::PageDocument> TakeOpenedDocument() { return std::exchange(m_opened, nullptr); }
 
     // --- undo and redo ---
-    bool CanUndo() const
-    {
-        m_files.SettleOpening();
-        return m_history.CanUndo();
-    }
-    bool CanRedo() const
-    {
-        m_files.SettleOpening();
-        return m_history.CanRedo();
-    }
     // The snapshot goes back over the working copy; true when it did (the
     // page view must show it again). No flag changes.
     bool Undo();
@@ -170,6 +160,7 @@ public:
     // history, so never another document). True when the working copy went
     // back; the history moves only once it has.
     bool UndoToOldest();
+    // What can be undone and redone, as the snapshots stand.
     const CDocHistory& History() const
     {
         m_files.SettleOpening();
@@ -202,8 +193,6 @@ public:
     // document is on screen, so the first edit does not wait for the
     // loader; silent whatever becomes of it (CSigningLibrary::LoadAhead).
     void LoadSigningLibraryAhead() { SigningLibrary().LoadAhead(); }
-    // True while that reading is under way.
-    bool IsLoadingSigningLibraryAhead() { return SigningLibrary().IsLoadingAhead(); }
     // The library from the program folder, made on first use; every export
     // call goes through it, under the call discipline of CSigningLibrary.
     CSigningLibrary& SigningLibrary();

@@ -251,10 +251,10 @@ void CChildView::OnEditRedo()
 
 void CChildView::OnUpdateEditUndo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_document.CanUndo());
+    cmdUI.Enable(m_document.History().CanUndo());
 }
 
 void CChildView::OnUpdateEditRedo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_document.CanRedo());
+    cmdUI.Enable(m_document.History().CanRedo());
 }

@@ -265,7 +265,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         EXPECT_EQ(f.document.GetWorkingCopy(), workingCopy);
         EXPECT_EQ(ReadFile(workingCopy), "%PDF-1.4 next\n");
         EXPECT_EQ(f.document.History().GetSize(), 1);
-        EXPECT_FALSE(f.document.CanUndo());
+        EXPECT_FALSE(f.document.History().CanUndo());
         EXPECT_FALSE(f.document.IsTextExtracted());
         EXPECT_EQ(f.document.IsModified(), c.keepsOtherFlags);
         EXPECT_EQ(f.document.IsSigned(), c.keepsOtherFlags);
@@ -282,7 +282,7 @@ TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
     const QByteArray edited = ReadFile(f.document.GetWorkingCopy());
     EXPECT_TRUE(f.document.Undo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
-    EXPECT_FALSE(f.document.CanUndo());
+    EXPECT_FALSE(f.document.History().CanUndo());
     EXPECT_TRUE(f.document.IsModified());
     EXPECT_TRUE(f.document.Redo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
@@ -337,7 +337,7 @@ TEST(QuorvixDocument, UndoToOldestGoesBackToTheOpenedDocumentOnlyWhenItCan)
     EXPECT_TRUE(f.document.UndoToOldest());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
     EXPECT_EQ(f.document.History().GetCursor(), 0);
-    EXPECT_TRUE(f.document.CanRedo());
+    EXPECT_TRUE(f.document.History().CanRedo());
 }
 
 TEST(QuorvixDocument, OpeningKeepsTheCheckedReadingForTheViewAndItStaysWithTheDocumentAsOpened)
@@ -416,7 +416,7 @@ TEST(QuorvixDocument, ADocumentShownWhoseCopyFailsIsClosed)
     // Neither the document before nor a part of the new one stays to be
     // worked on.
     EXPECT_FALSE(f.document.HasWorkingCopy());
-    EXPECT_FALSE(f.document.CanUndo());
+    EXPECT_FALSE(f.document.History().CanUndo());
     EXPECT_EQ(f.document.History().GetSize(), 0);
     EXPECT_TRUE(f.document.FinishOpening());
 }

@@ -540,7 +540,7 @@ TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
     const QByteArray afterText = ReadFile(Working());
     PlacePicture().OnAccept();
     ASSERT_NE(ReadFile(Working()), afterText);
-    ASSERT_TRUE(m_view->Document().CanUndo());
+    ASSERT_TRUE(m_view->Document().History().CanUndo());
     m_view->OnEditUndo();
     EXPECT_EQ(ReadFile(Working()), afterText);
     m_view->OnEditUndo();

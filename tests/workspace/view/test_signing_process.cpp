@@ -293,7 +293,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
         }
     }
     // The history walked back to B as opened, never to A.
-    EXPECT_FALSE(view->Document().CanUndo());
+    EXPECT_FALSE(view->Document().History().CanUndo());
 }
 
 TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
