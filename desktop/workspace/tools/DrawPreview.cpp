@@ -70,6 +70,19 @@ void CDrawPreview::Clear()
     Reshow();
 }
 
+std::optional<DocumentEdit> CDrawPreview::MakeEdit(const ToolEditPlace& place)
+{
+    const QString inkText = GetInkText();
+    if (inkText.isEmpty()) return std::nullopt;
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Ink;
+    // Plain ink: no record, so no header and no key.
+    edit.m_write = [inkText, page = place.page](CSigningLibrary& library, const QString& input, const QString& output) {
+        return library.InsertInk(input, output, page, 0, inkText, kSigningAuthor, QString(), QString());
+    };
+    return edit;
+}
+
 QString CDrawPreview::GetInkText()
 {
     // The overlay lies over the page at 100 %, so a pixel is a page pixel.

@@ -1,11 +1,7 @@
 #include "ChildView.h"
 
-#include "DrawPreview.h"
 #include "LanguageTexts.h"
 #include "MainFrame.h"
-#include "PicturePreview.h"
-#include "SignaturePreview.h"
-#include "TextPreview.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -39,10 +35,8 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent), m_document(*this)
 
 CChildView::~CChildView()
 {
-    // The tool windows go in the table's order, then the wait dialog; Qt
-    // would free them with the page image window, but the order is the
-    // view's to keep.
-    for (const ToolWindowEntry& entry : ToolWindowTable()) entry.destroy(*this);
+    // The tool controller, a member, frees the tool windows before the page
+    // image window they lie in goes with the base class.
     for (auto& [id, timer] : m_timers) timer.stop();
 }
 
@@ -138,6 +132,6 @@ void CChildView::OnPageChanged(int page)
 
 void CChildView::ArmOverlayTimer()
 {
-    // Only the ink overlay lies over the whole page and must follow the frame.
-    if (m_pInkOverlay) SetTimer(IDT_INK_REPOSITION, 100);
+    // Only the ink window lies over the whole page and must follow the frame.
+    if (m_tools.Ink()) SetTimer(IDT_INK_REPOSITION, 100);
 }

@@ -128,9 +128,9 @@ void CChildView::OnFileOpen()
         return;
     }
     ShowOpenedDocument();
-    m_nToolMode = TOOL_HAND;
-    AllowTextSelection(false);
     CloseToolWindowsOfDocument();
+    // A new document starts in the hand tool; no window is left to ask about.
+    SetViewTool(TOOL_HAND);
 }
 
 bool CChildView::ShowOpenedDocument()

@@ -55,17 +55,18 @@ void CChildView::MakeTimeStampLines()
 
 void CChildView::ApplySignature(bool bEvenHidden)
 {
-    if (!m_pSignatureOverlay || (!bEvenHidden && !m_pSignatureOverlay->isVisible())) return;
+    CSignaturePreview* signature = m_tools.Signature();
+    if (!signature || (!bEvenHidden && !signature->isVisible())) return;
     viewport()->repaint();
-    const QString inkText = m_pSignatureOverlay->GetInkText();
+    const QString inkText = signature->GetInkText();
     if (inkText.isEmpty()) return;
 
     quorvix::SignatureRequest request;
     request.m_strInkText = inkText;
     request.m_strKeyFile = GetKeyFilePath();
     // The signature goes where its rectangle was drawn, whichever page shows now.
-    request.m_nPage = (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
-    request.m_rcSignature = m_rcSignature;
+    request.m_nPage = m_tools.EditPage();
+    request.m_rcSignature = m_tools.Rect(ToolWindow::Signature);
     request.m_lines.m_bInsertTimeStamp = m_settings.m_bInsertTimeStamp;
     request.m_lines.m_bInsertIdentificator = m_settings.m_bInsertIdentificator;
     request.m_lines.m_bInsertText = m_settings.m_bInsertText;
@@ -100,11 +101,11 @@ void CChildView::ApplySignature(bool bEvenHidden)
             m_nCurrentSlot = -1;
     }
 
-    if (m_pSignatureOverlay) {
-        m_pSignatureOverlay->GetStrokes().RemoveAll();
-        ParkOverlay(m_pSignatureOverlay);
+    if (m_tools.Signature()) {
+        m_tools.Signature()->EmptyContent();
+        ParkToolWindow(*m_tools.Signature());
     }
-    m_rcSignature.SetRectEmpty();
+    m_tools.SetRect(ToolWindow::Signature, {});
     quorvix::PauseSigning(100);
     Redisplay();
 }
@@ -124,9 +125,10 @@ void CChildView::PlaceSlot(bool bScrollBelowSlot)
 {
     if (m_nCurrentSlot < 0 || m_slots.empty() || m_nCurrentSlot >= static_cast<int>(m_slots.size())) return;
     OnSignature();
-    if (!m_pSignatureOverlay) return;
+    if (!m_tools.Signature()) return;
     const quorvix::SignatureSlot slot = m_slots[static_cast<size_t>(m_nCurrentSlot)];
-    const int overlayPage = std::exchange(m_nOverlayPage, slot.Page - 1);
+    const int overlayPage = m_tools.OverlayPage();
+    m_tools.SetOverlayPage(slot.Page - 1);
     if (slot.Page < 1 || slot.Page > GetPageCount()) {
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD17")), win::MB_OK | win::MB_ICONWARNING);
         m_slots.clear();
@@ -137,7 +139,7 @@ void CChildView::PlaceSlot(bool bScrollBelowSlot)
     // question) belongs to this page: it is offered as any page move offers
     // it, and a refused or failed apply keeps ink, page and slot for another try.
     if (slot.Page - 1 != GetPageNum() && !OnLeavingPage()) {
-        m_nOverlayPage = overlayPage;
+        m_tools.SetOverlayPage(overlayPage);
         return;
     }
     GotoPage(slot.Page - 1);
@@ -145,8 +147,8 @@ void CChildView::PlaceSlot(bool bScrollBelowSlot)
     if (bScrollBelowSlot) SetScrollPosition(QPoint(0, SaturatingAdd(SaturatingAdd(slot.TopMargin, slot.Height), 20)));
     // The slot's numbers come from a file: a wild one puts the window off
     // the page, it must not wrap round onto it.
-    m_rcSignature = {slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
-                     SaturatingAdd(slot.TopMargin, slot.Height)};
+    m_tools.SetRect(ToolWindow::Signature, {slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
+                                            SaturatingAdd(slot.TopMargin, slot.Height)});
     // The next paint lays the signature window over the slot.
     viewport()->update();
 }

@@ -45,11 +45,11 @@ void CChildView::OnTimer(int nIDEvent)
             break;
         case IDT_INK_REPOSITION:
             KillTimer(nIDEvent);
-            if (m_pInkOverlay) {
+            if (CDrawPreview* ink = m_tools.Ink()) {
                 PlaceInkOverlay();
                 viewport()->update();
-                m_pInkOverlay->update();
-                for (QWidget* child : m_pInkOverlay->findChildren<QWidget*>()) child->update();
+                ink->update();
+                for (QWidget* child : ink->findChildren<QWidget*>()) child->update();
             }
             break;
         case IDT_NEXT_SIGNATURE_SLOT:

@@ -73,7 +73,7 @@ protected:
         view.OnUpdateCmdUI(ui);
         return ui.m_enabled.value_or(false);
     }
-    QByteArray Working() const { return ReadFile(view.Document().GetWorkingCopy()); }
+    QByteArray Working() { return ReadFile(view.Document().GetWorkingCopy()); }
 
     TestFolder folder;
     QString first, second;
@@ -111,7 +111,7 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     EXPECT_EQ(view.GetPageCount(), 1);
     EXPECT_FALSE(view.Document().IsModified() || view.Document().IsSigned() || view.Document().IsProtected() ||
                  view.Document().IsTextExtracted());
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+    EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
     const QByteArray opened = ReadFile(first);
     EXPECT_EQ(Working(), opened);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
@@ -405,9 +405,9 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         view.OnText();
         view.OnSignature();
         view.OnPen();
-        quorvix::AppendNewStroke(view.InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
-        view.TextOverlay()->SetText("typed");
-        quorvix::AppendNewStroke(view.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
+        quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        view.Tools().Text()->SetText("typed");
+        quorvix::AppendNewStroke(view.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
         boxAnswer = win::IDNO;
         if (c.handFirst) view.OnHandTool();
         boxes.clear();
@@ -420,7 +420,7 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
 
         EXPECT_EQ(view.InkStrokeCount(), 0);
         EXPECT_EQ(view.SignatureStrokeCount(), 0);
-        EXPECT_TRUE(!view.TextOverlay() || view.TextOverlay()->GetText().isEmpty());
+        EXPECT_TRUE(!view.Tools().Text() || view.Tools().Text()->GetText().isEmpty());
         int pressed = 0;
         for (UINT id : tools) {
             CCmdUI ui(id);
@@ -428,7 +428,7 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
             pressed += ui.m_checked.value_or(false);
         }
         EXPECT_EQ(pressed, 1);
-        EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+        EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
 
         // Nothing of the old document is left to ask about or to write.
         boxes.clear();

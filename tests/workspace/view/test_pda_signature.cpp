@@ -22,6 +22,7 @@
 #include "TessalyDlg.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,6 @@
 #include <string>
 #include <vector>
 
-using ToolWindow = CChildView::ToolWindow;
 using quorvix::InkPoint;
 
 namespace {
@@ -56,9 +56,7 @@ protected:
         frame = MakeFrameWithView(app, view);
         frame->OpenDocumentInView(document);
         ASSERT_TRUE(SettleView(*view));
-        quorvix::ViewSettings settings = view->Settings();
-        settings.m_bUseSntp = false;
-        view->SetSettings(settings);
+        ChangeViewSettings(*view, {{"UseSntp", 0}});
     }
     void TearDown() override
     {
@@ -70,10 +68,10 @@ protected:
     CSignaturePreview& OpenSignatureWindow()
     {
         view->OnSignature();
-        view->SetOverlayPage(0);
-        view->SetToolRect(ToolWindow::Signature, {30, 60, 110, 100});
+        view->Tools().SetOverlayPage(0);
+        view->Tools().SetRect(ToolWindow::Signature, {30, 60, 110, 100});
         EXPECT_TRUE(SettleView(*view));
-        CSignaturePreview* window = view->SignatureOverlay();
+        CSignaturePreview* window = view->Tools().Signature();
         EXPECT_TRUE(window && window->isVisible());
         return *window;
     }

@@ -84,10 +84,10 @@ protected:
     CSignaturePreview& SignatureWithStrokes()
     {
         view->OnSignature();
-        view->SetOverlayPage(0);
-        view->SetToolRect(CChildView::ToolWindow::Signature, {30, 40, 110, 80});
+        view->Tools().SetOverlayPage(0);
+        view->Tools().SetRect(ToolWindow::Signature, {30, 40, 110, 80});
         EXPECT_TRUE(SettleView(*view));
-        CSignaturePreview& window = *view->SignatureOverlay();
+        CSignaturePreview& window = *view->Tools().Signature();
         quorvix::AppendNewStroke(window.GetStrokes(), 4, 0x0000FF)->m_pointArray = {{10, 12}, {40, 50}, {70, 20}};
         quorvix::AppendNewStroke(window.GetStrokes(), 4, 0x0000FF)->m_pointArray = {{100, 30}, {120, 60}};
         return window;
@@ -271,10 +271,10 @@ TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
         {"visible without strokes", [&] { v.OnSignature(); }, false, true},
         {"visible with strokes",
          [&] {
-             quorvix::AppendNewStroke(v.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
+             quorvix::AppendNewStroke(v.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
          },
          true, true},
-        {"hidden", [&] { v.SignatureOverlay()->OnClose(); }, false, false},
+        {"hidden", [&] { v.Tools().Signature()->OnClose(); }, false, false},
     };
     for (const Step& s : steps) {
         s.act();

@@ -15,6 +15,7 @@
 #include "SignatureWriter.h"
 #include "Stroke.h"
 #include "TestFolder.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-using ToolWindow = CChildView::ToolWindow;
 
 namespace {
 
@@ -70,9 +69,7 @@ protected:
         Settle();
         ASSERT_EQ(view->GetPageCount(), 5);
         fake = &UseFakeLibrary(view->Document());
-        quorvix::ViewSettings settings = view->Settings();
-        settings.m_bUseSntp = false;
-        view->SetSettings(settings);
+        ChangeViewSettings(*view, {{"UseSntp", 0}});
     }
     void TearDown() override
     {
@@ -95,17 +92,17 @@ protected:
     // Signs the slot shown now, as the user would: a stroke, then Accept.
     void SignShownSlot()
     {
-        quorvix::AppendNewStroke(view->SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
+        quorvix::AppendNewStroke(view->Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
         view->ApplySignature();
     }
     void ExpectPlaced(int page, const quorvix::MmRect& rc, const char* what)
     {
         Settle();
         EXPECT_EQ(view->GetPageNum(), page) << what;
-        EXPECT_EQ(view->OverlayPage(), page) << what;
-        EXPECT_EQ(view->ToolRect(ToolWindow::Signature), rc) << what;
-        ASSERT_TRUE(view->SignatureOverlay()) << what;
-        EXPECT_TRUE(view->SignatureOverlay()->isVisible()) << what;
+        EXPECT_EQ(view->Tools().OverlayPage(), page) << what;
+        EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature), rc) << what;
+        ASSERT_TRUE(view->Tools().Signature()) << what;
+        EXPECT_TRUE(view->Tools().Signature()->isVisible()) << what;
     }
 
     TestFolder programFolder;
@@ -301,11 +298,11 @@ TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
     WriteSignaturesXml({{2147483000, 2147483000, 2147483000, 2147483000, 1}});
     view->OnSignNow();
     Settle();
-    EXPECT_EQ(view->ToolRect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
+    EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
     EXPECT_EQ(view->GetPageNum(), 0);
     // Scrolled as far as the page goes, and the window is nowhere on it.
     EXPECT_GT(view->GetScrollPosition().y(), 0);
-    const QRect at = view->SignatureOverlay()->geometry();
+    const QRect at = view->Tools().Signature()->geometry();
     EXPECT_FALSE(at.intersects(view->viewport()->rect())) << at.x() << "," << at.y();
     EXPECT_TRUE(boxes.Asked().empty());
 }
@@ -333,9 +330,8 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         view->GotoPage(0);
         Settle();
         view->OnSignature();  // the signature window of an earlier signature
-        view->SetToolWindow(new CDrawPreview(view->GetImgHwnd()));
-        view->InkOverlay()->show();
-        quorvix::AppendNewStroke(view->InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        view->OnPen();
+        quorvix::AppendNewStroke(view->Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         fake->calls.clear();
         fake->results["InsertInk"] = c.insertResult;
         std::vector<int> pagesAtInsert;
@@ -359,7 +355,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         EXPECT_EQ(view->InkStrokeCount(), c.inkKept ? 1 : 0);
         // The slot waits for another try when the page was kept.
         EXPECT_EQ(view->GetCurrentSlot(), 0);
-        EXPECT_EQ(view->ToolRect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
+        EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
         fake->onCall = nullptr;
         view->OnCancelTool();
     }
