@@ -1,13 +1,21 @@
 #pragma once
-// Small helpers for tests of the document view: the settings it reads and
-// the tool it is in, both reached as the program reaches them.
+// Small helpers for tests of the document view: its timers, the settings it
+// reads, and the tool it is in, all reached as the program reaches them.
 #include "ChildView.h"
 
 #include <QSettings>
+#include <QTimer>
 #include <QVariant>
 
 #include <initializer_list>
 #include <utility>
+
+// The view's timer of that id runs (the view names each "ViewTimer" and its id).
+inline bool IsViewTimerArmed(const CChildView& view, int id)
+{
+    const auto* timer = view.findChild<QTimer*>(QStringLiteral("ViewTimer%1").arg(id), Qt::FindDirectChildrenOnly);
+    return timer && timer->isActive();
+}
 
 // Stores settings, then lets the view read them again, as it does after the
 // settings dialog's OK.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <vector>
 
@@ -36,8 +37,10 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent), m_document(*this)
 CChildView::~CChildView()
 {
     // The tool controller, a member, frees the tool windows before the page
-    // image window they lie in goes with the base class.
-    for (auto& [id, timer] : m_timers) timer.stop();
+    // image window they lie in goes with the base class; the timers go with
+    // the view as its children, and none may fire on the way.
+    for (QTimer* timer : findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (timer->objectName().startsWith(QLatin1String("ViewTimer"))) timer->stop();
 }
 
 std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()

@@ -16,7 +16,6 @@
 #include "ToolController.h"
 #include "ViewSettings.h"
 
-#include <QBasicTimer>
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
@@ -27,7 +26,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,6 +34,7 @@
 class CMainFrame;
 class QDialog;
 class QMenu;
+class QTimer;
 
 class CChildView : public CPagrelo, public IDocumentView, private IDocumentMessages, private IToolHost {
     Q_OBJECT
@@ -97,9 +96,9 @@ public:
     QString GetLangString(const QString& key) const;
 
     // --- timers (ChildViewTimers.cpp) ---
+    // Each timer is a child QTimer of the view named "ViewTimer" and its id.
     void SetTimer(int nIDEvent, int elapseMs);
     void KillTimer(int nIDEvent);
-    bool IsTimerArmed(int nIDEvent) const;
     void OnTimer(int nIDEvent);
 
     // --- placement of the tool windows (ChildViewPlacement.cpp) ---
@@ -272,9 +271,6 @@ public:
     void OnKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
     void OnSize(QSize size) override;
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
     // The tool modes, as the view's own code names them.
     using enum CToolController::Mode;
@@ -291,6 +287,7 @@ private:
     static std::span<const CmdMapEntry<CChildView>> ProtectionCommandMap();
 
     void LoadCursors();
+    QTimer& ViewTimer(int nIDEvent);
     // Hand, loupe and select (the controller's rules), with text selection
     // for Select; false when the user answered Cancel.
     bool SetViewTool(int toolMode);
@@ -372,7 +369,6 @@ private:
     // false, with the process as it was, when the file cannot be opened.
     bool ReadSignatureConfiguration(const QString& path);
 
-    std::map<int, QBasicTimer> m_timers;
     bool m_bInitialUpdateDone = false;
     // The document shown was opened from its reading; its working copy
     // follows its first paint.

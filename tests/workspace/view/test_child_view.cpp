@@ -322,8 +322,8 @@ TEST_F(ViewTest, InkOverlayCoversThePageAfterTheFrameMoves)
     view.OnPen();
     ParkToolWindow(*view.Tools().Ink());
     view.ArmOverlayTimer();
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
-    WaitWithEvents([&] { return !view.IsTimerArmed(CChildView::IDT_INK_REPOSITION); });
+    EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_INK_REPOSITION));
+    WaitWithEvents([&] { return !IsViewTimerArmed(view, CChildView::IDT_INK_REPOSITION); });
     EXPECT_EQ(view.Tools().Ink()->geometry(), view.Layout().PageRect());
 
     // It follows the page as the page scrolls under it.
@@ -340,10 +340,10 @@ TEST_F(ViewTest, TimersRetryAndPollAsArmed)
     Settle();
     view.SetTimer(CChildView::IDT_PEN_RETRY, 1000);
     view.OnTimer(CChildView::IDT_PEN_RETRY);
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     view.SetZoom(1.0);
     view.OnTimer(CChildView::IDT_PEN_RETRY);
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
 }
 
 TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)

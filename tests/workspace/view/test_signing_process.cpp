@@ -215,13 +215,13 @@ TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurnAndScrollsBelowTheFirst)
     for (int i = 0; i < 2; ++i) {
         SignShownSlot();
         EXPECT_EQ(view->GetCurrentSlot(), i + 1);
-        ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+        ASSERT_TRUE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         ExpectPlaced(expectedPages[i], expectedRects[i], "next");
     }
     SignShownSlot();
     EXPECT_EQ(view->GetCurrentSlot(), -1);
-    EXPECT_FALSE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_FALSE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
     QStringList pages;
     for (const FakeCall& call : fake->calls)
         if (call.name == "InsertInk") pages << call.args[2];

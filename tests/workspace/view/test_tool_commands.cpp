@@ -441,11 +441,11 @@ TEST_F(ToolCommandsTest, PenAwayFrom100PercentRetriesOnceTheZoomIsThere)
     view.SetZoom(1.5);
     view.OnPen();
     EXPECT_EQ(view.GetZoom(), 1.0f);
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     EXPECT_EQ(Tools().Ink(), nullptr);
 
     view.OnTimer(CChildView::IDT_PEN_RETRY);
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     ASSERT_NE(Tools().Ink(), nullptr);
     EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
     EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_INK);
@@ -473,17 +473,17 @@ TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
             view.OnCancelTool();
             view.SetZoom(2.0);
             timer == CChildView::IDT_PEN_RETRY ? view.OnPen() : view.OnEraser();
-            ASSERT_TRUE(view.IsTimerArmed(timer));
+            ASSERT_TRUE(IsViewTimerArmed(view, timer));
             stopper.run();
-            EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-            EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_ERASER_RETRY));
+            EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
+            EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_ERASER_RETRY));
         }
     }
     // Pen at 100 % ends a pending Eraser retry, which would reopen ink later.
     view.SetZoom(2.0);
     view.OnEraser();
     view.OnPen();
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_ERASER_RETRY));
+    EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_ERASER_RETRY));
     EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
 }
 

@@ -263,7 +263,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         EXPECT_FALSE(v.Document().IsModified()) << c.what;
         EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
         EXPECT_EQ(v.GetCurrentSlot(), 0) << c.what;
-        EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
+        EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
         EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before) << c.what;
@@ -293,14 +293,14 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     };
     signSlot();
     EXPECT_EQ(v.GetCurrentSlot(), 1);
-    EXPECT_TRUE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_TRUE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT));
     v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
     EXPECT_EQ(v.Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
     EXPECT_EQ(v.GetCurrentSlot(), -1);
-    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT));
     // Each signature went on its slot's page.
     QStringList pages;
     for (const FakeCall& call : fake.calls)
@@ -325,7 +325,7 @@ TEST_F(SigningTest, FrameMovesArmTheInkRepositionOnlyWithAnInkOverlay)
     CChildView& v = Build();
     ASSERT_EQ(v.Tools().Ink(), nullptr);
     v.ArmOverlayTimer();
-    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
+    EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_INK_REPOSITION));
 }
 
 }  // namespace
