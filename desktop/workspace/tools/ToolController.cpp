@@ -34,7 +34,8 @@ const ToolWindowRules& RulesOf(ToolWindow window)
     static const ToolWindowRules kText{CToolController::TOOL_TEXT, "VD19", true, false, false, true, false, false};
     static const ToolWindowRules kSignature{
         CToolController::TOOL_SIGNATURE, "VD20", false, false, false, false, false, false};
-    static const ToolWindowRules kPicture{CToolController::TOOL_PICTURE, "VD21", false, false, true, false, false, true};
+    static const ToolWindowRules kPicture{
+        CToolController::TOOL_PICTURE, "VD21", false, false, true, false, false, true};
     switch (window) {
         case ToolWindow::Ink:
             return kInk;
@@ -310,8 +311,7 @@ bool CToolController::OfferPageInk()
     // Ink hidden by the Hand, Loupe or Select tool is still the user's, and
     // closing and saving would ask about it too.
     if (!HasPendingContent(ToolWindow::Ink)) return true;
-    const int answer =
-        m_messages.ShowDocumentMessage(QStringLiteral("VD18"), win::MB_YESNO | win::MB_ICONQUESTION);
+    const int answer = m_messages.ShowDocumentMessage(QStringLiteral("VD18"), win::MB_YESNO | win::MB_ICONQUESTION);
     return answer != win::IDYES || Apply(ToolWindow::Ink, true);
 }
 

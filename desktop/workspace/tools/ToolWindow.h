@@ -19,10 +19,10 @@ inline constexpr ToolWindow kToolWindows[] = {ToolWindow::Ink, ToolWindow::Text,
 
 // Where an edit of a tool window's content goes and how it looks there.
 struct ToolEditPlace {
-    int page = 1;                // counted from 1
-    quorvix::MmRect rect;        // the window's rectangle, millimetres from the page's top left corner
-    float zoom = 1.0f;           // the page view's zoom the window is sized at
-    quorvix::FontSetting font;   // the font and colour of inserted text
+    int page = 1;               // counted from 1
+    quorvix::MmRect rect;       // the window's rectangle, millimetres from the page's top left corner
+    float zoom = 1.0f;          // the page view's zoom the window is sized at
+    quorvix::FontSetting font;  // the font and colour of inserted text
 };
 
 class IToolWindow {
