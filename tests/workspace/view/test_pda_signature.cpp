@@ -45,23 +45,15 @@ std::vector<std::vector<InkPoint>> StrokesOf(const quorvix::CStrokeList& list)
     return strokes;
 }
 
-class PdaSignature : public ::testing::Test {
+class PdaSignature : public FramedViewTest {
 protected:
     void SetUp() override
     {
-        QSettings("Zelvoran", "Quorvix").clear();
+        FramedViewTest::SetUp();
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Please sign here"}));
-
-        frame = MakeFrameWithView(app, view);
-        frame->OpenDocumentInView(document);
-        ASSERT_TRUE(SettleView(*view));
+        Build(document);
         ChangeViewSettings(*view, {{"UseSntp", 0}});
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        QSettings("Zelvoran", "Quorvix").clear();
     }
 
     // The Signature tool over a rectangle of the page: the window shows.
@@ -86,9 +78,6 @@ protected:
     SigningProgramFolder programFolder{7};
     TestFolder folder;
     QString document;
-    CQuorvixApp app;
-    std::unique_ptr<CMainFrame> frame;
-    CChildView* view = nullptr;
     MessageBoxRecorder boxes{win::IDNO};
     struct NoPause final : quorvix::ISigningPause {
         void Pause(int) override {}

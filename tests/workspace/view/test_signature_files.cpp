@@ -56,29 +56,17 @@ std::vector<StrokeLook> LooksOf(const quorvix::CStrokeList& strokes)
 
 const QString kNotValid = QStringLiteral("Signature file is not valid");
 
-class SignatureFilesTest : public ::testing::Test {
+class SignatureFilesTest : public FramedViewTest {
 protected:
     void SetUp() override
     {
-        QSettings("Zelvoran", "Quorvix").clear();
+        FramedViewTest::SetUp();
         if (HasFailure()) return;
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Sign here"}));
     }
-    void TearDown() override
-    {
-        frame.reset();
-        QSettings("Zelvoran", "Quorvix").clear();
-    }
 
-    // The frame finds the key file in the program folder as it starts.
-    CChildView& Build()
-    {
-        frame = MakeFrameWithView(app, view);
-        frame->OpenDocumentInView(document);
-        EXPECT_TRUE(SettleView(*view));
-        return *view;
-    }
+    CChildView& Build() { return FramedViewTest::Build(document); }
     // The signature window over a rectangle, with two strokes in it drawn
     // in a pen that loading does not keep.
     CSignaturePreview& SignatureWithStrokes()
@@ -106,9 +94,6 @@ protected:
     std::mt19937_64 random{23};
     const QString& keyFile = programFolder.KeyFile();
     QString document;
-    CQuorvixApp app;
-    std::unique_ptr<CMainFrame> frame;
-    CChildView* view = nullptr;
     MessageBoxRecorder boxes{win::IDOK};
     ChooserAnswerer chooser;
 };
