@@ -66,19 +66,24 @@ CToolController::~CToolController()
 
 // ------------------------------------------------------------- the windows
 
-IToolWindow* CToolController::Window(ToolWindow window) const
+CDrawPreview* CToolController::Ink() const
 {
-    switch (window) {
-        case ToolWindow::Ink:
-            return m_pInk.get();
-        case ToolWindow::Text:
-            return m_pText.get();
-        case ToolWindow::Signature:
-            return m_pSignature.get();
-        case ToolWindow::Picture:
-            return m_pPicture.get();
-    }
-    return nullptr;
+    return static_cast<CDrawPreview*>(Window(ToolWindow::Ink));
+}
+
+CTextPreview* CToolController::Text() const
+{
+    return static_cast<CTextPreview*>(Window(ToolWindow::Text));
+}
+
+CSignaturePreview* CToolController::Signature() const
+{
+    return static_cast<CSignaturePreview*>(Window(ToolWindow::Signature));
+}
+
+CPicturePreview* CToolController::Picture() const
+{
+    return static_cast<CPicturePreview*>(Window(ToolWindow::Picture));
 }
 
 bool CToolController::IsShown(ToolWindow window) const
@@ -96,52 +101,44 @@ bool CToolController::HasPendingContent(ToolWindow window) const
 void CToolController::Make(ToolWindow window)
 {
     QWidget* parent = &m_host.ToolWindowParent();
+    std::unique_ptr<IToolWindow>& slot = m_windows[Index(window)];
     switch (window) {
         case ToolWindow::Ink:
-            m_pInk = std::make_unique<CDrawPreview>(parent);
-            m_pInk->show();
+            slot = std::make_unique<CDrawPreview>(parent);
             break;
-        case ToolWindow::Text:
-            m_pText = std::make_unique<CTextPreview>(parent);
-            m_pText->SetAcceptHandler([this] {
+        case ToolWindow::Text: {
+            auto text = std::make_unique<CTextPreview>(parent);
+            text->SetAcceptHandler([this] {
                 const int page = EditPage() - 1;
                 Apply(ToolWindow::Text, true);
                 m_host.ShowEditedPage(ToolWindow::Text, page);
             });
-            ParkToolWindow(*m_pText);
-            m_pText->hide();
+            slot = std::move(text);
             break;
-        case ToolWindow::Signature:
-            m_pSignature = std::make_unique<CSignaturePreview>(parent);
-            m_pSignature->SetAcceptHandler([this] { Apply(ToolWindow::Signature, true); });
-            ParkToolWindow(*m_pSignature);
-            m_pSignature->show();
+        }
+        case ToolWindow::Signature: {
+            auto signature = std::make_unique<CSignaturePreview>(parent);
+            signature->SetAcceptHandler([this] { Apply(ToolWindow::Signature, true); });
+            slot = std::move(signature);
             break;
-        case ToolWindow::Picture:
-            m_pPicture = std::make_unique<CPicturePreview>(parent);
-            m_pPicture->SetAcceptHandler([this] { Apply(ToolWindow::Picture, true); });
-            ParkToolWindow(*m_pPicture);
-            m_pPicture->show();
+        }
+        case ToolWindow::Picture: {
+            auto picture = std::make_unique<CPicturePreview>(parent);
+            picture->SetAcceptHandler([this] { Apply(ToolWindow::Picture, true); });
+            slot = std::move(picture);
             break;
+        }
     }
+    // The ink window covers the page from the start; the others wait, out
+    // of sight, for their rectangle (the text window hidden too).
+    QWidget& widget = slot->Widget();
+    if (window != ToolWindow::Ink) ParkToolWindow(widget);
+    widget.setVisible(window != ToolWindow::Text);
 }
 
 void CToolController::Destroy(ToolWindow window)
 {
-    switch (window) {
-        case ToolWindow::Ink:
-            m_pInk.reset();
-            break;
-        case ToolWindow::Text:
-            m_pText.reset();
-            break;
-        case ToolWindow::Signature:
-            m_pSignature.reset();
-            break;
-        case ToolWindow::Picture:
-            m_pPicture.reset();
-            break;
-    }
+    m_windows[Index(window)].reset();
 }
 
 void CToolController::EmptyRects()
@@ -167,13 +164,13 @@ bool CToolController::SettleOthers(ToolWindow window)
 bool CToolController::OpenInk(InkMode mode, QSize pageSize)
 {
     if (!SettleOthers(ToolWindow::Ink)) return false;
-    if (!m_pInk) Make(ToolWindow::Ink);
+    if (!Ink()) Make(ToolWindow::Ink);
     EmptyRects();
     SetRect(ToolWindow::Ink, quorvix::MmRect{0, 0, pageSize.width(), pageSize.height()});
     if (mode == InkMode::Draw)
-        m_pInk->ShowDrawMode();
+        Ink()->ShowDrawMode();
     else
-        m_pInk->ShowEraseMode();
+        Ink()->ShowEraseMode();
     m_nToolMode = TOOL_INK;
     return true;
 }
@@ -197,7 +194,7 @@ bool CToolController::TakeViewTool(int toolMode)
     if (!Settle(ToolWindow::Text) || !Settle(ToolWindow::Picture)) return false;
     m_nToolMode = toolMode;
     EmptyRects();
-    if (m_pInk) m_pInk->hide();
+    if (Ink()) Ink()->hide();
     Destroy(ToolWindow::Text);
     return true;
 }
@@ -214,7 +211,7 @@ void CToolController::CloseAll()
 
 void CToolController::EraseInk()
 {
-    if (m_pInk) m_pInk->Clear();
+    if (Ink()) Ink()->Clear();
 }
 
 // ---------------------------------------------------------------- settling
@@ -275,7 +272,7 @@ bool CToolController::Apply(ToolWindow window, bool evenHidden)
 {
     // A signature takes the signing road, with its time stamp and lines.
     if (window == ToolWindow::Signature) {
-        if (m_pSignature) m_host.WriteSignature(evenHidden);
+        if (Signature()) m_host.WriteSignature(evenHidden);
         return !HasPendingContent(window);
     }
     IToolWindow* tool = Window(window);

@@ -88,11 +88,11 @@ public:
     void EraseInk();
 
     // --- the windows, null until their tool first opens them ---
-    IToolWindow* Window(ToolWindow window) const;
-    CDrawPreview* Ink() const { return m_pInk.get(); }
-    CTextPreview* Text() const { return m_pText.get(); }
-    CSignaturePreview* Signature() const { return m_pSignature.get(); }
-    CPicturePreview* Picture() const { return m_pPicture.get(); }
+    IToolWindow* Window(ToolWindow window) const { return m_windows[Index(window)].get(); }
+    CDrawPreview* Ink() const;
+    CTextPreview* Text() const;
+    CSignaturePreview* Signature() const;
+    CPicturePreview* Picture() const;
     bool IsShown(ToolWindow window) const;
     // The window exists and holds content not in the document yet.
     bool HasPendingContent(ToolWindow window) const;
@@ -161,10 +161,8 @@ private:
     IToolHost& m_host;
     CQuorvixDocument& m_document;
     IDocumentMessages& m_messages;
-    std::unique_ptr<CDrawPreview> m_pInk;
-    std::unique_ptr<CTextPreview> m_pText;
-    std::unique_ptr<CSignaturePreview> m_pSignature;
-    std::unique_ptr<CPicturePreview> m_pPicture;
+    // By ToolWindow: CDrawPreview, CTextPreview, CSignaturePreview, CPicturePreview.
+    std::array<std::unique_ptr<IToolWindow>, 4> m_windows;
     int m_nToolMode = TOOL_HAND;
     std::array<quorvix::MmRect, 4> m_rects{};
     int m_nOverlayPage = -1;
