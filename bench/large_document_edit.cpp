@@ -83,18 +83,14 @@ int main(int argc, char** argv)
     // The signing library is read ahead once the page is on screen; a person
     // takes longer than that to draw. The wait only matters to a small
     // document, whose opening settles before the library is in memory.
-    while (view.Document().IsLoadingSigningLibraryAhead()) {
+    while (view.Document().SigningLibrary().IsLoadingAhead()) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::usleep(200);
     }
 
-    view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
-    CDrawPreview& ink = *view.InkOverlay();
-    ink.setGeometry(view.InkOverlayRect());
-    ink.show();
-    ink.ShowDrawMode();
+    view.OnPen();
+    CDrawPreview& ink = *view.Tools().Ink();
     testinput::Stroke(ink, {{100, 100}, {200, 140}, {300, 100}, {400, 160}});
-    view.SetToolMode(CChildView::TOOL_INK);
     QApplication::processEvents();
 
     // Where the stroke crosses x = 150 of the page.
@@ -102,7 +98,7 @@ int main(int argc, char** argv)
     PaintWatch watch(*view.GetImgHwnd());
 
     timer.restart();
-    view.ApplyInk();
+    view.Tools().Apply(ToolWindow::Ink);
     const qint64 applied = timer.elapsed();
     watch.Arm();
     while (!watch.Painted()) {

@@ -118,7 +118,6 @@ public:
 
     // The protection file's name, beside the copies.
     static const QString kProtectionFileName;
-    const QString& GetProtectionCopy() const { return m_strProtectionCopy; }
     // One protection: the working copy goes to the output copy, the export
     // writes the protection file from it, and only a non-zero result seals
     // the protection file and takes it over the output copy, which then

@@ -135,6 +135,7 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy)
     }
     m_strOriginalPath = path;
     m_bTextExtracted = false;
+    m_protection.reset();
     return true;
 }
 
@@ -151,6 +152,7 @@ void CQuorvixDocument::OpeningFinished(bool copied)
         m_history.Clear();
         m_files.DeleteWorkingCopy();
         m_openError = OpenError::Unreadable;
+        m_protection.reset();
     }
 }
 
@@ -164,7 +166,6 @@ bool CQuorvixDocument::Open(const QString& path, OpeningCopy copy)
     if (!Load(path, copy)) return false;
     m_bModified = false;
     m_bSigned = false;
-    m_bProtected = false;
     return true;
 }
 
@@ -191,6 +192,7 @@ bool CQuorvixDocument::Undo()
     // The cursor moves only once the snapshot is back in the working copy.
     if (!m_files.ReplaceWorkingCopy(m_history.PeekUndo())) return false;
     m_history.Undo();
+    m_protection.reset();
     return true;
 }
 
@@ -200,6 +202,7 @@ bool CQuorvixDocument::UndoToOldest()
     if (!m_history.CanUndo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.GetAt(0))) return false;
     while (m_history.CanUndo()) m_history.Undo();
+    m_protection.reset();
     return true;
 }
 
@@ -209,6 +212,7 @@ bool CQuorvixDocument::Redo()
     if (!m_history.CanRedo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.PeekRedo())) return false;
     m_history.Redo();
+    m_protection.reset();
     return true;
 }
 
@@ -262,6 +266,8 @@ EditOutcome CQuorvixDocument::Apply(const DocumentEdit& edit)
 
     const EditRules rules = RulesOf(edit.m_kind);
     if (outcome == EditOutcome::Applied) {
+        // A rewrite carries no seal over.
+        m_protection.reset();
         m_bModified = true;
         if (rules.m_bSigns) m_bSigned = true;
         if (rules.m_bStalesText) m_bTextExtracted = false;
@@ -278,13 +284,26 @@ SigningInt CQuorvixDocument::IsWorkingCopyProtected()
     return SigningLibrary().IsDocumentProtected(m_files.GetWorkingCopy());
 }
 
+bool CQuorvixDocument::IsProtected()
+{
+    if (m_protection) return *m_protection;
+    // A seal without a password leaves no mark the library looks for, so
+    // only the working copy's own protection is asked about here.
+    if (!m_files.HasWorkingCopy()) return false;
+    const SigningInt isProtected = IsWorkingCopyProtected();
+    return isProtected && *isProtected != 0;
+}
+
 EditOutcome CQuorvixDocument::Protect(const QString& password)
 {
     if (!LoadSigningLibrary()) return EditOutcome::NoLibrary;
     CSigningLibrary& library = SigningLibrary();
     const EditOutcome outcome = OutcomeOf(m_files.RunProtection(
         [&](const QString& input, const QString& output) { return library.ProtectDocument(input, output, password); }));
-    if (outcome == EditOutcome::Applied) m_bProtected = true;
+    if (outcome == EditOutcome::Applied) {
+        m_protection = true;
+        m_bModified = true;
+    }
     return outcome;
 }
 
@@ -292,7 +311,12 @@ EditOutcome CQuorvixDocument::Unprotect(const QString& password)
 {
     if (!LoadSigningLibrary()) return EditOutcome::NoLibrary;
     CSigningLibrary& library = SigningLibrary();
-    return OutcomeOf(m_files.RunEdit([&](const QString& input, const QString& output) {
+    const EditOutcome outcome = OutcomeOf(m_files.RunEdit([&](const QString& input, const QString& output) {
         return library.RemoveDocumentProtection(input, output, password);
     }));
+    if (outcome == EditOutcome::Applied) {
+        m_protection = false;
+        m_bModified = true;
+    }
+    return outcome;
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace pageview {
@@ -104,9 +105,6 @@ public:
     // Writes the working copy to the file the user chose; no flag changes.
     bool SaveWorkingCopyAs(const QString& target) const { return m_files.SaveWorkingCopyAs(target); }
     void DeleteOutputCopy() { m_files.DeleteOutputCopy(); }
-    // The program's own folder, with its trailing separator.
-    const QString& GetProgramFolder() const { return m_strProgramFolder; }
-    void SetProgramFolder(const QString& folder) { m_strProgramFolder = folder; }
 
     // --- handing the document over ---
     // A copy of the working copy for a program outside the system, under the
@@ -156,16 +154,6 @@ public:
     std::shared_ptr<pageview::PageDocument> TakeOpenedDocument() { return std::exchange(m_opened, nullptr); }
 
     // --- undo and redo ---
-    bool CanUndo() const
-    {
-        m_files.SettleOpening();
-        return m_history.CanUndo();
-    }
-    bool CanRedo() const
-    {
-        m_files.SettleOpening();
-        return m_history.CanRedo();
-    }
     // The snapshot goes back over the working copy; true when it did (the
     // page view must show it again). No flag changes.
     bool Undo();
@@ -175,6 +163,7 @@ public:
     // history, so never another document). True when the working copy went
     // back; the history moves only once it has.
     bool UndoToOldest();
+    // What can be undone and redone, as the snapshots stand.
     const CDocHistory& History() const
     {
         m_files.SettleOpening();
@@ -182,19 +171,22 @@ public:
     }
 
     // --- flags ---
-    // Modified: the working copy holds edits not yet saved. Signed: a
-    // signature went into it since it was opened. Protected: it was
-    // protected since it was opened. Text extracted: the Select tool has the
-    // page text. Apply sets them for edits; the setters are for the commands
-    // that own the rest (saving, protection, the Select tool).
+    // Modified: the working copy holds changes not yet saved (edits, and a
+    // protection put on or taken off). Signed: a signature went into it
+    // since it was opened. Text extracted: the Select tool has the page
+    // text. Apply, Protect and Unprotect set them; the setters are for the
+    // commands that own the rest (saving, the Select tool).
     bool IsModified() const { return m_bModified; }
     bool IsSigned() const { return m_bSigned; }
-    bool IsProtected() const { return m_bProtected; }
     bool IsTextExtracted() const { return m_bTextExtracted; }
     void SetModified(bool bModified) { m_bModified = bModified; }
-    void SetSigned(bool bSigned) { m_bSigned = bSigned; }
-    void SetProtected(bool bProtected) { m_bProtected = bProtected; }
     void SetTextExtracted(bool bTextExtracted) { m_bTextExtracted = bTextExtracted; }
+    // Protected: the working copy as it is now went through protection,
+    // with a password or sealed without one, or the library finds it
+    // protected. It follows the working copy: Unprotect, an edit, an undo or
+    // a redo and opening another document leave it to what the working copy
+    // then is.
+    bool IsProtected();
 
     // --- the signing library ---
     // Loads it when it is not loaded yet; false while it cannot be (the next
@@ -204,8 +196,6 @@ public:
     // document is on screen, so the first edit does not wait for the
     // loader; silent whatever becomes of it (CSigningLibrary::LoadAhead).
     void LoadSigningLibraryAhead() { SigningLibrary().LoadAhead(); }
-    // True while that reading is under way.
-    bool IsLoadingSigningLibraryAhead() { return SigningLibrary().IsLoadingAhead(); }
     // The library from the program folder, made on first use; every export
     // call goes through it, under the call discipline of CSigningLibrary.
     CSigningLibrary& SigningLibrary();
@@ -234,7 +224,7 @@ public:
     EditOutcome Protect(const QString& password);
     // Writes the working copy without protection through the edit path's
     // copies; a failed call (a wrong password) leaves the working copy as
-    // it was. The protected flag stays as it is.
+    // it was.
     EditOutcome Unprotect(const QString& password);
 
 private:
@@ -252,11 +242,12 @@ private:
     bool m_bOpeningShown = false;
     std::shared_ptr<pageview::PageDocument> m_opened;
     QString m_strOriginalPath;
-    QString m_strProgramFolder;
     QString m_strHandOverRoot;
     bool m_bModified = false;
     bool m_bSigned = false;
-    bool m_bProtected = false;
+    // Known from this program's own protection or unprotection of the
+    // working copy as it is; empty when the library is to be asked.
+    std::optional<bool> m_protection;
     bool m_bTextExtracted = false;
     CDocumentFiles m_files;
     OpenError m_openError = OpenError::None;

@@ -1,5 +1,6 @@
 #include "DrawPreview.h"
 
+#include "DocumentAuthor.h"
 #include "IconResources.h"
 #include "OverlayInkText.h"
 #include "StrokePainter.h"
@@ -68,6 +69,19 @@ void CDrawPreview::Clear()
 {
     m_strokes.RemoveAll();
     Reshow();
+}
+
+std::optional<DocumentEdit> CDrawPreview::MakeEdit(const ToolEditPlace& place)
+{
+    const QString inkText = GetInkText();
+    if (inkText.isEmpty()) return std::nullopt;
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Ink;
+    // Plain ink: no record, so no header and no key.
+    edit.m_write = [inkText, page = place.page](CSigningLibrary& library, const QString& input, const QString& output) {
+        return library.InsertInk(input, output, page, 0, inkText, quorvix::kDocumentAuthor, QString(), QString());
+    };
+    return edit;
 }
 
 QString CDrawPreview::GetInkText()

@@ -5,6 +5,7 @@
 // inch. It paints no background: the page shows through around the ink.
 #include "Stroke.h"
 #include "StrokeCapture.h"
+#include "ToolWindow.h"
 
 #include <QCursor>
 #include <QPoint>
@@ -13,7 +14,7 @@
 
 #include <cstdint>
 
-class CDrawPreview : public QWidget {
+class CDrawPreview : public QWidget, public IToolWindow {
     Q_OBJECT
 public:
     enum Mode { kDrawMode = 0, kEraseMode = 1 };
@@ -33,6 +34,14 @@ public:
     QString GetInkText();
     // Removes the oldest stroke whose box (widened by 1) holds the point.
     bool EraseStrokeAt(int x, int y);
+
+    // The tool window: the strokes are its content, written as ink on the
+    // page shown.
+    QWidget& Widget() override { return *this; }
+    bool HasPendingContent() const override { return m_strokes.GetCount() > 0; }
+    void EmptyContent() override { m_strokes.RemoveAll(); }
+    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    void ReloadSettings() override { LoadPenSettings(); }
 
     quorvix::CStrokeList& GetStrokes() { return m_strokes; }
     const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }

@@ -2,17 +2,21 @@
 
 #include "BrowseDialog.h"
 #include "ColorLabel.h"
+#include "DocumentAuthor.h"
 #include "IconResources.h"
 #include "OverlayLook.h"
 #include "PictureFile.h"
 #include "TextNumber.h"
 #include "ViewSettings.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include <cmath>
+#include <memory>
 
 using namespace std::string_view_literals;
 
@@ -41,6 +45,22 @@ double Ratio(const QImage& picture)
 {
     return double(picture.height()) / std::max(1, picture.width());
 }
+
+// The PNG to insert is deleted however the insertion ends.
+class TemporaryPicture {
+public:
+    explicit TemporaryPicture(QString path) : m_path(std::move(path)) {}
+    ~TemporaryPicture()
+    {
+        if (!m_path.isEmpty()) QFile::remove(m_path);
+    }
+    TemporaryPicture(const TemporaryPicture&) = delete;
+    TemporaryPicture& operator=(const TemporaryPicture&) = delete;
+    const QString& Path() const { return m_path; }
+
+private:
+    QString m_path;
+};
 
 }  // namespace
 
@@ -88,6 +108,23 @@ QString CPicturePreview::ExportPng(float zoom)
     }
     m_strExportPath = quorvix::WritePictureExport(exported);
     return m_strExportPath;
+}
+
+std::optional<DocumentEdit> CPicturePreview::MakeEdit(const ToolEditPlace& place)
+{
+    auto png = std::make_shared<const TemporaryPicture>(ExportPng(place.zoom));
+    if (png->Path().isEmpty()) return std::nullopt;
+    // The insertion takes the picture's size in pixels at 100 %, as written.
+    QImageReader reader(png->Path(), "png");
+    const QSize size = reader.read().size();
+    if (size.isEmpty()) return std::nullopt;
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Picture;
+    edit.m_write = [png, size, place](CSigningLibrary& library, const QString& input, const QString& output) {
+        return library.InsertImage(input, output, png->Path(), 0, place.rect.left, place.rect.top, size.width(),
+                                   size.height(), place.page, quorvix::kDocumentAuthor);
+    };
+    return edit;
 }
 
 void CPicturePreview::OnOpenPicture()

@@ -4,6 +4,8 @@
 // picture file, which it shows fitted to the box or at its own size; its
 // accept icon hands the picture to the view, which asks for a PNG at the size
 // the picture will take on the page and inserts it.
+#include "ToolWindow.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -13,7 +15,7 @@
 
 class CColorLabel;
 
-class CPicturePreview : public QWidget {
+class CPicturePreview : public QWidget, public IToolWindow {
     Q_OBJECT
 public:
     // Light green, as 0x00BBGGRR.
@@ -38,6 +40,15 @@ public:
 
     // What accepting does; without a handler (no view) nothing happens.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
+
+    // The tool window: the chosen picture is its content, inserted at its
+    // rectangle's corner at the size it shows there. The PNG the edit
+    // inserts lives as long as the edit.
+    QWidget& Widget() override { return *this; }
+    bool HasPendingContent() const override { return HasPicture(); }
+    void EmptyContent() override { ClearPicture(); }
+    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    void ReloadSettings() override { LoadSettings(); }
 
     const QImage& GetPicture() const { return m_image; }
     bool GetFitPicture() const { return m_bFitPicture; }

@@ -7,6 +7,7 @@
 // right accepts, closes and clears it.
 #include "Stroke.h"
 #include "StrokeCapture.h"
+#include "ToolWindow.h"
 
 #include <QCursor>
 #include <QPen>
@@ -19,7 +20,7 @@
 
 class CColorLabel;
 
-class CSignaturePreview : public QWidget {
+class CSignaturePreview : public QWidget, public IToolWindow {
     Q_OBJECT
 public:
     // Control ids of the icon buttons.
@@ -59,6 +60,13 @@ public:
     int m_nOffsetX = 0;
     int m_nOffsetY = 0;
     float m_fScale = 1.0f;
+
+    // The tool window: the strokes are its content; a signature goes in by
+    // the signing road, not by an edit of the window's own.
+    QWidget& Widget() override { return *this; }
+    bool HasPendingContent() const override { return m_strokes.GetCount() > 0; }
+    void EmptyContent() override { m_strokes.RemoveAll(); }
+    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace&) override { return std::nullopt; }
 
     quorvix::CStrokeList& GetStrokes() { return m_strokes; }
     const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }

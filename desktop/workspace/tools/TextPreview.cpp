@@ -1,6 +1,7 @@
 #include "TextPreview.h"
 
 #include "ColorLabel.h"
+#include "DocumentAuthor.h"
 #include "IconResources.h"
 #include "OverlayLook.h"
 #include "PageMillimetres.h"
@@ -136,6 +137,24 @@ QPointF CTextPreview::FirstBaseline() const
                                       m_nPointSize * quorvix::kFirstBaselinePerPointSize);
     return {xPoints * k - quorvix::MmToPixels(m_nLeftMm, m_fZoom),
             tPoints * k - quorvix::MmToPixels(m_nTopMm, m_fZoom)};
+}
+
+std::optional<DocumentEdit> CTextPreview::MakeEdit(const ToolEditPlace& place)
+{
+    QString text = GetText();
+    if (text.isEmpty()) return std::nullopt;
+    // The library takes the line breaks of the system's edit controls.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Text;
+    edit.m_write = [text, place](CSigningLibrary& library, const QString& input, const QString& output) {
+        const quorvix::FontSetting& font = place.font;
+        const quorvix::MmRect& rc = place.rect;
+        return library.InsertText(input, output, rc.left, rc.top, rc.right, rc.bottom, font.face, font.points,
+                                  font.bold ? 1 : 0, font.italic ? 1 : 0, font.color, place.page, text,
+                                  quorvix::kDocumentAuthor);
+    };
+    return edit;
 }
 
 void CTextPreview::OnAccept()

@@ -4,6 +4,8 @@
 // font and colour of the settings, scaled with the page view's zoom, each
 // line where the signing library will write it; its accept icon hands the
 // text to the view, which writes it into the page.
+#include "ToolWindow.h"
+
 #include <QFont>
 #include <QPointF>
 #include <QWidget>
@@ -14,7 +16,7 @@
 class QTextEdit;
 class CColorLabel;
 
-class CTextPreview : public QWidget {
+class CTextPreview : public QWidget, public IToolWindow {
     Q_OBJECT
 public:
     // Light yellow, as 0x00BBGGRR.
@@ -38,11 +40,18 @@ public:
     // What accepting does; without a handler (no view) nothing happens.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
 
+    // The tool window: the typed text is its content, written in the font
+    // of the settings into its rectangle.
+    QWidget& Widget() override { return *this; }
+    bool HasPendingContent() const override { return !GetText().isEmpty(); }
+    void EmptyContent() override { SetText(QString()); }
+    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    void ReloadSettings() override { LoadFontSettings(); }
+
     QTextEdit* GetEdit() const { return m_edit; }
     CColorLabel* GetAcceptButton() const { return m_btnAccept; }
     const QFont& GetFont() const { return m_font; }
     float GetZoom() const { return m_fZoom; }
-    uint32_t GetTextColor() const { return m_crText; }
     // The point size the text will be written in.
     int GetPointSize() const { return m_nPointSize; }
     // Where the first line's baseline starts, in the box's pixels.

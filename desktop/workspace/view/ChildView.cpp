@@ -1,15 +1,11 @@
 #include "ChildView.h"
 
-#include "DrawPreview.h"
 #include "LanguageTexts.h"
 #include "MainFrame.h"
-#include "PicturePreview.h"
-#include "ProgramFolder.h"
-#include "SignaturePreview.h"
-#include "TextPreview.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <vector>
 
@@ -40,11 +36,11 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent), m_document(*this)
 
 CChildView::~CChildView()
 {
-    // The tool windows go in the table's order, then the wait dialog; Qt
-    // would free them with the page image window, but the order is the
-    // view's to keep.
-    for (const ToolWindowEntry& entry : ToolWindowTable()) entry.destroy(*this);
-    for (auto& [id, timer] : m_timers) timer.stop();
+    // The tool controller, a member, frees the tool windows before the page
+    // image window they lie in goes with the base class; the timers go with
+    // the view as its children, and none may fire on the way.
+    for (QTimer* timer : findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (timer->objectName().startsWith(QLatin1String("ViewTimer"))) timer->stop();
 }
 
 std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
@@ -55,9 +51,8 @@ std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
 void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
-    for (auto part :
-         {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(), ToolCommandMap(),
-          ApplyCommandMap(), SigningCommandMap(), HandOverCommandMap(), ProtectionCommandMap()})
+    for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
+                      ToolCommandMap(), SigningCommandMap(), HandOverCommandMap(), ProtectionCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
 }
@@ -72,7 +67,6 @@ void CChildView::OnInitialUpdate()
     // One basis for every conversion, whatever the screen reports.
     m_nLogPixelsX = quorvix::kLogPixels;
     LoadSettings();
-    m_document.SetProgramFolder(win::ProgramFolder());
 }
 
 void CChildView::OnUpdateDocumentCommand(CCmdUI& cmdUI)
@@ -141,6 +135,6 @@ void CChildView::OnPageChanged(int page)
 
 void CChildView::ArmOverlayTimer()
 {
-    // Only the ink overlay lies over the whole page and must follow the frame.
-    if (m_pInkOverlay) SetTimer(IDT_INK_REPOSITION, 100);
+    // Only the ink window lies over the whole page and must follow the frame.
+    if (m_tools.Ink()) SetTimer(IDT_INK_REPOSITION, 100);
 }

@@ -1,19 +1,21 @@
 #pragma once
 // The one document view of the desktop program. On top of the page view it
-// keeps the tool mode and what the mouse does in each mode, places the tool
-// windows (ink, text, signature, picture) over the page after every paint,
-// reads the settings the document commands use, feeds the status bar and
-// runs the view's timers. The commands live in files of their own, one
-// concern each; their tables are joined into one command map.
+// does what the mouse does in each tool mode, places the tool windows (ink,
+// text, signature, picture) over the page after every paint, reads the
+// settings the document commands use, feeds the status bar and runs the
+// view's timers. What the tool windows hold and the tool in force are the
+// tool controller's (ToolController.h); the open document is
+// CQuorvixDocument. The commands live in files of their own, one concern
+// each; their tables are joined into one command map.
 #include "CPagrelo.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
 #include "SigningProcess.h"
 #include "TimeStamp.h"
+#include "ToolController.h"
 #include "ViewSettings.h"
 
-#include <QBasicTimer>
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
@@ -24,34 +26,19 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-class CDrawPreview;
 class CMainFrame;
-class CPicturePreview;
-class CSignaturePreview;
-class CTextPreview;
 class QDialog;
 class QMenu;
+class QTimer;
 
-class CChildView : public CPagrelo, public IDocumentView, private IDocumentMessages {
+class CChildView : public CPagrelo, public IDocumentView, private IDocumentMessages, private IToolHost {
     Q_OBJECT
 public:
-    // Tool modes (m_nToolMode); 2 is not used.
-    enum ToolMode : int {
-        TOOL_INK = -1,  // pen or eraser: the ink overlay takes the mouse
-        TOOL_HAND = 0,
-        TOOL_LOUPE = 1,
-        TOOL_TEXT = 3,
-        TOOL_SIGNATURE = 4,
-        TOOL_SELECT = 5,
-        TOOL_PICTURE = 6,
-    };
-
     // Timers of the view, by id.
     static constexpr int IDT_PEN_RETRY = 1;
     static constexpr int IDT_ERASER_RETRY = 2;
@@ -92,10 +79,8 @@ public:
     // --- settings (ChildViewSettings.cpp) ---
     // Reads the settings the document commands use from the store.
     void LoadSettings();
-    const quorvix::ViewSettings& Settings() const { return m_settings; }
-    // Takes settings as a whole, as the settings dialog's OK gives them; the
-    // tool windows keep theirs until they read the store again.
-    void SetSettings(const quorvix::ViewSettings& settings) { m_settings = settings; }
+    // The settings as last read (the tool controller's too).
+    const quorvix::ViewSettings& Settings() const override { return m_settings; }
     void OnSettings();
 
     // --- status bar (ChildView.cpp) ---
@@ -111,21 +96,19 @@ public:
     QString GetLangString(const QString& key) const;
 
     // --- timers (ChildViewTimers.cpp) ---
+    // Each timer is a child QTimer of the view named "ViewTimer" and its id.
     void SetTimer(int nIDEvent, int elapseMs);
     void KillTimer(int nIDEvent);
-    bool IsTimerArmed(int nIDEvent) const;
     void OnTimer(int nIDEvent);
 
     // --- placement of the tool windows (ChildViewPlacement.cpp) ---
-    // Where the ink overlay belongs: over the whole page as shown now. Every
-    // placement of the ink overlay goes through this.
+    // Where the ink window belongs: over the whole page as shown now. Every
+    // placement of the ink window goes through this.
     QRect InkOverlayRect() const;
     // One line on standard error when the first rendered page is painted,
     // only while QUORVIX_REPORT_FIRST_PAGE is set.
     void ReportFirstPage() const;
     void PlaceInkOverlay();
-    // Moves a tool window to 0, 0 with size 1 x 1: out of sight, not hidden.
-    static void ParkOverlay(QWidget* overlay);
     // The page height in millimetres as last drawn.
     double PageHeightMm() const;
 
@@ -163,12 +146,6 @@ public:
     // With askPageNumber, first takes the page typed in the page box and
     // returns false (nothing closed) when the box is empty.
     bool LeavePage(bool askPageNumber = false, int* pPage = nullptr);
-    // The ink overlay holds strokes, shown or hidden.
-    bool HasPageInk() const;
-    // With ink on the page, asks whether to apply it there; Yes applies it.
-    // False when Yes could not apply it: the ink is still there, and the
-    // page must not change.
-    bool OfferPageInk();
 
     // --- the cursor (ChildViewMouse.cpp) ---
     // Sets the cursor of the page image window for the tool mode.
@@ -194,7 +171,6 @@ public:
     // The open document: its copies, history, signing library and flags.
     // Every edit goes through its Apply; the view shows the result.
     CQuorvixDocument& Document() { return m_document; }
-    const CQuorvixDocument& Document() const { return m_document; }
     // The key file the main frame found at start-up; "" without one.
     QString GetKeyFilePath() const;
     // Offered before every save, and before mailing or showing a document
@@ -220,6 +196,8 @@ public:
     std::optional<QString> AskPassword();
 
     // --- editor tools (ChildViewTools.cpp) ---
+    // The tool windows and the tool in force.
+    CToolController& Tools() { return m_tools; }
     // Run again by the retry timers once the zoom reads exactly 1.0.
     void OnPen();
     void OnEraser();
@@ -236,72 +214,13 @@ public:
     void OnUpdateSignNow(CCmdUI& cmdUI);
     void OnUpdateEraseAll(CCmdUI& cmdUI);
     void OnUpdateCancelTool(CCmdUI& cmdUI);
-    // The tool windows over the page, one entry each in the tool table
-    // (ChildViewToolTable.cpp), in the order they are settled and closed.
-    enum class ToolWindow { Ink, Text, Signature, Picture };
-    // A tool settles the pending edit of another tool's window with a
-    // question; false when the user answered Cancel, which ends the command.
-    bool SettleToolWindow(ToolWindow window);
-    // The signature window, created on first use and kept (also for the
-    // signing process, which shows it over each slot).
-    CSignaturePreview* CreateSignatureOverlay();
     // The Pen and Eraser retries wait for the zoom to reach 100 %; every other
     // tool command, Cancel, zooming and opening a document end the wait.
     void StopInkRetryTimers();
-    // Yes in a settling question: ApplyInk, ApplyText, ApplySignature or
-    // ApplyPicture, even for a hidden window, through its seam
-    // (IToolWindowApply in ViewSeams.h). True when the window's content
-    // went into the document (the window is empty now); false when it is
-    // still there, so the caller must not throw it away.
-    bool ApplyToolWindow(ToolWindow window);
-    // The seam's production: the tool table's apply.
-    bool ApplyToolWindowToDocument(ToolWindow window);
-    // Pen and Eraser: the ink overlay over the page at 100 %, in draw or
-    // erase mode.
-    enum class InkTool { Pen, Eraser };
-    void OpenInkOverlay(InkTool tool);
-
-    // --- the tool in force, its window and its rectangle (ChildViewToolTable.cpp) ---
-    int ToolMode() const { return m_nToolMode; }
-    // Puts the view into a tool without its command (the command also opens
-    // and settles windows).
-    void SetToolMode(int toolMode) { m_nToolMode = toolMode; }
-    // A tool window; null until its tool first opens it.
-    QWidget* ToolWindowOf(ToolWindow window) const;
-    CDrawPreview* InkOverlay() const { return m_pInkOverlay; }
-    CTextPreview* TextOverlay() const { return m_pTextOverlay; }
-    CSignaturePreview* SignatureOverlay() const { return m_pSignatureOverlay; }
-    CPicturePreview* PictureOverlay() const { return m_pPictureOverlay; }
-    // Puts a window made elsewhere in place of the tool's own, which goes;
-    // the view owns the new one from then on.
-    void SetToolWindow(CDrawPreview* overlay);
-    void SetToolWindow(CTextPreview* overlay);
-    void SetToolWindow(CSignaturePreview* overlay);
-    void SetToolWindow(CPicturePreview* overlay);
-    // A tool window's rectangle: millimetres from the page's top left corner,
-    // for the ink overlay its frame in page pixels at 100 %.
-    quorvix::MmRect ToolRect(ToolWindow window) const;
-    void SetToolRect(ToolWindow window, const quorvix::MmRect& rc);
-    // Zero-based page the rectangle was drawn on; -1 while none.
-    int OverlayPage() const { return m_nOverlayPage; }
-    void SetOverlayPage(int page) { m_nOverlayPage = page; }
-    // The left button is down in the hand tool; a rectangle is being dragged.
-    bool IsPanning() const { return m_bPanning; }
-    bool IsDragging() const { return m_bDragging; }
-    // Page size in pixels as last drawn.
-    QSize PageSize() const { return m_szPage; }
-
-    // --- applying edits (ChildViewApply.cpp) ---
-    void ApplyInk();
-    // A hidden text box is applied only when the user said Yes to it.
-    void ApplyText(bool bEvenHidden = false);
-    void ApplyPicture();
-    // The page (from 1) an edit of a rectangle tool goes to: the one the
-    // rectangle was drawn on, else the current one.
-    int EditPage() const;
 
     // --- signing (ChildViewSigning.cpp) ---
-    // Run by Enter while the signature window shows.
+    // Run by Enter while the signature window shows, and by the tool
+    // controller for the signature window's content.
     // A hidden signature window is applied only when the user said Yes to it.
     void ApplySignature(bool bEvenHidden = false);
     // Shows the signing process's pending place: its page, and the
@@ -348,10 +267,10 @@ public:
     void OnKeyUp(int key, Qt::KeyboardModifiers modifiers) override;
     void OnSize(QSize size) override;
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
+    // The tool modes, as the view's own code names them.
+    using enum CToolController::Mode;
+
     // The commands of every concern, joined into the view's map.
     void BuildCommandMap();
     static std::span<const CmdMapEntry<CChildView>> CoreCommandMap();
@@ -359,16 +278,27 @@ private:
     static std::span<const CmdMapEntry<CChildView>> PagesCommandMap();
     static std::span<const CmdMapEntry<CChildView>> DocumentCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
-    static std::span<const CmdMapEntry<CChildView>> ApplyCommandMap();
     static std::span<const CmdMapEntry<CChildView>> SigningCommandMap();
     static std::span<const CmdMapEntry<CChildView>> HandOverCommandMap();
     static std::span<const CmdMapEntry<CChildView>> ProtectionCommandMap();
 
     void LoadCursors();
-    // Hand, loupe and select: the tool, text selection, no rectangles, the
-    // ink overlay hidden and the text overlay gone.
-    void SetViewTool(int toolMode);
+    QTimer& ViewTimer(int nIDEvent);
+    // Hand, loupe and select (the controller's rules), with text selection
+    // for Select; false when the user answered Cancel.
+    bool SetViewTool(int toolMode);
     void UpdateToolCheck(CCmdUI& cmdUI, int toolMode);
+    // Pen and Eraser: the ink window over the page at 100 %.
+    void OpenInkOverlay(CToolController::InkMode mode);
+    // Text, Signature and Picture.
+    void OpenRectangleTool(ToolWindow window);
+    // Writing the ink and the text windows' content, as saving and the save
+    // prompt do.
+    void ApplyInk();
+    void ApplyText();
+    // Another document takes the page: nothing of the old one stays in the
+    // tool windows, and no drag or wait of the old one goes on.
+    void CloseToolWindowsOfDocument();
     // Inside the page as last drawn, in page points.
     bool PagePointBoundsContain(QPointF pagePoint) const;
     void PlaceRectangleOverlays(int page);
@@ -380,57 +310,12 @@ private:
     // Repaints the page without it, when there was some.
     void DropAppliedInk();
 
-    // --- the tool table (ChildViewToolTable.cpp) ---
-    // What the view does with one tool window: settle it before another
-    // tool, open it, apply its edit on Yes, close it on Cancel and reload its
-    // settings. Adding a tool window is one entry.
-    struct ToolWindowEntry {
-        ToolWindow window;
-        int toolMode;                       // the tool the window belongs to
-        quorvix::MmRect CChildView::*rect;  // its rectangle
-        const char* question;               // settling question, by language key
-        QWidget* (*overlay)(const CChildView& view);
-        // Holds an edit that settling asks about; only asked of an existing window.
-        bool (*pending)(const CChildView& view);
-        // Settles with Yes without asking; null: always asks.
-        bool (*answersYes)(const CChildView& view);
-        // ApplyInk, ApplyText, ApplySignature or ApplyPicture, even while hidden.
-        void (*apply)(CChildView& view);
-        bool redisplayAfterApply;
-        // The ink overlay is only hidden after settling, and emptied and
-        // parked only when its ink was thrown away; the others are hidden,
-        // emptied and parked after every answer but Cancel.
-        bool tidiesOnlyDiscarded;
-        void (*empty)(CChildView& view);
-        // Makes the window on the tool's first use and keeps it.
-        void (*create)(CChildView& view);
-        // Runs each time the tool opens, and after the settings dialog's OK;
-        // null for none.
-        void (*reloadSettings)(CChildView& view);
-        bool reloadsOnOpen;
-        // Frees the window and forgets it.
-        void (*destroy)(CChildView& view);
-    };
-    static std::span<const ToolWindowEntry> ToolWindowTable();
-    static const ToolWindowEntry& EntryOf(ToolWindow window);
-    // The entry of a rectangle tool (text, signature, picture); null for others.
-    static const ToolWindowEntry* RectangleToolEntry(int toolMode);
-    // Settles every tool window but the given one, in table order; false on Cancel.
-    bool SettleOtherToolWindows(ToolWindow window);
-    // Text, Signature, Picture: the window over a rectangle yet to be dragged.
-    void OpenRectangleTool(ToolWindow window);
-    // Frees a tool window; its rectangle and the tool mode stay.
-    void CloseToolWindow(ToolWindow window);
-    void EmptyToolRects();
-    // Enabled with pages; checked while the window shows and, for the ink
-    // overlay, is in the mode asked.
-    void UpdateToolWindowCheck(CCmdUI& cmdUI, ToolWindow window, bool modeMatches = true);
-
-    // The tool windows (the view owns them; Qt frees each with its parent).
-    CDrawPreview* m_pInkOverlay = nullptr;
-    CPicturePreview* m_pPictureOverlay = nullptr;
-    CTextPreview* m_pTextOverlay = nullptr;
-    CSignaturePreview* m_pSignatureOverlay = nullptr;
+    // --- what the tool controller asks of the view ---
+    QWidget& ToolWindowParent() override { return *GetImgHwnd(); }
+    int ShownPage() const override { return GetPageNum(); }
+    float ShownZoom() const override { return GetZoom(); }
+    void ShowEditedPage(ToolWindow window, int page) override;
+    void WriteSignature(bool evenHidden) override { ApplySignature(evenHidden); }
 
     // Cursors.
     QCursor m_hCursorGrab;
@@ -448,14 +333,6 @@ private:
     QPoint m_ptDragLast;     // page image window position at the previous drag step
     bool m_bDragging = false;
     bool m_bPanning = false;
-
-    // Tools and rectangles.
-    int m_nToolMode = TOOL_HAND;
-    int m_nOverlayPage = -1;        // zero-based page the rectangle was drawn on; -1 while none
-    quorvix::MmRect m_rcSignature;  // millimetres from the page's top left corner
-    quorvix::MmRect m_rcInkFrame;   // page pixels at 100 %: 0, 0, page width, page height
-    quorvix::MmRect m_rcText;       // millimetres
-    quorvix::MmRect m_rcPicture;    // millimetres
 
     // Ink just applied, over the page it went to at the zoom it was drawn
     // at, until that page is shown again from the document; null while none.
@@ -492,7 +369,6 @@ private:
     // it was, when the file cannot be opened.
     bool ReadSignatureConfiguration(const QString& path);
 
-    std::map<int, QBasicTimer> m_timers;
     bool m_bInitialUpdateDone = false;
     // The document shown was opened from its reading; its working copy
     // follows its first paint.
@@ -500,6 +376,9 @@ private:
 
     // The open document (ChildViewDocument.cpp).
     CQuorvixDocument m_document;
+    // The tool windows and the tool in force; after the document it edits,
+    // and gone before the page image window its windows lie in.
+    CToolController m_tools{*this, m_document, *this};
 
     // Signing (ChildViewSigning.cpp): the process the view shows, and the
     // time stamp with its worker and wait dialog.

@@ -9,7 +9,6 @@
 #include "Modal.h"
 #include "PageDocument.h"
 #include "SettingsStore.h"
-#include "SignaturePreview.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -106,8 +105,16 @@ QString CChildView::GetKeyFilePath() const
 
 bool CChildView::SaveModifiedBeforeOpening()
 {
-    if (CMainFrame* frame = GetMainFrame()) return frame->SaveModified();
-    return SaveModified(this, GetLangString(QStringLiteral("MD1")));
+    const bool asked = HasUnsavedWork();
+    if (CMainFrame* frame = GetMainFrame()) {
+        if (!frame->SaveModified()) return false;
+    } else if (!SaveModified(this, GetLangString(QStringLiteral("MD1")))) {
+        return false;
+    }
+    // Answered: the work was saved or let go, whether or not the next
+    // document then opens.
+    if (asked) CloseToolWindowsOfDocument();
+    return true;
 }
 
 void CChildView::OnFileOpen()
@@ -126,8 +133,9 @@ void CChildView::OnFileOpen()
         return;
     }
     ShowOpenedDocument();
-    m_nToolMode = TOOL_HAND;
-    OnSetCursor();
+    CloseToolWindowsOfDocument();
+    // A new document starts in the hand tool; no window is left to ask about.
+    SetViewTool(TOOL_HAND);
 }
 
 bool CChildView::ShowOpenedDocument()
@@ -170,7 +178,7 @@ void CChildView::OpenDocument(const QString& path)
         return;
     }
     ShowOpenedDocument();
-    if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
+    CloseToolWindowsOfDocument();
 }
 
 // ------------------------------------------------------------------- saving
@@ -241,10 +249,10 @@ void CChildView::OnEditRedo()
 
 void CChildView::OnUpdateEditUndo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_document.CanUndo());
+    cmdUI.Enable(m_document.History().CanUndo());
 }
 
 void CChildView::OnUpdateEditRedo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_document.CanRedo());
+    cmdUI.Enable(m_document.History().CanRedo());
 }

@@ -8,24 +8,25 @@
 
 void CChildView::OnKeyUp(int key, Qt::KeyboardModifiers)
 {
-    if (!m_pSignatureOverlay || !m_pSignatureOverlay->isVisible()) return;
+    CSignaturePreview* signature = m_tools.Signature();
+    if (!signature || !signature->isVisible()) return;
     // The window handles its own keys while it has the focus; each release
     // is acted on once.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == m_pSignatureOverlay || m_pSignatureOverlay->isAncestorOf(focus))) return;
+    if (focus && (focus == signature || signature->isAncestorOf(focus))) return;
     switch (key) {
         case Qt::Key_Escape:
-            m_pSignatureOverlay->hide();
+            signature->hide();
             setFocus();
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             ApplySignature();
-            if (m_pSignatureOverlay) m_pSignatureOverlay->hide();
+            if (m_tools.Signature()) m_tools.Signature()->hide();
             setFocus();
             break;
         case Qt::Key_Backspace:
-            m_pSignatureOverlay->Clear();
+            signature->Clear();
             setFocus();
             break;
         default:

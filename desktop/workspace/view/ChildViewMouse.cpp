@@ -2,43 +2,24 @@
 #include "ChildView.h"
 
 #include <algorithm>
-
-using quorvix::MmRect;
+#include <optional>
 
 void CChildView::OnLButtonDown(const PageMouse& mouse)
 {
     if (GetPageCount() > 0) {
         const double x = mouse.pagePoint.x();
         const double y = mouse.pagePoint.y();
-        switch (m_nToolMode) {
-            case TOOL_HAND:
-                m_ptPanStart = mouse.pagePoint;
-                m_ptScrollAtPan = GetScrollPosition();
-                m_bPanning = true;
-                break;
-            case TOOL_TEXT:
-            case TOOL_SIGNATURE:
-            case TOOL_PICTURE:
-                // A press left of or below the page starts no rectangle.
-                if (!m_bDragging && x >= 0 && y >= 0) {
-                    const ToolWindowEntry& entry = *RectangleToolEntry(m_nToolMode);
-                    m_nOverlayPage = -1;
-                    MmRect& rc = this->*entry.rect;
-                    rc.SetRectEmpty();
-                    if (QWidget* overlay = entry.overlay(*this)) {
-                        overlay->show();
-                        ParkOverlay(overlay);
-                    }
-                    const QPoint mm = quorvix::PagePointToMm(x, y, PageHeightMm());
-                    rc.left = mm.x();
-                    rc.top = mm.y();
-                    m_ptDragStart = m_ptDragLast = mouse.viewPoint;
-                    m_nOverlayPage = GetPageNum();
-                    m_bDragging = true;
-                }
-                break;
-            default:
-                break;
+        if (m_tools.ToolMode() == TOOL_HAND) {
+            m_ptPanStart = mouse.pagePoint;
+            m_ptScrollAtPan = GetScrollPosition();
+            m_bPanning = true;
+        } else if (const std::optional<ToolWindow> window = m_tools.RectangleTool()) {
+            // A press left of or below the page starts no rectangle.
+            if (!m_bDragging && x >= 0 && y >= 0) {
+                m_tools.StartRectangle(*window, quorvix::PagePointToMm(x, y, PageHeightMm()), GetPageNum());
+                m_ptDragStart = m_ptDragLast = mouse.viewPoint;
+                m_bDragging = true;
+            }
         }
         OnSetCursor();
     }
@@ -50,30 +31,19 @@ void CChildView::OnMouseMove(const PageMouse& mouse)
     OnSetCursor();
     const bool inPage = GetPageCount() > 0 && PagePointBoundsContain(mouse.pagePoint);
     if ((mouse.buttons & Qt::LeftButton) && inPage) {
-        switch (m_nToolMode) {
-            case TOOL_HAND:
-                // One step per move towards the pointer's side of the start.
-                SetScrollPosition(QPoint(m_ptPanStart.x() - mouse.pagePoint.x() > 0 ? 3 : -5,
-                                         m_ptPanStart.y() - mouse.pagePoint.y() > 0 ? -5 : 5));
-                break;
-            case TOOL_TEXT:
-            case TOOL_SIGNATURE:
-            case TOOL_PICTURE:
-                if (m_bDragging) {
-                    MmRect& rc = this->*RectangleToolEntry(m_nToolMode)->rect;
-                    const QPoint mm = quorvix::PagePointToMm(mouse.pagePoint.x(), mouse.pagePoint.y(), PageHeightMm());
-                    rc.right = mm.x();
-                    rc.bottom = mm.y();
-                    const QPoint p = mouse.viewPoint;
-                    const QPoint far(std::max(p.x(), m_ptDragLast.x()), std::max(p.y(), m_ptDragLast.y()));
-                    // The repaint runs the page-drawn hook, which moves the
-                    // overlay onto the growing rectangle.
-                    viewport()->update(QRect(m_ptDragStart, far).normalized().adjusted(-1, -1, 1, 1));
-                    m_ptDragLast = p;
-                }
-                break;
-            default:
-                break;
+        if (m_tools.ToolMode() == TOOL_HAND) {
+            // One step per move towards the pointer's side of the start.
+            SetScrollPosition(QPoint(m_ptPanStart.x() - mouse.pagePoint.x() > 0 ? 3 : -5,
+                                     m_ptPanStart.y() - mouse.pagePoint.y() > 0 ? -5 : 5));
+        } else if (const std::optional<ToolWindow> window = m_tools.RectangleTool(); window && m_bDragging) {
+            m_tools.GrowRectangle(*window,
+                                  quorvix::PagePointToMm(mouse.pagePoint.x(), mouse.pagePoint.y(), PageHeightMm()));
+            const QPoint p = mouse.viewPoint;
+            const QPoint far(std::max(p.x(), m_ptDragLast.x()), std::max(p.y(), m_ptDragLast.y()));
+            // The repaint runs the page-drawn hook, which moves the window
+            // onto the growing rectangle.
+            viewport()->update(QRect(m_ptDragStart, far).normalized().adjusted(-1, -1, 1, 1));
+            m_ptDragLast = p;
         }
     }
     CPagrelo::OnMouseMove(mouse);
@@ -89,18 +59,10 @@ bool CChildView::PagePointBoundsContain(QPointF pagePoint) const
 void CChildView::OnLButtonUp(const PageMouse&)
 {
     if (GetPageCount() <= 0) return;
-    switch (m_nToolMode) {
-        case TOOL_LOUPE:
-            OnZoomIn();
-            break;
-        case TOOL_TEXT:
-        case TOOL_SIGNATURE:
-        case TOOL_PICTURE:
-            m_bDragging = false;
-            break;
-        default:
-            break;
-    }
+    if (m_tools.ToolMode() == TOOL_LOUPE)
+        OnZoomIn();
+    else if (m_tools.RectangleTool())
+        m_bDragging = false;
     m_bPanning = false;
     OnSetCursor();
 }
@@ -110,9 +72,9 @@ void CChildView::OnRButtonDown(const PageMouse&) {}
 void CChildView::OnRButtonUp(const PageMouse& mouse)
 {
     if (GetPageCount() <= 0) return;
-    if (m_nToolMode == TOOL_LOUPE) {
+    if (m_tools.ToolMode() == TOOL_LOUPE) {
         OnZoomOut();
-    } else if (m_nToolMode == TOOL_SELECT) {
+    } else if (m_tools.ToolMode() == TOOL_SELECT) {
         if (TrackContextMenu(viewport()->mapToGlobal(mouse.viewPoint)) == ID_CONTEXT_COPY) CopyAsBitmap();
     }
 }
@@ -121,7 +83,7 @@ bool CChildView::OnMouseWheel(Qt::KeyboardModifiers modifiers, int delta, QPoint
 {
     if (modifiers != Qt::ControlModifier) return CPagrelo::OnMouseWheel(modifiers, delta, viewPoint);
     // Zooming by wheel belongs to the hand tool, and waits for the page.
-    if (m_nToolMode != TOOL_HAND || IsBusy()) return true;
+    if (m_tools.ToolMode() != TOOL_HAND || IsBusy()) return true;
     if (delta > 0) {
         if (GetZoom() < 2.4f) OnZoomIn();
     } else if (GetZoom() > 0.3f) {
@@ -141,7 +103,7 @@ void CChildView::OnSetCursor()
         image->setCursor(m_hCursorGrab);
         return;
     }
-    switch (m_nToolMode) {
+    switch (m_tools.ToolMode()) {
         case TOOL_HAND:
             image->setCursor(m_hCursorHand);
             break;

@@ -2,11 +2,9 @@
 // context menu: commands that look at the document without changing it.
 #include "ChildView.h"
 
-#include "DrawPreview.h"
 #include "FindDlg.h"
 #include "Modal.h"
 #include "TextNumber.h"
-#include "TextPreview.h"
 #include "ViewSeams.h"
 #include "ZoomDlg.h"
 
@@ -106,32 +104,31 @@ void CChildView::OnEditFind()
 
 // ------------------------------------------------------------ view tools
 
-void CChildView::SetViewTool(int toolMode)
+bool CChildView::SetViewTool(int toolMode)
 {
     StopInkRetryTimers();
-    m_nToolMode = toolMode;
+    // Typed text and a chosen picture are asked about as every other tool
+    // asks; Cancel keeps the tool in force. Ink is only hidden: it stays the
+    // user's, and the next tool, a page move or a save asks about it.
+    if (!m_tools.TakeViewTool(toolMode)) return false;
     AllowTextSelection(toolMode == TOOL_SELECT);
-    EmptyToolRects();
-    if (m_pInkOverlay) m_pInkOverlay->hide();
-    CloseToolWindow(ToolWindow::Text);
     OnSetCursor();
+    return true;
 }
 
 void CChildView::OnHandTool()
 {
-    SetViewTool(TOOL_HAND);
-    viewport()->update();
+    if (SetViewTool(TOOL_HAND)) viewport()->update();
 }
 
 void CChildView::OnLoupe()
 {
-    SetViewTool(TOOL_LOUPE);
-    viewport()->update();
+    if (SetViewTool(TOOL_LOUPE)) viewport()->update();
 }
 
 void CChildView::OnSelectTool()
 {
-    SetViewTool(TOOL_SELECT);
+    if (!SetViewTool(TOOL_SELECT)) return;
     if (!m_document.IsTextExtracted()) {
         m_document.SetTextExtracted(true);
         ExtractDocText();
@@ -143,7 +140,7 @@ void CChildView::UpdateToolCheck(CCmdUI& cmdUI, int toolMode)
 {
     const bool pages = GetPageCount() > 0;
     cmdUI.Enable(pages);
-    cmdUI.SetCheck(pages && m_nToolMode == toolMode);
+    cmdUI.SetCheck(pages && m_tools.ToolMode() == toolMode);
 }
 
 void CChildView::OnUpdateHandTool(CCmdUI& cmdUI)

@@ -3,12 +3,6 @@
 // and closes the tool windows that belong to the page.
 #include "ChildView.h"
 
-#include "DrawPreview.h"
-#include "MessageBox.h"
-#include "Modal.h"
-#include "SignaturePreview.h"
-#include "TextPreview.h"
-
 namespace {
 
 constexpr CmdMapEntry<CChildView> kPagesMap[] = {
@@ -35,45 +29,25 @@ std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
     return kPagesMap;
 }
 
-bool CChildView::HasPageInk() const
-{
-    return m_pInkOverlay && InkStrokeCount() > 0;
-}
-
-bool CChildView::OfferPageInk()
-{
-    // Ink hidden by the Hand, Loupe or Select tool is still the user's, and
-    // closing and saving would ask about it too.
-    if (!HasPageInk()) return true;
-    const int answer =
-        quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD18")), win::MB_YESNO | win::MB_ICONQUESTION);
-    return answer != win::IDYES || ApplyToolWindow(ToolWindow::Ink);
-}
-
 bool CChildView::LeavePage(bool askPageNumber, int* pPage)
 {
-    if (!OfferPageInk()) return false;
+    if (!m_tools.OfferPageInk()) return false;
     if (askPageNumber) {
         *pPage = AskPageNumber();
         if (*pPage == -1) return false;
     }
-    m_nToolMode = TOOL_HAND;
-    EmptyToolRects();
-    // The picture stays: it is not tied to a page until it is dragged out.
-    for (ToolWindow window : {ToolWindow::Ink, ToolWindow::Text, ToolWindow::Signature}) CloseToolWindow(window);
+    m_tools.LeavePage();
     OnSetCursor();
     return true;
 }
 
 bool CChildView::OnLeavingPage()
 {
-    // The ink overlay lies over whatever page is shown: ink left in it would
+    // The ink window lies over whatever page is shown: ink left in it would
     // end up on the next page. The other windows keep to their own page.
-    if (!HasPageInk()) return true;
-    if (!OfferPageInk()) return false;
-    CloseToolWindow(ToolWindow::Ink);
-    m_rcInkFrame.SetRectEmpty();
-    m_nToolMode = TOOL_HAND;
+    if (!m_tools.HasPendingContent(ToolWindow::Ink)) return true;
+    if (!m_tools.OfferPageInk()) return false;
+    m_tools.LeaveInkPage();
     AllowTextSelection(false);
     OnSetCursor();
     viewport()->update();

@@ -5,7 +5,6 @@
 #include "ChildView.h"
 
 #include "DrawPreview.h"
-#include "PicturePreview.h"
 #include "ScreenUnits.h"
 #include "SignaturePreview.h"
 #include "StrokePainter.h"
@@ -16,13 +15,6 @@
 
 #include <cmath>
 #include <cstdio>
-
-using quorvix::MmRect;
-
-void CChildView::ParkOverlay(QWidget* overlay)
-{
-    if (overlay) overlay->setGeometry(0, 0, 1, 1);
-}
 
 double CChildView::PageHeightMm() const
 {
@@ -39,9 +31,10 @@ QRect CChildView::InkOverlayRect() const
 
 void CChildView::PlaceInkOverlay()
 {
-    if (!m_pInkOverlay) return;
-    m_pInkOverlay->setGeometry(InkOverlayRect());
-    m_pInkOverlay->raise();
+    CDrawPreview* ink = m_tools.Ink();
+    if (!ink) return;
+    ink->setGeometry(InkOverlayRect());
+    ink->raise();
 }
 
 void CChildView::OnSize(QSize)
@@ -57,11 +50,11 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
     m_rcPage = pageRect;
     PlaceRectangleOverlays(page);
     // The page image window does not carry its children along when the page
-    // scrolls, so the ink overlay follows the page here; a parked (hidden)
+    // scrolls, so the ink window follows the page here; a parked (hidden)
     // one stays parked.
-    if (m_pInkOverlay && m_pInkOverlay->isVisible() && m_pInkOverlay->geometry() != InkOverlayRect()) PlaceInkOverlay();
+    if (m_tools.IsShown(ToolWindow::Ink) && m_tools.Ink()->geometry() != InkOverlayRect()) PlaceInkOverlay();
     DrawAppliedInk(painter, origin, pageRect, page);
-    if (!m_rcInkFrame.IsRectEmpty() && GetZoom() == 1.0f) DrawInkFrame(painter, origin, pageRect);
+    if (!m_tools.Rect(ToolWindow::Ink).IsRectEmpty() && GetZoom() == 1.0f) DrawInkFrame(painter, origin, pageRect);
     ReportFirstPage();
     // With a document on screen the signing library is read into memory on
     // a worker, so that the first edit does not wait for the loader.
@@ -90,34 +83,30 @@ void CChildView::ReportFirstPage() const
 void CChildView::PlaceRectangleOverlays(int page)
 {
     // At most one rectangle is set at a time: the first one found counts.
-    const ToolWindowEntry* found = nullptr;
-    for (const ToolWindowEntry& entry : ToolWindowTable())
-        if (RectangleToolEntry(entry.toolMode) && !(this->*entry.rect).IsRectEmpty()) {
-            found = &entry;
-            break;
-        }
+    const std::optional<ToolWindow> found = m_tools.PlacedRectangle();
     if (!found) return;
 
     const double zoom = GetZoom();
+    const quorvix::MmRect rc = m_tools.Rect(*found);
     // Unclipped: a rectangle partly scrolled off keeps its place on the page,
-    // and the page image window clips the overlay itself.
-    const QRect at = quorvix::MmRectToView(this->*found->rect, zoom, Layout().Origin(), m_nLogPixelsX);
-    if (found->window == ToolWindow::Signature && m_pSignatureOverlay) {
-        m_pSignatureOverlay->SetPlacement(quorvix::MmToPixels(m_rcSignature.left, 1.0, m_nLogPixelsX),
-                                          quorvix::MmToPixels(m_rcSignature.top, 1.0, m_nLogPixelsX),
-                                          static_cast<float>(zoom));
+    // and the page image window clips the window itself.
+    const QRect at = quorvix::MmRectToView(rc, zoom, Layout().Origin(), m_nLogPixelsX);
+    if (*found == ToolWindow::Signature && m_tools.Signature()) {
+        m_tools.Signature()->SetPlacement(quorvix::MmToPixels(rc.left, 1.0, m_nLogPixelsX),
+                                          quorvix::MmToPixels(rc.top, 1.0, m_nLogPixelsX), static_cast<float>(zoom));
     }
-    QWidget* overlay = found->overlay(*this);
-    if (!overlay) return;
-    if (page == m_nOverlayPage) {
-        if (overlay->geometry() != at) overlay->setGeometry(at);
-        overlay->raise();
-        if (found->window == ToolWindow::Text) {
-            m_pTextOverlay->SetZoom(static_cast<float>(zoom));
-            m_pTextOverlay->SetBoxEdges(m_rcText.left, m_rcText.top);
+    IToolWindow* tool = m_tools.Window(*found);
+    if (!tool) return;
+    QWidget& window = tool->Widget();
+    if (page == m_tools.OverlayPage()) {
+        if (window.geometry() != at) window.setGeometry(at);
+        window.raise();
+        if (*found == ToolWindow::Text) {
+            m_tools.Text()->SetZoom(static_cast<float>(zoom));
+            m_tools.Text()->SetBoxEdges(rc.left, rc.top);
         }
-    } else if (overlay->geometry() != QRect(0, 0, 1, 1)) {
-        ParkOverlay(overlay);
+    } else if (window.geometry() != QRect(0, 0, 1, 1)) {
+        ParkToolWindow(window);
     }
 }
 
@@ -132,18 +121,27 @@ void CChildView::DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pag
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    const quorvix::MmRect frame = m_tools.Rect(ToolWindow::Ink);
     const QPoint corners[] = {
-        {m_rcInkFrame.left, m_rcInkFrame.top},     {m_rcInkFrame.right, m_rcInkFrame.top},
-        {m_rcInkFrame.right, m_rcInkFrame.bottom}, {m_rcInkFrame.left, m_rcInkFrame.bottom},
-        {m_rcInkFrame.left, m_rcInkFrame.top},
+        {frame.left, frame.top},    {frame.right, frame.top}, {frame.right, frame.bottom},
+        {frame.left, frame.bottom}, {frame.left, frame.top},
     };
     painter.drawPolyline(corners, 5);
     painter.restore();
 }
 
+void CChildView::ShowEditedPage(ToolWindow window, int page)
+{
+    // Until the page is rendered again from the document, the rendering
+    // from before the edit stays on screen: ink just written stays over it
+    // as its window showed it, so it never goes away in between.
+    if (Redisplay(page) && window == ToolWindow::Ink && IsBusy()) KeepAppliedInk(page);
+}
+
 void CChildView::KeepAppliedInk(int page)
 {
-    if (!m_pInkOverlay) return;
+    CDrawPreview* window = m_tools.Ink();
+    if (!window) return;
     // The strokes are page pixels at 100 %; the page is kept as shown now,
     // whatever the overlay's own size (a hidden one may be parked).
     const double ratio = GetImgHwnd()->devicePixelRatioF();
@@ -153,7 +151,7 @@ void CChildView::KeepAppliedInk(int page)
     {
         QPainter painter(&ink);
         // What went into the document: the strokes, not one still under the pen.
-        const quorvix::CStrokeList& strokes = m_pInkOverlay->GetStrokes();
+        const quorvix::CStrokeList& strokes = window->GetStrokes();
         for (auto position = strokes.GetHeadPosition(); position;)
             quorvix::DrawStroke(painter, *strokes.GetNext(position), 0, 0, GetZoom());
     }

@@ -15,8 +15,7 @@ void CChildView::OnSettings()
 {
     std::unique_ptr<QDialog> dialog = quorvix::Seam<quorvix::ISettingsDialogFactory>::Get().Create(this, m_strLanguage);
     if (!dialog || quorvix::RunModal(*dialog) != QDialog::Accepted) return;
-    // The tool windows read theirs again, in the table's order, then the view.
-    for (const ToolWindowEntry& entry : ToolWindowTable())
-        if (entry.reloadSettings && entry.overlay(*this)) entry.reloadSettings(*this);
+    // The tool windows read theirs again, then the view.
+    m_tools.ReloadSettings();
     LoadSettings();
 }

@@ -33,9 +33,9 @@ bool IsDecryptionError(const QString& result)
 
 void CChildView::OnCaptureSignatureToFile()
 {
-    if (!m_pSignatureOverlay) return;
+    if (!m_tools.Signature()) return;
     // Window pixels, so the signature comes back at the size it was written.
-    const QString inkText = m_pSignatureOverlay->GetRawInkText();
+    const QString inkText = m_tools.Signature()->GetRawInkText();
     if (inkText.isEmpty()) return;
     const QString keyFile = GetKeyFilePath();
     const SigningText record = m_document.SigningLibrary().EncryptSignatureFile(inkText, keyFile);
@@ -58,7 +58,7 @@ void CChildView::OnLoadSignatureFromFile()
     CBrowseDialog dlg(true, "vrk", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kSignatureFilter,
                       this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
-    if (!m_pSignatureOverlay || !m_pSignatureOverlay->isVisible()) return;
+    if (!m_tools.IsShown(ToolWindow::Signature)) return;
 
     const quorvix::SignatureFileContent content = quorvix::ReadSignatureFile(dlg.GetPathName());
     using Status = quorvix::SignatureFileContent::Status;
@@ -75,16 +75,15 @@ void CChildView::OnLoadSignatureFromFile()
         return;
     }
     // An empty text leaves the window's strokes as they are.
-    m_pSignatureOverlay->ParseDeviceText(*result);
+    m_tools.Signature()->ParseDeviceText(*result);
 }
 
 void CChildView::OnUpdateCaptureSignatureToFile(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_pSignatureOverlay && m_pSignatureOverlay->isVisible() &&
-                 !m_pSignatureOverlay->GetRawInkText().isEmpty());
+    cmdUI.Enable(m_tools.IsShown(ToolWindow::Signature) && !m_tools.Signature()->GetRawInkText().isEmpty());
 }
 
 void CChildView::OnUpdateLoadSignatureFromFile(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_pSignatureOverlay && m_pSignatureOverlay->isVisible());
+    cmdUI.Enable(m_tools.IsShown(ToolWindow::Signature));
 }

@@ -65,17 +65,18 @@ quorvix::TimeStampLines CChildView::MakeTimeStampLines()
 
 void CChildView::ApplySignature(bool bEvenHidden)
 {
-    if (!m_pSignatureOverlay || (!bEvenHidden && !m_pSignatureOverlay->isVisible())) return;
+    CSignaturePreview* signature = m_tools.Signature();
+    if (!signature || (!bEvenHidden && !signature->isVisible())) return;
     viewport()->repaint();
-    const QString inkText = m_pSignatureOverlay->GetInkText();
+    const QString inkText = signature->GetInkText();
     if (inkText.isEmpty()) return;
 
     quorvix::SignatureRequest request;
     request.m_strInkText = inkText;
     request.m_strKeyFile = GetKeyFilePath();
     // The signature goes where its rectangle was drawn, whichever page shows now.
-    request.m_nPage = (m_nOverlayPage >= 0 ? m_nOverlayPage : GetPageNum()) + 1;
-    request.m_rcSignature = m_rcSignature;
+    request.m_nPage = m_tools.EditPage();
+    request.m_rcSignature = m_tools.Rect(ToolWindow::Signature);
     request.m_lines.m_bInsertTimeStamp = m_settings.m_bInsertTimeStamp;
     request.m_lines.m_bInsertIdentificator = m_settings.m_bInsertIdentificator;
     request.m_lines.m_bInsertText = m_settings.m_bInsertText;
@@ -104,11 +105,11 @@ void CChildView::ApplySignature(bool bEvenHidden)
 
     if (m_signingProcess.Next()) SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
 
-    if (m_pSignatureOverlay) {
-        m_pSignatureOverlay->GetStrokes().RemoveAll();
-        ParkOverlay(m_pSignatureOverlay);
+    if (m_tools.Signature()) {
+        m_tools.Signature()->EmptyContent();
+        ParkToolWindow(*m_tools.Signature());
     }
-    m_rcSignature.SetRectEmpty();
+    m_tools.SetRect(ToolWindow::Signature, {});
     quorvix::PauseSigning(100);
     Redisplay();
 }
@@ -120,9 +121,10 @@ void CChildView::PlaceSignatureSlot()
     // Settling the tool windows may have signed the pending place already;
     // the copy stays as it is whatever the questions below change.
     const quorvix::SignatureSlot* pending = m_signingProcess.Current();
-    if (!m_pSignatureOverlay || !pending) return;
+    if (!m_tools.Signature() || !pending) return;
     const quorvix::SignatureSlot slot = *pending;
-    const int overlayPage = std::exchange(m_nOverlayPage, slot.Page - 1);
+    const int overlayPage = m_tools.OverlayPage();
+    m_tools.SetOverlayPage(slot.Page - 1);
     if (!m_signingProcess.IsCurrentPageIn(GetPageCount())) {
         quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD17")), win::MB_OK | win::MB_ICONWARNING);
         m_signingProcess.Drop();
@@ -132,18 +134,19 @@ void CChildView::PlaceSignatureSlot()
     // question) belongs to this page: it is offered as any page move offers
     // it, and a refused or failed apply keeps ink, page and slot for another try.
     if (slot.Page - 1 != GetPageNum() && !OnLeavingPage()) {
-        m_nOverlayPage = overlayPage;
+        m_tools.SetOverlayPage(overlayPage);
         return;
     }
     GotoPage(slot.Page - 1);
     using quorvix::SaturatingAdd;
     // The slot's numbers come from a file: a wild one puts the window off
     // the page, it must not wrap round onto it.
-    m_rcSignature = {slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
-                     SaturatingAdd(slot.TopMargin, slot.Height)};
+    const quorvix::MmRect rc{slot.LeftMargin, slot.TopMargin, SaturatingAdd(slot.LeftMargin, slot.Width),
+                             SaturatingAdd(slot.TopMargin, slot.Height)};
+    m_tools.SetRect(ToolWindow::Signature, rc);
     // The user signs where the window shows: the whole of it, its marks
     // included, is brought into sight, wherever on the page the slot lies.
-    const QRect at = quorvix::MmRectToView(m_rcSignature, GetZoom(), Layout().Origin(), m_nLogPixelsX);
+    const QRect at = quorvix::MmRectToView(rc, GetZoom(), Layout().Origin(), m_nLogPixelsX);
     const QSize room = viewport()->size();
     SetScrollPosition(
         QPoint(ScrollToShow(at.x(), at.width(), room.width()), ScrollToShow(at.y(), at.height(), room.height())));

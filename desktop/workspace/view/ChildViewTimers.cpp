@@ -3,32 +3,30 @@
 
 #include "DrawPreview.h"
 
-#include <QDialog>
-#include <QTimerEvent>
+#include <QTimer>
+
+QTimer& CChildView::ViewTimer(int nIDEvent)
+{
+    // One child timer per id, named after it ("ViewTimer1"), made when first
+    // armed; the view owns it as its parent.
+    const QString name = QStringLiteral("ViewTimer%1").arg(nIDEvent);
+    if (auto* timer = findChild<QTimer*>(name, Qt::FindDirectChildrenOnly)) return *timer;
+    auto* timer = new QTimer(this);
+    timer->setObjectName(name);
+    connect(timer, &QTimer::timeout, this, [this, nIDEvent] { OnTimer(nIDEvent); });
+    return *timer;
+}
 
 void CChildView::SetTimer(int nIDEvent, int elapseMs)
 {
     // Arming a running timer again restarts it with the new period.
-    m_timers[nIDEvent].start(elapseMs, this);
+    ViewTimer(nIDEvent).start(elapseMs);
 }
 
 void CChildView::KillTimer(int nIDEvent)
 {
-    const auto it = m_timers.find(nIDEvent);
-    if (it != m_timers.end()) it->second.stop();
-}
-
-bool CChildView::IsTimerArmed(int nIDEvent) const
-{
-    const auto it = m_timers.find(nIDEvent);
-    return it != m_timers.end() && it->second.isActive();
-}
-
-void CChildView::timerEvent(QTimerEvent* event)
-{
-    for (const auto& [id, timer] : m_timers)
-        if (timer.timerId() == event->timerId()) return OnTimer(id);
-    CPagrelo::timerEvent(event);
+    if (auto* timer = findChild<QTimer*>(QStringLiteral("ViewTimer%1").arg(nIDEvent), Qt::FindDirectChildrenOnly))
+        timer->stop();
 }
 
 void CChildView::OnTimer(int nIDEvent)
@@ -45,11 +43,11 @@ void CChildView::OnTimer(int nIDEvent)
             break;
         case IDT_INK_REPOSITION:
             KillTimer(nIDEvent);
-            if (m_pInkOverlay) {
+            if (CDrawPreview* ink = m_tools.Ink()) {
                 PlaceInkOverlay();
                 viewport()->update();
-                m_pInkOverlay->update();
-                for (QWidget* child : m_pInkOverlay->findChildren<QWidget*>()) child->update();
+                ink->update();
+                for (QWidget* child : ink->findChildren<QWidget*>()) child->update();
             }
             break;
         case IDT_NEXT_SIGNATURE_SLOT:

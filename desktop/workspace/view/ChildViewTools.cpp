@@ -1,12 +1,10 @@
 // The editor tools: pen, eraser, text, signature, picture, erase all and
-// cancel, and the tool windows they open. Choosing a tool first settles the
-// pending edits of the other tools' windows, one question each.
+// cancel. The tool controller keeps the tool windows and settles the other
+// windows' pending content before a tool opens; the view places them.
 #include "ChildView.h"
 
 #include "DrawPreview.h"
-#include "PicturePreview.h"
 #include "SignaturePreview.h"
-#include "TextPreview.h"
 
 namespace {
 
@@ -28,11 +26,6 @@ constexpr CmdMapEntry<CChildView> kToolMap[] = {
     ON_UPDATE_COMMAND_UI(ID_TOOL_CANCEL, &CChildView::OnUpdateCancelTool),
 };
 
-bool IsShown(const QWidget* window)
-{
-    return window && window->isVisible();
-}
-
 }  // namespace
 
 std::span<const CmdMapEntry<CChildView>> CChildView::ToolCommandMap()
@@ -42,18 +35,18 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ToolCommandMap()
 
 int CChildView::InkStrokeCount() const
 {
-    return m_pInkOverlay ? m_pInkOverlay->GetStrokes().GetCount() : 0;
+    return m_tools.Ink() ? m_tools.Ink()->GetStrokes().GetCount() : 0;
 }
 
 int CChildView::SignatureStrokeCount() const
 {
-    return m_pSignatureOverlay ? m_pSignatureOverlay->GetStrokes().GetCount() : 0;
+    return m_tools.Signature() ? m_tools.Signature()->GetStrokes().GetCount() : 0;
 }
 
 void CChildView::OnDeviceText(const QString& text)
 {
     // Lines that come while no signature window is shown are dropped.
-    if (m_pSignatureOverlay && m_pSignatureOverlay->isVisible()) m_pSignatureOverlay->ParseDeviceText(text);
+    if (m_tools.IsShown(ToolWindow::Signature)) m_tools.Signature()->ParseDeviceText(text);
 }
 
 void CChildView::StopInkRetryTimers()
@@ -62,47 +55,55 @@ void CChildView::StopInkRetryTimers()
     KillTimer(IDT_ERASER_RETRY);
 }
 
-// ---------------------------------------------------------- pen, eraser
+void CChildView::ApplyInk()
+{
+    m_tools.Apply(ToolWindow::Ink);
+}
 
-void CChildView::OpenInkOverlay(InkTool tool)
+void CChildView::ApplyText()
+{
+    m_tools.Apply(ToolWindow::Text);
+}
+
+void CChildView::CloseToolWindowsOfDocument()
 {
     StopInkRetryTimers();
-    // The ink overlay's points become page points without regard to the
+    m_tools.LeaveDocument();
+    m_bDragging = false;
+    DropAppliedInk();
+    OnSetCursor();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------- pen, eraser
+
+void CChildView::OpenInkOverlay(CToolController::InkMode mode)
+{
+    StopInkRetryTimers();
+    // The ink window's points become page points without regard to the
     // zoom, so inking starts only at exactly 100 %; the retry timer runs the
     // command again once the zoom reads 1.0.
     if (GetZoom() != 1.0f) {
         OnOriginalSize();
-        SetTimer(tool == InkTool::Pen ? IDT_PEN_RETRY : IDT_ERASER_RETRY, 1000);
+        SetTimer(mode == CToolController::InkMode::Draw ? IDT_PEN_RETRY : IDT_ERASER_RETRY, 1000);
         return;
     }
-    if (!SettleOtherToolWindows(ToolWindow::Ink)) return;
-
-    // An existing ink overlay keeps its strokes: switching between Pen and
-    // Eraser loses no ink.
-    const ToolWindowEntry& entry = EntryOf(ToolWindow::Ink);
-    if (!m_pInkOverlay) entry.create(*this);
-    EmptyToolRects();
-    m_rcInkFrame = quorvix::MmRect{0, 0, m_szPage.width(), m_szPage.height()};
+    if (!m_tools.OpenInk(mode, m_szPage)) return;
     PlaceInkOverlay();
-    if (tool == InkTool::Pen)
-        m_pInkOverlay->ShowDrawMode();
-    else
-        m_pInkOverlay->ShowEraseMode();
-    m_nToolMode = entry.toolMode;
     OnSetCursor();
     // The page repaints with the ink frame; the eraser leaves that to the
     // next paint.
-    if (tool == InkTool::Pen) viewport()->update();
+    if (mode == CToolController::InkMode::Draw) viewport()->update();
 }
 
 void CChildView::OnPen()
 {
-    OpenInkOverlay(InkTool::Pen);
+    OpenInkOverlay(CToolController::InkMode::Draw);
 }
 
 void CChildView::OnEraser()
 {
-    OpenInkOverlay(InkTool::Eraser);
+    OpenInkOverlay(CToolController::InkMode::Erase);
 }
 
 // ------------------------------------------- text, signature, picture
@@ -113,27 +114,7 @@ void CChildView::OnEraser()
 void CChildView::OpenRectangleTool(ToolWindow window)
 {
     StopInkRetryTimers();
-    if (!SettleOtherToolWindows(window)) return;
-    const ToolWindowEntry& entry = EntryOf(window);
-    if (!entry.overlay(*this)) entry.create(*this);
-    if (entry.reloadsOnOpen) entry.reloadSettings(*this);
-    QWidget* overlay = entry.overlay(*this);
-    overlay->show();
-    overlay->raise();
-    EmptyToolRects();
-    m_nToolMode = entry.toolMode;
-    OnSetCursor();
-}
-
-CSignaturePreview* CChildView::CreateSignatureOverlay()
-{
-    if (!m_pSignatureOverlay) {
-        m_pSignatureOverlay = new CSignaturePreview(GetImgHwnd());  // owned by the page image window
-        m_pSignatureOverlay->SetAcceptHandler([this] { ApplyToolWindow(ToolWindow::Signature); });
-        ParkOverlay(m_pSignatureOverlay);
-        m_pSignatureOverlay->show();
-    }
-    return m_pSignatureOverlay;
+    if (m_tools.OpenRectangleTool(window)) OnSetCursor();
 }
 
 void CChildView::OnText()
@@ -155,7 +136,7 @@ void CChildView::OnPicture()
 
 void CChildView::OnEraseAll()
 {
-    if (m_pInkOverlay) m_pInkOverlay->Clear();
+    m_tools.EraseInk();
 }
 
 void CChildView::OnCancelTool()
@@ -163,12 +144,7 @@ void CChildView::OnCancelTool()
     StopInkRetryTimers();
     // Pending edits go without a question. Without any window the tool in
     // force (Select, Loupe, ...) stays.
-    for (const ToolWindowEntry& entry : ToolWindowTable()) {
-        if (!entry.overlay(*this)) continue;
-        entry.destroy(*this);
-        m_nToolMode = TOOL_HAND;
-        (this->*entry.rect).SetRectEmpty();
-    }
+    m_tools.CloseAll();
     OnSetCursor();
     viewport()->update();
 }
@@ -186,39 +162,42 @@ bool NoPages(const CChildView& view, CCmdUI& cmdUI)
     return true;
 }
 
-}  // namespace
-
-void CChildView::UpdateToolWindowCheck(CCmdUI& cmdUI, ToolWindow window, bool modeMatches)
+// Enabled with pages; checked while the window shows and, for the ink
+// window, is in the mode asked.
+void UpdateToolWindowCheck(CChildView& view, CCmdUI& cmdUI, ToolWindow window, bool modeMatches = true)
 {
-    if (NoPages(*this, cmdUI)) return;
+    if (NoPages(view, cmdUI)) return;
     cmdUI.Enable(true);
-    cmdUI.SetCheck(IsShown(ToolWindowOf(window)) && modeMatches);
+    cmdUI.SetCheck(view.Tools().IsShown(window) && modeMatches);
 }
+
+}  // namespace
 
 void CChildView::OnUpdatePen(CCmdUI& cmdUI)
 {
-    UpdateToolWindowCheck(cmdUI, ToolWindow::Ink, m_pInkOverlay && m_pInkOverlay->GetMode() == CDrawPreview::kDrawMode);
+    UpdateToolWindowCheck(*this, cmdUI, ToolWindow::Ink,
+                          m_tools.Ink() && m_tools.Ink()->GetMode() == CDrawPreview::kDrawMode);
 }
 
 void CChildView::OnUpdateEraser(CCmdUI& cmdUI)
 {
-    UpdateToolWindowCheck(cmdUI, ToolWindow::Ink,
-                          m_pInkOverlay && m_pInkOverlay->GetMode() == CDrawPreview::kEraseMode);
+    UpdateToolWindowCheck(*this, cmdUI, ToolWindow::Ink,
+                          m_tools.Ink() && m_tools.Ink()->GetMode() == CDrawPreview::kEraseMode);
 }
 
 void CChildView::OnUpdateText(CCmdUI& cmdUI)
 {
-    UpdateToolWindowCheck(cmdUI, ToolWindow::Text);
+    UpdateToolWindowCheck(*this, cmdUI, ToolWindow::Text);
 }
 
 void CChildView::OnUpdateSignature(CCmdUI& cmdUI)
 {
-    UpdateToolWindowCheck(cmdUI, ToolWindow::Signature);
+    UpdateToolWindowCheck(*this, cmdUI, ToolWindow::Signature);
 }
 
 void CChildView::OnUpdatePicture(CCmdUI& cmdUI)
 {
-    UpdateToolWindowCheck(cmdUI, ToolWindow::Picture);
+    UpdateToolWindowCheck(*this, cmdUI, ToolWindow::Picture);
 }
 
 void CChildView::OnUpdateSignNow(CCmdUI& cmdUI)
@@ -231,7 +210,7 @@ void CChildView::OnUpdateSignNow(CCmdUI& cmdUI)
 void CChildView::OnUpdateEraseAll(CCmdUI& cmdUI)
 {
     if (NoPages(*this, cmdUI)) return;
-    cmdUI.Enable(IsShown(m_pInkOverlay) && m_pInkOverlay->GetStrokes().GetCount() > 0);
+    cmdUI.Enable(m_tools.IsShown(ToolWindow::Ink) && m_tools.HasPendingContent(ToolWindow::Ink));
     cmdUI.SetCheck(0);
 }
 
@@ -239,7 +218,7 @@ void CChildView::OnUpdateCancelTool(CCmdUI& cmdUI)
 {
     if (NoPages(*this, cmdUI)) return;
     bool anyShown = false;
-    for (const ToolWindowEntry& entry : ToolWindowTable()) anyShown = anyShown || IsShown(entry.overlay(*this));
+    for (ToolWindow window : kToolWindows) anyShown = anyShown || m_tools.IsShown(window);
     cmdUI.Enable(anyShown);
     cmdUI.SetCheck(0);
 }

@@ -28,14 +28,6 @@ public:
     }
 };
 
-class ToolTableApply final : public IToolWindowApply {
-public:
-    bool Apply(CChildView& view, CChildView::ToolWindow window) override
-    {
-        return view.ApplyToolWindowToDocument(window);
-    }
-};
-
 }  // namespace
 
 IContextMenu& IContextMenu::Production()
@@ -48,12 +40,6 @@ ISettingsDialogFactory& ISettingsDialogFactory::Production()
 {
     static ShellSettingsDialog factory;
     return factory;
-}
-
-IToolWindowApply& IToolWindowApply::Production()
-{
-    static ToolTableApply apply;
-    return apply;
 }
 
 }  // namespace quorvix

@@ -1,8 +1,6 @@
 #pragma once
-// The outside services of the document view: the select tool's context menu,
-// the settings dialog and the writing of a tool window's content into the
-// document. Tests answer them through their seams.
-#include "ChildView.h"
+// The outside services of the document view: the select tool's context menu
+// and the settings dialog. Tests answer them through their seams.
 #include "Seam.h"
 
 #include <QPoint>
@@ -31,18 +29,6 @@ public:
     virtual ~ISettingsDialogFactory() = default;
     virtual std::unique_ptr<QDialog> Create(QWidget* parent, const QString& language) = 0;
     static ISettingsDialogFactory& Production();
-};
-
-// Writes a tool window's content into the document on Yes in a settling
-// question: the tool table's apply in production. Tests of the settling see
-// what Yes applied without a signing library behind the document.
-class IToolWindowApply {
-public:
-    virtual ~IToolWindowApply() = default;
-    // True when the content went into the document (the window is empty
-    // now), false when the window still holds it.
-    virtual bool Apply(CChildView& view, CChildView::ToolWindow window) = 0;
-    static IToolWindowApply& Production();
 };
 
 }  // namespace quorvix

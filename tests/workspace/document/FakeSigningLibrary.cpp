@@ -1,5 +1,6 @@
 #include "FakeSigningLibrary.h"
 
+#include "DocumentAuthor.h"
 #include "varnodoc.h"
 
 #include <QFile>
@@ -189,4 +190,14 @@ FakeSigningLibrary& UseFakeLibrary(CQuorvixDocument& document)
     FakeSigningLibrary& ref = *fake;
     document.SetSigningLibrary(std::move(fake));
     return ref;
+}
+
+EditOutcome SignWithFake(CQuorvixDocument& document)
+{
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Signature;
+    edit.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+        return library.InsertInk(in, out, 1, 1, "x10y10l0x40y20l0c0n2l0", quorvix::kDocumentAuthor, "header", "");
+    };
+    return document.Apply(edit);
 }

@@ -64,3 +64,8 @@ private:
 
 // Puts a new fake into the document and returns it; the document owns it.
 FakeSigningLibrary& UseFakeLibrary(CQuorvixDocument& document);
+
+// One signature through the document's edit path, as accepting the signature
+// window makes it: with the fake, the working copy gains the line
+// "% InsertInk".
+EditOutcome SignWithFake(CQuorvixDocument& document);

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -78,7 +79,9 @@ TEST(ProtectionSequence, EveryFailureLeavesTheWorkingCopyAndTheFlag)
         {"the export fails after writing",
          [](ProtectionFixture& f) {
              f.fake.results["ProtectDocument"] = 0;
-             f.fake.onCall = [](const FakeCall& call) { WriteFile(call.args[1], "half a document"); };
+             f.fake.onCall = [](const FakeCall& call) {
+                 if (call.name == "ProtectDocument") WriteFile(call.args[1], "half a document");
+             };
          },
          EditOutcome::Failed, true},
         {"the export throws", [](ProtectionFixture& f) { f.fake.throwing.insert("ProtectDocument"); },
@@ -88,7 +91,8 @@ TEST(ProtectionSequence, EveryFailureLeavesTheWorkingCopyAndTheFlag)
         // The working copy cannot be replaced: a folder stands in its place.
         {"the working copy cannot be replaced",
          [](ProtectionFixture& f) {
-             f.fake.onCall = [&f](const FakeCall&) {
+             f.fake.onCall = [&f](const FakeCall& call) {
+                 if (call.name != "ProtectDocument") return;
                  QFile::remove(f.document.GetWorkingCopy());
                  QDir().mkdir(f.document.GetWorkingCopy());
              };
@@ -141,8 +145,71 @@ TEST(ProtectionSequence, UnprotectReplacesTheWorkingCopyOnlyWithTheRightPassword
     EXPECT_EQ(f.fake.calls.back().args[2], "pw");
     EXPECT_EQ(f.Working(), protectedBytes + "% RemoveDocumentProtection\n");
     EXPECT_EQ(f.Output(), f.Working());
-    // The flag stays: the offer is not made again for this document.
-    EXPECT_TRUE(f.document.IsProtected());
+}
+
+TEST(ProtectionSequence, TheFlagsFollowTheWorkingCopy)
+{
+    // An edit first, so that Undo has a state to go back to.
+    auto edit = [](ProtectionFixture& f) {
+        DocumentEdit ink;
+        ink.m_kind = EditKind::Ink;
+        ink.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+            return library.InsertInk(in, out, 1, 0, "x1y1l0", quorvix::kDocumentAuthor, "", "");
+        };
+        ASSERT_EQ(f.document.Apply(ink), EditOutcome::Applied);
+        f.document.SetModified(false);  // as a save leaves it
+    };
+    auto protect = [](const QString& password) {
+        return [password](ProtectionFixture& f) { ASSERT_EQ(f.document.Protect(password), EditOutcome::Applied); };
+    };
+    using Step = std::function<void(ProtectionFixture&)>;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool isProtected;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"protected with a password", {edit, protect("pw")}, true, true},
+        {"sealed without one", {edit, protect("")}, true, true},
+        {"protected, then unprotected",
+         {edit, protect("pw"),
+          [](ProtectionFixture& f) { ASSERT_EQ(f.document.Unprotect("pw"), EditOutcome::Applied); }},
+         false,
+         true},
+        {"protected, then undone",
+         {edit, protect("pw"), [](ProtectionFixture& f) { ASSERT_TRUE(f.document.Undo()); }},
+         false,
+         true},
+        {"protected, undone and redone",
+         {edit, protect("pw"),
+          [](ProtectionFixture& f) {
+              ASSERT_TRUE(f.document.Undo());
+              ASSERT_TRUE(f.document.Redo());
+          }},
+         false,
+         true},
+        {"sealed, then edited", {protect(""), edit}, false, false},
+        {"a protection that failed",
+         {edit,
+          [](ProtectionFixture& f) {
+              f.fake.results["ProtectDocument"] = 0;
+              EXPECT_EQ(f.document.Protect("pw"), EditOutcome::Failed);
+          }},
+         false,
+         false},
+        {"protected before it was opened",
+         {[](ProtectionFixture& f) { f.fake.results["IsDocumentProtected"] = 1; }},
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProtectionFixture f;
+        for (const Step& step : c.steps) step(f);
+        EXPECT_EQ(f.document.IsProtected(), c.isProtected);
+        EXPECT_EQ(f.document.IsModified(), c.modified);
+    }
 }
 
 TEST(ProtectionSequence, TheSealNeverReachesASnapshotOrAnEarlierOutput)

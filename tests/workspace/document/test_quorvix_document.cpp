@@ -147,7 +147,8 @@ TEST(QuorvixDocument, EachKindOfEditRecordsAsItsOutcomeSays)
         EXPECT_EQ(f.document.IsModified(), c.modified);
         EXPECT_EQ(f.document.IsSigned(), c.isSigned);
         EXPECT_EQ(f.document.IsTextExtracted(), c.textExtracted);
-        EXPECT_FALSE(f.document.IsProtected());
+        // An edit never protects; a working copy the library finds protected is.
+        EXPECT_EQ(f.document.IsProtected(), c.outcome == EditOutcome::Refused);
         if (c.outcome == EditOutcome::Applied) {
             EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened + "% " + exportName.toUtf8() + "\n");
             EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), ReadFile(f.document.GetOutputCopy()));
@@ -249,7 +250,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         SCOPED_TRACE(c.what);
         DocumentFixture f;
         ASSERT_EQ(f.document.Apply(EditOf(EditKind::Signature)), EditOutcome::Applied);
-        f.document.SetProtected(true);
+        ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
         f.document.SetTextExtracted(true);
         const QString workingCopy = f.document.GetWorkingCopy();
         WriteFile(f.dir.QPath("next.pdf"), "%PDF-1.4 next\n");
@@ -267,11 +268,12 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         EXPECT_EQ(f.document.GetWorkingCopy(), workingCopy);
         EXPECT_EQ(ReadFile(workingCopy), "%PDF-1.4 next\n");
         EXPECT_EQ(f.document.History().GetSize(), 1);
-        EXPECT_FALSE(f.document.CanUndo());
+        EXPECT_FALSE(f.document.History().CanUndo());
         EXPECT_FALSE(f.document.IsTextExtracted());
         EXPECT_EQ(f.document.IsModified(), c.keepsOtherFlags);
         EXPECT_EQ(f.document.IsSigned(), c.keepsOtherFlags);
-        EXPECT_EQ(f.document.IsProtected(), c.keepsOtherFlags);
+        // Protection is the working copy's own: the next document is not.
+        EXPECT_FALSE(f.document.IsProtected());
     }
 }
 
@@ -283,7 +285,7 @@ TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
     const QByteArray edited = ReadFile(f.document.GetWorkingCopy());
     EXPECT_TRUE(f.document.Undo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
-    EXPECT_FALSE(f.document.CanUndo());
+    EXPECT_FALSE(f.document.History().CanUndo());
     EXPECT_TRUE(f.document.IsModified());
     EXPECT_TRUE(f.document.Redo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
@@ -338,7 +340,7 @@ TEST(QuorvixDocument, UndoToOldestGoesBackToTheOpenedDocumentOnlyWhenItCan)
     EXPECT_TRUE(f.document.UndoToOldest());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
     EXPECT_EQ(f.document.History().GetCursor(), 0);
-    EXPECT_TRUE(f.document.CanRedo());
+    EXPECT_TRUE(f.document.History().CanRedo());
 }
 
 TEST(QuorvixDocument, OpeningKeepsTheCheckedReadingForTheViewAndItStaysWithTheDocumentAsOpened)
@@ -417,7 +419,7 @@ TEST(QuorvixDocument, ADocumentShownWhoseCopyFailsIsClosed)
     // Neither the document before nor a part of the new one stays to be
     // worked on.
     EXPECT_FALSE(f.document.HasWorkingCopy());
-    EXPECT_FALSE(f.document.CanUndo());
+    EXPECT_FALSE(f.document.History().CanUndo());
     EXPECT_EQ(f.document.History().GetSize(), 0);
     EXPECT_TRUE(f.document.FinishOpening());
 }

@@ -9,6 +9,7 @@
 #include "TextPreview.h"
 #include "ViewFixture.h"
 #include "ViewSeams.h"
+#include "ViewTestSupport.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -22,7 +23,6 @@
 
 using pagefixture::kVisible;
 using quorvix::MmRect;
-using ToolWindow = CChildView::ToolWindow;
 
 namespace {
 
@@ -41,12 +41,6 @@ struct MenuAnswer final : quorvix::IContextMenu {
     quorvix::ScopedFake<quorvix::IContextMenu> fake{*this};
 };
 
-// A text window that shows where it lies, translucent as the tool windows are.
-struct TintedTextPreview : CTextPreview {
-    using CTextPreview::CTextPreview;
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 128, 0, 178)); }
-};
-
 // Keeps a picture of the view for a person to look at, in the folder
 // QUORVIX_SHOT_DIR names (nothing when unset).
 void SaveShot(const QImage& image, const QString& name)
@@ -59,9 +53,7 @@ void SaveShot(const QImage& image, const QString& name)
 
 TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
 {
-    view.SetToolWindow(new TintedTextPreview(view.GetImgHwnd()));
-    view.TextOverlay()->show();
-    view.SetToolMode(CChildView::TOOL_TEXT);
+    view.OnText();
 
     // Drag a rectangle around the square of page 1.
     const QPointF from(130, 150), to(225, 220);  // top-left points
@@ -70,18 +62,18 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
     Drag(ViewOf(to));
     Release(ViewOf(to));
     Settle();
-    EXPECT_EQ(view.OverlayPage(), 0);
+    EXPECT_EQ(view.Tools().OverlayPage(), 0);
     // Whole millimetres from the top left corner of the page as drawn.
-    EXPECT_EQ(view.ToolRect(ToolWindow::Text), (MmRect{45, 53, 79, 78}));
+    EXPECT_EQ(view.Tools().Rect(ToolWindow::Text), (MmRect{45, 53, 79, 78}));
 
     for (double zoom : {1.0, 2.0, 0.5}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         view.SetZoom(zoom);
         view.GotoPage(0);
         Settle();
-        const QRect at = view.TextOverlay()->geometry();
-        EXPECT_EQ(at, quorvix::MmRectToView(view.ToolRect(ToolWindow::Text), zoom, view.Layout().Origin()));
-        EXPECT_EQ(view.TextOverlay()->GetZoom(), float(zoom));
+        const QRect at = view.Tools().Text()->geometry();
+        EXPECT_EQ(at, quorvix::MmRectToView(view.Tools().Rect(ToolWindow::Text), zoom, view.Layout().Origin()));
+        EXPECT_EQ(view.Tools().Text()->GetZoom(), float(zoom));
         // Over the place it was drawn, within the whole millimetres kept.
         const double slack = 96 / 25.4 * zoom + 2;
         EXPECT_NEAR(at.left(), ViewOf(from).x(), slack);
@@ -93,37 +85,37 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
         // Another page parks it out of sight without hiding it.
         view.GotoPage(1);
         Settle();
-        EXPECT_EQ(view.TextOverlay()->geometry(), QRect(0, 0, 1, 1));
-        EXPECT_TRUE(view.TextOverlay()->isVisible());
+        EXPECT_EQ(view.Tools().Text()->geometry(), QRect(0, 0, 1, 1));
+        EXPECT_TRUE(view.Tools().Text()->isVisible());
     }
 
     // Scrolled partly off the top, it keeps its full size at its page place.
     view.SetZoom(2.0);
     view.GotoPage(0);
     Settle();
-    const QRect whole = view.TextOverlay()->geometry();
+    const QRect whole = view.Tools().Text()->geometry();
     view.SetScrollPosition(QPoint(0, whole.top() + whole.height() / 2));
     Settle();
-    const QRect shifted = view.TextOverlay()->geometry();
+    const QRect shifted = view.Tools().Text()->geometry();
     EXPECT_LT(shifted.top(), 0);
     EXPECT_EQ(shifted.size(), whole.size());
-    EXPECT_EQ(shifted.top(), quorvix::MmRectToView(view.ToolRect(ToolWindow::Text), 2.0, view.Layout().Origin()).top());
+    EXPECT_EQ(shifted.top(),
+              quorvix::MmRectToView(view.Tools().Rect(ToolWindow::Text), 2.0, view.Layout().Origin()).top());
 }
 
 TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
 {
-    view.SetToolWindow(new CSignaturePreview(view.GetImgHwnd()));
-    view.SignatureOverlay()->show();
-    view.SetToolRect(ToolWindow::Signature, {20, 30, 80, 50});
-    view.SetOverlayPage(0);
+    view.OnSignature();
+    view.Tools().SetRect(ToolWindow::Signature, {20, 30, 80, 50});
+    view.Tools().SetOverlayPage(0);
     view.SetZoom(2.0);
     Settle();
     // The corner in page pixels at 100 %, and the zoom.
-    EXPECT_EQ(view.SignatureOverlay()->m_nOffsetX, 75);   // 20 mm = 75.59 px
-    EXPECT_EQ(view.SignatureOverlay()->m_nOffsetY, 113);  // 30 mm = 113.39 px
-    EXPECT_EQ(view.SignatureOverlay()->m_fScale, 2.0f);
-    EXPECT_EQ(view.SignatureOverlay()->geometry(),
-              quorvix::MmRectToView(view.ToolRect(ToolWindow::Signature), 2.0, view.Layout().Origin()));
+    EXPECT_EQ(view.Tools().Signature()->m_nOffsetX, 75);   // 20 mm = 75.59 px
+    EXPECT_EQ(view.Tools().Signature()->m_nOffsetY, 113);  // 30 mm = 113.39 px
+    EXPECT_EQ(view.Tools().Signature()->m_fScale, 2.0f);
+    EXPECT_EQ(view.Tools().Signature()->geometry(),
+              quorvix::MmRectToView(view.Tools().Rect(ToolWindow::Signature), 2.0, view.Layout().Origin()));
 }
 
 TEST_F(ViewTest, MouseActsByToolMode)
@@ -137,51 +129,52 @@ TEST_F(ViewTest, MouseActsByToolMode)
         double zoomAfterRightClick;
     };
     const Case cases[] = {
-        {"hand", CChildView::TOOL_HAND, true, false, 1.0, 1.0},
-        {"loupe", CChildView::TOOL_LOUPE, false, false, 1.25, 1.0},
-        {"text", CChildView::TOOL_TEXT, false, true, 1.0, 1.0},
-        {"signature", CChildView::TOOL_SIGNATURE, false, true, 1.0, 1.0},
-        {"select", CChildView::TOOL_SELECT, false, false, 1.0, 1.0},
-        {"picture", CChildView::TOOL_PICTURE, false, true, 1.0, 1.0},
-        {"ink", CChildView::TOOL_INK, false, false, 1.0, 1.0},
+        {"hand", CToolController::TOOL_HAND, true, false, 1.0, 1.0},
+        {"loupe", CToolController::TOOL_LOUPE, false, false, 1.25, 1.0},
+        {"text", CToolController::TOOL_TEXT, false, true, 1.0, 1.0},
+        {"signature", CToolController::TOOL_SIGNATURE, false, true, 1.0, 1.0},
+        {"select", CToolController::TOOL_SELECT, false, false, 1.0, 1.0},
+        {"picture", CToolController::TOOL_PICTURE, false, true, 1.0, 1.0},
+        {"ink", CToolController::TOOL_INK, false, false, 1.0, 1.0},
     };
     MenuAnswer menu(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view.SetZoom(1.0);
         view.GotoPage(0);
-        view.SetToolRect(ToolWindow::Text, {});
-        view.SetToolRect(ToolWindow::Signature, {});
-        view.SetToolRect(ToolWindow::Picture, {});
-        view.SetOverlayPage(-1);
-        view.SetToolMode(c.tool);
+        view.OnCancelTool();
+        view.Tools().SetOverlayPage(-1);
+        ChooseTool(view, c.tool);
         view.SetScrollPosition(QPoint(0, 100));
         Settle();
 
         const QPoint start = ViewOf({200, 300});
         const QPoint end = ViewOf({300, 380});  // down and to the right
         Press(start);
-        EXPECT_EQ(view.IsPanning(), c.pans);
-        EXPECT_EQ(view.IsDragging(), c.drawsRectangle);
+        // A pan shows the closed hand; a drag has begun on the page pressed.
+        EXPECT_EQ(view.viewport()->cursor().shape() == Qt::ClosedHandCursor, c.pans);
+        EXPECT_EQ(view.Tools().OverlayPage() == 0, c.drawsRectangle);
         Drag(end);
         // The pan scrolls one step towards the pointer's side of the start.
         EXPECT_EQ(view.GetScrollPosition(), c.pans ? QPoint(0, 95) : QPoint(0, 100));
         Release(end);
-        EXPECT_FALSE(view.IsPanning());
-        EXPECT_FALSE(view.IsDragging());
+        EXPECT_NE(view.viewport()->cursor().shape(), Qt::ClosedHandCursor);
         EXPECT_EQ(view.GetZoom(), float(c.zoomAfterLeftClick));
 
-        const ToolWindow window = c.tool == CChildView::TOOL_TEXT        ? ToolWindow::Text
-                                  : c.tool == CChildView::TOOL_SIGNATURE ? ToolWindow::Signature
-                                                                         : ToolWindow::Picture;
+        const ToolWindow window = c.tool == CToolController::TOOL_TEXT        ? ToolWindow::Text
+                                  : c.tool == CToolController::TOOL_SIGNATURE ? ToolWindow::Signature
+                                                                              : ToolWindow::Picture;
         if (c.drawsRectangle) {
-            EXPECT_EQ(view.ToolRect(window), (MmRect{70, 106, 105, 134}));
-            EXPECT_EQ(view.OverlayPage(), 0);
+            EXPECT_EQ(view.Tools().Rect(window), (MmRect{70, 106, 105, 134}));
+            EXPECT_EQ(view.Tools().OverlayPage(), 0);
+            // Released, the drag is over: the button moving again changes nothing.
+            Drag(ViewOf({400, 500}));
+            EXPECT_EQ(view.Tools().Rect(window), (MmRect{70, 106, 105, 134}));
         } else {
-            EXPECT_TRUE(view.ToolRect(ToolWindow::Text).IsRectEmpty() &&
-                        view.ToolRect(ToolWindow::Signature).IsRectEmpty() &&
-                        view.ToolRect(ToolWindow::Picture).IsRectEmpty());
-            EXPECT_EQ(view.OverlayPage(), -1);
+            EXPECT_TRUE(view.Tools().Rect(ToolWindow::Text).IsRectEmpty() &&
+                        view.Tools().Rect(ToolWindow::Signature).IsRectEmpty() &&
+                        view.Tools().Rect(ToolWindow::Picture).IsRectEmpty());
+            EXPECT_EQ(view.Tools().OverlayPage(), -1);
         }
 
         // The right button zooms the loupe out again; no other tool but
@@ -189,34 +182,33 @@ TEST_F(ViewTest, MouseActsByToolMode)
         const int menusBefore = menu.shown;
         Click(end, Qt::RightButton);
         EXPECT_EQ(view.GetZoom(), float(c.zoomAfterRightClick));
-        EXPECT_EQ(menu.shown - menusBefore, c.tool == CChildView::TOOL_SELECT ? 1 : 0);
+        EXPECT_EQ(menu.shown - menusBefore, c.tool == CToolController::TOOL_SELECT ? 1 : 0);
     }
 }
 
 TEST_F(ViewTest, RectangleStartsOnlyOnThePageAndGrowsOnlyWhileDragged)
 {
-    view.SetToolMode(CChildView::TOOL_PICTURE);
+    view.OnPicture();
     view.SetZoom(0.5);
     Settle();
     const QRect page = view.Layout().PageRect();
-    // In the grey margin left of the page: no rectangle.
+    // In the grey margin left of the page: no rectangle, no drag.
     Press(QPoint(page.left() - 20, page.center().y()));
-    EXPECT_FALSE(view.IsDragging());
-    EXPECT_EQ(view.OverlayPage(), -1);
+    EXPECT_EQ(view.Tools().OverlayPage(), -1);
     Drag(page.center());
     Release(page.center());
-    EXPECT_TRUE(view.ToolRect(ToolWindow::Picture).IsRectEmpty());
-    EXPECT_EQ(view.ToolRect(ToolWindow::Picture), MmRect());
+    EXPECT_TRUE(view.Tools().Rect(ToolWindow::Picture).IsRectEmpty());
+    EXPECT_EQ(view.Tools().Rect(ToolWindow::Picture), MmRect());
 
     // A drawn rectangle stays as it is when the button moves across the page
     // again without a new press.
     Press(ViewOf({100, 100}));
     Drag(ViewOf({200, 200}));
     Release(ViewOf({200, 200}));
-    const MmRect drawn = view.ToolRect(ToolWindow::Picture);
+    const MmRect drawn = view.Tools().Rect(ToolWindow::Picture);
     EXPECT_FALSE(drawn.IsRectEmpty());
     Drag(ViewOf({400, 500}));
-    EXPECT_EQ(view.ToolRect(ToolWindow::Picture), drawn);
+    EXPECT_EQ(view.Tools().Rect(ToolWindow::Picture), drawn);
 }
 
 TEST_F(ViewTest, CtrlWheelZoomsOnlyTheHandToolWithinLimits)
@@ -229,22 +221,23 @@ TEST_F(ViewTest, CtrlWheelZoomsOnlyTheHandToolWithinLimits)
         double expected;
     };
     const Case cases[] = {
-        {CChildView::TOOL_HAND, 1.0, 120, Qt::ControlModifier, 1.25},
-        {CChildView::TOOL_HAND, 1.0, -120, Qt::ControlModifier, 0.75},
-        {CChildView::TOOL_HAND, 2.25, 120, Qt::ControlModifier, 2.5},
-        {CChildView::TOOL_HAND, 2.5, 120, Qt::ControlModifier, 2.5},  // 2.4 or more: no further
-        {CChildView::TOOL_HAND, 0.5, -120, Qt::ControlModifier, 0.25},
-        {CChildView::TOOL_HAND, 0.25, -120, Qt::ControlModifier, 0.25},  // 0.3 or less: no further
-        {CChildView::TOOL_LOUPE, 1.0, 120, Qt::ControlModifier, 1.0},
-        {CChildView::TOOL_TEXT, 1.0, -120, Qt::ControlModifier, 1.0},
-        {CChildView::TOOL_INK, 1.0, 120, Qt::ControlModifier, 1.0},
+        {CToolController::TOOL_HAND, 1.0, 120, Qt::ControlModifier, 1.25},
+        {CToolController::TOOL_HAND, 1.0, -120, Qt::ControlModifier, 0.75},
+        {CToolController::TOOL_HAND, 2.25, 120, Qt::ControlModifier, 2.5},
+        {CToolController::TOOL_HAND, 2.5, 120, Qt::ControlModifier, 2.5},  // 2.4 or more: no further
+        {CToolController::TOOL_HAND, 0.5, -120, Qt::ControlModifier, 0.25},
+        {CToolController::TOOL_HAND, 0.25, -120, Qt::ControlModifier, 0.25},  // 0.3 or less: no further
+        {CToolController::TOOL_LOUPE, 1.0, 120, Qt::ControlModifier, 1.0},
+        {CToolController::TOOL_TEXT, 1.0, -120, Qt::ControlModifier, 1.0},
+        {CToolController::TOOL_INK, 1.0, 120, Qt::ControlModifier, 1.0},
         // Ctrl with another key is no zoom: the page view scrolls.
-        {CChildView::TOOL_HAND, 1.0, -120, Qt::ControlModifier | Qt::ShiftModifier, 1.0},
-        {CChildView::TOOL_HAND, 1.0, -120, Qt::NoModifier, 1.0},
+        {CToolController::TOOL_HAND, 1.0, -120, Qt::ControlModifier | Qt::ShiftModifier, 1.0},
+        {CToolController::TOOL_HAND, 1.0, -120, Qt::NoModifier, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tool " << c.tool << " zoom " << c.zoom << " delta " << c.delta);
-        view.SetToolMode(c.tool);
+        view.SetZoom(1.0);
+        ChooseTool(view, c.tool);
         view.SetZoom(c.zoom);
         view.GotoPage(0);
         Settle();
@@ -266,18 +259,18 @@ TEST_F(ViewTest, CursorShowsTheToolMode)
         Qt::CursorShape shape;
     };
     const Case cases[] = {
-        {CChildView::TOOL_HAND, Qt::OpenHandCursor}, {CChildView::TOOL_LOUPE, Qt::BitmapCursor},
-        {CChildView::TOOL_TEXT, Qt::CrossCursor},    {CChildView::TOOL_SIGNATURE, Qt::CrossCursor},
-        {CChildView::TOOL_PICTURE, Qt::CrossCursor}, {CChildView::TOOL_SELECT, Qt::IBeamCursor},
-        {CChildView::TOOL_INK, Qt::ArrowCursor},     {2, Qt::ArrowCursor},
+        {CToolController::TOOL_HAND, Qt::OpenHandCursor}, {CToolController::TOOL_LOUPE, Qt::BitmapCursor},
+        {CToolController::TOOL_TEXT, Qt::CrossCursor},    {CToolController::TOOL_SIGNATURE, Qt::CrossCursor},
+        {CToolController::TOOL_PICTURE, Qt::CrossCursor}, {CToolController::TOOL_SELECT, Qt::IBeamCursor},
+        {CToolController::TOOL_INK, Qt::ArrowCursor},
     };
     for (const Case& c : cases) {
-        view.SetToolMode(c.tool);
+        ChooseTool(view, c.tool);
         Hover(ViewOf({100, 100}));
         EXPECT_EQ(view.viewport()->cursor().shape(), c.shape) << c.tool;
     }
     // The closed hand while panning.
-    view.SetToolMode(CChildView::TOOL_HAND);
+    view.OnHandTool();
     Press(ViewOf({100, 100}));
     EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ClosedHandCursor);
     Release(ViewOf({100, 100}));
@@ -290,8 +283,8 @@ TEST(ViewWithoutDocument, KeepsTheDefaultCursorAndIgnoresClicks)
     view.resize(600, 400);
     view.show();
     QApplication::processEvents();
-    for (int tool : {CChildView::TOOL_HAND, CChildView::TOOL_LOUPE, CChildView::TOOL_TEXT}) {
-        view.SetToolMode(tool);
+    for (int tool : {CToolController::TOOL_HAND, CToolController::TOOL_LOUPE, CToolController::TOOL_TEXT}) {
+        ChooseTool(view, tool);
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, QPointF(300, 200), view.viewport()->mapToGlobal(QPointF(300, 200)),
                               type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -299,9 +292,8 @@ TEST(ViewWithoutDocument, KeepsTheDefaultCursorAndIgnoresClicks)
             QApplication::sendEvent(view.viewport(), &event);
         }
         EXPECT_FALSE(view.viewport()->testAttribute(Qt::WA_SetCursor));
-        EXPECT_FALSE(view.IsPanning());
-        EXPECT_EQ(view.OverlayPage(), -1);
-        EXPECT_TRUE(view.ToolRect(ToolWindow::Text).IsRectEmpty());
+        EXPECT_EQ(view.Tools().OverlayPage(), -1);
+        EXPECT_TRUE(view.Tools().Rect(ToolWindow::Text).IsRectEmpty());
         EXPECT_EQ(view.GetZoom(), 1.0f);
     }
 }
@@ -312,12 +304,13 @@ TEST_F(ViewTest, DrawsTheInkFrameOnlyAtExactlyOneHundredPercent)
     for (double zoom : {1.0, 0.75, 0.5}) {
         view.SetZoom(zoom);
         Settle();
-        view.SetToolRect(ToolWindow::Ink, {0, 0, view.PageSize().width(), view.PageSize().height()});
+        const QSize drawn = view.InkOverlayRect().size();
+        view.Tools().SetRect(ToolWindow::Ink, {0, 0, drawn.width(), drawn.height()});
         view.viewport()->repaint();
         const QImage shown = view.viewport()->grab().toImage();
         const QRect page = view.Layout().PageRect();
         // The frame's right edge runs just beside the page, on the grey.
-        const QPoint edge(page.left() + view.PageSize().width(), 200);
+        const QPoint edge(page.left() + drawn.width(), 200);
         ASSERT_TRUE(shown.rect().contains(edge)) << zoom;
         EXPECT_EQ(QColor(shown.pixel(edge)) == frame, zoom == 1.0) << zoom;
         if (zoom == 1.0) SaveShot(shown, "ink-frame.png");
@@ -326,19 +319,18 @@ TEST_F(ViewTest, DrawsTheInkFrameOnlyAtExactlyOneHundredPercent)
 
 TEST_F(ViewTest, InkOverlayCoversThePageAfterTheFrameMoves)
 {
-    view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
-    view.InkOverlay()->show();
-    CChildView::ParkOverlay(view.InkOverlay());
+    view.OnPen();
+    ParkToolWindow(*view.Tools().Ink());
     view.ArmOverlayTimer();
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
-    WaitWithEvents([&] { return !view.IsTimerArmed(CChildView::IDT_INK_REPOSITION); });
-    EXPECT_EQ(view.InkOverlay()->geometry(), view.Layout().PageRect());
+    EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_INK_REPOSITION));
+    WaitWithEvents([&] { return !IsViewTimerArmed(view, CChildView::IDT_INK_REPOSITION); });
+    EXPECT_EQ(view.Tools().Ink()->geometry(), view.Layout().PageRect());
 
     // It follows the page as the page scrolls under it.
     view.SetScrollPosition(QPoint(0, 120));
     Settle();
-    EXPECT_EQ(view.InkOverlay()->geometry(), view.Layout().PageRect());
-    EXPECT_EQ(view.InkOverlay()->y(), -120);
+    EXPECT_EQ(view.Tools().Ink()->geometry(), view.Layout().PageRect());
+    EXPECT_EQ(view.Tools().Ink()->y(), -120);
 }
 
 TEST_F(ViewTest, TimersRetryAndPollAsArmed)
@@ -348,16 +340,16 @@ TEST_F(ViewTest, TimersRetryAndPollAsArmed)
     Settle();
     view.SetTimer(CChildView::IDT_PEN_RETRY, 1000);
     view.OnTimer(CChildView::IDT_PEN_RETRY);
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     view.SetZoom(1.0);
     view.OnTimer(CChildView::IDT_PEN_RETRY);
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
+    EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
 }
 
 TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
 {
     QApplication::clipboard()->clear();
-    view.SetToolMode(CChildView::TOOL_SELECT);
+    view.OnSelectTool();
     {
         MenuAnswer menu(CChildView::ID_CONTEXT_COPY);
         Click(ViewOf({100, 100}), Qt::RightButton);
@@ -377,14 +369,13 @@ TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
 
 TEST_F(ViewTest, EscapeHidesTheSignatureWindowFromTheView)
 {
-    view.SetToolWindow(new CSignaturePreview(view.GetImgHwnd()));
-    view.SignatureOverlay()->show();
+    view.OnSignature();
     view.setFocus();
     view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(view.SignatureOverlay()->isVisible());
+    EXPECT_FALSE(view.Tools().Signature()->isVisible());
     // Hidden, it takes no keys from the view.
     view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(view.SignatureOverlay()->isVisible());
+    EXPECT_FALSE(view.Tools().Signature()->isVisible());
 }
 
 TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
@@ -393,9 +384,7 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
     // a File, any message box) is pressed there and let go over the view once
     // the dialog has closed: it must not sign.
     FakeSigningLibrary& fake = UseFakeLibrary(view.Document());
-    quorvix::ViewSettings settings = view.Settings();
-    settings.m_bUseSntp = false;
-    view.SetSettings(settings);
+    ChangeViewSettings(view, {{"UseSntp", 0}});
     struct NoPause final : quorvix::ISigningPause {
         void Pause(int) override {}
     } noPause;
@@ -419,8 +408,8 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         view.OnSignature();
-        view.SetToolRect(ToolWindow::Signature, {30, 40, 110, 80});
-        CSignaturePreview* window = view.SignatureOverlay();
+        view.Tools().SetRect(ToolWindow::Signature, {30, 40, 110, 80});
+        CSignaturePreview* window = view.Tools().Signature();
         ASSERT_TRUE(window);
         window->GetStrokes().RemoveAll();
         quorvix::AppendNewStroke(window->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
@@ -434,7 +423,7 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
 
         send(view.viewport(), QEvent::KeyPress, c.key);
         send(view.viewport(), QEvent::KeyRelease, c.key);
-        ASSERT_EQ(view.SignatureOverlay(), window);
+        ASSERT_EQ(view.Tools().Signature(), window);
         EXPECT_EQ(window->isVisible(), !c.hides);
         EXPECT_EQ(window->GetStrokes().GetCount(), c.strokesAfter);
         EXPECT_EQ(fake.CallNames().count("InsertInk"), c.signs);

@@ -17,6 +17,7 @@
 #include "TestFolder.h"
 #include "TextPreview.h"
 #include "VarnodocLibrary.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSettings>
-
-using ToolWindow = CChildView::ToolWindow;
 
 namespace {
 
@@ -92,11 +91,10 @@ protected:
     CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
     {
         m_view->OnText();
-        CTextPreview* overlay = m_view->TextOverlay();
+        CTextPreview* overlay = m_view->Tools().Text();
         overlay->SetText(text);
-        m_view->SetToolRect(ToolWindow::Text, rc);
-        m_view->SetOverlayPage(1);
-        m_view->SetToolMode(CChildView::TOOL_TEXT);
+        m_view->Tools().SetRect(ToolWindow::Text, rc);
+        m_view->Tools().SetOverlayPage(1);
         return *overlay;
     }
 
@@ -104,26 +102,22 @@ protected:
     CPicturePreview& PlacePicture(QSize size = QSize(230, 150), MmRect rc = {20, 120, 80, 160})
     {
         m_view->OnPicture();
-        CPicturePreview* overlay = m_view->PictureOverlay();
+        CPicturePreview* overlay = m_view->Tools().Picture();
         overlay->resize(size);
         m_chooser.AnswerWith(m_picturePath);
         overlay->OnOpenPicture();
-        m_view->SetToolRect(ToolWindow::Picture, rc);
-        m_view->SetOverlayPage(1);
-        m_view->SetToolMode(CChildView::TOOL_PICTURE);
+        m_view->Tools().SetRect(ToolWindow::Picture, rc);
+        m_view->Tools().SetOverlayPage(1);
         return *overlay;
     }
 
     // A stroke drawn with the pen across the current page.
     CDrawPreview& DrawInk(const std::vector<QPoint>& points)
     {
-        m_view->SetToolWindow(new CDrawPreview(m_view->GetImgHwnd()));
-        m_view->InkOverlay()->setGeometry(m_view->InkOverlayRect());
-        m_view->InkOverlay()->show();
-        m_view->InkOverlay()->ShowDrawMode();
-        if (!points.empty()) testinput::Stroke(*m_view->InkOverlay(), points);
-        m_view->SetToolMode(CChildView::TOOL_INK);
-        return *m_view->InkOverlay();
+        m_view->OnPen();
+        CDrawPreview& ink = *m_view->Tools().Ink();
+        if (!points.empty()) testinput::Stroke(ink, points);
+        return ink;
     }
 
     // A line across the current page at y = 200, as the library draws it
@@ -174,6 +168,7 @@ TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
     const struct {
         const char* name;
         QString typed;
+        const char* spec;  // the stored font: face, height, weight, italic
         const char* face;
         int points;
         bool bold;
@@ -181,23 +176,18 @@ TEST_F(ApplyTest, InsertTextReceivesTheRectangleFontColourPageAndLines)
         uint32_t color;
         QString passed;
     } cases[] = {
-        {"one line, default font", QStringLiteral("Hello"), "Arial", 10, false, false, 0, QStringLiteral("Hello")},
-        {"lines joined by CR LF", QStringLiteral("first\nsecond\n\nfourth"), "Times New Roman", 13, true, true,
-         0x0000FF, QStringLiteral("first\r\nsecond\r\n\r\nfourth")},
-        {"non-Latin text", QStringLiteral("Grüße ½ €"), "DejaVu Sans", 24, false, true, 0x00FF00,
-         QStringLiteral("Grüße ½ €")},
+        {"one line, default font", QStringLiteral("Hello"), "Arial,-13,400,0", "Arial", 10, false, false, 0,
+         QStringLiteral("Hello")},
+        {"lines joined by CR LF", QStringLiteral("first\nsecond\n\nfourth"), "Times New Roman,-16,700,1",
+         "Times New Roman", 13, true, true, 0x0000FF, QStringLiteral("first\r\nsecond\r\n\r\nfourth")},
+        {"non-Latin text", QStringLiteral("Grüße ½ €"), "DejaVu Sans,-31,400,1", "DejaVu Sans", 24, false, true,
+         0x00FF00, QStringLiteral("Grüße ½ €")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        quorvix::ViewSettings settings = m_view->Settings();
-        settings.m_font.face = QString::fromLatin1(c.face);
-        settings.m_font.points = c.points;
-        settings.m_font.bold = c.bold;
-        settings.m_font.italic = c.italic;
-        settings.m_font.color = c.color;
-        m_view->SetSettings(settings);
+        ChangeViewSettings(*m_view, {{"Font", QString::fromUtf8(c.spec)}, {"FontColor", c.color}});
         TypeText(c.typed, {20, 30, 150, 60});
-        m_view->ApplyText();
+        m_view->Tools().Apply(ToolWindow::Text);
         const FakeCall* call = LastCall(QStringLiteral("InsertText"));
         ASSERT_NE(call, nullptr);
         const QStringList expected{m_view->Document().GetWorkingCopy(),
@@ -230,7 +220,7 @@ TEST_F(ApplyTest, AppliedTextReplacesTheWorkingCopyAndEmptiesTheBox)
     EXPECT_FALSE(m_view->Document().IsTextExtracted());
     EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
     EXPECT_TRUE(overlay.GetText().isEmpty());
-    EXPECT_TRUE(m_view->ToolRect(ToolWindow::Text).IsRectEmpty());
+    EXPECT_TRUE(m_view->Tools().Rect(ToolWindow::Text).IsRectEmpty());
     EXPECT_EQ(overlay.geometry(), QRect(0, 0, 1, 1));
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_TRUE(m_boxes.empty());
@@ -241,15 +231,15 @@ TEST_F(ApplyTest, NothingToApplyCallsNothing)
     // An empty or hidden text box, an empty ink overlay, a picture box
     // without a picture.
     TypeText(QString());
-    m_view->ApplyText();
+    m_view->Tools().Apply(ToolWindow::Text);
     TypeText(QStringLiteral("hidden")).hide();
-    m_view->ApplyText();
-    EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("hidden"));
+    m_view->Tools().Apply(ToolWindow::Text);
+    EXPECT_EQ(m_view->Tools().Text()->GetText(), QStringLiteral("hidden"));
     DrawInk({});
-    m_view->ApplyInk();
+    m_view->Tools().Apply(ToolWindow::Ink);
     PlacePicture();
-    m_view->PictureOverlay()->ClearPicture();
-    m_view->ApplyPicture();
+    m_view->Tools().Picture()->ClearPicture();
+    m_view->Tools().Apply(ToolWindow::Picture);
     for (const FakeCall& call : m_fake->calls)
         EXPECT_FALSE(call.name.startsWith(QStringLiteral("Insert"))) << call.name.toStdString();
     EXPECT_EQ(ReadFile(Working()), m_original);
@@ -291,7 +281,7 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
                                      "2", "Zelvoran Quorvix"}));
         EXPECT_FALSE(overlay.HasPicture());
         EXPECT_FALSE(overlay.isVisible());
-        EXPECT_TRUE(m_view->ToolRect(ToolWindow::Picture).IsRectEmpty());
+        EXPECT_TRUE(m_view->Tools().Rect(ToolWindow::Picture).IsRectEmpty());
         EXPECT_TRUE(TemporaryPngs().isEmpty());
     }
     EXPECT_TRUE(m_view->Document().IsModified());
@@ -303,7 +293,7 @@ TEST_F(ApplyTest, APictureHiddenByEscapeIsStillTheUsersToApply)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&overlay, &escape);
     ASSERT_FALSE(overlay.isVisible());
-    m_view->ApplyPicture();
+    m_view->Tools().Apply(ToolWindow::Picture);
     EXPECT_NE(LastCall(QStringLiteral("InsertImage")), nullptr);
     EXPECT_FALSE(overlay.HasPicture());
 }
@@ -314,14 +304,14 @@ TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
     const QString inkText = ink.GetInkText();
     ASSERT_FALSE(inkText.isEmpty());
     const int snapshots = m_view->Document().History().GetSize();
-    m_view->ApplyInk();
+    m_view->Tools().Apply(ToolWindow::Ink);
     const FakeCall* call = LastCall(QStringLiteral("InsertInk"));
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->args, (QStringList{m_view->Document().GetWorkingCopy(), m_view->Document().GetOutputCopy(), "1",
                                        "0", inkText, "Zelvoran Quorvix", "", ""}));
-    EXPECT_EQ(m_view->InkOverlay(), nullptr);
-    EXPECT_EQ(m_view->ToolMode(), CChildView::TOOL_HAND);
-    EXPECT_TRUE(m_view->ToolRect(ToolWindow::Ink).IsRectEmpty());
+    EXPECT_EQ(m_view->Tools().Ink(), nullptr);
+    EXPECT_EQ(m_view->Tools().ToolMode(), CToolController::TOOL_HAND);
+    EXPECT_TRUE(m_view->Tools().Rect(ToolWindow::Ink).IsRectEmpty());
     EXPECT_TRUE(m_view->Document().IsModified());
     EXPECT_EQ(m_view->Document().History().GetSize(), snapshots + 1);
 }
@@ -368,11 +358,11 @@ TEST_F(ApplyTest, AppliedInkStaysOnItsPageUntilThePageIsShownAgain)
         ASSERT_EQ(InkShown(), 0);
         if (c.library) c.library(*m_fake);
         DrawInk(InkLine());
-        m_view->ApplyInk();
+        m_view->Tools().Apply(ToolWindow::Ink);
         if (c.meanwhile) c.meanwhile(*m_view);
         // The worker's answer is not taken before events are processed.
         ASSERT_TRUE(m_view->IsBusy() || !m_view->Document().IsModified());
-        ASSERT_EQ(m_view->InkOverlay(), nullptr);
+        ASSERT_EQ(m_view->Tools().Ink(), nullptr);
         EXPECT_EQ(InkShown() > 50, c.shownMeanwhile);
         ASSERT_TRUE(SettleView(*m_view));
         EXPECT_EQ(InkShown(), 0);
@@ -388,7 +378,7 @@ TEST_F(ApplyTest, KeptInkScrollsWithThePageAndGivesWayToTheRendering)
     m_view->resize(500, 420);
     ASSERT_TRUE(SettleView(*m_view));
     DrawInk(InkLine());
-    m_view->ApplyInk();
+    m_view->Tools().Apply(ToolWindow::Ink);
     ASSERT_TRUE(m_view->IsBusy());
     EXPECT_GT(InkShown(), 50);
     m_view->SetScrollPosition({0, 60});
@@ -425,9 +415,9 @@ TEST_F(ApplyTest, AProtectedWorkingCopyGivesOneMessageAndChangesNothing)
     EXPECT_TRUE(TemporaryPngs().isEmpty());
 
     DrawInk({{100, 100}, {300, 100}});
-    m_view->ApplyInk();
-    ASSERT_NE(m_view->InkOverlay(), nullptr);
-    EXPECT_EQ(m_view->InkOverlay()->GetStrokes().GetCount(), 1);
+    m_view->Tools().Apply(ToolWindow::Ink);
+    ASSERT_NE(m_view->Tools().Ink(), nullptr);
+    EXPECT_EQ(m_view->Tools().Ink()->GetStrokes().GetCount(), 1);
 
     EXPECT_EQ(m_boxes.size(), 3u);
     for (const FakeCall& call : m_fake->calls)
@@ -452,7 +442,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         text.OnAccept();
         EXPECT_EQ(text.GetText(), QStringLiteral("try again"));
         EXPECT_TRUE(text.isVisible());
-        EXPECT_FALSE(m_view->ToolRect(ToolWindow::Text).IsRectEmpty());
+        EXPECT_FALSE(m_view->Tools().Rect(ToolWindow::Text).IsRectEmpty());
 
         CPicturePreview& picture = PlacePicture();
         picture.OnAccept();
@@ -461,11 +451,11 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         EXPECT_TRUE(TemporaryPngs().isEmpty());
 
         DrawInk({{100, 100}, {300, 100}});
-        m_view->ApplyInk();
-        ASSERT_NE(m_view->InkOverlay(), nullptr);
-        EXPECT_EQ(m_view->InkOverlay()->GetStrokes().GetCount(), 1);
-        EXPECT_EQ(m_view->ToolMode(), CChildView::TOOL_INK);
-        m_view->SetToolWindow(static_cast<CDrawPreview*>(nullptr));
+        m_view->Tools().Apply(ToolWindow::Ink);
+        ASSERT_NE(m_view->Tools().Ink(), nullptr);
+        EXPECT_EQ(m_view->Tools().Ink()->GetStrokes().GetCount(), 1);
+        EXPECT_EQ(m_view->Tools().ToolMode(), CToolController::TOOL_INK);
+        m_view->OnCancelTool();
 
         EXPECT_EQ(ReadFile(Working()), m_original);
         EXPECT_FALSE(m_view->Document().IsModified());
@@ -486,14 +476,14 @@ TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
     m_fake->results[QStringLiteral("InsertText")] = 0;
     TypeText(QStringLiteral("keep me")).hide();
     m_view->OnSignature();
-    EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("keep me"));
-    EXPECT_EQ(m_view->SignatureOverlay(), nullptr);
+    EXPECT_EQ(m_view->Tools().Text()->GetText(), QStringLiteral("keep me"));
+    EXPECT_EQ(m_view->Tools().Signature(), nullptr);
     EXPECT_EQ(ReadFile(Working()), m_original);
 
     m_fake->results[QStringLiteral("InsertText")] = 1;
     m_view->OnSignature();
-    EXPECT_TRUE(m_view->TextOverlay()->GetText().isEmpty());
-    EXPECT_NE(m_view->SignatureOverlay(), nullptr);
+    EXPECT_TRUE(m_view->Tools().Text()->GetText().isEmpty());
+    EXPECT_NE(m_view->Tools().Signature(), nullptr);
     EXPECT_NE(ReadFile(Working()), m_original);
 }
 
@@ -502,14 +492,14 @@ TEST_F(ApplyTest, AMissingExportInsertsNothingButStillEmptiesTheWindows)
     m_fake->missing = {QStringLiteral("InsertText"), QStringLiteral("InsertImage"), QStringLiteral("InsertInk")};
     const int snapshots = m_view->Document().History().GetSize();
     CTextPreview& text = TypeText(QStringLiteral("lost"));
-    m_view->ApplyText();
+    m_view->Tools().Apply(ToolWindow::Text);
     EXPECT_TRUE(text.GetText().isEmpty());
     CPicturePreview& picture = PlacePicture();
-    m_view->ApplyPicture();
+    m_view->Tools().Apply(ToolWindow::Picture);
     EXPECT_FALSE(picture.HasPicture());
     DrawInk({{100, 100}, {300, 100}});
-    m_view->ApplyInk();
-    EXPECT_EQ(m_view->InkOverlay(), nullptr);
+    m_view->Tools().Apply(ToolWindow::Ink);
+    EXPECT_EQ(m_view->Tools().Ink(), nullptr);
     EXPECT_EQ(ReadFile(Working()), m_original);
     EXPECT_FALSE(m_view->Document().IsModified());
     // Only the picture's road takes a snapshot without its export.
@@ -521,14 +511,14 @@ TEST_F(ApplyTest, WithoutTheLibraryNothingHappensAndNothingIsShown)
 {
     m_fake->libraryMissing = true;
     CTextPreview& text = TypeText(QStringLiteral("kept"));
-    m_view->ApplyText();
+    m_view->Tools().Apply(ToolWindow::Text);
     EXPECT_EQ(text.GetText(), QStringLiteral("kept"));
     CPicturePreview& picture = PlacePicture();
-    m_view->ApplyPicture();
+    m_view->Tools().Apply(ToolWindow::Picture);
     EXPECT_TRUE(picture.HasPicture());
     DrawInk({{100, 100}, {300, 100}});
-    m_view->ApplyInk();
-    EXPECT_NE(m_view->InkOverlay(), nullptr);
+    m_view->Tools().Apply(ToolWindow::Ink);
+    EXPECT_NE(m_view->Tools().Ink(), nullptr);
     EXPECT_TRUE(m_fake->calls.empty());
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(TemporaryPngs().isEmpty());
@@ -540,7 +530,7 @@ TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
     const QByteArray afterText = ReadFile(Working());
     PlacePicture().OnAccept();
     ASSERT_NE(ReadFile(Working()), afterText);
-    ASSERT_TRUE(m_view->Document().CanUndo());
+    ASSERT_TRUE(m_view->Document().History().CanUndo());
     m_view->OnEditUndo();
     EXPECT_EQ(ReadFile(Working()), afterText);
     m_view->OnEditUndo();
@@ -564,10 +554,7 @@ QString PageText(const QString& pdf, int page)
 TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
 {
     UseRealLibrary();
-    quorvix::ViewSettings settings = m_view->Settings();
-    settings.m_font.face = QStringLiteral("Arial");
-    settings.m_font.points = 14;
-    m_view->SetSettings(settings);
+    ChangeViewSettings(*m_view, {{"Font", QStringLiteral("Arial,-18,400,0")}});
     TypeText(QStringLiteral("Quarterly figures\nsigned off"), {20, 30, 180, 60}).OnAccept();
     EXPECT_TRUE(m_view->Document().IsModified());
     const QString secondPage = PageText(Working(), 2);
@@ -584,8 +571,8 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     std::vector<QPoint> line;
     for (int x = 100; x <= 300; x += 20) line.emplace_back(x, 200);
     DrawInk(line);
-    m_view->ApplyInk();
-    EXPECT_EQ(m_view->InkOverlay(), nullptr);
+    m_view->Tools().Apply(ToolWindow::Ink);
+    EXPECT_EQ(m_view->Tools().Ink(), nullptr);
 
     EXPECT_EQ(fixtures::QpdfCheck(Working().toStdString()), "");
     EXPECT_EQ(ReadFile(Working()), ReadFile(m_view->Document().GetOutputCopy()));
@@ -658,7 +645,7 @@ TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(m_boxes[0].text.startsWith(QStringLiteral("The opened document is protected.")));
     EXPECT_EQ(ReadFile(Working()), m_original);
-    EXPECT_EQ(m_view->TextOverlay()->GetText(), QStringLiteral("refused"));
+    EXPECT_EQ(m_view->Tools().Text()->GetText(), QStringLiteral("refused"));
 }
 
 }  // namespace

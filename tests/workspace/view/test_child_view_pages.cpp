@@ -24,8 +24,6 @@
 
 #include <functional>
 
-using ToolWindow = CChildView::ToolWindow;
-
 namespace {
 
 // Keeps the names the view offers for its output and cancels every dialog.
@@ -76,19 +74,18 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
         SCOPED_TRACE(c.command);
         view.GotoPage(0);
         view.GotoPage(c.from);  // Previous View goes back to page 0
-        view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
-        view.SetToolWindow(new CSignaturePreview(view.GetImgHwnd()));
-        if (!view.PictureOverlay()) view.SetToolWindow(new CPicturePreview(view.GetImgHwnd()));
-        view.SetToolMode(CChildView::TOOL_SIGNATURE);
-        view.SetToolRect(ToolWindow::Signature, {10, 10, 50, 30});
+        view.OnText();
+        view.OnPicture();
+        view.OnSignature();
+        view.Tools().SetRect(ToolWindow::Signature, {10, 10, 50, 30});
         EXPECT_TRUE(view.OnCmdMsg(c.command));
         EXPECT_EQ(view.GetPageNum(), c.expected);
-        EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
-        EXPECT_TRUE(view.ToolRect(ToolWindow::Signature).IsRectEmpty());
-        EXPECT_EQ(view.TextOverlay(), nullptr);
-        EXPECT_EQ(view.SignatureOverlay(), nullptr);
+        EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
+        EXPECT_TRUE(view.Tools().Rect(ToolWindow::Signature).IsRectEmpty());
+        EXPECT_EQ(view.Tools().Text(), nullptr);
+        EXPECT_EQ(view.Tools().Signature(), nullptr);
         // The picture is no page's yet: it stays.
-        EXPECT_NE(view.PictureOverlay(), nullptr);
+        EXPECT_NE(view.Tools().Picture(), nullptr);
     }
     // Next View returns to where Previous View left.
     view.OnNextView();
@@ -98,12 +95,11 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
 TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
 {
     // No frame, so no page box: nothing moves and nothing closes.
-    view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
-    view.SetToolMode(CChildView::TOOL_TEXT);
+    view.OnText();
     view.OnGotoPage();
     EXPECT_EQ(view.GetPageNum(), 0);
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_TEXT);
-    EXPECT_NE(view.TextOverlay(), nullptr);
+    EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_TEXT);
+    EXPECT_NE(view.Tools().Text(), nullptr);
 }
 
 // How the user answers the ink question, and how the export fares on Yes.
@@ -120,20 +116,19 @@ protected:
         };
     }
 
-    // Page 1 shown from its top, with a stroke in the ink overlay (hidden as
-    // the Select tool leaves it, or shown in the pen's mode) and text typed
-    // in the text window.
+    // Page 1 shown from its top, with a stroke in the ink window (hidden, as
+    // the view tools leave it, or shown in the pen's mode) and text typed in
+    // the text window, which the pen left hidden.
     void InkOnFirstPage(bool hidden)
     {
+        view.OnCancelTool();
         view.GotoPage(0);
         Settle();
-        view.SetToolWindow(new CDrawPreview(view.GetImgHwnd()));
-        view.InkOverlay()->show();
-        quorvix::AppendNewStroke(view.InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
-        view.SetToolMode(CChildView::TOOL_INK);
-        if (hidden) view.OnSelectTool();
-        view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
-        view.TextOverlay()->SetText("typed");
+        view.OnText();
+        view.OnPen();
+        quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        if (hidden) view.Tools().Ink()->hide();
+        view.Tools().Text()->SetText("typed");
         fake->calls.clear();
         pageAtInsert = -1;
     }
@@ -172,7 +167,7 @@ TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails
              {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
             SCOPED_TRACE(testing::Message() << "hidden " << hidden << " answer " << int(answer));
             InkOnFirstPage(hidden);
-            const int toolMode = view.ToolMode();
+            const int toolMode = view.Tools().ToolMode();
             AnswerBoxes boxes(Answer(answer));
             EXPECT_TRUE(view.OnCmdMsg(ID_GOTO_NEXT_PAGE));
             ASSERT_EQ(boxes.Asked().size(), Boxes(answer));
@@ -184,11 +179,11 @@ TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails
             if (Kept(answer)) {
                 // Nothing is lost and nothing moves: the user can try again.
                 EXPECT_EQ(view.GetPageNum(), 0);
-                ASSERT_NE(view.InkOverlay(), nullptr);
+                ASSERT_NE(view.Tools().Ink(), nullptr);
                 EXPECT_EQ(view.InkStrokeCount(), 1);
-                EXPECT_EQ(view.ToolMode(), toolMode);
-                ASSERT_NE(view.TextOverlay(), nullptr);
-                EXPECT_EQ(view.TextOverlay()->GetText(), "typed");
+                EXPECT_EQ(view.Tools().ToolMode(), toolMode);
+                ASSERT_NE(view.Tools().Text(), nullptr);
+                EXPECT_EQ(view.Tools().Text()->GetText(), "typed");
                 continue;
             }
             if (answer == InkAnswer::Yes) {
@@ -197,9 +192,9 @@ TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails
                 EXPECT_EQ(pageAtInsert, 0);
             }
             EXPECT_EQ(view.GetPageNum(), 1);
-            EXPECT_EQ(view.InkOverlay(), nullptr);
-            EXPECT_EQ(view.TextOverlay(), nullptr);
-            EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+            EXPECT_EQ(view.Tools().Ink(), nullptr);
+            EXPECT_EQ(view.Tools().Text(), nullptr);
+            EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
         }
     }
 }
@@ -242,12 +237,12 @@ TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
             ASSERT_EQ(boxes.Asked().size(), Boxes(answer));
             EXPECT_EQ(InsertInkCalls(), InsertInkCallsFor(answer));
             // The text window keeps to its own page whatever happens.
-            ASSERT_NE(view.TextOverlay(), nullptr);
-            EXPECT_EQ(view.TextOverlay()->GetText(), "typed");
+            ASSERT_NE(view.Tools().Text(), nullptr);
+            EXPECT_EQ(view.Tools().Text()->GetText(), "typed");
             if (Kept(answer)) {
                 EXPECT_EQ(view.GetPageNum(), 0);
                 EXPECT_EQ(view.InkStrokeCount(), 1);
-                EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
+                EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_INK);
                 continue;
             }
             if (answer == InkAnswer::Yes) {
@@ -255,8 +250,8 @@ TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
                 EXPECT_EQ(pageAtInsert, 0);
             }
             EXPECT_EQ(view.GetPageNum(), move.page);
-            EXPECT_EQ(view.InkOverlay(), nullptr);
-            EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+            EXPECT_EQ(view.Tools().Ink(), nullptr);
+            EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
         }
         // Without ink the view moves as it always did, without a question.
         view.OnCancelTool();
@@ -383,25 +378,25 @@ TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
         bool selection;
     };
     const Case cases[] = {
-        {ID_TOOL_SELECT, CChildView::TOOL_SELECT, true},
-        {ID_TOOL_HAND, CChildView::TOOL_HAND, false},
-        {ID_TOOL_LOUPE, CChildView::TOOL_LOUPE, false},
+        {ID_TOOL_SELECT, CToolController::TOOL_SELECT, true},
+        {ID_TOOL_HAND, CToolController::TOOL_HAND, false},
+        {ID_TOOL_LOUPE, CToolController::TOOL_LOUPE, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        view.SetToolWindow(view.InkOverlay() ? view.InkOverlay() : new CDrawPreview(view.GetImgHwnd()));
-        view.InkOverlay()->show();
-        view.SetToolWindow(new CTextPreview(view.GetImgHwnd()));
-        view.SetToolRect(ToolWindow::Text, {1, 1, 5, 5});
-        view.SetToolRect(ToolWindow::Ink, {0, 0, 10, 10});
+        view.OnText();
+        view.OnPen();
+        view.Tools().SetRect(ToolWindow::Text, {1, 1, 5, 5});
+        view.Tools().SetRect(ToolWindow::Ink, {0, 0, 10, 10});
         EXPECT_TRUE(view.OnCmdMsg(c.command));
-        EXPECT_EQ(view.ToolMode(), c.tool);
+        EXPECT_EQ(view.Tools().ToolMode(), c.tool);
         EXPECT_EQ(view.IsTextSelectionAllowed(), c.selection);
-        EXPECT_TRUE(view.ToolRect(ToolWindow::Text).IsRectEmpty() && view.ToolRect(ToolWindow::Ink).IsRectEmpty());
-        EXPECT_EQ(view.TextOverlay(), nullptr);
+        EXPECT_TRUE(view.Tools().Rect(ToolWindow::Text).IsRectEmpty() &&
+                    view.Tools().Rect(ToolWindow::Ink).IsRectEmpty());
+        EXPECT_EQ(view.Tools().Text(), nullptr);
         // The ink stays, hidden, for a later Pen to show again.
-        ASSERT_NE(view.InkOverlay(), nullptr);
-        EXPECT_FALSE(view.InkOverlay()->isVisible());
+        ASSERT_NE(view.Tools().Ink(), nullptr);
+        EXPECT_FALSE(view.Tools().Ink()->isVisible());
         EXPECT_TRUE(view.Document().IsTextExtracted());
         CCmdUI check(c.command);
         view.OnUpdateCmdUI(check);

@@ -5,6 +5,7 @@
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
 #include "DocumentAuthor.h"
+#include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
@@ -12,7 +13,10 @@
 #include "PdfFixtures.h"
 #include "QuorvixApp.h"
 #include "SettingsStore.h"
+#include "SignaturePreview.h"
+#include "Stroke.h"
 #include "TestFolder.h"
+#include "TextPreview.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -71,7 +75,7 @@ protected:
         view.OnUpdateCmdUI(ui);
         return ui.m_enabled.value_or(false);
     }
-    QByteArray Working() const { return ReadFile(view.Document().GetWorkingCopy()); }
+    QByteArray Working() { return ReadFile(view.Document().GetWorkingCopy()); }
 
     TestFolder folder;
     QString first, second;
@@ -97,16 +101,19 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
 {
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_FALSE(Enabled(ID_EDIT_REDO));
-    view.Document().SetSigned(true);
-    view.Document().SetProtected(true);
+    Open(second);
+    ASSERT_EQ(SignWithFake(view.Document()), EditOutcome::Applied);
+    ASSERT_EQ(view.Document().Protect(""), EditOutcome::Applied);
     view.Document().SetTextExtracted(true);
-    view.SetToolMode(CChildView::TOOL_TEXT);
+    view.OnText();
+    boxAnswer = win::IDNO;
+    fake->calls.clear();
     Open(first);
     EXPECT_EQ(view.Document().GetOriginalPath(), first);
     EXPECT_EQ(view.GetPageCount(), 1);
     EXPECT_FALSE(view.Document().IsModified() || view.Document().IsSigned() || view.Document().IsProtected() ||
                  view.Document().IsTextExtracted());
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
+    EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
     const QByteArray opened = ReadFile(first);
     EXPECT_EQ(Working(), opened);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
@@ -164,8 +171,7 @@ TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocum
     EXPECT_EQ(view.Document().History().GetSize(), 1);
 
     // By name (the command line): only the text flag goes, the others stay.
-    Edit();
-    view.Document().SetSigned(true);
+    ASSERT_EQ(SignWithFake(view.Document()), EditOutcome::Applied);
     view.Document().SetTextExtracted(true);
     view.OpenDocument(first);
     EXPECT_EQ(view.GetPageCount(), 1);
@@ -373,6 +379,70 @@ TEST_F(DocumentCommandsTest, OpeningOverUnsavedWorkAsksAsClosingDoes)
     Open(second);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(view.GetPageCount(), 2);
+}
+
+TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
+{
+    // The tool buttons, of which exactly one shows pressed.
+    const UINT tools[] = {ID_TOOL_HAND,   ID_TOOL_LOUPE, ID_TOOL_SELECT,    ID_TOOL_PEN,
+                          ID_TOOL_ERASER, ID_TOOL_TEXT,  ID_TOOL_SIGNATURE, ID_TOOL_PICTURE};
+    struct Case {
+        const char* name;
+        bool byName;
+        bool handFirst;  // the ink hidden by the hand tool before the open
+    };
+    const Case cases[] = {
+        {"File Open over the pen", false, false},
+        {"File Open after Hand", false, true},
+        {"by name over the pen", true, false},
+        {"by name after Hand", true, true},
+    };
+    view.resize(800, 600);
+    view.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(first);
+        // Every window opened once with nothing in it, then given content:
+        // a stroke of ink, typed text and a signature.
+        view.OnText();
+        view.OnSignature();
+        view.OnPen();
+        quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        view.Tools().Text()->SetText("typed");
+        quorvix::AppendNewStroke(view.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
+        boxAnswer = win::IDNO;
+        if (c.handFirst) view.OnHandTool();
+        boxes.clear();
+        answer = second;
+
+        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        ASSERT_EQ(view.GetPageCount(), 2);
+
+        EXPECT_EQ(view.InkStrokeCount(), 0);
+        EXPECT_EQ(view.SignatureStrokeCount(), 0);
+        EXPECT_TRUE(!view.Tools().Text() || view.Tools().Text()->GetText().isEmpty());
+        int pressed = 0;
+        for (UINT id : tools) {
+            CCmdUI ui(id);
+            view.OnUpdateCmdUI(ui);
+            pressed += ui.m_checked.value_or(false);
+        }
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
+
+        // Nothing of the old document is left to ask about or to write.
+        boxes.clear();
+        fake->calls.clear();
+        view.OnText();
+        view.OnSignature();
+        view.OnPen();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(fake->calls.empty());
+        EXPECT_EQ(Working(), ReadFile(second));
+        view.OnCancelTool();
+    }
 }
 
 TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)

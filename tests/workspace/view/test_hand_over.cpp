@@ -153,7 +153,7 @@ TEST_F(HandOverTest, CancelAtTheSavePromptHandsNothingOver)
 {
     view->OpenDocument(document);
     view->Document().SetModified(true);
-    view->Document().SetSigned(true);
+    ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
     const QByteArray before = Working();
     promptAnswer = win::IDCANCEL;
     for (UINT command : {ID_FILE_EMAIL, ID_VIEW_IN_ACROBAT}) {
@@ -178,7 +178,7 @@ TEST_F(HandOverTest, EmailAttachesACopyOfTheWorkingCopyAsItIsAfterTheOffer)
     for (int answer : {win::IDYES, win::IDNO}) {
         SCOPED_TRACE(answer);
         view->Document().SetModified(true);
-        view->Document().SetSigned(true);
+        ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
         promptAnswer = answer;
         const int promptsBefore = SavePrompts();
         mailer.attached.clear();
@@ -212,7 +212,7 @@ TEST_F(HandOverTest, ViewOpensOneCopyAndNeverClosesIt)
 {
     view->OpenDocument(document);
     view->Document().SetModified(true);
-    view->Document().SetSigned(true);
+    ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
     view->OnCmdMsg(ID_VIEW_IN_ACROBAT);
     EXPECT_EQ(SavePrompts(), 1);
     // One open, and no other request: nothing asks the viewer to close the

@@ -201,7 +201,7 @@ TEST_F(OpenSaveTest, TheLibraryIsReadAheadSilentlyAndTheFirstEditStillDecides)
         view.show();
         view.OpenDocument(document);
         ASSERT_TRUE(WaitWithEvents([&] { return view.IsIdle() && !view.Document().IsOpeningWaiting(); }));
-        ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().IsLoadingSigningLibraryAhead(); }));
+        ASSERT_TRUE(WaitWithEvents([&] { return !view.Document().SigningLibrary().IsLoadingAhead(); }));
         EXPECT_EQ(IsMapped(QFileInfo(programFolder.QPath()).canonicalFilePath() + "/libvarnodoc.so"), c.loadedAhead);
         EXPECT_TRUE(boxes.isEmpty());
 
@@ -266,7 +266,7 @@ TEST_F(OpenSaveTest, ADocumentIsOnScreenBeforeItsWorkingCopyAndIsClosedWhenTheCo
     EXPECT_TRUE(boxes[0].contains("the file cannot be read.")) << boxes[0].toStdString();
     EXPECT_EQ(view.GetPageCount(), 0);
     EXPECT_FALSE(view.Document().HasWorkingCopy());
-    EXPECT_FALSE(view.Document().CanUndo());
+    EXPECT_FALSE(view.Document().History().CanUndo());
 }
 
 TEST_F(OpenSaveTest, TheProgramLeavesNoTemporaryFileBehind)

@@ -23,6 +23,7 @@
 #include "TessalyDlg.h"
 #include "TestFolder.h"
 #include "TimeStamp.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,6 @@
 #include <string>
 #include <vector>
 
-using ToolWindow = CChildView::ToolWindow;
 using quorvix::InkPoint;
 
 namespace {
@@ -46,35 +46,25 @@ std::vector<std::vector<InkPoint>> StrokesOf(const quorvix::CStrokeList& list)
     return strokes;
 }
 
-class PdaSignature : public ::testing::Test {
+class PdaSignature : public FramedViewTest {
 protected:
     void SetUp() override
     {
-        QSettings("Zelvoran", "Quorvix").clear();
+        FramedViewTest::SetUp();
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Please sign here"}));
-
-        frame = MakeFrameWithView(app, view);
-        frame->OpenDocumentInView(document);
-        ASSERT_TRUE(SettleView(*view));
-        quorvix::ViewSettings settings = view->Settings();
-        settings.m_bUseSntp = false;
-        view->SetSettings(settings);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        QSettings("Zelvoran", "Quorvix").clear();
+        Build(document);
+        ChangeViewSettings(*view, {{"UseSntp", 0}});
     }
 
     // The Signature tool over a rectangle of the page: the window shows.
     CSignaturePreview& OpenSignatureWindow()
     {
         view->OnSignature();
-        view->SetOverlayPage(0);
-        view->SetToolRect(ToolWindow::Signature, {30, 60, 110, 100});
+        view->Tools().SetOverlayPage(0);
+        view->Tools().SetRect(ToolWindow::Signature, {30, 60, 110, 100});
         EXPECT_TRUE(SettleView(*view));
-        CSignaturePreview* window = view->SignatureOverlay();
+        CSignaturePreview* window = view->Tools().Signature();
         EXPECT_TRUE(window && window->isVisible());
         return *window;
     }
@@ -89,9 +79,6 @@ protected:
     SigningProgramFolder programFolder{7};
     TestFolder folder;
     QString document;
-    CQuorvixApp app;
-    std::unique_ptr<CMainFrame> frame;
-    CChildView* view = nullptr;
     MessageBoxRecorder boxes{win::IDNO};
     struct NoPause final : quorvix::ISigningPause {
         void Pause(int) override {}

@@ -6,12 +6,14 @@
 #include "ChooserAnswerer.h"
 #include "DocumentSeal.h"
 #include "FakeSigningLibrary.h"
+#include "FrameWithView.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PasswordDlg.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
+#include "QuorvixApp.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,8 @@ namespace {
 // A working copy with the placeholder the library leaves, so the fake's
 // output (the input and one more line) has a place for the seal.
 const QByteArray kDocument = "%PDF-1.4\n1 0 obj << /DocumentHash /" + QByteArray(30, 'X') + " >> endobj\n%%EOF\n";
+// The same with a signature in it, as the fake writes one.
+const QByteArray kSigned = kDocument + "% InsertInk\n";
 
 QByteArray Sealed(QByteArray bytes)
 {
@@ -119,14 +123,14 @@ TEST_F(ProtectionCommandsTest, TheOfferProtectsASignedDocumentOnce)
         boxes.AnswerWith([&c](const win::MessageBoxRequest&) { return c.answer; });
         Type(c.typed);
         const std::size_t titlesBefore = dialogs.Titles().size();
-        view->Document().SetSigned(true);
+        ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
 
         view->OfferProtection();
         EXPECT_EQ(Asked(), c.asked) << c.what;
         EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
         EXPECT_EQ(Protections(), QStringList{c.password}) << c.what;
         EXPECT_TRUE(view->Document().IsProtected()) << c.what;
-        EXPECT_EQ(Working(), Sealed(kDocument + "% ProtectDocument\n")) << c.what;
+        EXPECT_EQ(Working(), Sealed(kSigned + "% ProtectDocument\n")) << c.what;
         EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working()) << c.what;
 
         // The next save asks nothing more.
@@ -143,8 +147,10 @@ TEST_F(ProtectionCommandsTest, TheOfferIsNotMadeWhereItCannotProtect)
     view->OfferProtection();
     EXPECT_TRUE(boxes.Asked().empty());
 
-    // Without the library: no offer either.
-    view->Document().SetSigned(true);
+    // Without the library: no offer either. (A library not loaded yet,
+    // since the signature loaded the first one.)
+    ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
+    fake = &UseFakeLibrary(view->Document());
     fake->libraryMissing = true;
     view->OfferProtection();
     EXPECT_TRUE(boxes.Asked().empty());
@@ -155,17 +161,17 @@ TEST_F(ProtectionCommandsTest, TheOfferIsNotMadeWhereItCannotProtect)
     view->OfferProtection();
     EXPECT_EQ(Asked(), QStringList{"VD4"});
     EXPECT_FALSE(view->Document().IsProtected());
-    EXPECT_EQ(Working(), kDocument);
+    EXPECT_EQ(Working(), kSigned);
 }
 
 TEST_F(ProtectionCommandsTest, SaveAsPdfSavesTheSealedDocument)
 {
     const QString target = folder.QPath("saved.pdf");
     ChooserAnswerer chooser(target);
-    view->Document().SetSigned(true);
+    ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
     view->OnFileSaveAsPdf();
     EXPECT_EQ(Asked(), QStringList{"VD4"});
-    EXPECT_EQ(ReadFile(target), Sealed(kDocument + "% ProtectDocument\n"));
+    EXPECT_EQ(ReadFile(target), Sealed(kSigned + "% ProtectDocument\n"));
 }
 
 TEST_F(ProtectionCommandsTest, ProtectAsksThePasswordAndProtects)
@@ -187,12 +193,14 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
         std::function<void(ProtectionCommandsTest&)> arrange;
         QStringList asked;
         int dialogs;
+        bool isProtected = false;  // the library finds the working copy protected
     };
     const Case cases[] = {
         {"already protected",
          [](ProtectionCommandsTest& t) { t.fake->results["IsDocumentProtected"] = 1; },
          {"VD6"},
-         0},
+         0,
+         true},
         {"blanks only", [](ProtectionCommandsTest& t) { t.Type("   "); }, {}, 1},
         {"Cancel in the dialog", [](ProtectionCommandsTest& t) { t.Type(std::nullopt); }, {}, 1},
         {"Cancel in the save prompt",
@@ -226,7 +234,7 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
         view->OnProtectDocument();
         EXPECT_EQ(Asked(), c.asked) << c.what;
         EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
-        EXPECT_FALSE(view->Document().IsProtected()) << c.what;
+        EXPECT_EQ(view->Document().IsProtected(), c.isProtected) << c.what;
     }
 
     // Without a document nothing is asked at all.
@@ -279,18 +287,76 @@ TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
     view->OnUnprotectDocument();
     EXPECT_EQ(fake->CallNames().count("RemoveDocumentProtection"), 1);
 
-    // The right password: VD8, both copies the unprotected document, the
-    // flag as it was.
+    // The right password: VD8, both copies the unprotected document, which
+    // no longer counts as protected and is a change to save.
     fake->missing.clear();
     fake->results["IsDocumentProtected"] = 1;
     fake->results.erase("RemoveDocumentProtection");
-    view->Document().SetProtected(true);
+    EXPECT_FALSE(view->Document().IsModified());
     Type("pw");
     view->OnUnprotectDocument();
     EXPECT_EQ(Asked(), QStringList{"VD8"});
     EXPECT_EQ(Working(), kDocument + "% RemoveDocumentProtection\n");
     EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
-    EXPECT_TRUE(view->Document().IsProtected());
+    EXPECT_FALSE(view->Document().IsProtected());
+    EXPECT_TRUE(view->Document().IsModified());
+}
+
+TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCopy)
+{
+    using Step = std::function<void(CChildView&, FakeSigningLibrary&)>;
+    const Step protect = [this](CChildView& v, FakeSigningLibrary&) {
+        Type("pw");
+        v.OnProtectDocument();
+    };
+    const Step unprotect = [this](CChildView& v, FakeSigningLibrary& f) {
+        f.results["IsDocumentProtected"] = 1;
+        Type("pw");
+        v.OnUnprotectDocument();
+        f.results["IsDocumentProtected"] = 0;
+    };
+    const Step undo = [](CChildView& v, FakeSigningLibrary&) { v.OnEditUndo(); };
+    struct Case {
+        const char* what;
+        bool sign;
+        std::vector<Step> steps;
+        bool offered;  // Save as PDF offers protection
+    };
+    const Case cases[] = {
+        {"protect", false, {protect}, false},
+        {"sign, protect", true, {protect}, false},
+        {"sign, protect, unprotect", true, {protect, unprotect}, true},
+        {"sign, protect, undo", true, {protect, undo}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuorvixApp app;
+        CChildView* framed = nullptr;
+        std::unique_ptr<CMainFrame> frame = MakeFrameWithView(app, framed);
+        FakeSigningLibrary& library = UseFakeLibrary(framed->Document());
+        framed->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
+        frame->OpenDocumentInView(path);
+        if (c.sign) {
+            ASSERT_EQ(SignWithFake(framed->Document()), EditOutcome::Applied);
+        }
+        framed->Document().SetModified(false);  // as saving leaves it
+        boxes.AnswerWith(win::IDOK);
+        for (const Step& step : c.steps) step(*framed, library);
+
+        // The protection is a change: closing asks, and Cancel keeps the program.
+        boxes.Clear();
+        boxes.AnswerWith(win::IDCANCEL);
+        EXPECT_FALSE(frame->close());
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].text, "The currently opened document has been modified.\nSave changes to it?");
+
+        boxes.Clear();
+        boxes.AnswerWith(win::IDNO);
+        QFile::remove(folder.QPath("saved.pdf"));
+        ChooserAnswerer chooser(folder.QPath("saved.pdf"));
+        framed->OnFileSaveAsPdf();
+        EXPECT_EQ(Asked(), c.offered ? QStringList{"VD4"} : QStringList{});
+    }
 }
 
 TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)

@@ -26,23 +26,17 @@
 
 namespace {
 
-class RealProtectionTest : public ::testing::Test {
+class RealProtectionTest : public FramedViewTest {
 protected:
     void SetUp() override
     {
-        QSettings("Zelvoran", "Quorvix").clear();
+        FramedViewTest::SetUp();
         keyFile = programFolder.KeyFile();
         document = folder.QPath("contract.pdf");
         fixtures::FixtureSpec spec;
         spec.pages.resize(2);
         fixtures::WritePdf(document.toStdString(), spec);
-        frame = MakeFrameWithView(app, view);
-        frame->OpenDocumentInView(document);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        QSettings("Zelvoran", "Quorvix").clear();
+        Build(document);
     }
 
     // One signature through the document's edit path, as accepting the
@@ -71,9 +65,6 @@ protected:
     TestFolder folder;
     QString keyFile;
     QString document;
-    CQuorvixApp app;
-    std::unique_ptr<CMainFrame> frame;
-    CChildView* view = nullptr;
     QStringList boxes;
     MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
         boxes.push_back(request.text);

@@ -56,38 +56,26 @@ std::vector<StrokeLook> LooksOf(const quorvix::CStrokeList& strokes)
 
 const QString kNotValid = QStringLiteral("Signature file is not valid");
 
-class SignatureFilesTest : public ::testing::Test {
+class SignatureFilesTest : public FramedViewTest {
 protected:
     void SetUp() override
     {
-        QSettings("Zelvoran", "Quorvix").clear();
+        FramedViewTest::SetUp();
         if (HasFailure()) return;
         document = folder.QPath("one.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(document, {"Sign here"}));
     }
-    void TearDown() override
-    {
-        frame.reset();
-        QSettings("Zelvoran", "Quorvix").clear();
-    }
 
-    // The frame finds the key file in the program folder as it starts.
-    CChildView& Build()
-    {
-        frame = MakeFrameWithView(app, view);
-        frame->OpenDocumentInView(document);
-        EXPECT_TRUE(SettleView(*view));
-        return *view;
-    }
+    CChildView& Build() { return FramedViewTest::Build(document); }
     // The signature window over a rectangle, with two strokes in it drawn
     // in a pen that loading does not keep.
     CSignaturePreview& SignatureWithStrokes()
     {
         view->OnSignature();
-        view->SetOverlayPage(0);
-        view->SetToolRect(CChildView::ToolWindow::Signature, {30, 40, 110, 80});
+        view->Tools().SetOverlayPage(0);
+        view->Tools().SetRect(ToolWindow::Signature, {30, 40, 110, 80});
         EXPECT_TRUE(SettleView(*view));
-        CSignaturePreview& window = *view->SignatureOverlay();
+        CSignaturePreview& window = *view->Tools().Signature();
         quorvix::AppendNewStroke(window.GetStrokes(), 4, 0x0000FF)->m_pointArray = {{10, 12}, {40, 50}, {70, 20}};
         quorvix::AppendNewStroke(window.GetStrokes(), 4, 0x0000FF)->m_pointArray = {{100, 30}, {120, 60}};
         return window;
@@ -106,9 +94,6 @@ protected:
     std::mt19937_64 random{23};
     const QString& keyFile = programFolder.KeyFile();
     QString document;
-    CQuorvixApp app;
-    std::unique_ptr<CMainFrame> frame;
-    CChildView* view = nullptr;
     MessageBoxRecorder boxes{win::IDOK};
     ChooserAnswerer chooser;
 };
@@ -271,10 +256,10 @@ TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
         {"visible without strokes", [&] { v.OnSignature(); }, false, true},
         {"visible with strokes",
          [&] {
-             quorvix::AppendNewStroke(v.SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
+             quorvix::AppendNewStroke(v.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
          },
          true, true},
-        {"hidden", [&] { v.SignatureOverlay()->OnClose(); }, false, false},
+        {"hidden", [&] { v.Tools().Signature()->OnClose(); }, false, false},
     };
     for (const Step& s : steps) {
         s.act();

@@ -16,6 +16,7 @@
 #include "SignatureWriter.h"
 #include "Stroke.h"
 #include "TestFolder.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-using ToolWindow = CChildView::ToolWindow;
 
 namespace {
 
@@ -71,9 +70,7 @@ protected:
         Settle();
         ASSERT_EQ(view->GetPageCount(), 5);
         fake = &UseFakeLibrary(view->Document());
-        quorvix::ViewSettings settings = view->Settings();
-        settings.m_bUseSntp = false;
-        view->SetSettings(settings);
+        ChangeViewSettings(*view, {{"UseSntp", 0}});
     }
     void TearDown() override
     {
@@ -96,17 +93,17 @@ protected:
     // Signs the slot shown now, as the user would: a stroke, then Accept.
     void SignShownSlot()
     {
-        quorvix::AppendNewStroke(view->SignatureOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
+        quorvix::AppendNewStroke(view->Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
         view->ApplySignature();
     }
     void ExpectPlaced(int page, const quorvix::MmRect& rc, const char* what)
     {
         Settle();
         EXPECT_EQ(view->GetPageNum(), page) << what;
-        EXPECT_EQ(view->OverlayPage(), page) << what;
-        EXPECT_EQ(view->ToolRect(ToolWindow::Signature), rc) << what;
-        ASSERT_TRUE(view->SignatureOverlay()) << what;
-        EXPECT_TRUE(view->SignatureOverlay()->isVisible()) << what;
+        EXPECT_EQ(view->Tools().OverlayPage(), page) << what;
+        EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature), rc) << what;
+        ASSERT_TRUE(view->Tools().Signature()) << what;
+        EXPECT_TRUE(view->Tools().Signature()->isVisible()) << what;
         ExpectInSight(what);
     }
     // The signature window lies wholly inside the view, and so does its
@@ -114,7 +111,7 @@ protected:
     void ExpectInSight(const char* what)
     {
         const QRect room = view->viewport()->rect();
-        CSignaturePreview& window = *view->SignatureOverlay();
+        CSignaturePreview& window = *view->Tools().Signature();
         EXPECT_TRUE(room.contains(window.geometry())) << what << ": window " << window.geometry().y() << "+"
                                                       << window.geometry().height() << " in " << room.height();
         const QWidget& accept = *window.Button(CSignaturePreview::IDC_ACCEPT);
@@ -231,13 +228,13 @@ TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurn)
     for (int i = 0; i < 2; ++i) {
         SignShownSlot();
         EXPECT_EQ(view->SigningProcess().CurrentIndex(), i + 1);
-        ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+        ASSERT_TRUE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
         view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         ExpectPlaced(expectedPages[i], expectedRects[i], "next");
     }
     SignShownSlot();
     EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
-    EXPECT_FALSE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_FALSE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
     QStringList pages;
     for (const FakeCall& call : fake->calls)
         if (call.name == "InsertInk") pages << call.args[2];
@@ -269,7 +266,7 @@ TEST_F(SigningProcessTest, EverySlotIsScrolledWhollyIntoSight)
         for (int i = 0; i < c.signedBefore; ++i) {
             Settle();
             SignShownSlot();
-            ASSERT_TRUE(view->IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+            ASSERT_TRUE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
             view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
         }
         const Place& p = c.places[size_t(c.signedBefore)];
@@ -339,7 +336,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
         }
     }
     // The history walked back to B as opened, never to A.
-    EXPECT_FALSE(view->Document().CanUndo());
+    EXPECT_FALSE(view->Document().History().CanUndo());
 }
 
 TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
@@ -347,11 +344,11 @@ TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
     WriteSignaturesXml({{2147483000, 2147483000, 2147483000, 2147483000, 1}});
     view->OnSignNow();
     Settle();
-    EXPECT_EQ(view->ToolRect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
+    EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
     EXPECT_EQ(view->GetPageNum(), 0);
     // Scrolled as far as the page goes, and the window is nowhere on it.
     EXPECT_GT(view->GetScrollPosition().y(), 0);
-    const QRect at = view->SignatureOverlay()->geometry();
+    const QRect at = view->Tools().Signature()->geometry();
     EXPECT_FALSE(at.intersects(view->viewport()->rect())) << at.x() << "," << at.y();
     EXPECT_TRUE(boxes.Asked().empty());
 }
@@ -379,9 +376,8 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         view->GotoPage(0);
         Settle();
         view->OnSignature();  // the signature window of an earlier signature
-        view->SetToolWindow(new CDrawPreview(view->GetImgHwnd()));
-        view->InkOverlay()->show();
-        quorvix::AppendNewStroke(view->InkOverlay()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
+        view->OnPen();
+        quorvix::AppendNewStroke(view->Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         fake->calls.clear();
         fake->results["InsertInk"] = c.insertResult;
         std::vector<int> pagesAtInsert;
@@ -405,7 +401,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         EXPECT_EQ(view->InkStrokeCount(), c.inkKept ? 1 : 0);
         // The slot waits for another try when the page was kept.
         EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
-        EXPECT_EQ(view->ToolRect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
+        EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
         fake->onCall = nullptr;
         view->OnCancelTool();
     }

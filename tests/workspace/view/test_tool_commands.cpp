@@ -1,37 +1,47 @@
-// The editor tool commands of the document view: which tool windows each tool
-// settles, in which order, what Yes, No and Cancel do, Cancel's tear-down,
-// Erase All, the update states and the Pen and Eraser retry at 100 %.
+// The editor tool commands of the document view and the tool controller
+// behind them: which tool windows each tool settles, in which order, what
+// Yes, No and Cancel do (Yes writes through the document, with the
+// recording fake library), Cancel's tear-down, Erase All, the update states
+// and the Pen and Eraser retry at 100 %.
 #include "ChildView.h"
+#include "ChooserAnswerer.h"
 #include "ColorLabel.h"
 #include "DrawPreview.h"
+#include "FakeSigningLibrary.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PicturePreview.h"
 #include "SignaturePreview.h"
+#include "SignatureWriter.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
-#include "ViewSeams.h"
+#include "ViewTestSupport.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-using ToolWindow = CChildView::ToolWindow;
-
-// Records what Yes applies instead of writing into a document.
-class RecordingApply : public quorvix::IToolWindowApply {
-public:
-    bool Apply(CChildView&, ToolWindow window) override
-    {
-        static const char* const names[] = {"ink", "text", "signature", "picture"};
-        applied.push_back(names[int(window)]);
-        return true;
+// What Yes wrote into the document, by window, from the library's calls: a
+// signature is ink with its record.
+std::vector<std::string> Written(const FakeSigningLibrary& library)
+{
+    std::vector<std::string> written;
+    for (const FakeCall& call : library.calls) {
+        if (call.name == "InsertInk") written.push_back(call.args[3] == "1" ? "signature" : "ink");
+        if (call.name == "InsertText") written.push_back("text");
+        if (call.name == "InsertImage") written.push_back("picture");
     }
-    std::vector<std::string> applied;
+    return written;
+}
+
+struct NoPause final : quorvix::ISigningPause {
+    void Pause(int) override {}
 };
 
 // Answers the questions in turn and notes which were asked.
@@ -74,11 +84,21 @@ class ToolCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A signature is ink with its record alone here: no time server, no
+        // lines below it.
+        QSettings("Zelvoran", "Quorvix").clear();
+        ChangeViewSettings(view, {{"UseSntp", 0}, {"InsertTimeStamp", 0}});
+        fake = &UseFakeLibrary(view.Document());
         view.resize(800, 600);
         view.show();
         view.OpenDocument(QString::fromStdString(SourceDir() + "/tests/fixtures/pdflatex-outline.pdf"));
         ASSERT_GT(view.GetPageCount(), 0);
+        // Drawn once, so the ink frame has the page's size to take.
+        ASSERT_TRUE(SettleView(view));
     }
+    void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }
+
+    CToolController& Tools() { return view.Tools(); }
 
     // Opens every tool window once (nothing pending yet), then gives the ink,
     // text and signature windows content. The picture tool is left in force.
@@ -90,9 +110,9 @@ protected:
         view.OnSignature();
         view.OnPicture();
         ASSERT_TRUE(none.asked.empty());
-        AddStroke(view.InkOverlay()->GetStrokes());
-        view.TextOverlay()->SetText(QStringLiteral("hello"));
-        AddStroke(view.SignatureOverlay()->GetStrokes());
+        AddStroke(Tools().Ink()->GetStrokes());
+        Tools().Text()->SetText(QStringLiteral("hello"));
+        AddStroke(Tools().Signature()->GetStrokes());
     }
 
     CCmdUI Update(UINT id)
@@ -102,9 +122,10 @@ protected:
         return ui;
     }
 
-    RecordingApply applies;
-    quorvix::ScopedFake<quorvix::IToolWindowApply> fakeApply{applies};
+    NoPause noPause;
+    quorvix::ScopedFake<quorvix::ISigningPause> pauseFake{noPause};
     CChildView view;
+    FakeSigningLibrary* fake = nullptr;
 };
 
 struct SettleCase {
@@ -131,7 +152,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {Yes, Yes},
          {"VD19", "VD20"},
          {"text", "signature"},
-         CChildView::TOOL_INK,
+         CToolController::TOOL_INK,
          1,
          "",
          0},
@@ -142,7 +163,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {No, No},
          {"VD19", "VD20"},
          {},
-         CChildView::TOOL_INK,
+         CToolController::TOOL_INK,
          1,
          "",
          0},
@@ -153,7 +174,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {Cancel},
          {"VD19"},
          {},
-         CChildView::TOOL_PICTURE,
+         CToolController::TOOL_PICTURE,
          1,
          "hello",
          1},
@@ -164,8 +185,8 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {Yes, No},
          {"VD22", "VD20"},
          {"ink"},
-         CChildView::TOOL_TEXT,
-         1,
+         CToolController::TOOL_TEXT,
+         0,
          "hello",
          0},
         {"Text with Save Ink Automatically: ink applied without a question",
@@ -175,8 +196,8 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {No},
          {"VD20"},
          {"ink"},
-         CChildView::TOOL_TEXT,
-         1,
+         CToolController::TOOL_TEXT,
+         0,
          "hello",
          0},
         {"Signature: No to the ink, Cancel to the text",
@@ -186,7 +207,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {No, Cancel},
          {"VD22", "VD19"},
          {},
-         CChildView::TOOL_PICTURE,
+         CToolController::TOOL_PICTURE,
          0,
          "hello",
          1},
@@ -197,8 +218,8 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {Yes, Yes, Yes},
          {"VD22", "VD19", "VD20"},
          {"ink", "text", "signature"},
-         CChildView::TOOL_PICTURE,
-         1,
+         CToolController::TOOL_PICTURE,
+         0,
          "",
          0},
         {"Yes applies a signature closed with Esc",
@@ -208,7 +229,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          {No, Yes},
          {"VD22", "VD20"},
          {"signature"},
-         CChildView::TOOL_TEXT,
+         CToolController::TOOL_TEXT,
          0,
          "hello",
          0},
@@ -216,23 +237,82 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
     for (const SettleCase& c : cases) {
         SCOPED_TRACE(c.name);
         view.OnCancelTool();
-        applies.applied.clear();
-        quorvix::ViewSettings settings = view.Settings();
-        settings.m_bSaveInkAuto = c.saveInkAuto;
-        view.SetSettings(settings);
+        ChangeViewSettings(view, {{"SaveInkAuto", c.saveInkAuto ? 1 : 0}});
         OpenAllWithContent();
-        if (c.hideSignatureFirst) view.SignatureOverlay()->OnClose();
+        if (c.hideSignatureFirst) Tools().Signature()->OnClose();
+        fake->calls.clear();
 
         Questions questions;
         questions.answers = c.answers;
         (view.*c.command)();
         EXPECT_EQ(questions.asked, c.asked);
-        EXPECT_EQ(applies.applied, c.applied);
-        EXPECT_EQ(view.ToolMode(), c.toolModeAfter);
+        EXPECT_EQ(Written(*fake), c.applied);
+        EXPECT_EQ(Tools().ToolMode(), c.toolModeAfter);
         EXPECT_EQ(view.InkStrokeCount(), c.inkStrokesAfter);
-        EXPECT_EQ(view.TextOverlay()->GetText().toStdString(), c.textAfter);
+        EXPECT_EQ(Tools().Text()->GetText().toStdString(), c.textAfter);
         EXPECT_EQ(view.SignatureStrokeCount(), c.signatureStrokesAfter);
     }
+}
+
+TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutTypedTextAndAChosenPicture)
+{
+    struct Case {
+        const char* name;
+        void (CChildView::*command)();
+        int answer;
+        std::vector<std::string> applied;
+        int toolModeAfter;
+        bool textKept;
+    };
+    const Case cases[] = {
+        {"Hand, Yes applies the text", &CChildView::OnHandTool, Yes, {"text"}, CToolController::TOOL_HAND, false},
+        {"Hand, No lets it go", &CChildView::OnHandTool, No, {}, CToolController::TOOL_HAND, false},
+        {"Hand, Cancel keeps the text and its tool",
+         &CChildView::OnHandTool,
+         Cancel,
+         {},
+         CToolController::TOOL_TEXT,
+         true},
+        {"Loupe asks too", &CChildView::OnLoupe, No, {}, CToolController::TOOL_LOUPE, false},
+        {"Select asks too", &CChildView::OnSelectTool, Yes, {"text"}, CToolController::TOOL_SELECT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.OnCancelTool();
+        fake->calls.clear();
+        view.OnText();
+        Tools().Text()->SetText(QStringLiteral("hello"));
+
+        Questions questions;
+        questions.answers = {c.answer};
+        (view.*c.command)();
+        EXPECT_EQ(questions.asked, std::vector<std::string>{"VD19"});
+        EXPECT_EQ(Written(*fake), c.applied);
+        EXPECT_EQ(Tools().ToolMode(), c.toolModeAfter);
+        if (c.textKept) {
+            ASSERT_NE(Tools().Text(), nullptr);
+            EXPECT_EQ(Tools().Text()->GetText(), QStringLiteral("hello"));
+        } else {
+            EXPECT_TRUE(!Tools().Text() || Tools().Text()->GetText().isEmpty());
+        }
+    }
+
+    // A chosen picture is asked about the same way; No lets it go.
+    TestFolder folder;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.QPath("red.png")));
+    view.OnCancelTool();
+    view.OnPicture();
+    ChooserAnswerer chooser(folder.QPath("red.png"));
+    Tools().Picture()->OnOpenPicture();
+    ASSERT_TRUE(Tools().Picture()->HasPicture());
+    Questions questions;
+    questions.answers = {No};
+    view.OnHandTool();
+    EXPECT_EQ(questions.asked, std::vector<std::string>{"VD21"});
+    EXPECT_FALSE(Tools().Picture()->HasPicture());
+    EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_HAND);
 }
 
 TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
@@ -241,41 +321,41 @@ TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
     Questions questions;
     questions.answers = {No, No};
     view.OnPen();
-    for (QWidget* window : {static_cast<QWidget*>(view.TextOverlay()), static_cast<QWidget*>(view.SignatureOverlay()),
-                            static_cast<QWidget*>(view.PictureOverlay())}) {
+    for (QWidget* window : {static_cast<QWidget*>(Tools().Text()), static_cast<QWidget*>(Tools().Signature()),
+                            static_cast<QWidget*>(Tools().Picture())}) {
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->geometry(), QRect(0, 0, 1, 1));
     }
     // Back to Pen: the ink kept through the other tools, the overlay over the
     // page in draw mode with the frame around the page.
-    EXPECT_TRUE(view.InkOverlay()->isVisible());
-    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kDrawMode);
-    EXPECT_EQ(view.InkOverlay()->geometry(), view.InkOverlayRect());
-    EXPECT_EQ(view.ToolRect(ToolWindow::Ink),
-              (quorvix::MmRect{0, 0, view.PageSize().width(), view.PageSize().height()}));
+    EXPECT_TRUE(Tools().Ink()->isVisible());
+    EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
+    EXPECT_EQ(Tools().Ink()->geometry(), view.InkOverlayRect());
+    EXPECT_EQ(Tools().Rect(ToolWindow::Ink),
+              (quorvix::MmRect{0, 0, view.InkOverlayRect().width(), view.InkOverlayRect().height()}));
 
     // Eraser keeps the strokes and only switches the mode.
     view.OnEraser();
-    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kEraseMode);
+    EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kEraseMode);
     EXPECT_EQ(view.InkStrokeCount(), 1);
 
     // An empty ink overlay is only hidden when another tool comes.
-    view.InkOverlay()->GetStrokes().RemoveAll();
+    Tools().Ink()->GetStrokes().RemoveAll();
     view.OnSignature();
-    EXPECT_FALSE(view.InkOverlay()->isVisible());
-    EXPECT_EQ(view.InkOverlay()->geometry(), view.InkOverlayRect());
-    EXPECT_TRUE(view.SignatureOverlay()->isVisible());
-    EXPECT_TRUE(view.ToolRect(ToolWindow::Ink).IsRectEmpty());
+    EXPECT_FALSE(Tools().Ink()->isVisible());
+    EXPECT_EQ(Tools().Ink()->geometry(), view.InkOverlayRect());
+    EXPECT_TRUE(Tools().Signature()->isVisible());
+    EXPECT_TRUE(Tools().Rect(ToolWindow::Ink).IsRectEmpty());
 }
 
 TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
 {
     OpenAllWithContent();
     std::vector<std::string> destroyed;
-    const std::pair<QWidget*, const char*> windows[] = {{view.PictureOverlay(), "picture"},
-                                                        {view.SignatureOverlay(), "signature"},
-                                                        {view.TextOverlay(), "text"},
-                                                        {view.InkOverlay(), "ink"}};
+    const std::pair<QWidget*, const char*> windows[] = {{Tools().Picture(), "picture"},
+                                                        {Tools().Signature(), "signature"},
+                                                        {Tools().Text(), "text"},
+                                                        {Tools().Ink(), "ink"}};
     for (const auto& [window, name] : windows)
         QObject::connect(window, &QObject::destroyed, [&destroyed, name = name] { destroyed.push_back(name); });
 
@@ -283,18 +363,18 @@ TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
     view.OnCancelTool();
     EXPECT_TRUE(none.asked.empty());
     EXPECT_EQ(destroyed, (std::vector<std::string>{"ink", "text", "signature", "picture"}));
-    EXPECT_EQ(view.InkOverlay(), nullptr);
-    EXPECT_EQ(view.TextOverlay(), nullptr);
-    EXPECT_EQ(view.SignatureOverlay(), nullptr);
-    EXPECT_EQ(view.PictureOverlay(), nullptr);
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_HAND);
-    EXPECT_TRUE(view.ToolRect(ToolWindow::Ink).IsRectEmpty());
-    EXPECT_TRUE(applies.applied.empty());
+    EXPECT_EQ(Tools().Ink(), nullptr);
+    EXPECT_EQ(Tools().Text(), nullptr);
+    EXPECT_EQ(Tools().Signature(), nullptr);
+    EXPECT_EQ(Tools().Picture(), nullptr);
+    EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_HAND);
+    EXPECT_TRUE(Tools().Rect(ToolWindow::Ink).IsRectEmpty());
+    EXPECT_TRUE(Written(*fake).empty());
 
     // With no window left, Cancel leaves the tool in force.
     view.OnLoupe();
     view.OnCancelTool();
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_LOUPE);
+    EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_LOUPE);
 }
 
 TEST_F(ToolCommandsTest, EraseAllClearsTheInkAndIsEnabledOnlyForVisibleInk)
@@ -302,16 +382,16 @@ TEST_F(ToolCommandsTest, EraseAllClearsTheInkAndIsEnabledOnlyForVisibleInk)
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "no ink overlay";
     view.OnPen();
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "empty";
-    AddStroke(view.InkOverlay()->GetStrokes());
-    AddStroke(view.InkOverlay()->GetStrokes());
+    AddStroke(Tools().Ink()->GetStrokes());
+    AddStroke(Tools().Ink()->GetStrokes());
     EXPECT_TRUE(*Update(ID_ERASE_ALL).m_enabled);
-    view.InkOverlay()->hide();
+    Tools().Ink()->hide();
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "hidden";
     view.OnPen();
     view.OnEraseAll();
     EXPECT_EQ(view.InkStrokeCount(), 0);
-    EXPECT_TRUE(view.InkOverlay()->isVisible());
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
+    EXPECT_TRUE(Tools().Ink()->isVisible());
+    EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_INK);
 }
 
 TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
@@ -341,7 +421,7 @@ TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
                                             {ID_TOOL_CANCEL, true, false}});
     view.OnSignature();
     check("signature", {{ID_TOOL_SIGNATURE, true, true}, {ID_TOOL_PICTURE, true, false}});
-    view.SignatureOverlay()->OnClose();
+    Tools().Signature()->OnClose();
     check("signature closed with Esc", {{ID_TOOL_SIGNATURE, true, false}, {ID_TOOL_CANCEL, false, false}});
     view.OnText();
     check("text", {{ID_TOOL_TEXT, true, true}, {ID_TOOL_CANCEL, true, false}});
@@ -361,16 +441,16 @@ TEST_F(ToolCommandsTest, PenAwayFrom100PercentRetriesOnceTheZoomIsThere)
     view.SetZoom(1.5);
     view.OnPen();
     EXPECT_EQ(view.GetZoom(), 1.0f);
-    EXPECT_TRUE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-    EXPECT_EQ(view.InkOverlay(), nullptr);
+    EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
+    EXPECT_EQ(Tools().Ink(), nullptr);
 
     view.OnTimer(CChildView::IDT_PEN_RETRY);
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-    ASSERT_NE(view.InkOverlay(), nullptr);
-    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kDrawMode);
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_INK);
-    EXPECT_EQ(view.ToolRect(ToolWindow::Ink),
-              (quorvix::MmRect{0, 0, view.PageSize().width(), view.PageSize().height()}));
+    EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
+    ASSERT_NE(Tools().Ink(), nullptr);
+    EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
+    EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_INK);
+    EXPECT_EQ(Tools().Rect(ToolWindow::Ink),
+              (quorvix::MmRect{0, 0, view.InkOverlayRect().width(), view.InkOverlayRect().height()}));
 }
 
 TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
@@ -393,34 +473,34 @@ TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
             view.OnCancelTool();
             view.SetZoom(2.0);
             timer == CChildView::IDT_PEN_RETRY ? view.OnPen() : view.OnEraser();
-            ASSERT_TRUE(view.IsTimerArmed(timer));
+            ASSERT_TRUE(IsViewTimerArmed(view, timer));
             stopper.run();
-            EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_PEN_RETRY));
-            EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_ERASER_RETRY));
+            EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
+            EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_ERASER_RETRY));
         }
     }
     // Pen at 100 % ends a pending Eraser retry, which would reopen ink later.
     view.SetZoom(2.0);
     view.OnEraser();
     view.OnPen();
-    EXPECT_FALSE(view.IsTimerArmed(CChildView::IDT_ERASER_RETRY));
-    EXPECT_EQ(view.InkOverlay()->GetMode(), CDrawPreview::kDrawMode);
+    EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_ERASER_RETRY));
+    EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
 }
 
 TEST_F(ToolCommandsTest, SignatureWindowAcceptAppliesThroughTheView)
 {
     view.OnSignature();
-    AddStroke(view.SignatureOverlay()->GetStrokes());
-    view.SignatureOverlay()->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
-    EXPECT_EQ(applies.applied, std::vector<std::string>{"signature"});
-    EXPECT_FALSE(view.SignatureOverlay()->isVisible());
+    AddStroke(Tools().Signature()->GetStrokes());
+    Tools().Signature()->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
+    EXPECT_EQ(Written(*fake), std::vector<std::string>{"signature"});
+    EXPECT_FALSE(Tools().Signature()->isVisible());
     // Created once per view, then reused.
-    CSignaturePreview* first = view.SignatureOverlay();
+    CSignaturePreview* first = Tools().Signature();
     view.OnSignature();
-    EXPECT_EQ(view.SignatureOverlay(), first);
-    EXPECT_EQ(view.SignatureOverlay()->parentWidget(), view.GetImgHwnd());
-    EXPECT_TRUE(view.SignatureOverlay()->isVisible());
-    EXPECT_EQ(view.ToolMode(), CChildView::TOOL_SIGNATURE);
+    EXPECT_EQ(Tools().Signature(), first);
+    EXPECT_EQ(Tools().Signature()->parentWidget(), view.GetImgHwnd());
+    EXPECT_TRUE(Tools().Signature()->isVisible());
+    EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_SIGNATURE);
 }
 
 }  // namespace

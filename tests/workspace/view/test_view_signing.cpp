@@ -23,6 +23,7 @@
 #include "TestFolder.h"
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,6 @@
 #include <chrono>
 #include <memory>
 #include <random>
-
-using ToolWindow = CChildView::ToolWindow;
 
 namespace {
 
@@ -80,9 +79,7 @@ protected:
         frame = MakeFrameWithView(app, view);
         frame->OpenDocumentInView(document);
         Settle();
-        quorvix::ViewSettings settings = view->Settings();
-        settings.m_bUseSntp = false;
-        view->SetSettings(settings);
+        ChangeViewSettings(*view, {{"UseSntp", 0}});
         return *view;
     }
 
@@ -101,10 +98,10 @@ protected:
         view->GotoPage(page);
         Settle();
         view->OnSignature();
-        view->SetOverlayPage(page);
-        view->SetToolRect(ToolWindow::Signature, rc);
+        view->Tools().SetOverlayPage(page);
+        view->Tools().SetRect(ToolWindow::Signature, rc);
         Settle();
-        CSignaturePreview& window = *view->SignatureOverlay();
+        CSignaturePreview& window = *view->Tools().Signature();
         Mouse(window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
         for (int i = 1; i <= 8; ++i) Mouse(window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
         Mouse(window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
@@ -155,10 +152,7 @@ private:
 TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
 {
     CChildView& v = Build();
-    quorvix::ViewSettings settings = v.Settings();
-    settings.m_bInsertIdentificator = true;
-    settings.m_strSignatureID = QStringLiteral("Lab 3");
-    v.SetSettings(settings);
+    ChangeViewSettings(v, {{"InsertIdentificator", 1}, {"SignatureID", QStringLiteral("Lab 3")}});
     const quorvix::MmRect rc{30, 60, 110, 100};
     CSignaturePreview& window = DrawSignature(1, rc);
     ASSERT_EQ(window.GetStrokes().GetCount(), 1);
@@ -170,7 +164,7 @@ TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
     EXPECT_TRUE(v.Document().IsSigned());
     EXPECT_TRUE(v.Document().IsModified());
     EXPECT_EQ(window.GetStrokes().GetCount(), 0);
-    EXPECT_TRUE(v.ToolRect(ToolWindow::Signature).IsRectEmpty());
+    EXPECT_TRUE(v.Tools().Rect(ToolWindow::Signature).IsRectEmpty());
     EXPECT_EQ(v.Document().History().GetSize(), 2);
     EXPECT_TRUE(boxes.empty());
 
@@ -215,13 +209,11 @@ TEST_F(SigningTest, SettingsChooseTheLinesWritten)
     };
     for (const Case& c : cases) {
         CChildView& v = Build();
-        quorvix::ViewSettings settings = v.Settings();
-        settings.m_bInsertTimeStamp = c.timeStamp;
-        settings.m_bInsertIdentificator = c.identificator;
-        settings.m_bInsertText = c.customText;
-        settings.m_strSignatureID = QStringLiteral("Lab 3");
-        settings.m_strSignatureText = QStringLiteral("Approved by QA");
-        v.SetSettings(settings);
+        ChangeViewSettings(v, {{"InsertTimeStamp", c.timeStamp ? 1 : 0},
+                               {"InsertIdentificator", c.identificator ? 1 : 0},
+                               {"InsertText", c.customText ? 1 : 0},
+                               {"SignatureID", QStringLiteral("Lab 3")},
+                               {"SignatureText", QStringLiteral("Approved by QA")}});
         DrawSignature(0, {30, 40, 120, 80}).OnAccept();
         ASSERT_TRUE(v.Document().IsSigned()) << c.what;
         const QString text = PageText(v.Document().GetWorkingCopy(), 1);
@@ -248,10 +240,7 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
     const quorvix::TimeStampLines lines = quorvix::WorldTimeLines(serverNow, {});
     TimeServerAt timeServer(server.Port());
     CChildView& v = Build();
-    quorvix::ViewSettings settings = v.Settings();
-    settings.m_bUseSntp = true;
-    settings.m_strTimeServer = QStringLiteral("127.0.0.1");
-    v.SetSettings(settings);
+    ChangeViewSettings(v, {{"UseSntp", 1}, {"SntpAddress", QStringLiteral("127.0.0.1")}});
     DrawSignature(0, {30, 40, 120, 80}).OnAccept();
     ASSERT_TRUE(v.Document().IsSigned());
     const QString header =
@@ -286,9 +275,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         CChildView& v = Build();
         FakeSigningLibrary& fake = UseFake();
         c.arrange(fake);
-        quorvix::ViewSettings settings = v.Settings();
-        settings.m_bInsertText = true;
-        v.SetSettings(settings);
+        ChangeViewSettings(v, {{"InsertText", 1}});
         v.SigningProcess().Begin({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
         boxes.clear();
         const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
@@ -298,7 +285,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         EXPECT_FALSE(v.Document().IsModified()) << c.what;
         EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
         EXPECT_EQ(v.SigningProcess().CurrentIndex(), 0) << c.what;
-        EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
+        EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
         EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before) << c.what;
@@ -315,12 +302,12 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     v.PlaceSignatureSlot();
     Settle();
     EXPECT_EQ(v.GetPageNum(), 1);
-    EXPECT_EQ(v.OverlayPage(), 1);
-    EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{10, 20, 70, 50}));
-    ASSERT_TRUE(v.SignatureOverlay() && v.SignatureOverlay()->isVisible());
+    EXPECT_EQ(v.Tools().OverlayPage(), 1);
+    EXPECT_EQ(v.Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{10, 20, 70, 50}));
+    ASSERT_TRUE(v.Tools().Signature() && v.Tools().Signature()->isVisible());
 
     auto signSlot = [&] {
-        CSignaturePreview& window = *v.SignatureOverlay();
+        CSignaturePreview& window = *v.Tools().Signature();
         Mouse(window, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
         Mouse(window, QEvent::MouseMove, {30, 20}, Qt::LeftButton);
         Mouse(window, QEvent::MouseButtonRelease, {40, 20}, Qt::NoButton);
@@ -328,14 +315,14 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
     };
     signSlot();
     EXPECT_EQ(v.SigningProcess().CurrentIndex(), 1);
-    EXPECT_TRUE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_TRUE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT));
     v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
-    EXPECT_EQ(v.ToolRect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
+    EXPECT_EQ(v.Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
     EXPECT_EQ(v.SigningProcess().CurrentIndex(), -1);
-    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT));
     // Each signature went on its slot's page.
     QStringList pages;
     for (const FakeCall& call : fake.calls)
@@ -358,9 +345,9 @@ namespace {
 TEST_F(SigningTest, FrameMovesArmTheInkRepositionOnlyWithAnInkOverlay)
 {
     CChildView& v = Build();
-    ASSERT_EQ(v.InkOverlay(), nullptr);
+    ASSERT_EQ(v.Tools().Ink(), nullptr);
     v.ArmOverlayTimer();
-    EXPECT_FALSE(v.IsTimerArmed(CChildView::IDT_INK_REPOSITION));
+    EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_INK_REPOSITION));
 }
 
 }  // namespace

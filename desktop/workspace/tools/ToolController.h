@@ -1,0 +1,169 @@
+#pragma once
+// The tool windows over the page (ink, text, signature, picture) and the
+// tool in force. The controller makes each window on its tool's first use
+// and owns it, and it carries the rules between them: choosing a tool
+// settles what the other windows hold with a question first (Yes writes it
+// into the document, No lets it go, Cancel ends the command); Cancel closes
+// every window; leaving a page or the document closes the windows that
+// belong to it. The view shows the windows and places them over the page;
+// it asks the controller, and tests drive the controller through it.
+#include "ToolWindow.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class CDrawPreview;
+class CPicturePreview;
+class CSignaturePreview;
+class CTextPreview;
+
+// What the controller needs of the window the tool windows lie in: the
+// document view, which implements it.
+class IToolHost {
+public:
+    virtual ~IToolHost() = default;
+    // The page image window: every tool window is made as its child.
+    virtual QWidget& ToolWindowParent() = 0;
+    // The page shown, from 0, and the zoom it is shown at.
+    virtual int ShownPage() const = 0;
+    virtual float ShownZoom() const = 0;
+    // The settings as last read: the font of inserted text, whether ink goes
+    // in without a question.
+    virtual const quorvix::ViewSettings& Settings() const = 0;
+    // A window's content went into the document on page (from 0), or its
+    // edit was let through: the page is shown again.
+    virtual void ShowEditedPage(ToolWindow window, int page) = 0;
+    // Writes the signature window's strokes by the signing road, a hidden
+    // window's only when evenHidden; the window is emptied once they are in.
+    virtual void WriteSignature(bool evenHidden) = 0;
+};
+
+class CToolController {
+public:
+    // The tool modes; 2 is not used.
+    enum Mode : int {
+        TOOL_INK = -1,  // pen or eraser: the ink window takes the mouse
+        TOOL_HAND = 0,
+        TOOL_LOUPE = 1,
+        TOOL_TEXT = 3,
+        TOOL_SIGNATURE = 4,
+        TOOL_SELECT = 5,
+        TOOL_PICTURE = 6,
+    };
+    enum class InkMode { Draw, Erase };
+
+    // The windows are children of the host's page image window, so they lie
+    // over the page and are clipped by it, and they are owned here alone.
+    // Rule: the controller, and with it every window, goes before that
+    // parent window (the view holds the controller as a member, and members
+    // go before the base class deletes its children), so a window leaves its
+    // parent when deleted here and Qt never deletes one.
+    CToolController(IToolHost& host, CQuorvixDocument& document, IDocumentMessages& messages);
+    ~CToolController();
+    CToolController(const CToolController&) = delete;
+    CToolController& operator=(const CToolController&) = delete;
+
+    // --- the tool in force ---
+    int ToolMode() const { return m_nToolMode; }
+    // Pen and Eraser, at 100 %: the other windows settled, then the ink
+    // window over a page of pageSize pixels, in draw or erase mode. An ink
+    // window keeps its strokes from tool to tool. False when the user
+    // answered Cancel: nothing changed.
+    bool OpenInk(InkMode mode, QSize pageSize);
+    // Text, Signature and Picture: the other windows settled, then the
+    // window shown, waiting for its rectangle to be dragged. False on Cancel.
+    bool OpenRectangleTool(ToolWindow window);
+    // Hand, Loupe and Select: typed text and a chosen picture settled, then
+    // the tool, no rectangles, the ink window hidden (its strokes stay the
+    // user's) and the text window gone. False on Cancel.
+    bool TakeViewTool(int toolMode);
+    // Cancel: every window goes without a question, with its rectangle; the
+    // hand tool follows when there was one, else the tool stays.
+    void CloseAll();
+    // Erase All: the ink window's strokes go.
+    void EraseInk();
+
+    // --- the windows, null until their tool first opens them ---
+    IToolWindow* Window(ToolWindow window) const { return m_windows[Index(window)].get(); }
+    CDrawPreview* Ink() const;
+    CTextPreview* Text() const;
+    CSignaturePreview* Signature() const;
+    CPicturePreview* Picture() const;
+    bool IsShown(ToolWindow window) const;
+    // The window exists and holds content not in the document yet.
+    bool HasPendingContent(ToolWindow window) const;
+
+    // --- settling and writing ---
+    // Another tool comes: pending content is asked about (ink goes in
+    // without a question while the settings say so); Yes writes it, No lets
+    // it go. The window ends hidden, emptied and parked, except the ink
+    // window, which is only hidden unless its ink was let go. False when the
+    // user answered Cancel, or Yes could not write the content (the window
+    // keeps it): the command ends there.
+    bool Settle(ToolWindow window);
+    // Writes a window's content into the document through its one edit
+    // path, a hidden text window's only when evenHidden; the window is then
+    // emptied and parked (the ink window closes, and the hand tool follows).
+    // True when nothing is left in the window; false when the document
+    // refused the content or could not take it, and the window keeps it.
+    bool Apply(ToolWindow window, bool evenHidden = false);
+    // After the settings dialog's OK, in the windows' order.
+    void ReloadSettings();
+
+    // --- leaving the page or the document ---
+    // Before the page changes: pending ink, shown or hidden, is offered for
+    // the page it lies over (Yes and No). False when Yes could not write it:
+    // the ink stays, and the page must not change.
+    bool OfferPageInk();
+    // The page changed by a command: the hand tool, no rectangles, and the
+    // ink, text and signature windows closed; the picture is no page's yet.
+    void LeavePage();
+    // The page view turned the page by itself: the ink window, which lies
+    // over whatever page shows, closes, and the hand tool follows.
+    void LeaveInkPage();
+    // Another document takes the page: whatever the windows hold was drawn
+    // on the one before, so every window goes with its rectangle, and a
+    // window's tool gives way to the hand tool (Loupe and Select stay).
+    void LeaveDocument();
+
+    // --- the rectangles ---
+    // Millimetres from the page's top left corner; the ink window's is its
+    // frame in page pixels at 100 %. At most one is set at a time.
+    quorvix::MmRect Rect(ToolWindow window) const { return m_rects[Index(window)]; }
+    void SetRect(ToolWindow window, const quorvix::MmRect& rc) { m_rects[Index(window)] = rc; }
+    // The page (from 0) the rectangle was drawn on; -1 while none.
+    int OverlayPage() const { return m_nOverlayPage; }
+    void SetOverlayPage(int page) { m_nOverlayPage = page; }
+    // The page (from 1) an edit of a rectangle window goes to: the one its
+    // rectangle was drawn on, else the one shown.
+    int EditPage() const;
+    // The window of the tool in force when it is a rectangle tool.
+    std::optional<ToolWindow> RectangleTool() const;
+    // The first window with its rectangle set: text, signature, picture.
+    std::optional<ToolWindow> PlacedRectangle() const;
+    // A drag begins at mm on page (from 0): the window shows, parked, until
+    // the drag places it.
+    void StartRectangle(ToolWindow window, QPoint mm, int page);
+    void GrowRectangle(ToolWindow window, QPoint mm);
+
+private:
+    static constexpr std::size_t Index(ToolWindow window) { return static_cast<std::size_t>(window); }
+    void Make(ToolWindow window);
+    void Destroy(ToolWindow window);
+    bool SettleOthers(ToolWindow window);
+    void EmptyRects();
+    ToolEditPlace PlaceOf(ToolWindow window) const;
+
+    IToolHost& m_host;
+    CQuorvixDocument& m_document;
+    IDocumentMessages& m_messages;
+    // By ToolWindow: CDrawPreview, CTextPreview, CSignaturePreview, CPicturePreview.
+    std::array<std::unique_ptr<IToolWindow>, 4> m_windows;
+    int m_nToolMode = TOOL_HAND;
+    std::array<quorvix::MmRect, 4> m_rects{};
+    int m_nOverlayPage = -1;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// What every tool window over the page offers the controller that owns them
+// (ToolController.h): the content it holds and letting it go, the edit that
+// writes that content into the document, its settings, and the window
+// itself to show, hide and place.
+#include "PageMillimetres.h"
+#include "QuorvixDocument.h"
+#include "ViewSettings.h"
+
+#include <optional>
+
+class QWidget;
+
+// The tool windows, in the order a tool settles the other windows and Cancel
+// closes them.
+enum class ToolWindow { Ink, Text, Signature, Picture };
+inline constexpr ToolWindow kToolWindows[] = {ToolWindow::Ink, ToolWindow::Text, ToolWindow::Signature,
+                                              ToolWindow::Picture};
+
+// Where an edit of a tool window's content goes and how it looks there.
+struct ToolEditPlace {
+    int page = 1;               // counted from 1
+    quorvix::MmRect rect;       // the window's rectangle, millimetres from the page's top left corner
+    float zoom = 1.0f;          // the page view's zoom the window is sized at
+    quorvix::FontSetting font;  // the font and colour of inserted text
+};
+
+class IToolWindow {
+public:
+    virtual ~IToolWindow() = default;
+
+    // The window, to show, hide and place over the page.
+    virtual QWidget& Widget() = 0;
+    // Holds content that is not in the document yet: another tool asks
+    // about it before it goes.
+    virtual bool HasPendingContent() const = 0;
+    // Lets the content go; the window keeps its place and visibility.
+    virtual void EmptyContent() = 0;
+    // The edit that writes the content into the document at place; none
+    // when there is nothing to write. The signature window makes none: a
+    // signature goes in by the signing road, with its time stamp, record
+    // and lines, which the controller's host runs.
+    virtual std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) = 0;
+    // Reads the window's settings again, after the settings dialog's OK.
+    virtual void ReloadSettings() {}
+};
+
+// Moves a tool window to 0, 0 with size 1 x 1: out of sight, not hidden.
+void ParkToolWindow(QWidget& window);
