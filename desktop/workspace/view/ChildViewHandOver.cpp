@@ -25,7 +25,7 @@ std::span<const CmdMapEntry<CChildView>> CChildView::HandOverCommandMap()
 
 void CChildView::OnFileEmail()
 {
-    if (!GetMainFrame()) return;
+    if (!GetViewHost()) return;
     if (m_document.GetOriginalPath().isEmpty()) return;
     if (!PromptSaveChanges()) return;
     OfferProtection();
