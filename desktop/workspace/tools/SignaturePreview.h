@@ -60,12 +60,6 @@ public:
     // releases come here only when their press came to the window too.
     bool HandleKeyUp(int key);
 
-    // Where the view last placed the window (page pixels at 100 %) and the
-    // zoom it drew the page at.
-    int m_nOffsetX = 0;
-    int m_nOffsetY = 0;
-    float m_fScale = 1.0f;
-
     // The tool window: the strokes are its content; a signature goes in by
     // the signing road, not by an edit of the window's own.
     QWidget& Widget() override { return *this; }
@@ -105,6 +99,11 @@ private:
 
     QString m_strInkText;
     quorvix::CStrokeList m_strokes{10};
+    // Where the view last placed the window (page pixels at 100 %) and the
+    // zoom it drew the page at.
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    float m_fScale = 1.0f;
     // The window's size over its rectangle at the last placement.
     std::optional<QSize> m_szPlaced;
     CColorLabel* m_btnClear = nullptr;
