@@ -107,6 +107,14 @@ TEST_F(FailureMessagesTest, EachFailureIsToldAndChangesNothing)
              fake->results["GetSignaturesCount"] = 1;
          },
          [this] { view->OnUnprotectDocument(); }, "The protection could not be removed."},
+        // The library cannot read the document with the password it got.
+        {"Validate with a wrong password",
+         [this] {
+             typed = "wrong";
+             fake->results["GetSignaturesCount"] = -1;
+         },
+         [this] { view->OnValidateSignatures(); }, "The password is wrong."},
+        {"Validate with the password cancelled ends quietly", [] {}, [this] { view->OnValidateSignatures(); }, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

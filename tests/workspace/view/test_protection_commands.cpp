@@ -372,11 +372,6 @@ TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
     fake->onCall = [this](const FakeCall& call) {
         if (call.name == "GetSignaturesCount") fake->results["GetSignaturesCount"] = call.args[1] == "pw" ? 2 : -1;
     };
-    Type(std::nullopt);
-    view->OnValidateSignatures();
-    EXPECT_EQ(Asked(), QStringList{"VD9"});
-
-    boxes.Clear();
     Type(" pw ");
     view->OnValidateSignatures();
     ASSERT_EQ(boxes.Asked().size(), 1u);
