@@ -115,6 +115,7 @@ constexpr Message kMessages[] = {
     // Failures of the document commands that would otherwise pass unseen.
     {"VD50", "The password is wrong."},
     {"VD51", "The protection could not be removed."},
+    {"VD52", "The text \"%s\" was not found in the document."},
 };
 
 constexpr DialogKey kDialogs[] = {

@@ -4,6 +4,7 @@
 // the same working copy, flags and document, and no copy left for nobody.
 #include "ChildView.h"
 #include "FakeSigningLibrary.h"
+#include "FindDlg.h"
 #include "FrameWithView.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QLineEdit>
 
 #include <functional>
 #include <optional>
@@ -77,6 +79,7 @@ protected:
     ModalAnswerer dialogs{[this](QDialog& dialog) {
         if (!typed) return int(QDialog::Rejected);
         if (auto* password = dynamic_cast<CPasswordDlg*>(&dialog)) password->PasswordEdit()->setText(*typed);
+        if (auto* find = dynamic_cast<CFindDlg*>(&dialog)) find->TextEdit()->setText(*typed);
         dialog.accept();
         return dialog.result();
     }};
@@ -115,6 +118,8 @@ TEST_F(FailureMessagesTest, EachFailureIsToldAndChangesNothing)
          },
          [this] { view->OnValidateSignatures(); }, "The password is wrong."},
         {"Validate with the password cancelled ends quietly", [] {}, [this] { view->OnValidateSignatures(); }, ""},
+        {"Find a text that is not there", [this] { typed = "zebra"; }, [this] { view->OnEditFind(); },
+         "The text \"zebra\" was not found in the document.", win::MB_ICONINFORMATION},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
