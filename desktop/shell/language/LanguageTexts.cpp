@@ -116,6 +116,8 @@ constexpr Message kMessages[] = {
     {"VD50", "The password is wrong."},
     {"VD51", "The protection could not be removed."},
     {"VD52", "The text \"%s\" was not found in the document."},
+    {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
+    {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
 };
 
 constexpr DialogKey kDialogs[] = {

@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "PageFixture.h"
 #include "PasswordDlg.h"
+#include "StandInPrograms.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -54,6 +56,18 @@ protected:
         fake->results["IsDocumentProtected"] = 1;
         view->Document().SetHandOverRoot(HandOverRoot());
         typed.reset();
+        // The last row's stand-ins leave PATH as they found it first.
+        programs.reset();
+        programs = std::make_unique<StandInPrograms>();
+    }
+    // A stand-in for xdg-email or xdg-open that ends as it does on a desktop
+    // with no mail program or viewer chosen.
+    void NotSetUp(const QString& program, const QString& gate = {})
+    {
+        programs->Add(program, 3, gate);
+        programs->LeadPath();
+        // Nothing else is asked first: no pending edit to save.
+        view->Document().SetModified(false);
     }
     QString HandOverRoot() const { return folder.QPath("hand-over"); }
     DocumentState State()
@@ -73,6 +87,7 @@ protected:
     TestFolder folder;
     QString document;
     FakeSigningLibrary* fake = nullptr;
+    std::unique_ptr<StandInPrograms> programs;
     // What the user types into the next dialog; none: Cancel.
     std::optional<QString> typed;
     MessageBoxRecorder boxes{win::IDOK};
@@ -120,6 +135,13 @@ TEST_F(FailureMessagesTest, EachFailureIsToldAndChangesNothing)
         {"Validate with the password cancelled ends quietly", [] {}, [this] { view->OnValidateSignatures(); }, ""},
         {"Find a text that is not there", [this] { typed = "zebra"; }, [this] { view->OnEditFind(); },
          "The text \"zebra\" was not found in the document.", win::MB_ICONINFORMATION},
+        // The copy handed over goes again: nobody will read it.
+        {"E-Mail with no mail program set up", [this] { NotSetUp("xdg-email"); },
+         [this] { view->OnCmdMsg(ID_FILE_EMAIL); },
+         "The document cannot be mailed: no mail program is set up on this computer."},
+        {"View with no PDF viewer set up", [this] { NotSetUp("xdg-open"); },
+         [this] { view->OnCmdMsg(ID_VIEW_IN_ACROBAT); },
+         "The document cannot be shown: no PDF viewer is set up on this computer."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -144,6 +166,25 @@ TEST_F(FailureMessagesTest, EachFailureIsToldAndChangesNothing)
         EXPECT_EQ(view->GetPageCount(), 3);
         EXPECT_TRUE(HandOverFiles().isEmpty()) << HandOverFiles().join(' ').toStdString();
     }
+}
+
+TEST_F(FailureMessagesTest, TheHandOverIsWatchedWithoutHoldingTheWindow)
+{
+    Fresh();
+    const QString gate = folder.QPath("viewer-may-end");
+    NotSetUp("xdg-open", gate);
+    view->OnCmdMsg(ID_VIEW_IN_ACROBAT);
+    // The command is back while the viewer's command still runs: the copy
+    // waits for it, and nothing is said yet.
+    ASSERT_TRUE(programs->WaitForArguments("xdg-open"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.Asked().empty());
+    ASSERT_EQ(HandOverFiles(), QStringList{"contract.pdf"});
+
+    WriteFile(gate, "");
+    ASSERT_TRUE(WaitWithEvents([&] { return !boxes.Asked().empty(); }));
+    EXPECT_EQ(boxes.Asked()[0].text, view->GetLangString("VD54"));
+    EXPECT_TRUE(HandOverFiles().isEmpty());
 }
 
 }  // namespace
