@@ -221,10 +221,13 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         unsigned flags;
         QFileDialog::FileMode mode;
     };
+    // Open starts where the user chose last (the first document); Save as
+    // PDF in the folder of the last save, proposing the document's name; the
+    // save at close on the document itself.
     const Expected expected[] = {
-        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", "",
+        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", folder.QPath(),
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
-        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "", folder.QPath(),
+        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "first.pdf", folder.QPath(),
          quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
         {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", first, "",
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
@@ -265,7 +268,8 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     // The document stays the one opened.
     EXPECT_EQ(view.Document().GetOriginalPath(), first);
 
-    // The next save starts there; once the folder is gone, in the dialog's own.
+    // The next save starts there; once the folder is gone, where the
+    // chooser starts by itself.
     asked.clear();
     answer.reset();
     view.OnFileSaveAsPdf();
@@ -273,7 +277,8 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     view.OnFileSaveAsPdf();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].initialFolder, folder.QPath("out/"));
-    EXPECT_EQ(asked[1].initialFolder, "");
+    EXPECT_EQ(asked[1].initialFolder, quorvix::DefaultStartFolder());
+    EXPECT_NE(asked[1].initialFolder, folder.QPath("out"));
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
