@@ -209,6 +209,9 @@ bool CChildView::SaveOnClose()
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
                       quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
+    // The program or the document is about to go, and a chosen picture with
+    // it: the user said to save the work.
+    m_tools.Apply(ToolWindow::Picture);
     // Closing after a failed save would throw the edits away.
     return SaveDocumentAs(dlg.GetPathName()) != SaveResult::Failed;
 }
