@@ -112,6 +112,12 @@ constexpr Message kMessages[] = {
     {"VD23", "The opened document is protected.\nPlease unprotect it before continue."},
     {"VD24", "Application failed to retrieve time from the server. Do you want to try once again?"},
     {"VD25", "The document could not be saved as\n%s"},
+    // Failures of the document commands that would otherwise pass unseen.
+    {"VD50", "The password is wrong."},
+    {"VD51", "The protection could not be removed."},
+    {"VD52", "The text \"%s\" was not found in the document."},
+    {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
+    {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
 };
 
 constexpr DialogKey kDialogs[] = {

@@ -3,6 +3,7 @@
 #include "ChildView.h"
 
 #include "FindDlg.h"
+#include "MessageBox.h"
 #include "Modal.h"
 #include "TextNumber.h"
 #include "ViewSeams.h"
@@ -99,7 +100,11 @@ void CChildView::OnEditFind()
     CFindDlg dlg(this);
     dlg.SetLanguage(m_strLanguage);
     if (quorvix::RunModal(dlg) != QDialog::Accepted || dlg.m_strText.isEmpty()) return;
-    FindTextA(dlg.m_strText);
+    if (FindTextA(dlg.m_strText)) return;
+    // The search went round every page: without a word the closed dialog
+    // would look like a search that did nothing.
+    quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD52")).replace(QStringLiteral("%s"), dlg.m_strText),
+                               win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 // ------------------------------------------------------------ view tools
