@@ -5,6 +5,7 @@
 // every command to the view first and runs the program's close.
 #include "CmdTarget.h"
 #include "CommandActions.h"
+#include "ViewHost.h"
 
 #include <QEvent>
 #include <QMainWindow>
@@ -36,15 +37,7 @@ struct StatusString {
     QString m_strText;
 };
 
-// Message 1136: the frame answers with the zero-based page typed in the page
-// box, or -1.
-class GetPageNumberEvent : public QEvent {
-public:
-    GetPageNumberEvent() : QEvent(static_cast<QEvent::Type>(WM_GET_PAGE_NUMBER)) {}
-    int m_nResult = -1;
-};
-
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public IViewHost {
     Q_OBJECT
 public:
     using ViewFactory = std::function<IDocumentView*(QWidget* parent)>;
@@ -63,7 +56,7 @@ public:
     void OpenDocumentInView(const QString& path);
     // The closing question about the view's unsaved work, in the interface
     // language; true when the caller may go on (see IDocumentView).
-    bool SaveModified();
+    bool SaveModified() override;
     // Ends the program without a question, as a signal or the end of the
     // session asks: open dialogs are closed, then the frame closes the
     // normal way, so its files go.
@@ -71,10 +64,10 @@ public:
     // The session is about to end (a logout): offers to save as closing
     // does; false when the user cancelled, which calls the logout off.
     bool OnCommitDataRequest();
-    void SetStatusPaneText(UINT nPaneID, const QString& text);
-    void SetPageEditText(const QString& text);
+    void SetStatusPaneText(UINT nPaneID, const QString& text) override;
+    void SetPageEditText(const QString& text) override;
     // Sizes the page box for a document of pageCount pages.
-    void FitPageEdit(int pageCount);
+    void FitPageEdit(int pageCount) override;
     QString StatusPaneText(UINT nPaneID) const;
     QString MessagePaneText() const;
 
@@ -98,7 +91,7 @@ public:
     int OnGetPageNumber() const;
     QString FindSignatureKeyFile();
 
-    const QString& GetKeyFilePath() const { return m_strKeyFile; }
+    const QString& GetKeyFilePath() const override { return m_strKeyFile; }
     const QString& GetLanguage() const { return m_strLanguage; }
     UINT GetLanguageId() const { return m_nLangId; }
     IDocumentView* GetView() const { return m_pView; }

@@ -1,7 +1,7 @@
 #include "ChildView.h"
 
 #include "LanguageTexts.h"
-#include "MainFrame.h"
+#include "ViewHost.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -77,14 +77,14 @@ void CChildView::OnUpdateDocumentCommand(CCmdUI& cmdUI)
 
 // ------------------------------------------------------------- status bar
 
-CMainFrame* CChildView::GetMainFrame() const
+IViewHost* CChildView::GetViewHost() const
 {
-    return qobject_cast<CMainFrame*>(window());
+    return dynamic_cast<IViewHost*>(window());
 }
 
 void CChildView::SetStatusPane(UINT nPaneID, const QString& text)
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->SetStatusPaneText(nPaneID, text);
+    if (IViewHost* host = GetViewHost()) host->SetStatusPaneText(nPaneID, text);
 }
 
 void CChildView::UpdateZoomPane()
@@ -94,10 +94,9 @@ void CChildView::UpdateZoomPane()
 
 int CChildView::AskPageNumber()
 {
-    CMainFrame* frame = GetMainFrame();
-    if (!frame) return -1;
+    if (!GetViewHost()) return -1;
     GetPageNumberEvent event;
-    QCoreApplication::sendEvent(frame, &event);
+    QCoreApplication::sendEvent(window(), &event);
     return event.m_nResult;
 }
 
@@ -118,7 +117,7 @@ void CChildView::OnPageCountChanged(int count)
 {
     if (count >= 0) {
         SetStatusPane(ID_INDICATOR_PAGE_COUNT, QString::number(count));
-        if (CMainFrame* frame = GetMainFrame()) frame->FitPageEdit(count);
+        if (IViewHost* host = GetViewHost()) host->FitPageEdit(count);
     }
     OnSetCursor();
 }
@@ -130,7 +129,7 @@ void CChildView::OnPageChanged(int page)
     if (page < 0) return;
     const QString text = QString::number(page + 1);
     SetStatusPane(ID_INDICATOR_PAGE, text);
-    if (CMainFrame* frame = GetMainFrame()) frame->SetPageEditText(text);
+    if (IViewHost* host = GetViewHost()) host->SetPageEditText(text);
 }
 
 void CChildView::ArmOverlayTimer()

@@ -31,7 +31,7 @@
 #include <span>
 #include <vector>
 
-class CMainFrame;
+class IViewHost;
 class QDialog;
 class QMenu;
 class QTimer;
@@ -85,13 +85,14 @@ public:
     void OnSettings();
 
     // --- status bar (ChildView.cpp) ---
-    // The main frame the view sits in; null when it has none.
-    CMainFrame* GetMainFrame() const;
+    // The window the view sits in, when that window hosts a view (the main
+    // frame); null when it has none.
+    IViewHost* GetViewHost() const;
     void SetStatusPane(UINT nPaneID, const QString& text);
     // The zoom pane: "%.0f %%" of the zoom.
     void UpdateZoomPane();
     // Message 1136: the zero-based page typed in the main toolbar's page box,
-    // -1 when the box is empty or there is no main frame.
+    // -1 when the box is empty or there is no host.
     int AskPageNumber();
     // A message text of the language, by key (built-in English while English).
     QString GetLangString(const QString& key) const;
@@ -172,7 +173,7 @@ public:
     // The open document: its copies, history, signing library and flags.
     // Every edit goes through its Apply; the view shows the result.
     CQuorvixDocument& Document() { return m_document; }
-    // The key file the main frame found at start-up; "" without one.
+    // The key file the host found at start-up; "" without one.
     QString GetKeyFilePath() const;
     // Offered before every save, and before mailing or showing a document
     // elsewhere: a signed document that is not protected yet may be protected

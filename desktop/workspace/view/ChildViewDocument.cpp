@@ -4,11 +4,11 @@
 #include "ChildView.h"
 
 #include "BrowseDialog.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "PageDocument.h"
 #include "SettingsStore.h"
+#include "ViewHost.h"
 
 #include <QFileInfo>
 
@@ -96,8 +96,8 @@ void CChildView::ShowOpenRefusal(const QString& path)
 
 QString CChildView::GetKeyFilePath() const
 {
-    const CMainFrame* frame = GetMainFrame();
-    return frame ? frame->GetKeyFilePath() : QString();
+    const IViewHost* host = GetViewHost();
+    return host ? host->GetKeyFilePath() : QString();
 }
 
 // ------------------------------------------------------------------ opening
@@ -105,8 +105,8 @@ QString CChildView::GetKeyFilePath() const
 bool CChildView::SaveModifiedBeforeOpening()
 {
     const bool asked = HasUnsavedWork();
-    if (CMainFrame* frame = GetMainFrame()) {
-        if (!frame->SaveModified()) return false;
+    if (IViewHost* host = GetViewHost()) {
+        if (!host->SaveModified()) return false;
     } else if (!SaveModified(this, GetLangString(QStringLiteral("MD1")))) {
         return false;
     }

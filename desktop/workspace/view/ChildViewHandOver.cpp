@@ -44,7 +44,7 @@ std::function<void(bool)> CChildView::HandOverEnded(const QString& copy, const Q
 
 void CChildView::OnFileEmail()
 {
-    if (!GetMainFrame()) return;
+    if (!GetViewHost()) return;
     if (m_document.GetOriginalPath().isEmpty()) return;
     if (!PromptSaveChanges()) return;
     OfferProtection();

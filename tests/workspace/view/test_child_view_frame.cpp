@@ -159,7 +159,7 @@ TEST_F(FrameTest, AsksTheFrameForThePageTyped)
 
     // Alone, a view has no frame to ask or to show panes in.
     CChildView alone;
-    EXPECT_EQ(alone.GetMainFrame(), nullptr);
+    EXPECT_EQ(alone.GetViewHost(), nullptr);
     EXPECT_EQ(alone.AskPageNumber(), -1);
     alone.UpdateZoomPane();
 }

@@ -6,6 +6,7 @@
 #include "Modal.h"
 #include "PageTabCtrl.h"
 #include "SettingsPages.h"
+#include "ShellResources.h"
 #include "ViewSettings.h"
 
 #include <QDialogButtonBox>
@@ -20,6 +21,7 @@ constexpr int kTabImageSide = 16;
 
 QList<QIcon> TabImages()
 {
+    quorvix::InitShellResources();
     QList<QIcon> images;
     const QPixmap strip(QStringLiteral(":/png/%1.png").arg(IDB_SETTINGS_TABS));
     for (int x = 0; x + kTabImageSide <= strip.width(); x += kTabImageSide)
