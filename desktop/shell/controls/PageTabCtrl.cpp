@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
@@ -11,6 +12,17 @@ CTabPageDlg::CTabPageDlg(int nTemplateId, QWidget* parent) : QDialog(parent), m_
 {
     // A page is a child window from the start, never a window of its own.
     setWindowFlags(Qt::Widget);
+}
+
+void CTabPageDlg::keyPressEvent(QKeyEvent* event)
+{
+    // A page is no window of its own: taken as its own Cancel, Esc would end
+    // nothing and never reach the dialog the user sees.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBar(this))

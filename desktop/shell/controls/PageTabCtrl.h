@@ -17,8 +17,9 @@
 
 class QTabBar;
 
-// A page dialog: a child window without caption. Enter and Esc inside it end
-// nothing, so they never close the dialog that hosts it.
+// A page dialog: a child window without caption. OK and Cancel of its own
+// end nothing, so Enter inside it never closes the dialog that hosts it;
+// Esc goes on to that dialog, which it cancels as anywhere else in it.
 class CTabPageDlg : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
 
     void accept() override {}
     void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_nTemplateId;

@@ -13,6 +13,7 @@
 #include "TimeServer.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -305,20 +306,54 @@ TEST_F(SettingsDialog, FontChooserStartsFromTheFontAndGivesBackTheChoice)
     }
 }
 
-// A host that notes its hooks.
-TEST_F(SettingsDialog, EnterAndEscInsideAPageLeaveTheDialogOpen)
+// Esc cancels the dialog wherever the focus is; Enter in a page, and a
+// page's own OK and Cancel, end nothing.
+TEST_F(SettingsDialog, EscCancelsFromATabOrAPageWhileEnterInAPageEndsNothing)
 {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        std::function<QWidget*(CSettingsDlg&)> target;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Esc where the focus is at first", Qt::Key_Escape, [](CSettingsDlg&) { return QApplication::focusWidget(); },
+         true},
+        {"Esc on the tabs", Qt::Key_Escape, [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); }, true},
+        {"Esc in an edit", Qt::Key_Escape,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, true},
+        {"Esc on a check box", Qt::Key_Escape,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.DrawPage(), 1008); }, true},
+        {"Return in an edit", Qt::Key_Return,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, false},
+        {"Enter in an edit", Qt::Key_Enter,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.SignaturePage(), 1014); }, false},
+    };
+    for (const Case& c : cases) {
+        CSettingsDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QWidget* target = c.target(dialog);
+        ASSERT_NE(target, nullptr) << c.what;
+        // The target's page is shown first, as the user would get there.
+        for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab)
+            if (dialog.TabCtrl()->GetPage(tab)->isAncestorOf(target)) dialog.TabCtrl()->SetCurSel(tab);
+        target->setFocus();
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(dialog.isVisible(), !c.ends) << c.what;
+        EXPECT_EQ(dialog.result(), c.ends ? int(QDialog::Rejected) : 0) << c.what;
+    }
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+
+    // A page's own Cancel and OK leave it, and the dialog, as they were.
     CSettingsDlg dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.TabCtrl()->SetCurSel(3);
-    QLineEdit* server = Control<QLineEdit>(*dialog.TimeStampPage(), 1015);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(server, key);
-        EXPECT_TRUE(dialog.isVisible()) << key;
-        EXPECT_EQ(dialog.result(), 0) << key;
-    }
-    EXPECT_TRUE(Store().allKeys().isEmpty());
+    dialog.DrawPage()->reject();
+    dialog.DrawPage()->accept();
+    EXPECT_TRUE(dialog.DrawPage()->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
