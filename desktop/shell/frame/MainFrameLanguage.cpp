@@ -136,6 +136,7 @@ void CMainFrame::OnLanguage(UINT nID)
     m_nLangId = nID;
     TranslateMenu(nID);
     LoadStatusStrings(nID);
+    ShowIdleText();
 }
 
 void CMainFrame::OnUpdateLanguage(CCmdUI& cmdUI)
@@ -148,6 +149,15 @@ void CMainFrame::OnApplyLanguageTimer()
 {
     TranslateMenu(m_nLangId);
     LoadStatusStrings(m_nLangId);
+    ShowIdleText();
+}
+
+void CMainFrame::ShowIdleText()
+{
+    // The prompt of the language before, or none at all while the table was
+    // still empty at start, would otherwise stay until the mouse next
+    // points at a command.
+    OnSetMessageString(AFX_IDS_IDLEMESSAGE);
 }
 
 void CMainFrame::TranslateMenu(UINT nID)

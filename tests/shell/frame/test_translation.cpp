@@ -177,6 +177,27 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     EXPECT_EQ(store.value("LangId").toUInt(), LanguageId(frame, "Testish"));
 }
 
+// The idle prompt follows the language at once: at start, once the stored
+// language is applied, and on every switch, without the mouse pointing at a
+// command first.
+TEST(Translation, StatusBarShowsTheIdlePromptOfTheLanguageNow)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    QSettings store("Zelvoran", "Quorvix");
+    store.setValue("LangId", 32901);
+    store.setValue("Language", "Testish");
+    store.sync();
+    CMainFrame& frame = f.Build();
+    EXPECT_TRUE(WaitWithEvents([&] { return frame.MessagePaneText() == "T-Ready"; }))
+        << frame.MessagePaneText().toStdString();
+
+    frame.Dispatch(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(frame.MessagePaneText(), "Ready");
+    frame.Dispatch(LanguageId(frame, "Testish"));
+    EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
+}
+
 }  // namespace
 
 namespace {
