@@ -4,6 +4,7 @@
 #include "FrameResources.h"
 #include "IconResources.h"
 #include "IniReader.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MainFrame.h"
 #include "ProgramFolder.h"
@@ -112,6 +113,9 @@ void CMainFrame::BuildLanguageMenu()
             }
     }
     if (m_pView && m_strLanguage != quorvix::kEnglish && !m_strLanguage.isEmpty()) m_pView->SetLanguage(m_strLanguage);
+    // Qt's own texts follow at once, so the first box already asks in the
+    // stored language.
+    quorvix::SetInterfaceLanguage(m_strLanguage, LanguageFileOf(m_nLangId, m_strLanguage));
     if (m_nLangId != ID_LANGUAGE_FIRST) m_languageTimer.start();
     UpdateCommandStates();
 }
@@ -167,6 +171,7 @@ void CMainFrame::TranslateMenu(UINT nID)
     const QString file = LanguageFileOf(nID, name);
     m_strLanguage = name;
     if (m_pView) m_pView->SetLanguage(name);
+    quorvix::SetInterfaceLanguage(name, file);
 
     CIniReader reader(file);
     if (!reader.Load() && nID != ID_LANGUAGE_FIRST) return;

@@ -1,5 +1,6 @@
 #include "FakeView.h"
 #include "IniReader.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <utility>
 
@@ -196,6 +199,54 @@ TEST(Translation, StatusBarShowsTheIdlePromptOfTheLanguageNow)
     EXPECT_EQ(frame.MessagePaneText(), "Ready");
     frame.Dispatch(LanguageId(frame, "Testish"));
     EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
+}
+
+// The text Qt's own message boxes give their Yes button.
+QString QtYesText()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    return box.button(QMessageBox::Yes)->text();
+}
+
+// Qt's own texts (buttons, choosers, printing) speak the interface language
+// from the start and on every switch; a language Qt does not know keeps its
+// English.
+TEST(Translation, QtOwnTextsFollowTheInterfaceLanguage)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            f.folder.QPath("German.lng")));
+    QSettings store("Zelvoran", "Quorvix");
+    store.setValue("Language", "German");
+    store.sync();
+    ASSERT_EQ(QtYesText(), "&Yes");
+    CMainFrame& frame = f.Build();
+    EXPECT_EQ(QtYesText(), "&Ja");
+
+    frame.Dispatch(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(QtYesText(), "&Yes");
+    frame.Dispatch(LanguageId(frame, "German"));
+    EXPECT_EQ(QtYesText(), "&Ja");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    frame.Dispatch(LanguageId(frame, "Testish"));
+    EXPECT_EQ(QtYesText(), "&Yes");
+
+    frame.Dispatch(LanguageId(frame, "German"));
+    f.frame.reset();
+    EXPECT_EQ(QtYesText(), "&Yes");
+}
+
+TEST(Translation, LanguageFileNamesGiveTheirLocale)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"German", "de"}, {"deutsch", "de"}, {"French", "fr"}, {"Testish", ""}, {"", ""},
+    };
+    for (const auto& [name, code] : cases) {
+        const std::optional<QLocale> locale = quorvix::LocaleOfLanguageName(name);
+        EXPECT_EQ(locale ? QLocale::languageToCode(locale->language()) : QString(), code) << name.toStdString();
+    }
 }
 
 }  // namespace
