@@ -7,6 +7,7 @@
 #include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MainFrame.h"
+#include "MainToolBar.h"
 #include "ProgramFolder.h"
 
 #include <QAction>
@@ -202,6 +203,11 @@ void CMainFrame::TranslateMenu(UINT nID)
         }
     }
     FillLanguageMenu(LanguageMenu());
+    // The toolbar's name, as the window's shortcut menu lists it, is its
+    // item's in the View menu.
+    if (m_wndToolBar)
+        for (QAction* item : m_actions.ActionsOf(ID_VIEW_TOOLBAR))
+            if (qobject_cast<QMenu*>(item->parent())) m_wndToolBar->setWindowTitle(MenuKey(item->text()));
     UpdateCommandStates();
 }
 

@@ -91,8 +91,10 @@ void CSettingsDlg::accept()
         m_timeStampPage->Store(settings);
         // Saying nothing here would let the settings vanish at the next start.
         if (!quorvix::WriteViewSettings(settings))
-            quorvix::QuorvixMessageBox(this, QStringLiteral("The settings could not be saved."),
-                                       win::MB_OK | win::MB_ICONWARNING);
+            quorvix::QuorvixMessageBox(
+                this,
+                quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), QStringLiteral("FR2")),
+                win::MB_OK | win::MB_ICONWARNING);
     }
     QDialog::accept();
 }

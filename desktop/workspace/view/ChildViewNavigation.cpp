@@ -3,6 +3,7 @@
 #include "ChildView.h"
 
 #include "FindDlg.h"
+#include "LanguageTexts.h"
 #include "Modal.h"
 #include "TextNumber.h"
 #include "ViewSeams.h"
@@ -82,6 +83,7 @@ void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
 void CChildView::OnCustomZoom()
 {
     CZoomDlg dlg(this);
+    dlg.SetLanguage(m_strLanguage);
     dlg.m_strZoom = QString::asprintf("%.0f", double(GetZoom()) * 100.0);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return;
     // Three digits at most: 999 becomes 260 %, 20 or less changes nothing.
@@ -163,7 +165,8 @@ void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
 UINT CChildView::TrackContextMenu(QPoint globalPos)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    QAction* copy = menu.addAction(
+        quorvix::DialogText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), QStringLiteral("CM1")));
     copy->setData(ID_CONTEXT_COPY);
     return quorvix::Seam<quorvix::IContextMenu>::Get().Track(menu, globalPos);
 }

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -259,16 +261,56 @@ TEST(ShippedLanguages, GermanGivesEveryMenuStatusFrameMessageAndDialogText)
     ASSERT_TRUE(reader.Load());
     for (const quorvix::StatusKey& key : quorvix::StatusKeys())
         EXPECT_FALSE(reader.GetValue("StatusStrings", key.key, "").isEmpty()) << key.key;
-    // Every message the program has a built-in text for: MD1.. and VD3..
-    for (const auto& [prefix, first] : {std::pair{"MD", 1}, std::pair{"VD", 3}}) {
-        int n = first;
-        for (QString key; !quorvix::BuiltInMessage(key = prefix + QString::number(n)).isEmpty(); ++n)
-            EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key.toStdString();
-        EXPECT_GT(n, first + 3) << prefix;
+    // Every message and dialog text the program has a built-in text for,
+    // with the blanks the program fills in: a German text without its "%s"
+    // would drop the file's name.
+    const auto blanks = [](const QString& text) {
+        QStringList found;
+        for (qsizetype at = text.indexOf('%'); at >= 0 && at + 1 < text.size(); at = text.indexOf('%', at + 1))
+            if (text[at + 1] == 's' || text[at + 1] == 'i') found << text.mid(at, 2);
+        return found;
+    };
+    for (const auto& [key, english] : quorvix::MessageKeys()) {
+        const QString german = reader.GetValue("Messages", key, "");
+        EXPECT_FALSE(german.isEmpty()) << key;
+        QStringList want = blanks(QString::fromLatin1(english));
+        QStringList have = blanks(german);
+        want.sort();
+        have.sort();
+        EXPECT_EQ(have, want) << key;
     }
     for (const quorvix::DialogKey& key : quorvix::DialogKeys())
         EXPECT_FALSE(reader.GetValue("Dialogs", key.key, "").isEmpty()) << key.key;
     EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
+}
+
+// A key the code names without a built-in text would show an empty box in
+// English and in any language file that lacks it.
+TEST(ShippedLanguages, EveryKeyTheProgramNamesHasABuiltInText)
+{
+    QStringList known;
+    for (const auto& [key, text] : quorvix::MessageKeys()) known << key;
+    for (const quorvix::DialogKey& key : quorvix::DialogKeys()) known << key.key;
+    for (const quorvix::StatusKey& key : quorvix::StatusKeys()) known << key.key;
+    // Words of the same shape that are not keys: a picture format's name.
+    const QStringList notKeys = {"JP2"};
+    const QRegularExpression quotedKey(QStringLiteral("\"([A-Z]{2}[0-9]{1,2})\""));
+    QStringList named;
+    QDirIterator files(QString::fromStdString(SourceDir()) + "/desktop", {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = quotedKey.globalMatch(source); match.hasNext();) {
+            const QString key = match.next().captured(1);
+            named << key;
+            EXPECT_TRUE(known.contains(key) || notKeys.contains(key))
+                << key.toStdString() << " in " << file.fileName().toStdString();
+        }
+    }
+    // The scan found the keys at all.
+    EXPECT_TRUE(named.contains("VD25") && named.contains("OR1") && named.contains("SD1"));
 }
 
 }  // namespace
