@@ -4,13 +4,15 @@
 //   ListenAddress  the local IPv4 address to listen on; empty: every address
 //   AllowedPeers   IPv4 addresses allowed to connect, separated by commas or
 //                  blanks; empty: anyone may connect
+#include "DeviceLinkPort.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-inline constexpr uint16_t kDefaultPadPort = 3000;
+inline constexpr uint16_t kDefaultPadPort = quorvix::kDeviceLinkPort;
 
 struct PadSettings {
     std::optional<uint16_t> port = kDefaultPadPort;  // nothing: the setting is no port number

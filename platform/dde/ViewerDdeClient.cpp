@@ -1,8 +1,9 @@
 #include "ViewerDdeClient.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
+
+#include <utility>
 
 namespace dde {
 
@@ -15,13 +16,16 @@ class XdgPdfViewer final : public IPdfViewer {
 public:
     bool IsAvailable() override { return !QStandardPaths::findExecutable(kOpener).isEmpty(); }
 
-    bool Open(const QString& file) override
+    bool Open(const QString& file, launch::Ended ended) override
     {
         const QString opener = QStandardPaths::findExecutable(kOpener);
         if (opener.isEmpty() || file.isEmpty()) return false;
         // Started directly with an argument list: no shell sees the path.
         // An absolute path cannot pass for an option, whatever the name.
-        return QProcess::startDetached(opener, {QFileInfo(file).absoluteFilePath()});
+        // xdg-open ends with a failure when the desktop has no viewer set up
+        // for the file, which only its exit tells.
+        launch::StartWatched(opener, {QFileInfo(file).absoluteFilePath()}, std::move(ended));
+        return true;
     }
 };
 
@@ -40,9 +44,9 @@ bool CViewerDdeClient::IsReady() const
     return quorvix::Seam<dde::IPdfViewer>::Get().IsAvailable();
 }
 
-bool CViewerDdeClient::OpenDocument(const QString& path)
+bool CViewerDdeClient::OpenDocument(const QString& path, launch::Ended ended)
 {
     if (!path.isEmpty()) m_strDocument = path;
     if (m_strDocument.isEmpty()) return false;
-    return quorvix::Seam<dde::IPdfViewer>::Get().Open(m_strDocument);
+    return quorvix::Seam<dde::IPdfViewer>::Get().Open(m_strDocument, std::move(ended));
 }

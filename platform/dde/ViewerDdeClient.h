@@ -4,6 +4,7 @@
 // to a running viewer here: opening the file is the whole of DocOpen, and
 // nothing is ever asked to close the document or the viewer.
 #include "Seam.h"
+#include "WatchedStart.h"
 
 #include <QString>
 
@@ -17,8 +18,11 @@ public:
     // True when there is a way to open a document at all.
     virtual bool IsAvailable() = 0;
     // Starts the viewer on file and returns at once; the viewer may read the
-    // file later, so it must stay where it is. True when it was started.
-    virtual bool Open(const QString& file) = 0;
+    // file later, so it must stay where it is. False when there is no way to
+    // open it; ended is then never called. Otherwise ended is called once,
+    // later: false when no viewer took the file (none is set up on the
+    // desktop, or it failed), true when one did.
+    virtual bool Open(const QString& file, launch::Ended ended) = 0;
     static IPdfViewer& Production();
 };
 
@@ -35,8 +39,8 @@ public:
     // True when a document can be handed to a viewer.
     bool IsReady() const;
     // Opens path (or, for an empty path, the document handed over before) in
-    // the viewer; true when the viewer was started.
-    bool OpenDocument(const QString& path);
+    // the viewer, as IPdfViewer::Open does.
+    bool OpenDocument(const QString& path, launch::Ended ended);
     const QString& GetDocument() const { return m_strDocument; }
 
 private:

@@ -3,6 +3,7 @@
 // with the file attached and leaves addressing and sending to the user. The
 // mail program sits behind a seam, so tests record what would be mailed.
 #include "Seam.h"
+#include "WatchedStart.h"
 
 #include <QString>
 
@@ -16,10 +17,12 @@ public:
     // True when there is a mail program to ask at all.
     virtual bool IsAvailable() = 0;
     // Opens a new message with file attached and no recipient, subject or
-    // text. Returns once the mail program is started, not when the message
-    // is sent: the file must stay where it is until the mail program has
-    // read it. True when the mail program was started.
-    virtual bool AttachFile(const QString& file) = 0;
+    // text, and returns at once: the file must stay where it is until the
+    // mail program has read it. False when there is no mail program to ask;
+    // ended is then never called. Otherwise ended is called once, later:
+    // false when no mail program took the message (none is set up on the
+    // desktop, or it failed), true when one did.
+    virtual bool AttachFile(const QString& file, launch::Ended ended) = 0;
     static IMailClient& Production();
 };
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class StandInPrograms {
@@ -21,13 +22,21 @@ public:
 
     // A stand-in named name in the folder. It writes its arguments, one per
     // line in brackets, to a file of its own and renames it into place, so a
-    // record is never seen half written.
-    void Add(const QString& name)
+    // record is never seen half written; then, when given a gate, it waits
+    // (up to the tests' patience) until that file exists, and ends with
+    // exitCode.
+    void Add(const QString& name, int exitCode = 0, const QString& gate = {})
     {
         const QString record = RecordOf(name);
         QByteArray script = "#!/bin/sh\n";
         script += "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + QFile::encodeName(record) + ".part'\n";
         script += "mv '" + QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n";
+        if (!gate.isEmpty()) {
+            const QByteArray tries = QByteArray::number(kPatience.count() / 50);
+            script += "i=0; while [ ! -e '" + QFile::encodeName(gate) + "' ] && [ $i -lt " + tries +
+                      " ]; do sleep 0.05; i=$((i+1)); done\n";
+        }
+        script += "exit " + QByteArray::number(exitCode) + "\n";
         WriteFile(m_folder.QPath(name), script);
         QFile::setPermissions(m_folder.QPath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -57,4 +66,18 @@ private:
 
     TestFolder m_folder;
     QByteArray m_oldPath;
+};
+
+// How a program started and watched ended, once it has: what its watcher was
+// told.
+struct ProgramEnding {
+    std::optional<bool> succeeded;
+    std::function<void(bool)> Callback()
+    {
+        return [this](bool ok) { succeeded = ok; };
+    }
+    bool Wait()
+    {
+        return WaitWithEvents([this] { return succeeded.has_value(); });
+    }
 };

@@ -82,4 +82,50 @@ TEST_F(BrowseDialogTest, FolderBrowserAcceptsOnlyExistingFolders)
     }
 }
 
+// Without a folder from its caller a chooser starts where the user works,
+// never in the program's own folder: the folder of the last choice while it
+// exists, else the documents folder while that exists, else home.
+TEST_F(BrowseDialogTest, StartsWhereTheUserWorksWhenNoFolderIsGiven)
+{
+    TestFolder home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.QPath().toUtf8());
+    const auto startOfOpen = [this] {
+        AnswerWith(std::nullopt);
+        CBrowseDialog open(true, "pdf", nullptr, 0, {}, nullptr);
+        open.DoModal();
+        return m_asked.back().initialFolder;
+    };
+
+    // A file chosen in a folder: the next chooser starts there.
+    ASSERT_TRUE(QDir().mkpath(home.QPath("work")));
+    AnswerWith(home.QPath("work/contract.pdf"));
+    CBrowseDialog first(true, "pdf", nullptr, 0, {}, nullptr);
+    ASSERT_EQ(first.DoModal(), quorvix::kBrowseOk);
+    EXPECT_EQ(startOfOpen(), home.QPath("work"));
+    CBrowseDialog folders;
+    AnswerWith(std::nullopt);
+    folders.BrowseForFolder("Pick", {}, 0, nullptr);
+    EXPECT_EQ(m_asked.back().initialPath, home.QPath("work"));
+
+    // That folder gone: the documents folder, and without one, home.
+    ASSERT_TRUE(QDir(home.QPath("work")).removeRecursively());
+    EXPECT_EQ(startOfOpen(), home.QPath());
+    ASSERT_TRUE(QDir().mkpath(home.QPath("Documents")));
+    EXPECT_EQ(startOfOpen(), home.QPath("Documents"));
+
+    // A folder given, or a name with a folder of its own, is where it starts.
+    AnswerWith(std::nullopt);
+    CBrowseDialog given(false, "pdf", "draft.pdf", 0, {}, nullptr);
+    given.m_ofn.lpstrInitialDir = "/given";
+    given.DoModal();
+    EXPECT_EQ(m_asked.back().initialFolder, "/given");
+    EXPECT_EQ(m_asked.back().initialPath, "draft.pdf");
+    CBrowseDialog named(false, "pdf", "/elsewhere/draft.pdf", 0, {}, nullptr);
+    named.DoModal();
+    EXPECT_EQ(m_asked.back().initialFolder, "");
+    EXPECT_EQ(m_asked.back().initialPath, "/elsewhere/draft.pdf");
+    qputenv("HOME", oldHome);
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -38,6 +40,13 @@ std::optional<QString> Run(const quorvix::BrowseRequest& request)
     return quorvix::Seam<quorvix::IChooser>::Get().Choose(request);
 }
 
+// The folder of the last file or folder chosen in this run.
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // The save dialog's own question before a chosen file is replaced.
 bool ConfirmReplace(const QString& path, QWidget* owner)
 {
@@ -60,6 +69,16 @@ quorvix::IChooser& quorvix::IChooser::Production()
 {
     static QtChooser chooser;
     return chooser;
+}
+
+QString quorvix::DefaultStartFolder()
+{
+    // A dialog given no folder would start in the current folder, which is
+    // the program's own when it was started from a menu.
+    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& request)
@@ -132,6 +151,8 @@ int CBrowseDialog::DoModal()
     request.title = m_ofn.lpstrTitle;
     request.initialPath = m_szFileName;
     request.initialFolder = m_ofn.lpstrInitialDir;
+    if (request.initialFolder.isEmpty() && !QFileInfo(m_szFileName).isAbsolute())
+        request.initialFolder = quorvix::DefaultStartFolder();
     request.filter = m_ofn.lpstrFilter;
     request.defaultExtension = m_ofn.lpstrDefExt;
     request.flags = m_ofn.Flags;
@@ -148,6 +169,7 @@ int CBrowseDialog::DoModal()
     }
     m_szFileName = *chosen;
     m_szFileTitle = QFileInfo(*chosen).fileName();
+    LastFolder() = QFileInfo(*chosen).absolutePath();
     m_bFolderChosen = false;
     return quorvix::kBrowseOk;
 }
@@ -168,7 +190,7 @@ int CBrowseDialog::BrowseForFolder(const QString& lpszTitle, const QString& lpsz
     quorvix::BrowseRequest request;
     request.kind = quorvix::BrowseRequest::Kind::Folder;
     request.title = lpszTitle;
-    request.initialPath = lpszInitialFolder;
+    request.initialPath = lpszInitialFolder.isEmpty() ? quorvix::DefaultStartFolder() : lpszInitialFolder;
     request.flags = ulFlags;
     request.owner = hwndOwner;
     const auto chosen = Run(request);
@@ -176,5 +198,6 @@ int CBrowseDialog::BrowseForFolder(const QString& lpszTitle, const QString& lpsz
     if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return quorvix::kBrowseCancel;
     m_szFolder = QFileInfo(*chosen).absoluteFilePath();
     m_bFolderChosen = true;
+    LastFolder() = m_szFolder;
     return quorvix::kBrowseOk;
 }

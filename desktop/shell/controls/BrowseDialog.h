@@ -53,6 +53,11 @@ public:
     static IChooser& Production();
 };
 
+// Where a chooser starts when its caller names no folder: the folder of the
+// user's last choice in this run while it exists, else the user's documents
+// folder while that exists, else the home folder.
+QString DefaultStartFolder();
+
 }  // namespace quorvix
 
 // The dialog's settings, named as the callers know them.
@@ -77,8 +82,9 @@ public:
     virtual ~CBrowseDialog();
 
     // kBrowseOk when the user confirmed a file, kBrowseCancel otherwise.
-    // With OFN_OVERWRITEPROMPT, a save dialog asks before it hands back an
-    // existing file, and shows itself again when the user says No.
+    // Without an initial folder, or an initial name with a folder of its
+    // own, the dialog starts in DefaultStartFolder(). With OFN_OVERWRITEPROMPT, a save dialog asks before it hands back
+    // an existing file, and shows itself again when the user says No.
     virtual int DoModal();
 
     // The chosen path of the last successful run: the file after DoModal,

@@ -1,5 +1,6 @@
 #include "ConnectPdaDlg.h"
 
+#include "DeviceLinkPort.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The port the pad listens on, as the dialog shows it; the link uses its own
 // constant and never reads the box.
-const QString kPortText = QStringLiteral("3000");
+const QString kPortText = QString::number(quorvix::kDeviceLinkPort);
 const QString kNoAdapters = QStringLiteral("FR3");
 
 // Four decimal numbers 0 to 255 joined by dots; the validator lets a partly

@@ -3,6 +3,7 @@
 // lines. On the socket's own threads it only posts "data ready" (1137) and
 // "link closed" (1138) to its owner, so every line is handled on the
 // user-interface thread.
+#include "DeviceLinkPort.h"
 #include "Seam.h"
 #include "StreamSocket.h"
 
@@ -16,7 +17,7 @@ namespace quorvix {
 // to their pad on loopback.
 class IPdaPort {
 public:
-    static constexpr uint32_t kPdaPort = 3000;
+    static constexpr uint32_t kPdaPort = kDeviceLinkPort;
     virtual ~IPdaPort() = default;
     virtual uint32_t Port() = 0;
     static IPdaPort& Production();

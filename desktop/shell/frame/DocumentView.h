@@ -29,9 +29,11 @@ public:
     virtual bool IsModified() const = 0;
     virtual int InkStrokeCount() const = 0;
     virtual int SignatureStrokeCount() const = 0;
-    // Edits not yet saved: applied ones, or strokes still in the ink or
-    // signature window.
-    bool HasUnsavedWork() const { return IsModified() || InkStrokeCount() > 0 || SignatureStrokeCount() > 0; }
+    // Work in the tool windows not in the document yet: strokes, typed text,
+    // a chosen picture.
+    virtual bool HasPendingContent() const { return InkStrokeCount() > 0 || SignatureStrokeCount() > 0; }
+    // Edits not yet saved: applied ones, or work still in the tool windows.
+    bool HasUnsavedWork() const { return IsModified() || HasPendingContent(); }
     // Asks question (Yes, No, Cancel) before unsaved work would be lost, by
     // closing the program, opening another document or ending the session:
     // Yes saves (SaveOnClose), No lets the work go. True when the caller may

@@ -145,6 +145,12 @@ constexpr MessageKey kMessages[] = {
     {"FR1", "The main window could not be created."},
     {"FR2", "The settings could not be saved."},
     {"FR3", "No Network Adapters Found on System."},
+    // Failures of the document commands that would otherwise pass unseen.
+    {"VD50", "The password is wrong."},
+    {"VD51", "The protection could not be removed."},
+    {"VD52", "The text \"%s\" was not found in the document."},
+    {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
+    {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
 };
 
 constexpr DialogKey kDialogs[] = {

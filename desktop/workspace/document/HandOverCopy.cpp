@@ -3,6 +3,7 @@
 #include "DocumentFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,19 +25,28 @@ QString DefaultHandOverRoot()
     return cache + QStringLiteral("/quorvix/hand-over");
 }
 
-QString MakeHandOverCopy(const QString& file, const QString& root)
+QString MakeHandOverCopy(const QString& file, const QString& root, const QString& name)
 {
-    const QString name = QFileInfo(file).fileName();
-    if (root.isEmpty() || name.isEmpty() || !QFileInfo(file).isFile()) return {};
+    // A name with a folder in it would leave the private folder.
+    const QString fileName = QFileInfo(name.isEmpty() ? file : name).fileName();
+    if (root.isEmpty() || fileName.isEmpty() || !QFileInfo(file).isFile()) return {};
     if (!QDir().mkpath(root)) return {};
     // A new folder each time (made with mode 0700): a copy a mail program
     // has not read yet is never replaced by a later one of the same name.
     QTemporaryDir folder(root + '/' + kFolderPrefix + QStringLiteral("XXXXXX"));
     if (!folder.isValid()) return {};
-    const QString copy = folder.filePath(name);
+    const QString copy = folder.filePath(fileName);
     if (!CopyFileReplacing(file, copy)) return {};
     folder.setAutoRemove(false);
     return copy;
+}
+
+void RemoveHandOverCopy(const QString& copy)
+{
+    const QFileInfo info(copy);
+    QFile::remove(copy);
+    // Only a hand-over folder goes, and only once empty.
+    if (info.dir().dirName().startsWith(kFolderPrefix)) QDir().rmdir(info.absolutePath());
 }
 
 void PruneHandOverFolders(const QDateTime& now, const QString& root)

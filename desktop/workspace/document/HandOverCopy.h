@@ -17,10 +17,13 @@ constexpr qint64 kHandOverKeepDays = 7;
 // folder.
 QString DefaultHandOverRoot();
 
-// Copies file into a new folder (mode 0700) below root, under file's own
-// name, and returns the copy's path; "" when the copy cannot be made, which
-// leaves nothing behind.
-QString MakeHandOverCopy(const QString& file, const QString& root = DefaultHandOverRoot());
+// Copies file into a new folder (mode 0700) below root, under name (file's
+// own name when empty), and returns the copy's path; "" when the copy cannot
+// be made, which leaves nothing behind.
+QString MakeHandOverCopy(const QString& file, const QString& root = DefaultHandOverRoot(), const QString& name = {});
+
+// Removes a copy that no program will read, with its folder.
+void RemoveHandOverCopy(const QString& copy);
 
 // Removes the hand-over folders below root, with all they hold, that were
 // last changed more than kHandOverKeepDays before now. Anything else below

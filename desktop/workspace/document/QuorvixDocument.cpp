@@ -183,8 +183,13 @@ bool CQuorvixDocument::OpenByName(const QString& path, OpeningCopy copy)
 QString CQuorvixDocument::MakeHandOverCopy() const
 {
     if (!m_files.HasWorkingCopy()) return {};
+    // The copy is alone in its folder, so it can carry the name the user
+    // knows the document by; it is a PDF document whatever that name says.
+    QString name = QFileInfo(m_strOriginalPath).fileName();
+    if (!name.isEmpty() && !name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
     return quorvix::MakeHandOverCopy(m_files.GetWorkingCopy(),
-                                     m_strHandOverRoot.isEmpty() ? quorvix::DefaultHandOverRoot() : m_strHandOverRoot);
+                                     m_strHandOverRoot.isEmpty() ? quorvix::DefaultHandOverRoot() : m_strHandOverRoot,
+                                     name);
 }
 
 // ------------------------------------------------------------ undo and redo

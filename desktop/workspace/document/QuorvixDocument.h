@@ -109,7 +109,7 @@ public:
 
     // --- handing the document over ---
     // A copy of the working copy for a program outside the system, under the
-    // working copy's own name in a new private folder below the hand-over
+    // opened document's name in a new private folder below the hand-over
     // root (HandOverCopy.h); "" when none can be made.
     QString MakeHandOverCopy() const;
     // Where hand-over copies go; empty (the default) means the user's cache

@@ -24,12 +24,14 @@ QString FormatOneInteger(const QString& pattern, int number)
     return pattern;
 }
 
-std::optional<QString> BuildSignatureReport(CSigningLibrary& library, const QString& pdf, const QString& password,
-                                            const QString& keyFile, const ReportText& text)
+std::optional<SignatureReport> BuildSignatureReport(CSigningLibrary& library, const QString& pdf,
+                                                    const QString& password, const QString& keyFile,
+                                                    const ReportText& text)
 {
     const SigningInt count = library.GetSignaturesCount(pdf, password);
     if (!count) return std::nullopt;
-    if (*count <= 0) return text(QStringLiteral("VD9"));
+    // The library counts -1 for a document it cannot open.
+    if (*count <= 0) return SignatureReport{*count == 0, text(QStringLiteral("VD9"))};
 
     QString report = FormatOneInteger(text(QStringLiteral("VD10")), *count);
     for (int n = 1; n <= *count; ++n) {
@@ -55,7 +57,7 @@ std::optional<QString> BuildSignatureReport(CSigningLibrary& library, const QStr
         }
         report += kLineEnd;
     }
-    return report;
+    return SignatureReport{true, report};
 }
 
 }  // namespace quorvix

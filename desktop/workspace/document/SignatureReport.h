@@ -20,12 +20,20 @@ using ReportText = std::function<QString(const QString& key)>;
 // translated pattern can show nothing but the number.
 QString FormatOneInteger(const QString& pattern, int number);
 
+struct SignatureReport {
+    // False when the library could not read the document: for a protected
+    // one, the password was wrong.
+    bool m_bReadable = true;
+    QString m_strText;
+};
+
 // The report for the document at pdf, read with the password ("" for an
 // unprotected document) and the key file. None when the library cannot
 // count signatures at all (the command then shows nothing); VD9 alone when
-// the count is not positive, which is also what a wrong password gives. A
+// the count is not positive, also for a document the library cannot read. A
 // missing query export only leaves its line out of every block.
-std::optional<QString> BuildSignatureReport(CSigningLibrary& library, const QString& pdf, const QString& password,
-                                            const QString& keyFile, const ReportText& text);
+std::optional<SignatureReport> BuildSignatureReport(CSigningLibrary& library, const QString& pdf,
+                                                    const QString& password, const QString& keyFile,
+                                                    const ReportText& text);
 
 }  // namespace quorvix

@@ -4,6 +4,7 @@
 #include "IconResources.h"
 #include "InkText.h"
 #include "OverlayInkText.h"
+#include "StrokeClip.h"
 #include "StrokePainter.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using quorvix::CStroke;
 using quorvix::InkPoint;
@@ -74,22 +76,57 @@ CSignaturePreview::~CSignaturePreview()
     m_strokes.RemoveAll();
 }
 
-void CSignaturePreview::SetPlacement(int xOffset, int yOffset, float scale)
+void CSignaturePreview::SetPlacement(int xOffset, int yOffset, float scale, QSize extent)
 {
     m_nOffsetX = xOffset;
     m_nOffsetY = yOffset;
     m_fScale = scale;
+    m_szPlaced = extent;
+}
+
+quorvix::InkRect CSignaturePreview::ShownArea() const
+{
+    // Like the offsets and the zoom, the size is the last placement's: until
+    // the view has laid the window over a rectangle there is no box on the
+    // page for its edges to stand for, and nothing is cut.
+    if (!m_szPlaced) return {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    // A window of no width or height shows nothing: right or bottom then
+    // falls before left or top.
+    return {0, 0, m_szPlaced->width() - 1, m_szPlaced->height() - 1};
+}
+
+void CSignaturePreview::ShownStrokes(quorvix::CStrokeList& shown) const
+{
+    quorvix::ClipStrokes(m_strokes, ShownArea(), shown);
+}
+
+bool CSignaturePreview::HasPendingContent() const
+{
+    quorvix::CStrokeList shown;
+    ShownStrokes(shown);
+    return !shown.IsEmpty();
 }
 
 QString CSignaturePreview::GetInkText()
 {
+    // The signature goes into the document as the window shows it. The
+    // pad's points and a signature file's are taken as window pixels and may
+    // run past the window's edges, where the window shows nothing of them, so
+    // the strokes are cut at its edges: nothing lands outside the rectangle
+    // on the page. They are cut here, each time the text is made, and not
+    // when they arrive: the window waits parked at 1 x 1 until its rectangle
+    // is marked and changes size with every zoom, so only now is its size
+    // over the rectangle the one the user sees. The strokes themselves stay
+    // whole, so a larger window shows and writes more of them.
+    quorvix::CStrokeList shown;
+    ShownStrokes(shown);
     // Undo the zoom the strokes were drawn at, then move them to the
     // rectangle's place on the page and turn page pixels into points.
     const float scale = m_fScale;
     const double offsetX = m_nOffsetX;
     const double offsetY = m_nOffsetY;
     auto unzoom = [scale](int32_t v) { return scale != 0 ? std::trunc(double(float(v) / scale)) : double(v); };
-    m_strInkText = quorvix::WriteMappedInkText(m_strokes, [&](InkPoint p) {
+    m_strInkText = quorvix::WriteMappedInkText(shown, [&](InkPoint p) {
         return InkPoint{quorvix::TruncToInt32((unzoom(p.x) + offsetX) * quorvix::kPixelToPoint),
                         quorvix::TruncToInt32((unzoom(p.y) + offsetY) * quorvix::kPixelToPoint)};
     });

@@ -13,10 +13,12 @@
 #include <QPen>
 #include <QPoint>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CColorLabel;
 
@@ -33,12 +35,15 @@ public:
     explicit CSignaturePreview(QWidget* parent);
     ~CSignaturePreview() override;
 
-    // The top left corner of the window's rectangle in page pixels at 100 %
-    // and the zoom the page was last drawn at.
-    void SetPlacement(int xOffset, int yOffset, float scale);
-    // Ink text for the document: page points of the strokes.
+    // The top left corner of the window's rectangle in page pixels at 100 %,
+    // the zoom the page was last drawn at, and the window's size over its
+    // rectangle at that zoom.
+    void SetPlacement(int xOffset, int yOffset, float scale, QSize extent);
+    // Ink text for the document: page points of the strokes as the window
+    // shows them, cut at its edges.
     QString GetInkText();
-    // Ink text for signature files: the window pixels unchanged.
+    // Ink text for signature files: every stroke the window holds, in its
+    // pixels unchanged, so a file loaded into a larger window shows more.
     QString GetRawInkText() const;
     // Replaces the strokes with those of ink text ("<CLEAR>" removes them,
     // blank text changes nothing).
@@ -55,16 +60,12 @@ public:
     // releases come here only when their press came to the window too.
     bool HandleKeyUp(int key);
 
-    // Where the view last placed the window (page pixels at 100 %) and the
-    // zoom it drew the page at.
-    int m_nOffsetX = 0;
-    int m_nOffsetY = 0;
-    float m_fScale = 1.0f;
-
     // The tool window: the strokes are its content; a signature goes in by
     // the signing road, not by an edit of the window's own.
     QWidget& Widget() override { return *this; }
-    bool HasPendingContent() const override { return m_strokes.GetCount() > 0; }
+    // Only what shows is pending: strokes wholly outside the window would
+    // write nothing.
+    bool HasPendingContent() const override;
     void EmptyContent() override { m_strokes.RemoveAll(); }
     std::optional<DocumentEdit> MakeEdit(const ToolEditPlace&) override { return std::nullopt; }
 
@@ -91,9 +92,20 @@ private:
     void PenUp(QPoint p);
     void UpdateSegment(QPoint from, QPoint to);
     void Reshow();
+    // The window's area over its rectangle at its last placement, edges
+    // included: where it shows strokes.
+    quorvix::InkRect ShownArea() const;
+    void ShownStrokes(quorvix::CStrokeList& shown) const;
 
     QString m_strInkText;
     quorvix::CStrokeList m_strokes{10};
+    // Where the view last placed the window (page pixels at 100 %) and the
+    // zoom it drew the page at.
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    float m_fScale = 1.0f;
+    // The window's size over its rectangle at the last placement.
+    std::optional<QSize> m_szPlaced;
     CColorLabel* m_btnClear = nullptr;
     CColorLabel* m_btnAccept = nullptr;
     CColorLabel* m_btnClose = nullptr;

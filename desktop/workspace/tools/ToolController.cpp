@@ -6,6 +6,8 @@
 #include "SignaturePreview.h"
 #include "TextPreview.h"
 
+#include <algorithm>
+
 namespace {
 
 // How each window is settled, written and opened; what they do alike is the
@@ -96,6 +98,12 @@ bool CToolController::HasPendingContent(ToolWindow window) const
 {
     const IToolWindow* tool = Window(window);
     return tool && tool->HasPendingContent();
+}
+
+bool CToolController::HasPendingContent() const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(),
+                       [](const std::unique_ptr<IToolWindow>& tool) { return tool && tool->HasPendingContent(); });
 }
 
 void CToolController::Make(ToolWindow window)

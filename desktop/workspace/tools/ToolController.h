@@ -96,6 +96,8 @@ public:
     bool IsShown(ToolWindow window) const;
     // The window exists and holds content not in the document yet.
     bool HasPendingContent(ToolWindow window) const;
+    // Any window does.
+    bool HasPendingContent() const;
 
     // --- settling and writing ---
     // Another tool comes: pending content is asked about (ink goes in

@@ -60,6 +60,7 @@ public:
     bool IsModified() const override { return m_document.IsModified(); }
     int InkStrokeCount() const override;
     int SignatureStrokeCount() const override;
+    bool HasPendingContent() const override { return m_tools.HasPendingContent(); }
     QString GetWorkingCopyPath() const override { return m_document.GetWorkingCopy(); }
     void DeleteOutputCopy() override;
     void ArmOverlayTimer() override;
@@ -360,6 +361,9 @@ private:
     // working copy copied to the file the user chose; a failed copy is told.
     enum class SaveResult { NoWorkingCopy, Saved, Failed };
     SaveResult SaveDocumentAs(const QString& path);
+    // What the mail program's or viewer's end does: a hand-over nobody took
+    // is told under messageKey, and its copy goes.
+    std::function<void(bool)> HandOverEnded(const QString& copy, const QString& messageKey);
     // Tells the user why a file named as a document was not opened, where
     // the reason is one the user cannot see for themselves.
     void ShowOpenRefusal(const QString& path);

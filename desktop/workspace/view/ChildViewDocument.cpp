@@ -12,7 +12,6 @@
 #include "SettingsStore.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <string_view>
 
@@ -182,10 +181,12 @@ void CChildView::OpenDocument(const QString& path)
 
 void CChildView::OnFileSaveAsPdf()
 {
-    QString folder = quorvix::CSettingsStore::ReadString(kSavePathSetting, QString());
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    CBrowseDialog dlg(false, ".pdf", nullptr, quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter,
-                      this);
+    // The folder of the last save while it exists, else the chooser's own
+    // start; the name proposed is the document's.
+    const QString folder = quorvix::CSettingsStore::ReadString(kSavePathSetting, QString());
+    const QByteArray name = QFileInfo(m_document.GetOriginalPath()).fileName().toUtf8();
+    CBrowseDialog dlg(false, ".pdf", name.isEmpty() ? nullptr : name.constData(),
+                      quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
 
@@ -205,6 +206,9 @@ bool CChildView::SaveOnClose()
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
                       quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
+    // The program or the document is about to go, and a chosen picture with
+    // it: the user said to save the work.
+    m_tools.Apply(ToolWindow::Picture);
     // Closing after a failed save would throw the edits away.
     return SaveDocumentAs(dlg.GetPathName()) != SaveResult::Failed;
 }

@@ -4,8 +4,12 @@
 // please, long after the working copy has changed or gone.
 #include "ChildView.h"
 
+#include "HandOverCopy.h"
 #include "MailClient.h"
+#include "MessageBox.h"
 #include "ViewerDdeClient.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -16,11 +20,26 @@ constexpr CmdMapEntry<CChildView> kHandOverMap[] = {
     ON_UPDATE_COMMAND_UI(ID_VIEW_IN_ACROBAT, &CChildView::OnUpdateDocumentCommand),
 };
 
+// The messages when no program takes the document.
+const QString kNoMailProgram = QStringLiteral("VD53");
+const QString kNoViewer = QStringLiteral("VD54");
+
 }  // namespace
 
 std::span<const CmdMapEntry<CChildView>> CChildView::HandOverCommandMap()
 {
     return kHandOverMap;
+}
+
+std::function<void(bool)> CChildView::HandOverEnded(const QString& copy, const QString& messageKey)
+{
+    // The program may end long after the command, even after the view.
+    return [view = QPointer<CChildView>(this), copy, messageKey](bool handedOver) {
+        if (handedOver) return;
+        // Nobody will read the copy now.
+        quorvix::RemoveHandOverCopy(copy);
+        if (view) view->ShowDocumentMessage(messageKey, win::MB_OK | win::MB_ICONWARNING);
+    };
 }
 
 void CChildView::OnFileEmail()
@@ -30,14 +49,15 @@ void CChildView::OnFileEmail()
     if (!PromptSaveChanges()) return;
     OfferProtection();
 
-    // No mail program, no document or no copy: the command ends without a
-    // word, as it does when the user cancels the message.
+    // Without xdg-email no copy is made for nobody. The mail program's
+    // window is its own: nothing waits for the message to be sent, and the
+    // copy stays for it to read.
     mail::IMailClient& mailer = mail::MailClient();
-    if (mailer.IsAvailable()) {
-        const QString copy = m_document.MakeHandOverCopy();
-        // The mail program's window is its own: nothing waits for the
-        // message to be sent, and the copy stays for it to read.
-        if (!copy.isEmpty()) mailer.AttachFile(copy);
+    if (!mailer.IsAvailable()) {
+        ShowDocumentMessage(kNoMailProgram, win::MB_OK | win::MB_ICONWARNING);
+    } else if (const QString copy = m_document.MakeHandOverCopy(); !copy.isEmpty()) {
+        const std::function<void(bool)> ended = HandOverEnded(copy, kNoMailProgram);
+        if (!mailer.AttachFile(copy, ended)) ended(false);
     }
     Redisplay();
 }
@@ -53,7 +73,12 @@ void CChildView::OnViewInAcrobat()
     // told to close the document or itself, which would close what the user
     // just asked to see.
     CViewerDdeClient client;
-    if (!client.IsReady()) return;
+    if (!client.IsReady()) {
+        ShowDocumentMessage(kNoViewer, win::MB_OK | win::MB_ICONWARNING);
+        return;
+    }
     const QString copy = m_document.MakeHandOverCopy();
-    if (!copy.isEmpty()) client.OpenDocument(copy);
+    if (copy.isEmpty()) return;
+    const std::function<void(bool)> ended = HandOverEnded(copy, kNoViewer);
+    if (!client.OpenDocument(copy, ended)) ended(false);
 }

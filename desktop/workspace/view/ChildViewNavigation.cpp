@@ -4,6 +4,7 @@
 
 #include "FindDlg.h"
 #include "LanguageTexts.h"
+#include "MessageBox.h"
 #include "Modal.h"
 #include "TextNumber.h"
 #include "ViewSeams.h"
@@ -101,7 +102,11 @@ void CChildView::OnEditFind()
     CFindDlg dlg(this);
     dlg.SetLanguage(m_strLanguage);
     if (quorvix::RunModal(dlg) != QDialog::Accepted || dlg.m_strText.isEmpty()) return;
-    FindTextA(dlg.m_strText);
+    if (FindTextA(dlg.m_strText)) return;
+    // The search went round every page: without a word the closed dialog
+    // would look like a search that did nothing.
+    quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD52")).replace(QStringLiteral("%s"), dlg.m_strText),
+                               win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 // ------------------------------------------------------------ view tools

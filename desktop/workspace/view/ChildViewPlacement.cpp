@@ -92,8 +92,11 @@ void CChildView::PlaceRectangleOverlays(int page)
     // and the page image window clips the window itself.
     const QRect at = quorvix::MmRectToView(rc, zoom, Layout().Origin(), m_nLogPixelsX);
     if (*found == ToolWindow::Signature && m_tools.Signature()) {
+        // Its size over the rectangle too: parked on another page, the
+        // window still writes what it shows over its rectangle.
         m_tools.Signature()->SetPlacement(quorvix::MmToPixels(rc.left, 1.0, m_nLogPixelsX),
-                                          quorvix::MmToPixels(rc.top, 1.0, m_nLogPixelsX), static_cast<float>(zoom));
+                                          quorvix::MmToPixels(rc.top, 1.0, m_nLogPixelsX), static_cast<float>(zoom),
+                                          at.size());
     }
     IToolWindow* tool = m_tools.Window(*found);
     if (!tool) return;

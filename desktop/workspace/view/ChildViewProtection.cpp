@@ -18,6 +18,15 @@ constexpr CmdMapEntry<CChildView> kProtectionMap[] = {
     ON_UPDATE_COMMAND_UI(ID_VALIDATE_SIGNATURES, &CChildView::OnUpdateDocumentCommand),
 };
 
+// The library says only that the protection was not removed. Reading the
+// document with the password tells a wrong password from a failed write; a
+// library that cannot read it at all leaves the password the likely cause.
+bool OpensWithPassword(CQuorvixDocument& document, const QString& password)
+{
+    const SigningInt count = document.SigningLibrary().GetSignaturesCount(document.GetWorkingCopy(), password);
+    return count && *count >= 0;
+}
+
 }  // namespace
 
 std::span<const CmdMapEntry<CChildView>> CChildView::ProtectionCommandMap()
@@ -80,7 +89,18 @@ void CChildView::OnUnprotectDocument()
     }
     const std::optional<QString> password = AskPassword();
     if (!password || password->isEmpty()) return;
-    // A wrong password leaves the working copy as it was and says nothing.
-    if (m_document.Unprotect(*password) == EditOutcome::Applied)
-        ShowDocumentMessage(QStringLiteral("VD8"), win::MB_OK | win::MB_ICONINFORMATION);
+    switch (m_document.Unprotect(*password)) {
+        case EditOutcome::Applied:
+            ShowDocumentMessage(QStringLiteral("VD8"), win::MB_OK | win::MB_ICONINFORMATION);
+            break;
+        case EditOutcome::Failed:
+            // The working copy is as it was, and still protected: the user
+            // must learn why, or it looks as if nothing was done.
+            ShowDocumentMessage(
+                OpensWithPassword(m_document, *password) ? QStringLiteral("VD51") : QStringLiteral("VD50"),
+                win::MB_OK | win::MB_ICONWARNING);
+            break;
+        default:
+            break;
+    }
 }

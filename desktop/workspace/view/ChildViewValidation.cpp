@@ -9,16 +9,25 @@
 void CChildView::OnValidateSignatures()
 {
     if (!m_document.LoadSigningLibrary()) return;
-    // A protected document is read with its password; a cancelled or wrong
-    // one leaves it unreadable, which the report tells as no signatures.
+    // A protected document is read with its password; Cancel ends the
+    // command, as it does everywhere else.
     QString password;
     const SigningInt isProtected = m_document.IsWorkingCopyProtected();
-    if (isProtected && *isProtected != 0) {
-        if (const std::optional<QString> typed = AskPassword()) password = *typed;
+    const bool needsPassword = isProtected && *isProtected != 0;
+    if (needsPassword) {
+        const std::optional<QString> typed = AskPassword();
+        if (!typed) return;
+        password = *typed;
     }
-    const std::optional<QString> report =
+    const std::optional<quorvix::SignatureReport> report =
         quorvix::BuildSignatureReport(m_document.SigningLibrary(), m_document.GetWorkingCopy(), password,
                                       GetKeyFilePath(), [this](const QString& key) { return GetLangString(key); });
     if (!report) return;
-    quorvix::QuorvixMessageBox(this, *report, win::MB_OK | win::MB_ICONINFORMATION);
+    // Unreadable with the password: it is wrong, and the document may well
+    // hold signatures.
+    if (needsPassword && !report->m_bReadable) {
+        ShowDocumentMessage(QStringLiteral("VD50"), win::MB_OK | win::MB_ICONWARNING);
+        return;
+    }
+    quorvix::QuorvixMessageBox(this, report->m_strText, win::MB_OK | win::MB_ICONINFORMATION);
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "DeviceLinkPort.h"
 #include "SocketErrors.h"
 #include "SocketTestPeer.h"
 #include "StreamSocket.h"
@@ -100,6 +101,7 @@ TEST(StreamSocketTest, FreezesTheLinkConstants)
     EXPECT_EQ(CStreamSocket::kMaxHostChars, 256u);
     EXPECT_EQ(CStreamSocket::kMaxLineBytes, 1048576u);
     EXPECT_EQ(CStreamSocket::kConnectTimeout, 10000ms);
+    EXPECT_EQ(quorvix::kDeviceLinkPort, 3000);
 }
 
 TEST(StreamSocketTest, MapsSystemErrorsToWindowsSocketsNumbers)

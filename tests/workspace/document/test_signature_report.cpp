@@ -16,7 +16,7 @@ using quorvix::FormatOneInteger;
 
 namespace {
 
-std::optional<QString> Report(FakeSigningLibrary& fake, const QString& password = "pw")
+std::optional<quorvix::SignatureReport> Read(FakeSigningLibrary& fake, const QString& password = "pw")
 {
     return quorvix::BuildSignatureReport(fake, "/w/tp.pdf", password, "/keys/k.pvk",
                                          [](const QString& key) { return quorvix::BuiltInMessage(key); });
@@ -34,10 +34,11 @@ TEST(SignatureReport, TellsEachSignatureAsTheQueriesAnswer)
         const char* what;
         Arrange arrange;
         std::optional<QString> report;
+        bool readable = true;  // the library could open the document
     };
     const Case cases[] = {
         {"no signature", [](FakeSigningLibrary& f) { f.results["GetSignaturesCount"] = 0; }, none},
-        {"unreadable document", [](FakeSigningLibrary& f) { f.results["GetSignaturesCount"] = -1; }, none},
+        {"unreadable document", [](FakeSigningLibrary& f) { f.results["GetSignaturesCount"] = -1; }, none, false},
         {"count missing", [](FakeSigningLibrary& f) { f.missing.insert("GetSignaturesCount"); }, std::nullopt},
         {"two signatures", [](FakeSigningLibrary&) {},
          "Document contains 2 signatures:\n\n"
@@ -108,7 +109,11 @@ TEST(SignatureReport, TellsEachSignatureAsTheQueriesAnswer)
         fake.texts["GetSignatureDate"] = "14.12.2026 10:15";
         fake.texts["GetSignatureChecksum"] = kTag;
         c.arrange(fake);
-        EXPECT_EQ(Report(fake), c.report) << c.what;
+        const std::optional<quorvix::SignatureReport> report = Read(fake);
+        EXPECT_EQ(report ? std::optional(report->m_strText) : std::nullopt, c.report) << c.what;
+        if (report) {
+            EXPECT_EQ(report->m_bReadable, c.readable) << c.what;
+        }
     }
 }
 
@@ -116,7 +121,7 @@ TEST(SignatureReport, QueriesEachSignatureWithThePasswordAndKeyFile)
 {
     FakeSigningLibrary fake;
     fake.results["GetSignaturesCount"] = 2;
-    Report(fake, "secret");
+    Read(fake, "secret");
     ASSERT_EQ(fake.CallNames(),
               (QStringList{"GetSignaturesCount", "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid",
                            "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid"}));

@@ -80,7 +80,7 @@ TEST_F(SignaturePreviewTest, MouseStrokesBecomeInkTextAtTheirPlaceOnThePage)
         SCOPED_TRACE(c.name);
         window->Clear();
         for (const Points& points : c.strokes) Stroke(*window, points);
-        window->SetPlacement(c.offsetX, c.offsetY, c.scale);
+        window->SetPlacement(c.offsetX, c.offsetY, c.scale, window->size());
         EXPECT_EQ(Raw(), c.raw);
         EXPECT_EQ(window->GetInkText().toStdString(), c.inkText);
         // Writing the raw text changes nothing.
@@ -188,8 +188,61 @@ TEST_F(SignaturePreviewTest, EachPenUpOfThePadReplacesTheWholeSignature)
     window->ParseDeviceText(QStringLiteral("x10y10l0x20y20l0c0n2l0\r\n"));
     window->ParseDeviceText(QStringLiteral("x10y10l0x20y20l0x30y5l1c0n2l0c0n2l1\r\n"));
     EXPECT_EQ(window->GetStrokes().GetCount(), 2);
-    window->SetPlacement(0, 0, 1.0f);
+    window->SetPlacement(0, 0, 1.0f, window->size());
     EXPECT_EQ(window->GetInkText().toStdString(), "x7y7l0x15y15l0x22y3l1c0n2l0c0n2l1");
+}
+
+struct CutCase {
+    const char* name;
+    const char* deviceText;
+    const char* inkText;  // handed on for Accept
+};
+
+TEST_F(SignaturePreviewTest, PadTextPastTheWindowsEdgesIsWrittenAsTheWindowShowsIt)
+{
+    // The window shows pixels 0 to 199 across and 0 to 99 down; the pad's
+    // points are taken as its pixels.
+    window->SetPlacement(0, 0, 1.0f, QSize(200, 100));
+    const CutCase cases[] = {
+        {"a zigzag past the bottom: two strokes cut at the edge", "x20y20l0x40y180l0x60y20l0c0n2l0\r\n",
+         "x15y15l0x22y74l0x37y74l1x45y15l1c0n2l0c0n2l1"},
+        {"past the right edge", "x180y20l0x220y60l0c0n2l0\r\n", "x135y15l0x149y29l0c0n2l0"},
+        {"past the left edge", "x20y40l0x-20y80l0c0n2l0\r\n", "x15y30l0x0y45l0c0n2l0"},
+        {"past the top edge", "x40y20l0x80y-20l0c0n2l0\r\n", "x30y15l0x45y0l0c0n2l0"},
+        {"out to the right and back", "x160y20l0x240y20l0x240y80l0x160y80l0c0n2l0\r\n",
+         "x120y15l0x149y15l0x149y60l1x120y60l1c0n2l0c0n2l1"},
+        {"a stroke wholly outside is left out", "x20y20l0x40y40l0x300y300l1x310y310l1c0n2l0c0n2l1\r\n",
+         "x15y15l0x30y30l0c0n2l0"},
+        {"all of it outside: nothing to sign", "x300y20l0x400y50l0c0n2l0\r\n", ""},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->show();
+        window->ParseDeviceText(QString::fromLatin1(c.deviceText));
+        std::string handed = "not accepted";
+        window->SetAcceptHandler([&] { handed = window->GetInkText().toStdString(); });
+        window->OnAccept();
+        EXPECT_EQ(handed, c.inkText);
+        // A window that shows nothing has nothing to ask about.
+        EXPECT_EQ(window->HasPendingContent(), *c.inkText != '\0');
+        // The window keeps the pad's strokes whole, for a signature file.
+        EXPECT_EQ(Raw() + "\r\n", c.deviceText);
+    }
+}
+
+TEST_F(SignaturePreviewTest, TheCutFollowsTheWindowsSizeOverItsRectangle)
+{
+    window->ParseDeviceText(QStringLiteral("x20y20l0x40y180l0c0n2l0\r\n"));
+    window->SetPlacement(0, 0, 1.0f, QSize(200, 100));
+    EXPECT_EQ(window->GetInkText().toStdString(), "x15y15l0x22y74l0c0n2l0");
+    // At 200 % the window is twice as large and shows the whole stroke,
+    // which goes in at half its pixels.
+    window->SetPlacement(0, 0, 2.0f, QSize(400, 200));
+    EXPECT_EQ(window->GetInkText().toStdString(), "x7y7l0x15y67l0c0n2l0");
+    // Parked out of sight while another page shows, it still writes what it
+    // shows over its rectangle.
+    window->setGeometry(0, 0, 1, 1);
+    EXPECT_EQ(window->GetInkText().toStdString(), "x7y7l0x15y67l0c0n2l0");
 }
 
 TEST_F(SignaturePreviewTest, ButtonsAcceptCloseAndClear)

@@ -110,10 +110,11 @@ TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
     view.Tools().SetOverlayPage(0);
     view.SetZoom(2.0);
     Settle();
-    // The corner in page pixels at 100 %, and the zoom.
-    EXPECT_EQ(view.Tools().Signature()->m_nOffsetX, 75);   // 20 mm = 75.59 px
-    EXPECT_EQ(view.Tools().Signature()->m_nOffsetY, 113);  // 30 mm = 113.39 px
-    EXPECT_EQ(view.Tools().Signature()->m_fScale, 2.0f);
+    // Strokes go to the page from the rectangle's corner in page pixels at
+    // 100 % (20 mm = 75.59 px, 30 mm = 113.39 px), the zoom undone, in points.
+    CSignaturePreview& window = *view.Tools().Signature();
+    window.ParseDeviceText(QStringLiteral("x0y0l0x10y10l0c0n2l0"));
+    EXPECT_EQ(window.GetInkText(), QStringLiteral("x56y84l0x60y88l0c0n2l0"));
     EXPECT_EQ(view.Tools().Signature()->geometry(),
               quorvix::MmRectToView(view.Tools().Rect(ToolWindow::Signature), 2.0, view.Layout().Origin()));
 }

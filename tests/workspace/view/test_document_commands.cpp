@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
+#include "PicturePreview.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
 #include "SettingsStore.h"
@@ -23,8 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QSettings>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -222,10 +225,13 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
         unsigned flags;
         QFileDialog::FileMode mode;
     };
+    // Open starts where the user chose last (the first document); Save as
+    // PDF in the folder of the last save, proposing the document's name; the
+    // save at close on the document itself.
     const Expected expected[] = {
-        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", "",
+        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", folder.QPath(),
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
-        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "", folder.QPath(),
+        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "first.pdf", folder.QPath(),
          quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
         {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", first, "",
          quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
@@ -266,7 +272,8 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     // The document stays the one opened.
     EXPECT_EQ(view.Document().GetOriginalPath(), first);
 
-    // The next save starts there; once the folder is gone, in the dialog's own.
+    // The next save starts there; once the folder is gone, where the
+    // chooser starts by itself.
     asked.clear();
     answer.reset();
     view.OnFileSaveAsPdf();
@@ -274,7 +281,8 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     view.OnFileSaveAsPdf();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].initialFolder, folder.QPath("out/"));
-    EXPECT_EQ(asked[1].initialFolder, "");
+    EXPECT_EQ(asked[1].initialFolder, quorvix::DefaultStartFolder());
+    EXPECT_NE(asked[1].initialFolder, folder.QPath("out"));
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
@@ -443,6 +451,66 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         EXPECT_TRUE(fake->calls.empty());
         EXPECT_EQ(Working(), ReadFile(second));
         view.OnCancelTool();
+    }
+}
+
+TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.QPath("red.png")));
+    CQuorvixApp app;
+    CChildView* framed = nullptr;
+    CMainFrame frame([&](QWidget* parent) {
+        framed = new CChildView(parent);
+        UseFakeLibrary(framed->Document()).missing.insert("IsDocumentProtected");
+        return framed;
+    });
+    frame.SetApplication(&app);
+    ASSERT_TRUE(frame.OnCreate());
+    frame.show();
+    answer = first;
+    framed->OnFileOpen();
+    ASSERT_FALSE(framed->Document().IsModified());
+
+    struct Case {
+        const char* name;
+        std::function<void()> giveWork;
+        std::function<bool()> workIsThere;
+        std::function<void()> leave;  // closing the program or opening another document
+    };
+    const Case cases[] = {
+        {"text typed, then close",
+         [&] {
+             framed->OnText();
+             framed->Tools().Text()->SetText("typed");
+         },
+         [&] { return framed->Tools().Text() && framed->Tools().Text()->GetText() == "typed"; },
+         [&] { EXPECT_FALSE(frame.close()); }},
+        {"picture chosen, then open another",
+         [&] {
+             framed->OnPicture();
+             answer = folder.QPath("red.png");
+             framed->Tools().Picture()->OnOpenPicture();
+             answer = second;
+         },
+         [&] { return framed->Tools().Picture() && framed->Tools().Picture()->HasPicture(); },
+         [&] { framed->OnFileOpen(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.giveWork();
+        ASSERT_TRUE(c.workIsThere());
+        boxes.clear();
+        boxAnswer = win::IDCANCEL;
+        c.leave();
+        // The closing question, and Cancel keeps the work and the document.
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        EXPECT_TRUE(c.workIsThere());
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(framed->Document().GetOriginalPath(), first);
+        framed->OnCancelTool();
     }
 }
 

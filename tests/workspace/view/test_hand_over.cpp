@@ -27,9 +27,10 @@ struct HandedOver {
 class RecordingMail final : public mail::IMailClient {
 public:
     bool IsAvailable() override { return available; }
-    bool AttachFile(const QString& file) override
+    bool AttachFile(const QString& file, launch::Ended ended) override
     {
         attached.push_back({file, ReadFile(file)});
+        ended(true);
         return true;
     }
     bool available = true;
@@ -43,9 +44,10 @@ private:
 class RecordingViewer final : public dde::IPdfViewer {
 public:
     bool IsAvailable() override { return available; }
-    bool Open(const QString& file) override
+    bool Open(const QString& file, launch::Ended ended) override
     {
         opened.push_back({file, ReadFile(file)});
+        ended(true);
         return true;
     }
     bool available = true;
@@ -174,7 +176,6 @@ TEST_F(HandOverTest, CancelAtTheSavePromptHandsNothingOver)
 TEST_F(HandOverTest, EmailAttachesACopyOfTheWorkingCopyAsItIsAfterTheOffer)
 {
     view->OpenDocument(document);
-    const QString workingName = QFileInfo(view->Document().GetWorkingCopy()).fileName();
     for (int answer : {win::IDYES, win::IDNO}) {
         SCOPED_TRACE(answer);
         view->Document().SetModified(true);
@@ -186,8 +187,8 @@ TEST_F(HandOverTest, EmailAttachesACopyOfTheWorkingCopyAsItIsAfterTheOffer)
         EXPECT_EQ(SavePrompts(), promptsBefore + 1);
         ASSERT_EQ(mailer.attached.size(), 1u);
         const HandedOver& mailed = mailer.attached[0];
-        // Named as the working copy ("tp….pdf"), but a file of its own.
-        EXPECT_EQ(QFileInfo(mailed.path).fileName(), workingName);
+        // Named as the document the user opened, but a file of its own.
+        EXPECT_EQ(QFileInfo(mailed.path).fileName(), "contract.pdf");
         EXPECT_NE(mailed.path, view->Document().GetWorkingCopy());
         EXPECT_TRUE(mailed.path.startsWith(Root() + '/'));
         // Whatever the protection offer did to the working copy happened
@@ -219,8 +220,7 @@ TEST_F(HandOverTest, ViewOpensOneCopyAndNeverClosesIt)
     // document or itself.
     ASSERT_EQ(viewer.opened.size(), 1u);
     const HandedOver opened = viewer.opened[0];
-    EXPECT_TRUE(opened.path.endsWith(".pdf"));
-    EXPECT_EQ(QFileInfo(opened.path).fileName(), QFileInfo(view->Document().GetWorkingCopy()).fileName());
+    EXPECT_EQ(QFileInfo(opened.path).fileName(), "contract.pdf");
     EXPECT_NE(opened.path, view->Document().GetWorkingCopy());
     EXPECT_EQ(opened.bytes, Working());
     EXPECT_TRUE(mailer.attached.empty());
@@ -234,7 +234,7 @@ TEST_F(HandOverTest, ViewOpensOneCopyAndNeverClosesIt)
     EXPECT_EQ(HandOverFolders(), 2);
 }
 
-TEST_F(HandOverTest, NoMailProgramViewerOrCopyEndsSilently)
+TEST_F(HandOverTest, NoMailProgramOrViewerIsToldAndNoCopyIsMade)
 {
     view->OpenDocument(document);
     mailer.available = false;
@@ -244,6 +244,9 @@ TEST_F(HandOverTest, NoMailProgramViewerOrCopyEndsSilently)
     view->OnCmdMsg(ID_VIEW_IN_ACROBAT);
     EXPECT_TRUE(mailer.attached.empty());
     EXPECT_TRUE(viewer.opened.empty());
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[0].text, view->GetLangString("VD53"));
+    EXPECT_EQ(boxes.Asked()[1].text, view->GetLangString("VD54"));
     // No copy is made for nobody.
     EXPECT_FALSE(QFileInfo::exists(Root()));
     // E-Mail ends by redrawing the page view, which reads the file anew on
@@ -251,6 +254,7 @@ TEST_F(HandOverTest, NoMailProgramViewerOrCopyEndsSilently)
     EXPECT_TRUE(WaitWithEvents([&] { return view->GetPageCount() == 2; })) << view->GetPageCount();
 
     // With the programs there but no place for the copy.
+    boxes.Clear();
     mailer.available = viewer.available = true;
     WriteFile(folder.QPath("cache"), "not a folder");
     ReplaceWorkingCopy(3);
@@ -263,7 +267,7 @@ TEST_F(HandOverTest, NoMailProgramViewerOrCopyEndsSilently)
 }
 
 // The real layers, with neither xdg-email nor xdg-open to be found.
-TEST_F(HandOverTest, WithNeitherProgramFoundNothingHappensAndTheViewIsRedrawn)
+TEST_F(HandOverTest, WithNeitherProgramFoundEachCommandSaysSoAndTheViewIsRedrawn)
 {
     StandInPrograms programs;
     programs.OnlyPath();
@@ -275,7 +279,9 @@ TEST_F(HandOverTest, WithNeitherProgramFoundNothingHappensAndTheViewIsRedrawn)
     view->OnCmdMsg(ID_FILE_EMAIL);
     EXPECT_TRUE(WaitWithEvents([&] { return view->GetPageCount() == 2; })) << view->GetPageCount();
     view->OnCmdMsg(ID_VIEW_IN_ACROBAT);
-    EXPECT_TRUE(boxes.Asked().empty());
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[0].text, "The document cannot be mailed: no mail program is set up on this computer.");
+    EXPECT_EQ(boxes.Asked()[1].text, "The document cannot be shown: no PDF viewer is set up on this computer.");
     EXPECT_FALSE(QFileInfo::exists(Root()));
 }
 

@@ -272,15 +272,18 @@ TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
     EXPECT_TRUE(dialogs.Titles().empty());
 
     // Without IsDocumentProtected the password is asked at once; a wrong one
-    // leaves the working copy byte for byte and says nothing.
+    // leaves the working copy byte for byte.
     boxes.Clear();
     fake->missing.insert("IsDocumentProtected");
     fake->results["RemoveDocumentProtection"] = 0;
+    fake->results["GetSignaturesCount"] = -1;
     Type("wrong");
     view->OnUnprotectDocument();
-    EXPECT_TRUE(boxes.Asked().empty());
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, view->GetLangString("VD50"));
     EXPECT_EQ(dialogs.Titles().size(), 1u);
     EXPECT_EQ(Working(), kDocument);
+    boxes.Clear();
 
     // Blanks only: nothing.
     Type("  ");
@@ -369,11 +372,6 @@ TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
     fake->onCall = [this](const FakeCall& call) {
         if (call.name == "GetSignaturesCount") fake->results["GetSignaturesCount"] = call.args[1] == "pw" ? 2 : -1;
     };
-    Type(std::nullopt);
-    view->OnValidateSignatures();
-    EXPECT_EQ(Asked(), QStringList{"VD9"});
-
-    boxes.Clear();
     Type(" pw ");
     view->OnValidateSignatures();
     ASSERT_EQ(boxes.Asked().size(), 1u);

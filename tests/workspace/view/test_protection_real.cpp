@@ -114,13 +114,14 @@ TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected
         << boxes[0].toStdString();
     EXPECT_EQ(boxes[0].count("Signature Data was not modified."), 2) << boxes[0].toStdString();
 
-    // A wrong password changes nothing and says nothing; the right one
-    // leaves both copies the unprotected document.
+    // A wrong password changes nothing and says so; the right one leaves
+    // both copies the unprotected document.
     boxes.clear();
     Type("wrong");
     view->OnUnprotectDocument();
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(boxes, QStringList{"The password is wrong."});
     EXPECT_EQ(ReadFile(view->Document().GetWorkingCopy()), bytes);
+    boxes.clear();
     Type("pw");
     view->OnUnprotectDocument();
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD8")});

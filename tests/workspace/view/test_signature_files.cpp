@@ -1,6 +1,7 @@
 // Signature files in the view, with the real signing library and key files
 // made for the test: what Capture writes, what Load brings back, the files
-// and keys it refuses, and when the two commands are enabled.
+// and keys it refuses, what of a loaded signature goes into the document,
+// and when the two commands are enabled.
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
 #include "FileSizeLimit.h"
@@ -9,10 +10,13 @@
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PageFixture.h"
+#include "PageInk.h"
 #include "ProgramFolder.h"
 #include "SignaturePreview.h"
+#include "SignatureWriter.h"
 #include "SigningProgramFolder.h"
 #include "TestFolder.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +205,38 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
         EXPECT_EQ(boxes.Asked()[0].text, expected);
         EXPECT_EQ(PointsOf(window.GetStrokes()), before);
     }
+}
+
+TEST_F(SignatureFilesTest, ALoadedSignatureGoesInAsTheWindowShowsIt)
+{
+    CChildView& v = Build();
+    ChangeViewSettings(v, {{"UseSntp", 0}, {"InsertTimeStamp", 0}});
+    struct NoPause final : quorvix::ISigningPause {
+        void Pause(int) override {}
+    } noPause;
+    const quorvix::ScopedFake<quorvix::ISigningPause> pauseFake(noPause);
+    CSignaturePreview& window = SignatureWithStrokes();
+    // Window pixels, as a file carries them: a zigzag from inside the window
+    // (302 x 151 pixels) down past its bottom and back, then out past its
+    // right edge, all of it on the page. Each part inside has points enough
+    // for the library to draw it.
+    const QString ink = QStringLiteral(
+        "x10y10l0x20y30l0x30y10l0x40y30l0x50y10l0x60y600l0"
+        "x70y10l0x80y30l0x90y10l0x100y30l0x110y10l0x500y30l0c0n2l0");
+    const QString path = folder.QPath("long.vrk");
+    WriteFile(path, "signature\r\n" + Seal(ink, keyFile).toUtf8());
+    chooser.AnswerWith(path);
+    v.OnLoadSignatureFromFile();
+    ASSERT_EQ(window.GetRawInkText(), ink);
+
+    window.OnAccept();
+    ASSERT_TRUE(v.Document().IsSigned());
+    const QString working = v.Document().GetWorkingCopy();
+    // The window lies over 30, 40 to 110, 80; the pen may reach a little past.
+    EXPECT_GT(DarkPixels(working, 0, {30, 40, 110, 80}), DarkPixels(document, 0, {30, 40, 110, 80}) + 20);
+    const quorvix::MmRect outside[] = {{0, 82, 210, 297}, {112, 0, 210, 297}, {0, 0, 210, 38}, {0, 0, 28, 297}};
+    for (const quorvix::MmRect& rc : outside)
+        EXPECT_EQ(DarkPixels(working, 0, rc), DarkPixels(document, 0, rc)) << rc.left << "," << rc.top;
 }
 
 TEST_F(SignatureFilesTest, CaptureWithoutAKeyFileSavesNothing)

@@ -14,6 +14,7 @@
 #include "MessageBoxRecorder.h"
 #include "Modal.h"
 #include "PageFixture.h"
+#include "PageInk.h"
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
@@ -45,18 +46,6 @@ QString PageText(const QString& pdf, int page)
     process.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Counts dark pixels of a rendered page inside a rectangle given in millimetres.
-int DarkPixels(const QString& pdf, int page, const quorvix::MmRect& mm)
-{
-    const QImage image = fixtures::RenderPage(pdf.toStdString(), page);
-    const double perMm = 72.0 / 25.4;
-    int dark = 0;
-    for (int y = int(mm.top * perMm); y < int(mm.bottom * perMm) && y < image.height(); ++y)
-        for (int x = int(mm.left * perMm); x < int(mm.right * perMm) && x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 100) ++dark;
-    return dark;
 }
 
 class SigningTest : public ::testing::Test {
