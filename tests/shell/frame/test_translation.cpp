@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <map>
 #include <utility>
 
 namespace {
@@ -311,6 +314,53 @@ TEST(ShippedLanguages, EveryKeyTheProgramNamesHasABuiltInText)
     }
     // The scan found the keys at all.
     EXPECT_TRUE(named.contains("VD25") && named.contains("OR1") && named.contains("SD1"));
+}
+
+// The key a menu text gives its item: the letter after the first single
+// '&' ("&&" is a plain ampersand), lower case; empty for none.
+QString AccessKey(const QString& text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '&') continue;
+        if (text[at + 1] != '&') return text[at + 1].toLower();
+        ++at;
+    }
+    return {};
+}
+
+// Every item of one menu (the menu bar's titles included) that shares its
+// access key with an item before it, as "key: earlier / later"; then the
+// same for each sub-menu.
+void CollectSharedKeys(const QWidget& menu, const QString& where, QStringList& shared)
+{
+    std::map<QString, QString> byKey;
+    for (QAction* item : menu.actions()) {
+        const QString key = AccessKey(item->text());
+        if (!key.isEmpty() && !byKey.emplace(key, item->text()).second)
+            shared << where + " " + key + ": " + byKey[key] + " / " + item->text();
+        if (item->menu()) CollectSharedKeys(*item->menu(), where + " > " + item->text(), shared);
+    }
+}
+
+TEST(ShippedLanguages, EveryMenuGivesEachAccessKeyOnce)
+{
+    FrameFixture f;
+    const QDir shipped(QString::fromStdString(SourceDir()) + "/resources/languages");
+    QStringList languages = {"English"};
+    for (const QString& file : shipped.entryList({"*.lng"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(shipped.filePath(file), f.folder.QPath(file)));
+        languages << QFileInfo(file).completeBaseName();
+    }
+    ASSERT_GT(languages.size(), 1);
+    CMainFrame& frame = f.Build();
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        frame.Dispatch(LanguageId(frame, language));
+        ASSERT_EQ(frame.GetLanguage(), language);
+        QStringList shared;
+        CollectSharedKeys(*frame.menuBar(), language, shared);
+        EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();
+    }
 }
 
 }  // namespace
