@@ -70,6 +70,11 @@ public:
     // host that wants its own hook called does this from its destructor.
     void DestroyPages();
 
+    // Room for the tab strip and the largest page beside it, so that a
+    // layout never gives a page less than its controls' texts need.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     // After a page was added; true makes the page's first control its first
     // focus, false whatever has the focus now.
@@ -100,6 +105,8 @@ private:
     // How far the tab strip reaches into the control: its height across the
     // top or bottom, its width down a side.
     int TabBandSize() const;
+    // The control's size around a page of the size given.
+    QSize AroundPage(const QSize& page, const QSize& strip) const;
 
     QTabBar* m_tabBar;
     uint32_t m_dwStyle = 0;

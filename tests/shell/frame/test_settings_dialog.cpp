@@ -393,4 +393,43 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(english.TabCtrl()->TabBar()->tabIcon(i).isNull()) << i;
 }
 
+// A text the layout gives less than its width is cut where the user reads
+// it; the dialog makes room for the longest text of the language.
+TEST_F(SettingsDialog, EveryPageShowsEachTextWholeInEveryShippedLanguage)
+{
+    TestFolder folder;
+    const QDir shipped(QString::fromStdString(SourceDir()) + "/resources/languages");
+    QStringList languages = {"English"};
+    for (const QString& file : shipped.entryList({"*.lng"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(shipped.filePath(file), folder.QPath(file)));
+        languages << QFileInfo(file).completeBaseName();
+    }
+    ASSERT_TRUE(languages.contains("German"));
+    win::SetProgramFolderOverride(folder.QPath());
+    for (const QString& language : languages) {
+        CSettingsDlg dialog;
+        dialog.SetLanguage(language);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab) {
+            dialog.TabCtrl()->SetCurSel(tab);
+            QWidget* page = dialog.TabCtrl()->GetPage(tab);
+            QApplication::processEvents();
+            for (QWidget* control : page->findChildren<QWidget*>()) {
+                QString text;
+                if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+                if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+                if (auto* group = qobject_cast<QGroupBox*>(control)) text = group->title();
+                if (text.isEmpty() || !control->isVisible()) continue;
+                SCOPED_TRACE(language.toStdString() + ": " + text.toStdString());
+                EXPECT_GE(control->width(), control->minimumSizeHint().width());
+                const QRect onPage(control->mapTo(page, QPoint()), control->size());
+                EXPECT_TRUE(page->rect().contains(onPage));
+            }
+            EXPECT_TRUE(dialog.TabCtrl()->rect().contains(page->geometry()));
+        }
+    }
+    win::SetProgramFolderOverride({});
+}
+
 }  // namespace
