@@ -181,6 +181,7 @@ constexpr DialogKey kDialogs[] = {
     {"PT4", "Font Settings"},
     {"PT5", "Select Font"},
     {"PT6", "Save Ink Automatically"},
+    {"PT7", "Sample"},
     {"PS1", "Signature Options"},
     {"PS2", "Make signature Time Stamp visible"},
     {"PS3", "Make signature Identificator visible:"},

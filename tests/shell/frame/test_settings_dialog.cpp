@@ -362,7 +362,7 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     win::SetProgramFolderOverride(folder.QPath());
     WriteFile(folder.QPath("Testish.lng"),
               "[Dialogs]\nSD1=T-Settings\nSD2=T-Draw\nSD5=T-Time\nSD7=T-Cancel\n"
-              "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\n");
+              "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\nPT7=T-Sample\n");
     // A file of the built-in language's name is never read.
     WriteFile(folder.QPath("English.lng"), "[Dialogs]\nSD1=Wrong\nPT1=Wrong\n");
 
@@ -384,9 +384,11 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     EXPECT_EQ(Control<QLabel>(*testish.DrawPage(), 1031)->text(), "Width:");
     EXPECT_EQ(Control<QCheckBox>(*testish.SignaturePage(), 1012)->text(), "T-Custom");
     EXPECT_EQ(Control<QGroupBox>(*testish.TimeStampPage(), 1034)->title(), "T-Server");
+    EXPECT_EQ(testish.DrawPage()->SampleText(), "T-Sample");
 
     EXPECT_EQ(english.windowTitle(), "Settings");
     EXPECT_EQ(Control<QGroupBox>(*english.DrawPage(), 1028)->title(), "Pen Settings");
+    EXPECT_EQ(english.DrawPage()->SampleText(), "Sample");
     const QStringList englishTabs = {"Draw", "Signature", "Picture", "TimeStamp"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(english.TabCtrl()->TabBar()->tabText(i), englishTabs[i]);
     // Every tab carries its image.
