@@ -1,4 +1,5 @@
 #include "FakeView.h"
+#include "FrameResources.h"
 #include "IniReader.h"
 #include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -285,6 +287,18 @@ TEST(ShippedLanguages, GermanGivesEveryMenuStatusFrameMessageAndDialogText)
     for (const quorvix::DialogKey& key : quorvix::DialogKeys())
         EXPECT_FALSE(reader.GetValue("Dialogs", key.key, "").isEmpty()) << key.key;
     EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
+    // Every item of the menus, by its English text without '&' and keys;
+    // the language names are never translated.
+    const std::function<void(const std::vector<quorvix::MenuItem>&)> everyItem =
+        [&](const std::vector<quorvix::MenuItem>& items) {
+            for (const quorvix::MenuItem& item : items) {
+                if (item.IsSeparator() || item.nID == ID_LANGUAGE_FIRST) continue;
+                const QString key = item.text.left(item.text.indexOf('\t')).remove('&').trimmed();
+                EXPECT_FALSE(reader.GetValue("Menu", key, "").isEmpty()) << key.toStdString();
+                everyItem(item.children);
+            }
+        };
+    everyItem(quorvix::MainMenu());
 }
 
 // A key the code names without a built-in text would show an empty box in
