@@ -222,7 +222,7 @@ CChildView::SaveResult CChildView::SaveDocumentAs(const QString& path)
     if (!m_document.HasWorkingCopy()) return SaveResult::NoWorkingCopy;
     if (m_document.SaveWorkingCopyAs(path)) return SaveResult::Saved;
     // The edits are not on disk: the user must know.
-    quorvix::QuorvixMessageBox(this, GetLangString("VD25").replace("%s", path), win::MB_OK | win::MB_ICONERROR);
+    quorvix::QuorvixMessageBox(this, quorvix::FillIn(GetLangString("VD25"), path), win::MB_OK | win::MB_ICONERROR);
     return SaveResult::Failed;
 }
 

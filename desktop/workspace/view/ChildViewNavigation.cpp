@@ -105,7 +105,7 @@ void CChildView::OnEditFind()
     if (FindTextA(dlg.m_strText)) return;
     // The search went round every page: without a word the closed dialog
     // would look like a search that did nothing.
-    quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD52")).replace(QStringLiteral("%s"), dlg.m_strText),
+    quorvix::QuorvixMessageBox(this, quorvix::FillIn(GetLangString(QStringLiteral("VD52")), dlg.m_strText),
                                win::MB_OK | win::MB_ICONINFORMATION);
 }
 

@@ -139,6 +139,25 @@ TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
     EXPECT_TRUE(f.MenuItem(32900)->isChecked());
 }
 
+// The blanks of a message are filled in one pass: what a name brings along
+// ("%i" in a file's name) stays as it is.
+TEST(Translation, MessageBlanksAreFilledOnce)
+{
+    struct Case {
+        QString text, name;
+        qlonglong number;
+        QString filled;
+    };
+    const Case cases[] = {
+        {"\"%s\" is larger than %i MB.", "a%ib%s.pdf", 40, "\"a%ib%s.pdf\" is larger than 40 MB."},
+        {"%s and %s", "x", 0, "x and x"},
+        {"100% of %s", "y", 0, "100% of y"},
+        {"ends with %", "z", 0, "ends with %"},
+        {"", "n", 1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quorvix::FillIn(c.text, c.name, c.number), c.filled) << c.text.toStdString();
+}
+
 TEST(Translation, MessageTextsFallBackToEnglish)
 {
     FrameFixture f;
