@@ -1,3 +1,4 @@
+#include "BrowseDialog.h"
 #include "FakeView.h"
 #include "FrameResources.h"
 #include "IniReader.h"
@@ -18,9 +19,12 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 const QStringList kEnglishTitles = {"&File", "&Edit", "&View", "&Tools", "&Help"};
 
@@ -256,8 +260,14 @@ TEST(Translation, QtOwnTextsFollowTheInterfaceLanguage)
     frame.Dispatch(LanguageId(frame, "German"));
     EXPECT_EQ(QtYesText(), "&Ja");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    // The program's own texts in the shared choosers follow too; a kind of
+    // file the program does not name keeps the caller's words.
+    const std::string_view filter =
+        "XML Configuration files (*.xml)\0*.xml\0Odd Files\0*.odd\0All Files (*.*)\0*.*\0\0"sv;
+    EXPECT_EQ(BrowseFilterToQt(filter), "XML-Konfigurationsdateien (*.xml);;Odd Files (*.odd);;Alle Dateien (*)");
     frame.Dispatch(LanguageId(frame, "Testish"));
     EXPECT_EQ(QtYesText(), "&Yes");
+    EXPECT_EQ(BrowseFilterToQt(filter), "XML Configuration files (*.xml);;Odd Files (*.odd);;All Files (*)");
 
     frame.Dispatch(LanguageId(frame, "German"));
     f.frame.reset();
