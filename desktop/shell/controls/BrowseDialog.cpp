@@ -1,5 +1,7 @@
 #include "BrowseDialog.h"
 
+#include "InterfaceLanguage.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 
 #include <QDir>
@@ -48,10 +50,17 @@ QString& LastFolder()
 // The save dialog's own question before a chosen file is replaced.
 bool ConfirmReplace(const QString& path, QWidget* owner)
 {
-    const QString text =
-        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
-    return win::MessageBox(owner, text, QStringLiteral("Confirm Save As"), win::MB_YESNO | win::MB_ICONWARNING) ==
-           win::IDYES;
+    const QString text = quorvix::FillIn(quorvix::InterfaceMessage(QStringLiteral("BD1")), QFileInfo(path).fileName());
+    return win::MessageBox(owner, text, quorvix::InterfaceMessage(QStringLiteral("BD2")),
+                           win::MB_YESNO | win::MB_ICONWARNING) == win::IDYES;
+}
+
+// A kind of file in the interface language; one the program does not name
+// keeps the caller's words.
+QString FileKindDescription(const QString& description)
+{
+    const QString key = quorvix::FileKindKey(description);
+    return key.isEmpty() ? description : quorvix::InterfaceDialogText(key);
 }
 
 }  // namespace
@@ -115,7 +124,7 @@ QString BrowseFilterToQt(std::string_view filter)
             const auto open = description.lastIndexOf('(');
             if (open >= 0) description = description.left(open).trimmed();
         }
-        filters << description + " (" + patterns.join(' ') + ")";
+        filters << FileKindDescription(description) + " (" + patterns.join(' ') + ")";
     }
     return filters.join(";;");
 }

@@ -1,6 +1,7 @@
 #include "ExFontDialog.h"
 
 #include "ColorLabel.h"
+#include "InterfaceLanguage.h"
 #include "TextNumber.h"
 
 #include <QApplication>
@@ -27,11 +28,11 @@ CExFontDialog::CExFontDialog(const quorvix::LogFont* start, QWidget* parent)
     : QDialog(parent),
       m_faces(new QComboBox(this)),
       m_sizes(new QComboBox(this)),
-      m_bold(new QCheckBox(QStringLiteral("Bold"), this)),
-      m_italic(new QCheckBox(QStringLiteral("Italic"), this)),
+      m_bold(new QCheckBox(quorvix::InterfaceDialogText(QStringLiteral("XD5")), this)),
+      m_italic(new QCheckBox(quorvix::InterfaceDialogText(QStringLiteral("XD6")), this)),
       m_sample(new QLabel(QStringLiteral("AaBbYyZz"), this))
 {
-    setWindowTitle(QStringLiteral("Font Selection"));
+    setWindowTitle(quorvix::InterfaceDialogText(QStringLiteral("XD1")));
     m_faces->setObjectName(QStringLiteral("1136"));
     m_sizes->setObjectName(QStringLiteral("1138"));
     m_bold->setObjectName(QStringLiteral("1088"));
@@ -42,19 +43,20 @@ CExFontDialog::CExFontDialog(const quorvix::LogFont* start, QWidget* parent)
     m_sample->setAutoFillBackground(true);
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Font"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("Size"), this), 0, 1);
+    lists->addWidget(new QLabel(quorvix::InterfaceDialogText(QStringLiteral("XD2")), this), 0, 0);
+    lists->addWidget(new QLabel(quorvix::InterfaceDialogText(QStringLiteral("XD3")), this), 0, 1);
     lists->addWidget(m_faces, 1, 0);
     lists->addWidget(m_sizes, 1, 1);
     lists->setColumnStretch(0, 3);
     lists->setColumnStretch(1, 1);
 
-    auto* style = new QGroupBox(QStringLiteral(" Style "), this);
+    // The frames' titles stand off their lines by a blank on each side.
+    auto* style = new QGroupBox(' ' + quorvix::InterfaceDialogText(QStringLiteral("XD4")) + ' ', this);
     style->setObjectName(QStringLiteral("1085"));
     auto* styleLayout = new QVBoxLayout(style);
     styleLayout->addWidget(m_bold);
     styleLayout->addWidget(m_italic);
-    auto* sample = new QGroupBox(QStringLiteral(" Sample "), this);
+    auto* sample = new QGroupBox(' ' + quorvix::InterfaceDialogText(QStringLiteral("XD7")) + ' ', this);
     sample->setObjectName(QStringLiteral("1094"));
     auto* sampleLayout = new QVBoxLayout(sample);
     sampleLayout->addWidget(m_sample);

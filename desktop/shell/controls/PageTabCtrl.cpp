@@ -2,15 +2,29 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
+#include <algorithm>
+
 CTabPageDlg::CTabPageDlg(int nTemplateId, QWidget* parent) : QDialog(parent), m_nTemplateId(nTemplateId)
 {
     // A page is a child window from the start, never a window of its own.
     setWindowFlags(Qt::Widget);
+}
+
+void CTabPageDlg::keyPressEvent(QKeyEvent* event)
+{
+    // A page is no window of its own: taken as its own Cancel, Esc would end
+    // nothing and never reach the dialog the user sees.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBar(this))
@@ -41,8 +55,10 @@ int CPageTabCtrl::AddPage(const QString& text, int32_t value, QWidget* page)
     }
     m_pages.push_back({page, value, nullptr});
     page->setParent(this, Qt::Widget);
-    // A new tab can make the strip taller, and every page moves with it.
+    // A new tab can make the strip taller, and every page moves with it;
+    // the new page may need more room than the others.
     LayOut();
+    updateGeometry();
 
     QWidget* focus = nullptr;
     if (OnPageCreated(index, value)) {
@@ -172,6 +188,30 @@ void CPageTabCtrl::PlacePage(int index)
         const int band = item.height() * rows;
         page->setGeometry(4, far ? 6 : band + 6, width() - 8, height() - band - 12);
     }
+}
+
+QSize CPageTabCtrl::AroundPage(const QSize& page, const QSize& strip) const
+{
+    // The margins PlacePage leaves round a page.
+    const int band = TabBandSize();
+    if (IsVertical()) return {page.width() + band + 8, std::max(page.height() + 12, strip.height())};
+    return {std::max(page.width() + 8, strip.width()), page.height() + band + 12};
+}
+
+QSize CPageTabCtrl::sizeHint() const
+{
+    QSize page(0, 0);
+    for (const Page& p : m_pages)
+        if (p.window) page = page.expandedTo(p.window->sizeHint());
+    return AroundPage(page, m_tabBar->sizeHint());
+}
+
+QSize CPageTabCtrl::minimumSizeHint() const
+{
+    QSize page(0, 0);
+    for (const Page& p : m_pages)
+        if (p.window) page = page.expandedTo(p.window->minimumSizeHint());
+    return AroundPage(page, m_tabBar->minimumSizeHint());
 }
 
 void CPageTabCtrl::LayOut()

@@ -17,8 +17,9 @@
 
 class QTabBar;
 
-// A page dialog: a child window without caption. Enter and Esc inside it end
-// nothing, so they never close the dialog that hosts it.
+// A page dialog: a child window without caption. OK and Cancel of its own
+// end nothing, so Enter inside it never closes the dialog that hosts it;
+// Esc goes on to that dialog, which it cancels as anywhere else in it.
 class CTabPageDlg : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
 
     void accept() override {}
     void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_nTemplateId;
@@ -66,6 +70,11 @@ public:
     // host that wants its own hook called does this from its destructor.
     void DestroyPages();
 
+    // Room for the tab strip and the largest page beside it, so that a
+    // layout never gives a page less than its controls' texts need.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     // After a page was added; true makes the page's first control its first
     // focus, false whatever has the focus now.
@@ -96,6 +105,8 @@ private:
     // How far the tab strip reaches into the control: its height across the
     // top or bottom, its width down a side.
     int TabBandSize() const;
+    // The control's size around a page of the size given.
+    QSize AroundPage(const QSize& page, const QSize& strip) const;
 
     QTabBar* m_tabBar;
     uint32_t m_dwStyle = 0;

@@ -21,7 +21,7 @@ namespace {
 // The port the pad listens on, as the dialog shows it; the link uses its own
 // constant and never reads the box.
 const QString kPortText = QString::number(quorvix::kDeviceLinkPort);
-const QString kNoAdapters = QStringLiteral("No Network Adapters Found on System.");
+const QString kNoAdapters = QStringLiteral("FR3");
 
 // Four decimal numbers 0 to 255 joined by dots; the validator lets a partly
 // typed address stand while it is typed.
@@ -107,7 +107,9 @@ void CConnectPdaDlg::OnInitDialog()
         m_cmbAdapters->clear();
     }
     if (!GetNetworkAdapters(m_adapters)) {
-        quorvix::QuorvixMessageBox(this, kNoAdapters, win::MB_OK | win::MB_ICONERROR);
+        quorvix::QuorvixMessageBox(
+            this, quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), kNoAdapters),
+            win::MB_OK | win::MB_ICONERROR);
     } else {
         int chosen = 0;
         {

@@ -4,6 +4,7 @@
 #include "DocumentView.h"
 #include "FrameResources.h"
 #include "IconResources.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MainToolBar.h"
 #include "MessageBox.h"
@@ -95,6 +96,9 @@ CMainFrame::CMainFrame(ViewFactory makeView)
 CMainFrame::~CMainFrame()
 {
     m_pDeviceSocket.reset();
+    // The frame owns the program's language: Qt's translation goes with it,
+    // before the application does.
+    quorvix::SetInterfaceLanguage(quorvix::kEnglish, QString());
 }
 
 bool CMainFrame::OnCreate()

@@ -140,6 +140,8 @@ private:
     void FillLanguageMenu(QMenu* languageMenu);
     QString LanguageNameOf(UINT nID) const;
     QString LanguageFileOf(UINT nID, const QString& name) const;
+    // The idle prompt in the language now applied.
+    void ShowIdleText();
     void WatchToolBarButtons(CMainToolBar* bar);
     void EndOpenDialogs();
     void FinishEnding();

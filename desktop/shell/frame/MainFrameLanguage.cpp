@@ -4,8 +4,10 @@
 #include "FrameResources.h"
 #include "IconResources.h"
 #include "IniReader.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MainFrame.h"
+#include "MainToolBar.h"
 #include "ProgramFolder.h"
 
 #include <QAction>
@@ -112,6 +114,9 @@ void CMainFrame::BuildLanguageMenu()
             }
     }
     if (m_pView && m_strLanguage != quorvix::kEnglish && !m_strLanguage.isEmpty()) m_pView->SetLanguage(m_strLanguage);
+    // Qt's own texts follow at once, so the first box already asks in the
+    // stored language.
+    quorvix::SetInterfaceLanguage(m_strLanguage, LanguageFileOf(m_nLangId, m_strLanguage));
     if (m_nLangId != ID_LANGUAGE_FIRST) m_languageTimer.start();
     UpdateCommandStates();
 }
@@ -136,6 +141,7 @@ void CMainFrame::OnLanguage(UINT nID)
     m_nLangId = nID;
     TranslateMenu(nID);
     LoadStatusStrings(nID);
+    ShowIdleText();
 }
 
 void CMainFrame::OnUpdateLanguage(CCmdUI& cmdUI)
@@ -148,6 +154,15 @@ void CMainFrame::OnApplyLanguageTimer()
 {
     TranslateMenu(m_nLangId);
     LoadStatusStrings(m_nLangId);
+    ShowIdleText();
+}
+
+void CMainFrame::ShowIdleText()
+{
+    // The prompt of the language before, or none at all while the table was
+    // still empty at start, would otherwise stay until the mouse next
+    // points at a command.
+    OnSetMessageString(AFX_IDS_IDLEMESSAGE);
 }
 
 void CMainFrame::TranslateMenu(UINT nID)
@@ -157,6 +172,7 @@ void CMainFrame::TranslateMenu(UINT nID)
     const QString file = LanguageFileOf(nID, name);
     m_strLanguage = name;
     if (m_pView) m_pView->SetLanguage(name);
+    quorvix::SetInterfaceLanguage(name, file);
 
     CIniReader reader(file);
     if (!reader.Load() && nID != ID_LANGUAGE_FIRST) return;
@@ -187,6 +203,11 @@ void CMainFrame::TranslateMenu(UINT nID)
         }
     }
     FillLanguageMenu(LanguageMenu());
+    // The toolbar's name, as the window's shortcut menu lists it, is its
+    // item's in the View menu.
+    if (m_wndToolBar)
+        for (QAction* item : m_actions.ActionsOf(ID_VIEW_TOOLBAR))
+            if (qobject_cast<QMenu*>(item->parent())) m_wndToolBar->setWindowTitle(MenuKey(item->text()));
     UpdateCommandStates();
 }
 

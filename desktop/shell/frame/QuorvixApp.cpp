@@ -2,8 +2,10 @@
 
 #include "AboutDlg.h"
 #include "EndSignals.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
+#include "SettingsStore.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -37,8 +39,11 @@ bool CQuorvixApp::InitInstance(const QStringList& args, CMainFrame::ViewFactory 
     m_pMainWnd->SetApplication(this);
     if (!m_pMainWnd->OnCreate()) {
         m_pMainWnd.reset();
-        quorvix::QuorvixMessageBox(nullptr, QStringLiteral("The main window could not be created."),
-                                   win::MB_OK | win::MB_ICONERROR);
+        // No frame to ask for the language: the stored one is it.
+        const QString language = quorvix::CSettingsStore::ReadString(QStringLiteral("Language"), quorvix::kEnglish);
+        quorvix::QuorvixMessageBox(
+            nullptr, quorvix::MessageText(language, quorvix::LanguageFilePath(language), QStringLiteral("FR1")),
+            win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     m_pMainWnd->BuildLanguageMenu();

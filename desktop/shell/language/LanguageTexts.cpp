@@ -77,12 +77,7 @@ constexpr StringResource kStrings[] = {
     {ID_TOOL_CANCEL, "Cancel\nCancel"},
 };
 
-struct Message {
-    const char* key;
-    const char* text;
-};
-
-constexpr Message kMessages[] = {
+constexpr MessageKey kMessages[] = {
     {"MD1", "The currently opened document has been modified.\nSave changes to it?"},
     {"MD2", "PDA device has been connected successfully."},
     {"MD3", "System can not connect to PDA device."},
@@ -112,6 +107,44 @@ constexpr Message kMessages[] = {
     {"VD23", "The opened document is protected.\nPlease unprotect it before continue."},
     {"VD24", "Application failed to retrieve time from the server. Do you want to try once again?"},
     {"VD25", "The document could not be saved as\n%s"},
+    // Why a document did not open: its file's name, then the reason.
+    {"OR1", "\"%s\" cannot be opened: the file does not exist."},
+    {"OR2", "\"%s\" cannot be opened: the file cannot be read."},
+    {"OR3", "\"%s\" cannot be opened: it is not a document file."},
+    {"OR4", "\"%s\" cannot be opened: it is larger than the %i MB a document may have."},
+    {"OR5", "\"%s\" cannot be opened: it is not a PDF document."},
+    {"OR6", "\"%s\" cannot be opened: a password is needed to open it."},
+    {"OR7", "\"%s\" cannot be opened: the document is damaged and cannot be read."},
+    {"OR8", "\"%s\" cannot be opened: the document is damaged and has no page that can be shown."},
+    // Signature files: the program's own texts, then the signing library's
+    // reasons why a file does not open, which it gives in these words.
+    {"SF1", "Cannot encrypt signature data"},
+    {"SF2", "Signature file is not valid"},
+    {"SF3", "Cannot save the signature file."},
+    {"SF4", "Cannot load the key."},
+    {"SF5", "The key is not private. Cannot extract the data."},
+    {"SF6", "BlowFish Key is not valid."},
+    {"SF7", "Signature hash cannot be decrypted. Probably, the Private key is not valid."},
+    {"SF8", "Signature checksum is not valid."},
+    // The lines a signature went into the document without: the sentence,
+    // the names of the lines, the word that joins two of them.
+    {"SL1", "The signature is in the document, but %s could not be added below it."},
+    {"SL2", "the time-stamp line"},
+    {"SL3", "the identifier line"},
+    {"SL4", "the custom text line"},
+    {"SL5", "and"},
+    // The signing process.
+    {"SP1", "The Signatures.xml file is not found. \nPlease load XML configuration first."},
+    {"SP2",
+     "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue process\nNO - "
+     "start from the begining, clean document\nCANCEL - exit process, clean configuration"},
+    // The file chooser's question before it replaces a file, and its caption.
+    {"BD1", "%s already exists.\nDo you want to replace it?"},
+    {"BD2", "Confirm Save As"},
+    // The main window, the settings dialog and the connect dialog.
+    {"FR1", "The main window could not be created."},
+    {"FR2", "The settings could not be saved."},
+    {"FR3", "No Network Adapters Found on System."},
     // Failures of the document commands that would otherwise pass unseen.
     {"VD50", "The password is wrong."},
     {"VD51", "The protection could not be removed."},
@@ -148,6 +181,7 @@ constexpr DialogKey kDialogs[] = {
     {"PT4", "Font Settings"},
     {"PT5", "Select Font"},
     {"PT6", "Save Ink Automatically"},
+    {"PT7", "Sample"},
     {"PS1", "Signature Options"},
     {"PS2", "Make signature Time Stamp visible"},
     {"PS3", "Make signature Identificator visible:"},
@@ -166,6 +200,38 @@ constexpr DialogKey kDialogs[] = {
     {"AD3", "Quorvix documentation"},
     {"AD6", "OK"},
     {"AD7", "Cancel"},
+    // Custom zoom, the wait for the time server, the font chooser and the
+    // page's shortcut menu.
+    {"ZD1", "Zoom"},
+    {"ZD2", "Custom Zoom Level:"},
+    {"WD1", "Retrieving the World Time..."},
+    {"WD2", "Retrieving the World Time, please wait..."},
+    {"XD1", "Font Selection"},
+    {"XD2", "Font"},
+    {"XD3", "Size"},
+    {"XD4", "Style"},
+    {"XD5", "Bold"},
+    {"XD6", "Italic"},
+    {"XD7", "Sample"},
+    {"CM1", "Copy"},
+    // The kinds of file the choosers offer, without their patterns.
+    {"FL1", "Portable Document Format files"},
+    {"FL2", "Portable Document Format"},
+    {"FL3", "Quorvix Signature files"},
+    {"FL4", "XML Configuration files"},
+    {"FL5", "All Files"},
+    {"FL6", "Bitmap Files"},
+    {"FL7", "CompuServe GIF Files"},
+    {"FL8", "JPEG 2000 Files"},
+    {"FL9", "JPEG 2000 Codestream Files"},
+    {"FL10", "JPEG Files"},
+    {"FL11", "PCX Files"},
+    {"FL12", "PGX (Grayscale) Files"},
+    {"FL13", "Portable Network Graphics Files"},
+    {"FL14", "PNM Files"},
+    {"FL15", "Sun Rasterfiles"},
+    {"FL16", "Targa Image Files"},
+    {"FL17", "Tag Image File Format"},
 };
 
 // The file's text of a key, or the English text when no language is active,
@@ -194,9 +260,14 @@ QString LoadStringResource(UINT nID)
     return {};
 }
 
+std::span<const MessageKey> MessageKeys()
+{
+    return kMessages;
+}
+
 QString BuiltInMessage(const QString& key)
 {
-    for (const Message& m : kMessages)
+    for (const MessageKey& m : kMessages)
         if (key == QLatin1String(m.key)) return QString::fromLatin1(m.text);
     return {};
 }
@@ -211,6 +282,29 @@ QString BuiltInDialogText(const QString& key)
     for (const DialogKey& d : kDialogs)
         if (key == QLatin1String(d.key)) return QString::fromLatin1(d.text);
     return {};
+}
+
+QString FileKindKey(const QString& description)
+{
+    for (const DialogKey& d : kDialogs)
+        if (QLatin1String(d.key).startsWith(QLatin1String("FL")) && description == QLatin1String(d.text))
+            return QString::fromLatin1(d.key);
+    return {};
+}
+
+QString FillIn(const QString& text, const QString& name, qlonglong number)
+{
+    QString filled;
+    filled.reserve(text.size() + name.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'i')) {
+            filled += text[i + 1] == 's' ? name : QString::number(number);
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
 }
 
 QString LanguageFilePath(const QString& languageName)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 
 namespace quorvix {
@@ -24,6 +25,14 @@ std::span<const StatusKey> StatusKeys();
 // tool tip. Empty when the id has none.
 QString LoadStringResource(UINT nID);
 
+// One "Messages" key and its built-in English text.
+struct MessageKey {
+    const char* key;
+    const char* text;
+};
+// Every message the program reads from a language file.
+std::span<const MessageKey> MessageKeys();
+
 // The built-in English message text of a "Messages" key (MD1.., VD3..), empty
 // for an unknown key.
 QString BuiltInMessage(const QString& key);
@@ -38,6 +47,17 @@ std::span<const DialogKey> DialogKeys();
 
 // The built-in English text of a "Dialogs" key, empty for an unknown key.
 QString BuiltInDialogText(const QString& key);
+
+// The "Dialogs" key of a kind of file a chooser offers, by its English
+// description ("All Files"); empty for a description without one.
+QString FileKindKey(const QString& description);
+
+// A message with its blanks filled in, in one pass: every "%s" by the name,
+// every "%i" by the number. A "%" in the name stays as it is.
+QString FillIn(const QString& text, const QString& name, qlonglong number = 0);
+
+// A message text by its key, in whatever language the caller speaks.
+using MessageTextOf = std::function<QString(const QString& key)>;
 
 // The language file of a language name inside the program folder.
 QString LanguageFilePath(const QString& languageName);

@@ -18,6 +18,8 @@ namespace {
 
 // The tab images: one strip of 16 x 16 images in tab order.
 constexpr int kTabImageSide = 16;
+// The least room of the tabs and their pages, whatever the texts.
+constexpr QSize kLeastTabArea(400, 380);
 
 QList<QIcon> TabImages()
 {
@@ -35,7 +37,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_tabCtrl(new CPa
 {
     setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("SD1")));
     m_tabCtrl->setObjectName(QStringLiteral("1009"));
-    m_tabCtrl->setMinimumSize(400, 380);
+    m_tabCtrl->setMinimumSize(kLeastTabArea);
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(quorvix::BuiltInDialogText(QStringLiteral("SD6")), QDialogButtonBox::AcceptRole);
     m_cancel = buttons->addButton(quorvix::BuiltInDialogText(QStringLiteral("SD7")), QDialogButtonBox::RejectRole);
@@ -75,6 +77,8 @@ void CSettingsDlg::OnInitDialog()
     m_tabCtrl->AddPage(text("SD3"), 1, m_signaturePage);
     m_tabCtrl->AddPage(text("SD4"), 2, m_picturePage);
     m_tabCtrl->AddPage(text("SD5"), 3, m_timeStampPage);
+    // A language's longer texts widen the dialog rather than being cut.
+    m_tabCtrl->setMinimumSize(m_tabCtrl->minimumSizeHint().expandedTo(kLeastTabArea));
 }
 
 void CSettingsDlg::showEvent(QShowEvent* event)
@@ -93,8 +97,10 @@ void CSettingsDlg::accept()
         m_timeStampPage->Store(settings);
         // Saying nothing here would let the settings vanish at the next start.
         if (!quorvix::WriteViewSettings(settings))
-            quorvix::QuorvixMessageBox(this, QStringLiteral("The settings could not be saved."),
-                                       win::MB_OK | win::MB_ICONWARNING);
+            quorvix::QuorvixMessageBox(
+                this,
+                quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), QStringLiteral("FR2")),
+                win::MB_OK | win::MB_ICONWARNING);
     }
     QDialog::accept();
 }

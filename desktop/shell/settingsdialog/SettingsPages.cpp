@@ -150,6 +150,7 @@ void CFontPage::paintEvent(QPaintEvent*)
 
 CDrawPage::CDrawPage(QWidget* parent)
     : CFontPage(IDD_PAGE_DRAW, parent),
+      m_strSample(quorvix::BuiltInDialogText(QStringLiteral("PT7"))),
       m_saveInkAuto(Named(new QCheckBox(this), 1008)),
       m_fontColor(Swatch(this, 409)),
       m_penColor(Swatch(this, 408)),
@@ -198,6 +199,8 @@ void CDrawPage::OnInitDialog()
 void CDrawPage::LoadLanguageTexts(const QString& language)
 {
     SetControlTexts(*this, language, kDrawTexts);
+    m_strSample = quorvix::DialogText(language, quorvix::LanguageFilePath(language), QStringLiteral("PT7"));
+    update();
 }
 
 void CDrawPage::Store(quorvix::ViewSettings& settings) const
@@ -221,7 +224,7 @@ void CDrawPage::OnFontColor()
 
 QString CDrawPage::SampleText() const
 {
-    return QStringLiteral("Sample");
+    return m_strSample;
 }
 
 // --- Picture ---

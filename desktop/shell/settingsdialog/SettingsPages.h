@@ -65,12 +65,13 @@ public:
     void OnPenColor();
     void OnFontColor();
 
-protected:
+    // The word the sample frame shows, in the page's language.
     QString SampleText() const override;
 
 private:
     void OnInitDialog();
 
+    QString m_strSample;
     QCheckBox* m_saveInkAuto;
     CColorLabel* m_fontColor;
     CColorLabel* m_penColor;

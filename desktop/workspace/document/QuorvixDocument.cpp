@@ -119,6 +119,9 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy)
         begun = m_files.BeginOpening(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
     }
     m_openError = checked != OpenError::None ? checked : FromOutsideFile(fileError);
+    // "Cannot be read" would send the user looking for a permission when
+    // the name is what is wrong.
+    if (m_openError == OpenError::Unreadable && !QFileInfo::exists(path)) m_openError = OpenError::Missing;
     if (!begun) {
         m_opened.reset();
         if (m_openError == OpenError::None) m_openError = OpenError::Unreadable;

@@ -36,7 +36,8 @@ public:
 // Why a document did not open.
 enum class OpenError {
     None,
-    Unreadable,      // missing, or no access
+    Missing,         // no file of that name
+    Unreadable,      // no access, or a read that failed
     NotRegular,      // a FIFO, device, socket or folder
     TooLarge,        // more than the page view can hold
     NotPdf,          // not a PDF document

@@ -9,6 +9,14 @@
 namespace quorvix {
 namespace {
 
+// The message that names the lines a signature went in without, the names
+// of the lines and the word that joins the last two.
+const QString kMissingLines = QStringLiteral("SL1");
+const QString kTimeStampLine = QStringLiteral("SL2");
+const QString kIdentifierLine = QStringLiteral("SL3");
+const QString kCustomTextLine = QStringLiteral("SL4");
+const QString kLinesJoinedBy = QStringLiteral("SL5");
+
 class SleepingPause final : public ISigningPause {
 public:
     void Pause(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
@@ -29,6 +37,19 @@ EditWrite LineWrite(const SignatureRequest& request, int top, const QString& tex
         PauseSigning(100);
         return result;
     };
+}
+
+// The text of the box that names the lines a signature went in without;
+// empty when none is missing.
+QString MissingLinesMessage(const QStringList& missingLines, const MessageTextOf& textOf)
+{
+    if (missingLines.isEmpty()) return {};
+    QStringList named;
+    for (const QString& line : missingLines) named << textOf(line);
+    const QString what = named.size() == 1 ? named.front()
+                                           : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + ' ' +
+                                                 textOf(kLinesJoinedBy) + ' ' + named.back();
+    return FillIn(textOf(kMissingLines), what);
 }
 
 }  // namespace
@@ -56,19 +77,8 @@ QString LineBelowSignature(const SignatureRequest& request)
     return {};
 }
 
-QString MissingLinesMessage(const QStringList& missingLines)
-{
-    if (missingLines.isEmpty()) return {};
-    QStringList named;
-    for (const QString& line : missingLines) named << QStringLiteral("the %1 line").arg(line);
-    const QString what = named.size() == 1 ? named.front()
-                                           : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
-                                                 QStringLiteral(" and ") + named.back();
-    return QStringLiteral("The signature is in the document, but %1 could not be added below it.").arg(what);
-}
-
 SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp,
-                                QWidget* owner)
+                                QWidget* owner, const MessageTextOf& textOf)
 {
     DocumentEdit edit;
     edit.m_kind = EditKind::Signature;
@@ -87,20 +97,19 @@ SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest req
         PauseSigning(200);
         if (HasLineBelow(request) &&
             !stage(LineWrite(request, request.m_rcSignature.bottom, LineBelowSignature(request))))
-            missingLines << (request.m_lines.m_bInsertTimeStamp ? QStringLiteral("time-stamp")
-                                                                : QStringLiteral("identifier"));
+            missingLines << (request.m_lines.m_bInsertTimeStamp ? kTimeStampLine : kIdentifierLine);
         PauseSigning(200);
         if (request.m_lines.m_bInsertText &&
             !stage(LineWrite(request, request.m_rcSignature.bottom + request.m_lines.m_nSignFontSize / 3,
                              request.m_lines.m_strSignatureText)))
-            missingLines << QStringLiteral("custom text");
+            missingLines << kCustomTextLine;
     };
 
     const EditOutcome outcome = document.Apply(edit);
     // The signature itself is sound and stays; the user must know that what
     // was to vouch for it beside the ink is not on the page.
     if (!missingLines.isEmpty())
-        QuorvixMessageBox(owner, MissingLinesMessage(missingLines), win::MB_OK | win::MB_ICONWARNING);
+        QuorvixMessageBox(owner, MissingLinesMessage(missingLines, textOf), win::MB_OK | win::MB_ICONWARNING);
     switch (outcome) {
         case EditOutcome::Refused:
             return SignatureOutcome::Refused;

@@ -4,6 +4,7 @@
 // time-stamp or identificator line below it and the custom text through
 // InsertText. The lines belong to the signature, so they are written only
 // once its ink is in the document.
+#include "LanguageTexts.h"
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
 #include "Seam.h"
@@ -69,15 +70,12 @@ QString LineBelowSignature(const SignatureRequest& request);
 // has taken the signature.
 using SignatureStamp = std::function<void(SignatureRequest& request)>;
 
-// The text of the box that names the lines a signature went in without
-// ("time-stamp", "identifier", "custom text"); empty when none is missing.
-QString MissingLinesMessage(const QStringList& missingLines);
-
 // The document's protection guard comes first; stamp (when given) runs only
 // for a signature the document takes. A signed document has one snapshot
 // more and counts as modified and signed. A line that does not go in leaves
-// the signature as it is; one warning box over owner names what is missing.
+// the signature as it is; one warning box over owner names what is missing,
+// in the language of textOf.
 SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp = {},
-                                QWidget* owner = nullptr);
+                                QWidget* owner = nullptr, const MessageTextOf& textOf = &BuiltInMessage);
 
 }  // namespace quorvix

@@ -48,7 +48,7 @@ TimeStampLines CTimeStamp::Take(QWidget* owner, const TimeStampRequest& request)
     const std::string host = request.m_strTimeServer.toStdString();
     for (;;) {
         StartWorker(host, request.m_nPort);
-        WaitForWorker(owner);
+        WaitForWorker(owner, request.m_strLanguage);
         if (m_timeStampThread.joinable()) m_timeStampThread.join();
         if (m_bSucceeded) {
             const auto offset = std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -78,9 +78,9 @@ void CTimeStamp::TimeStampThreadProc(std::string host, uint16_t port)
     m_bTimeStampRunning.store(false, std::memory_order_release);
 }
 
-void CTimeStamp::WaitForWorker(QWidget* owner)
+void CTimeStamp::WaitForWorker(QWidget* owner, const QString& language)
 {
-    m_pWaitDialog = std::make_unique<CWorldTimeDlg>(owner);
+    m_pWaitDialog = std::make_unique<CWorldTimeDlg>(owner, language);
     QTimer wait;
     wait.setSingleShot(true);
     QObject::connect(&wait, &QTimer::timeout, m_pWaitDialog.get(), [this, &wait] {

@@ -1,6 +1,7 @@
 #include "WorldTimeDlg.h"
 
 #include "GradientProgressCtrl.h"
+#include "LanguageTexts.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -23,22 +24,23 @@ constexpr uint32_t kDarkGrey = 0x646464;   // RGB(100, 100, 100)
 
 }  // namespace
 
-CWorldTimeDlg::CWorldTimeDlg(QWidget* parent) : QDialog(parent)
+CWorldTimeDlg::CWorldTimeDlg(QWidget* parent, const QString& language) : QDialog(parent)
 {
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(FromDialogUnits(0, 0, 279, 43).size());
-    m_pPrompt = new QLabel(QStringLiteral("Retrieving the World Time, please wait..."), this);
+    m_pPrompt =
+        new QLabel(quorvix::DialogText(language, quorvix::LanguageFilePath(language), QStringLiteral("WD2")), this);
     m_pPrompt->setGeometry(FromDialogUnits(7, 4, 135, 8));
     m_pPrompt->adjustSize();
     m_pProgress = new CGradientProgressCtrl(this);
     m_pProgress->setGeometry(FromDialogUnits(7, 16, 264, 20));
-    OnInitDialog();
+    OnInitDialog(language);
 }
 
-void CWorldTimeDlg::OnInitDialog()
+void CWorldTimeDlg::OnInitDialog(const QString& language)
 {
-    setWindowTitle(QStringLiteral("Retrieving the World Time..."));
+    setWindowTitle(quorvix::DialogText(language, quorvix::LanguageFilePath(language), QStringLiteral("WD1")));
     QFont bold = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     bold.setWeight(QFont::Bold);
     CGradientProgressCtrl& bar = *m_pProgress;

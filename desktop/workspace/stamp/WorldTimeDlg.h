@@ -14,7 +14,8 @@ public:
     static constexpr int IDT_PROGRESS_STEP = 1;
     static constexpr int kStepMs = 100;
 
-    explicit CWorldTimeDlg(QWidget* parent = nullptr);
+    // Its texts are in the interface language given.
+    explicit CWorldTimeDlg(QWidget* parent = nullptr, const QString& language = QStringLiteral("English"));
 
     CGradientProgressCtrl& Progress() { return *m_pProgress; }
     QLabel& Prompt() { return *m_pPrompt; }
@@ -30,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OnInitDialog();
+    void OnInitDialog(const QString& language);
 
     CGradientProgressCtrl* m_pProgress = nullptr;
     QLabel* m_pPrompt = nullptr;

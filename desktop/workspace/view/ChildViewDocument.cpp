@@ -4,6 +4,7 @@
 #include "ChildView.h"
 
 #include "BrowseDialog.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "PageDocument.h"
@@ -34,39 +35,30 @@ const QString kSavePathSetting = QStringLiteral("SavePath");
 constexpr std::string_view kOpenFilter = "Portable Document Format files (*.pdf)\0*.pdf\0\0"sv;
 constexpr std::string_view kSaveFilter = "Portable Document Format (*.pdf)\0*.pdf\0\0"sv;
 
-// Why a file named as a document did not open, naming the file: the user
-// must know, since the previous document stays on screen.
-QString OpenRefusal(const QString& path, OpenError error)
+// The message that tells why a file named as a document did not open.
+QString OpenRefusalKey(OpenError error)
 {
-    const QString name = QFileInfo(path).fileName();
-    QString reason;
     switch (error) {
         case OpenError::None:
-            return QString();
+            break;
+        case OpenError::Missing:
+            return QStringLiteral("OR1");
         case OpenError::Unreadable:
-            reason = QStringLiteral("the file cannot be read.");
-            break;
+            return QStringLiteral("OR2");
         case OpenError::NotRegular:
-            reason = QStringLiteral("it is not a document file.");
-            break;
+            return QStringLiteral("OR3");
         case OpenError::TooLarge:
-            reason = QStringLiteral("it is larger than the %1 MB a document may have.")
-                         .arg(pageview::PageDocument::kMaxFileBytes >> 20);
-            break;
+            return QStringLiteral("OR4");
         case OpenError::NotPdf:
-            reason = QStringLiteral("it is not a PDF document.");
-            break;
+            return QStringLiteral("OR5");
         case OpenError::PasswordNeeded:
-            reason = QStringLiteral("a password is needed to open it.");
-            break;
+            return QStringLiteral("OR6");
         case OpenError::Damaged:
-            reason = QStringLiteral("the document is damaged and cannot be read.");
-            break;
+            return QStringLiteral("OR7");
         case OpenError::NoPage:
-            reason = QStringLiteral("the document is damaged and has no page that can be shown.");
-            break;
+            return QStringLiteral("OR8");
     }
-    return QStringLiteral("\"%1\" cannot be opened: %2").arg(name, reason);
+    return {};
 }
 
 }  // namespace
@@ -90,8 +82,13 @@ void CChildView::ShowLibraryWarning(const QString& text)
 
 void CChildView::ShowOpenRefusal(const QString& path)
 {
-    const QString text = OpenRefusal(path, m_document.GetOpenError());
-    if (!text.isEmpty()) quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
+    // Named, since the document before stays on screen: the user must know
+    // this one did not open.
+    const QString key = OpenRefusalKey(m_document.GetOpenError());
+    if (key.isEmpty()) return;
+    const QString text =
+        quorvix::FillIn(GetLangString(key), QFileInfo(path).fileName(), pageview::PageDocument::kMaxFileBytes >> 20);
+    quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
 }
 
 QString CChildView::GetKeyFilePath() const
@@ -225,7 +222,7 @@ CChildView::SaveResult CChildView::SaveDocumentAs(const QString& path)
     if (!m_document.HasWorkingCopy()) return SaveResult::NoWorkingCopy;
     if (m_document.SaveWorkingCopyAs(path)) return SaveResult::Saved;
     // The edits are not on disk: the user must know.
-    quorvix::QuorvixMessageBox(this, GetLangString("VD25").replace("%s", path), win::MB_OK | win::MB_ICONERROR);
+    quorvix::QuorvixMessageBox(this, quorvix::FillIn(GetLangString("VD25"), path), win::MB_OK | win::MB_ICONERROR);
     return SaveResult::Failed;
 }
 

@@ -3,6 +3,7 @@
 #include "ChildView.h"
 
 #include "FindDlg.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "TextNumber.h"
@@ -83,6 +84,7 @@ void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
 void CChildView::OnCustomZoom()
 {
     CZoomDlg dlg(this);
+    dlg.SetLanguage(m_strLanguage);
     dlg.m_strZoom = QString::asprintf("%.0f", double(GetZoom()) * 100.0);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return;
     // Three digits at most: 999 becomes 260 %, 20 or less changes nothing.
@@ -103,7 +105,7 @@ void CChildView::OnEditFind()
     if (FindTextA(dlg.m_strText)) return;
     // The search went round every page: without a word the closed dialog
     // would look like a search that did nothing.
-    quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD52")).replace(QStringLiteral("%s"), dlg.m_strText),
+    quorvix::QuorvixMessageBox(this, quorvix::FillIn(GetLangString(QStringLiteral("VD52")), dlg.m_strText),
                                win::MB_OK | win::MB_ICONINFORMATION);
 }
 
@@ -168,7 +170,8 @@ void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
 UINT CChildView::TrackContextMenu(QPoint globalPos)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("Copy"));
+    QAction* copy = menu.addAction(
+        quorvix::DialogText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), QStringLiteral("CM1")));
     copy->setData(ID_CONTEXT_COPY);
     return quorvix::Seam<quorvix::IContextMenu>::Get().Track(menu, globalPos);
 }

@@ -3,6 +3,7 @@
 #include "ChildView.h"
 
 #include "BrowseDialog.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "SignatureFile.h"
@@ -16,10 +17,11 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kSignatureFilter = "Quorvix Signature files (*.vrk)\0*.vrk\0\0"sv;
 
-// The texts of this command are English in every language.
-const QString kCannotEncrypt = QStringLiteral("Cannot encrypt signature data");
-const QString kNotValid = QStringLiteral("Signature file is not valid");
-const QString kCannotSave = QStringLiteral("Cannot save the signature file.");
+const QString kCannotEncrypt = QStringLiteral("SF1");
+const QString kNotValid = QStringLiteral("SF2");
+const QString kCannotSave = QStringLiteral("SF3");
+// The library's reasons why a signature file does not open, as it words them.
+constexpr const char* kDecryptionErrorKeys[] = {"SF4", "SF5", "SF6", "SF7", "SF8"};
 
 // Every outcome text of the library's decryption holds one of these, and no
 // ink text holds any.
@@ -27,6 +29,15 @@ bool IsDecryptionError(const QString& result)
 {
     return result.contains(QLatin1String("he key")) || result.contains(QLatin1String("the data")) ||
            result.contains(QLatin1String("is not"));
+}
+
+// The key of a reason the library gave, empty for one it has not given
+// before (shown then in its own words).
+QString DecryptionErrorKey(const QString& result)
+{
+    for (const char* key : kDecryptionErrorKeys)
+        if (result == quorvix::BuiltInMessage(QLatin1String(key))) return QLatin1String(key);
+    return {};
 }
 
 }  // namespace
@@ -43,14 +54,14 @@ void CChildView::OnCaptureSignatureToFile()
     // Without a key file the library seals with its demonstration key, which
     // anyone can open and which no signature file is ever loaded with.
     if (keyFile.isEmpty() || record->isEmpty()) {
-        quorvix::QuorvixMessageBox(this, kCannotEncrypt, win::MB_OK | win::MB_ICONWARNING);
+        quorvix::QuorvixMessageBox(this, GetLangString(kCannotEncrypt), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     CBrowseDialog dlg(false, "vrk", nullptr, quorvix::OFN_HIDEREADONLY, kSignatureFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // The user must not think the signature kept when it is not on disk.
     if (!quorvix::WriteSignatureFile(dlg.GetPathName(), *record))
-        quorvix::QuorvixMessageBox(this, kCannotSave, win::MB_OK | win::MB_ICONWARNING);
+        quorvix::QuorvixMessageBox(this, GetLangString(kCannotSave), win::MB_OK | win::MB_ICONWARNING);
 }
 
 void CChildView::OnLoadSignatureFromFile()
@@ -64,14 +75,16 @@ void CChildView::OnLoadSignatureFromFile()
     using Status = quorvix::SignatureFileContent::Status;
     if (content.m_status == Status::Unreadable) return;
     if (content.m_status == Status::NotValid) {
-        quorvix::QuorvixMessageBox(this, kNotValid, win::MB_OK | win::MB_ICONWARNING);
+        quorvix::QuorvixMessageBox(this, GetLangString(kNotValid), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     const SigningText result = m_document.SigningLibrary().DecryptSignatureFile(
         QString::fromUtf8(content.m_record.data(), qsizetype(content.m_record.size())), GetKeyFilePath());
     if (!result || result->isNull()) return;
     if (IsDecryptionError(*result)) {
-        quorvix::QuorvixMessageBox(this, *result, win::MB_OK | win::MB_ICONWARNING);
+        const QString key = DecryptionErrorKey(*result);
+        quorvix::QuorvixMessageBox(this, key.isEmpty() ? *result : GetLangString(key),
+                                   win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     // An empty text leaves the window's strokes as they are.

@@ -100,7 +100,7 @@ void CChildView::ApplySignature(bool bEvenHidden)
             stamped.m_strSigningHeader = lines.m_strSigningHeader;
             stamped.m_strTimeStampLine = lines.m_strTimeStampLine;
         },
-        this);
+        this, [this](const QString& key) { return GetLangString(key); });
     if (outcome != quorvix::SignatureOutcome::Signed) return;
 
     if (m_signingProcess.Next()) SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);

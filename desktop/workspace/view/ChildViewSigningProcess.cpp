@@ -23,12 +23,8 @@ using namespace std::string_view_literals;
 constexpr std::string_view kConfigFilter = "XML Configuration files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0"sv;
 const QString kConfigName = QStringLiteral("signatures.xml");
 
-// These two have never had a translation; they stay English in every language.
-const QString kConfigMissing =
-    QStringLiteral("The Signatures.xml file is not found. \nPlease load XML configuration first.");
-const QString kProcessUnderWay = QStringLiteral(
-    "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue process\nNO - "
-    "start from the begining, clean document\nCANCEL - exit process, clean configuration");
+const QString kConfigMissing = QStringLiteral("SP1");
+const QString kProcessUnderWay = QStringLiteral("SP2");
 
 // "signatures.xml" in the program folder; written on systems that ignore
 // case, it may be there as "Signatures.xml" or any other way. Empty when
@@ -72,8 +68,8 @@ void CChildView::OnSignNow()
     using SignNowStep = quorvix::CSigningProcess::SignNowStep;
     switch (m_signingProcess.WhatSignNowDoes()) {
         case SignNowStep::AskHowToGoOn: {
-            const int answer =
-                quorvix::QuorvixMessageBox(this, kProcessUnderWay, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+            const int answer = quorvix::QuorvixMessageBox(this, GetLangString(kProcessUnderWay),
+                                                          win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
             if (answer == win::IDNO) {
                 // From the beginning, on the document as it was opened.
                 m_signingProcess.StartAgain();
@@ -90,7 +86,7 @@ void CChildView::OnSignNow()
         case SignNowStep::ReadConfiguration: {
             const QString path = FindSignaturesXml();
             if (path.isEmpty()) {
-                quorvix::QuorvixMessageBox(this, kConfigMissing, win::MB_OK | win::MB_ICONINFORMATION);
+                quorvix::QuorvixMessageBox(this, GetLangString(kConfigMissing), win::MB_OK | win::MB_ICONINFORMATION);
                 OnLoadSignatureConfiguration();
                 return;
             }

@@ -1,5 +1,7 @@
 #include "ZoomDlg.h"
 
+#include "LanguageTexts.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,13 +12,14 @@
 
 CZoomDlg::CZoomDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Zoom"));
+    setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("ZD1")));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1029"));
     m_edit->setMaxLength(3);
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_edit));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Custom Zoom Level:"), this));
+    m_prompt = new QLabel(quorvix::BuiltInDialogText(QStringLiteral("ZD2")), this);
+    row->addWidget(m_prompt);
     row->addWidget(m_edit);
     row->addWidget(new QLabel(QStringLiteral("%"), this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -30,6 +33,9 @@ CZoomDlg::CZoomDlg(QWidget* parent) : QDialog(parent)
 void CZoomDlg::OnInitDialog()
 {
     m_bInitialised = true;
+    const QString file = quorvix::LanguageFilePath(m_strLanguage);
+    setWindowTitle(quorvix::DialogText(m_strLanguage, file, QStringLiteral("ZD1")));
+    m_prompt->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("ZD2")));
     m_edit->setText(m_strZoom);
     m_edit->selectAll();
 }

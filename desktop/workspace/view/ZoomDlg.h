@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 
 class CZoomDlg : public QDialog {
@@ -10,7 +11,10 @@ class CZoomDlg : public QDialog {
 public:
     explicit CZoomDlg(QWidget* parent = nullptr);
 
-    // Shows m_strZoom in the box.
+    // The interface language; set before the dialog runs.
+    void SetLanguage(const QString& language) { m_strLanguage = language; }
+
+    // Shows m_strZoom in the box and the texts in the language.
     void OnInitDialog();
     QLineEdit* ZoomEdit() const { return m_edit; }
 
@@ -24,5 +28,7 @@ protected:
 
 private:
     QLineEdit* m_edit;
+    QLabel* m_prompt;
+    QString m_strLanguage = QStringLiteral("English");
     bool m_bInitialised = false;
 };

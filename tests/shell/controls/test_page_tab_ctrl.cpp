@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <string>
 #include <vector>
@@ -135,6 +137,18 @@ TEST(PageTabCtrl, PlacesThePagesBesideTheTabsOnEachSide)
         const QRect strip = host->TabBar()->geometry();
         EXPECT_FALSE(second->geometry().intersects(strip)) << c.name;
         EXPECT_TRUE(host->rect().contains(strip)) << c.name;
+
+        // At its least size the host still gives its largest page all the
+        // room the page's controls ask for.
+        auto* wide = new CTabPageDlg(0, nullptr);
+        (new QVBoxLayout(wide))->addWidget(new QCheckBox(QString(60, 'W'), wide));
+        host->AddPage("Three", 2, wide);
+        host->SetCurSel(2);
+        host->resize(host->minimumSizeHint());
+        EXPECT_GE(wide->width(), wide->minimumSizeHint().width()) << c.name;
+        EXPECT_GE(wide->height(), wide->minimumSizeHint().height()) << c.name;
+        EXPECT_FALSE(wide->geometry().intersects(host->TabBar()->geometry())) << c.name;
+        EXPECT_EQ(host->sizeHint().expandedTo(host->minimumSizeHint()), host->sizeHint()) << c.name;
     }
 }
 

@@ -1,16 +1,30 @@
+#include "BrowseDialog.h"
 #include "FakeView.h"
+#include "FrameResources.h"
 #include "IniReader.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 
+#include <functional>
+#include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
+
+using namespace std::string_view_literals;
 
 const QStringList kEnglishTitles = {"&File", "&Edit", "&View", "&Tools", "&Help"};
 
@@ -129,6 +143,25 @@ TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
     EXPECT_TRUE(f.MenuItem(32900)->isChecked());
 }
 
+// The blanks of a message are filled in one pass: what a name brings along
+// ("%i" in a file's name) stays as it is.
+TEST(Translation, MessageBlanksAreFilledOnce)
+{
+    struct Case {
+        QString text, name;
+        qlonglong number;
+        QString filled;
+    };
+    const Case cases[] = {
+        {"\"%s\" is larger than %i MB.", "a%ib%s.pdf", 40, "\"a%ib%s.pdf\" is larger than 40 MB."},
+        {"%s and %s", "x", 0, "x and x"},
+        {"100% of %s", "y", 0, "100% of y"},
+        {"ends with %", "z", 0, "ends with %"},
+        {"", "n", 1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quorvix::FillIn(c.text, c.name, c.number), c.filled) << c.text.toStdString();
+}
+
 TEST(Translation, MessageTextsFallBackToEnglish)
 {
     FrameFixture f;
@@ -177,6 +210,81 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     EXPECT_EQ(store.value("LangId").toUInt(), LanguageId(frame, "Testish"));
 }
 
+// The idle prompt follows the language at once: at start, once the stored
+// language is applied, and on every switch, without the mouse pointing at a
+// command first.
+TEST(Translation, StatusBarShowsTheIdlePromptOfTheLanguageNow)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    QSettings store("Zelvoran", "Quorvix");
+    store.setValue("LangId", 32901);
+    store.setValue("Language", "Testish");
+    store.sync();
+    CMainFrame& frame = f.Build();
+    EXPECT_TRUE(WaitWithEvents([&] { return frame.MessagePaneText() == "T-Ready"; }))
+        << frame.MessagePaneText().toStdString();
+
+    frame.Dispatch(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(frame.MessagePaneText(), "Ready");
+    frame.Dispatch(LanguageId(frame, "Testish"));
+    EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
+}
+
+// The text Qt's own message boxes give their Yes button.
+QString QtYesText()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    return box.button(QMessageBox::Yes)->text();
+}
+
+// Qt's own texts (buttons, choosers, printing) speak the interface language
+// from the start and on every switch; a language Qt does not know keeps its
+// English.
+TEST(Translation, QtOwnTextsFollowTheInterfaceLanguage)
+{
+    FrameFixture f;
+    CopyFixture(f);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            f.folder.QPath("German.lng")));
+    QSettings store("Zelvoran", "Quorvix");
+    store.setValue("Language", "German");
+    store.sync();
+    ASSERT_EQ(QtYesText(), "&Yes");
+    CMainFrame& frame = f.Build();
+    EXPECT_EQ(QtYesText(), "&Ja");
+
+    frame.Dispatch(ID_LANGUAGE_FIRST);
+    EXPECT_EQ(QtYesText(), "&Yes");
+    frame.Dispatch(LanguageId(frame, "German"));
+    EXPECT_EQ(QtYesText(), "&Ja");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    // The program's own texts in the shared choosers follow too; a kind of
+    // file the program does not name keeps the caller's words.
+    const std::string_view filter =
+        "XML Configuration files (*.xml)\0*.xml\0Odd Files\0*.odd\0All Files (*.*)\0*.*\0\0"sv;
+    EXPECT_EQ(BrowseFilterToQt(filter), "XML-Konfigurationsdateien (*.xml);;Odd Files (*.odd);;Alle Dateien (*)");
+    frame.Dispatch(LanguageId(frame, "Testish"));
+    EXPECT_EQ(QtYesText(), "&Yes");
+    EXPECT_EQ(BrowseFilterToQt(filter), "XML Configuration files (*.xml);;Odd Files (*.odd);;All Files (*)");
+
+    frame.Dispatch(LanguageId(frame, "German"));
+    f.frame.reset();
+    EXPECT_EQ(QtYesText(), "&Yes");
+}
+
+TEST(Translation, LanguageFileNamesGiveTheirLocale)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"German", "de"}, {"deutsch", "de"}, {"French", "fr"}, {"Testish", ""}, {"", ""},
+    };
+    for (const auto& [name, code] : cases) {
+        const std::optional<QLocale> locale = quorvix::LocaleOfLanguageName(name);
+        EXPECT_EQ(locale ? QLocale::languageToCode(locale->language()) : QString(), code) << name.toStdString();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -187,16 +295,115 @@ TEST(ShippedLanguages, GermanGivesEveryMenuStatusFrameMessageAndDialogText)
     ASSERT_TRUE(reader.Load());
     for (const quorvix::StatusKey& key : quorvix::StatusKeys())
         EXPECT_FALSE(reader.GetValue("StatusStrings", key.key, "").isEmpty()) << key.key;
-    // Every message the program has a built-in text for: MD1.. and VD3..
-    for (const auto& [prefix, first] : {std::pair{"MD", 1}, std::pair{"VD", 3}}) {
-        int n = first;
-        for (QString key; !quorvix::BuiltInMessage(key = prefix + QString::number(n)).isEmpty(); ++n)
-            EXPECT_FALSE(reader.GetValue("Messages", key, "").isEmpty()) << key.toStdString();
-        EXPECT_GT(n, first + 3) << prefix;
+    // Every message and dialog text the program has a built-in text for,
+    // with the blanks the program fills in: a German text without its "%s"
+    // would drop the file's name.
+    const auto blanks = [](const QString& text) {
+        QStringList found;
+        for (qsizetype at = text.indexOf('%'); at >= 0 && at + 1 < text.size(); at = text.indexOf('%', at + 1))
+            if (text[at + 1] == 's' || text[at + 1] == 'i') found << text.mid(at, 2);
+        return found;
+    };
+    for (const auto& [key, english] : quorvix::MessageKeys()) {
+        const QString german = reader.GetValue("Messages", key, "");
+        EXPECT_FALSE(german.isEmpty()) << key;
+        QStringList want = blanks(QString::fromLatin1(english));
+        QStringList have = blanks(german);
+        want.sort();
+        have.sort();
+        EXPECT_EQ(have, want) << key;
     }
     for (const quorvix::DialogKey& key : quorvix::DialogKeys())
         EXPECT_FALSE(reader.GetValue("Dialogs", key.key, "").isEmpty()) << key.key;
     EXPECT_EQ(reader.GetValue("Menu", "open...", ""), QString::fromUtf8("Ö&ffnen...\tStrg+O"));
+    // Every item of the menus, by its English text without '&' and keys;
+    // the language names are never translated.
+    const std::function<void(const std::vector<quorvix::MenuItem>&)> everyItem =
+        [&](const std::vector<quorvix::MenuItem>& items) {
+            for (const quorvix::MenuItem& item : items) {
+                if (item.IsSeparator() || item.nID == ID_LANGUAGE_FIRST) continue;
+                const QString key = item.text.left(item.text.indexOf('\t')).remove('&').trimmed();
+                EXPECT_FALSE(reader.GetValue("Menu", key, "").isEmpty()) << key.toStdString();
+                everyItem(item.children);
+            }
+        };
+    everyItem(quorvix::MainMenu());
+}
+
+// A key the code names without a built-in text would show an empty box in
+// English and in any language file that lacks it.
+TEST(ShippedLanguages, EveryKeyTheProgramNamesHasABuiltInText)
+{
+    QStringList known;
+    for (const auto& [key, text] : quorvix::MessageKeys()) known << key;
+    for (const quorvix::DialogKey& key : quorvix::DialogKeys()) known << key.key;
+    for (const quorvix::StatusKey& key : quorvix::StatusKeys()) known << key.key;
+    // Words of the same shape that are not keys: a picture format's name.
+    const QStringList notKeys = {"JP2"};
+    const QRegularExpression quotedKey(QStringLiteral("\"([A-Z]{2}[0-9]{1,2})\""));
+    QStringList named;
+    QDirIterator files(QString::fromStdString(SourceDir()) + "/desktop", {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = quotedKey.globalMatch(source); match.hasNext();) {
+            const QString key = match.next().captured(1);
+            named << key;
+            EXPECT_TRUE(known.contains(key) || notKeys.contains(key))
+                << key.toStdString() << " in " << file.fileName().toStdString();
+        }
+    }
+    // The scan found the keys at all.
+    EXPECT_TRUE(named.contains("VD25") && named.contains("OR1") && named.contains("SD1"));
+}
+
+// The key a menu text gives its item: the letter after the first single
+// '&' ("&&" is a plain ampersand), lower case; empty for none.
+QString AccessKey(const QString& text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '&') continue;
+        if (text[at + 1] != '&') return text[at + 1].toLower();
+        ++at;
+    }
+    return {};
+}
+
+// Every item of one menu (the menu bar's titles included) that shares its
+// access key with an item before it, as "key: earlier / later"; then the
+// same for each sub-menu.
+void CollectSharedKeys(const QWidget& menu, const QString& where, QStringList& shared)
+{
+    std::map<QString, QString> byKey;
+    for (QAction* item : menu.actions()) {
+        const QString key = AccessKey(item->text());
+        if (!key.isEmpty() && !byKey.emplace(key, item->text()).second)
+            shared << where + " " + key + ": " + byKey[key] + " / " + item->text();
+        if (item->menu()) CollectSharedKeys(*item->menu(), where + " > " + item->text(), shared);
+    }
+}
+
+TEST(ShippedLanguages, EveryMenuGivesEachAccessKeyOnce)
+{
+    FrameFixture f;
+    const QDir shipped(QString::fromStdString(SourceDir()) + "/resources/languages");
+    QStringList languages = {"English"};
+    for (const QString& file : shipped.entryList({"*.lng"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(shipped.filePath(file), f.folder.QPath(file)));
+        languages << QFileInfo(file).completeBaseName();
+    }
+    ASSERT_GT(languages.size(), 1);
+    CMainFrame& frame = f.Build();
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        frame.Dispatch(LanguageId(frame, language));
+        ASSERT_EQ(frame.GetLanguage(), language);
+        QStringList shared;
+        CollectSharedKeys(*frame.menuBar(), language, shared);
+        EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "TimeServer.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -305,20 +306,54 @@ TEST_F(SettingsDialog, FontChooserStartsFromTheFontAndGivesBackTheChoice)
     }
 }
 
-// A host that notes its hooks.
-TEST_F(SettingsDialog, EnterAndEscInsideAPageLeaveTheDialogOpen)
+// Esc cancels the dialog wherever the focus is; Enter in a page, and a
+// page's own OK and Cancel, end nothing.
+TEST_F(SettingsDialog, EscCancelsFromATabOrAPageWhileEnterInAPageEndsNothing)
 {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        std::function<QWidget*(CSettingsDlg&)> target;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Esc where the focus is at first", Qt::Key_Escape, [](CSettingsDlg&) { return QApplication::focusWidget(); },
+         true},
+        {"Esc on the tabs", Qt::Key_Escape, [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); }, true},
+        {"Esc in an edit", Qt::Key_Escape,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, true},
+        {"Esc on a check box", Qt::Key_Escape,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.DrawPage(), 1008); }, true},
+        {"Return in an edit", Qt::Key_Return,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, false},
+        {"Enter in an edit", Qt::Key_Enter,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.SignaturePage(), 1014); }, false},
+    };
+    for (const Case& c : cases) {
+        CSettingsDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QWidget* target = c.target(dialog);
+        ASSERT_NE(target, nullptr) << c.what;
+        // The target's page is shown first, as the user would get there.
+        for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab)
+            if (dialog.TabCtrl()->GetPage(tab)->isAncestorOf(target)) dialog.TabCtrl()->SetCurSel(tab);
+        target->setFocus();
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(dialog.isVisible(), !c.ends) << c.what;
+        EXPECT_EQ(dialog.result(), c.ends ? int(QDialog::Rejected) : 0) << c.what;
+    }
+    EXPECT_TRUE(Store().allKeys().isEmpty());
+
+    // A page's own Cancel and OK leave it, and the dialog, as they were.
     CSettingsDlg dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.TabCtrl()->SetCurSel(3);
-    QLineEdit* server = Control<QLineEdit>(*dialog.TimeStampPage(), 1015);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(server, key);
-        EXPECT_TRUE(dialog.isVisible()) << key;
-        EXPECT_EQ(dialog.result(), 0) << key;
-    }
-    EXPECT_TRUE(Store().allKeys().isEmpty());
+    dialog.DrawPage()->reject();
+    dialog.DrawPage()->accept();
+    EXPECT_TRUE(dialog.DrawPage()->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
@@ -327,7 +362,7 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     win::SetProgramFolderOverride(folder.QPath());
     WriteFile(folder.QPath("Testish.lng"),
               "[Dialogs]\nSD1=T-Settings\nSD2=T-Draw\nSD5=T-Time\nSD7=T-Cancel\n"
-              "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\n");
+              "PT1=T-Pen\nPT2=T-Color\nPS4=T-Custom\nPN2=T-Server\nPT7=T-Sample\n");
     // A file of the built-in language's name is never read.
     WriteFile(folder.QPath("English.lng"), "[Dialogs]\nSD1=Wrong\nPT1=Wrong\n");
 
@@ -349,13 +384,54 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     EXPECT_EQ(Control<QLabel>(*testish.DrawPage(), 1031)->text(), "Width:");
     EXPECT_EQ(Control<QCheckBox>(*testish.SignaturePage(), 1012)->text(), "T-Custom");
     EXPECT_EQ(Control<QGroupBox>(*testish.TimeStampPage(), 1034)->title(), "T-Server");
+    EXPECT_EQ(testish.DrawPage()->SampleText(), "T-Sample");
 
     EXPECT_EQ(english.windowTitle(), "Settings");
     EXPECT_EQ(Control<QGroupBox>(*english.DrawPage(), 1028)->title(), "Pen Settings");
+    EXPECT_EQ(english.DrawPage()->SampleText(), "Sample");
     const QStringList englishTabs = {"Draw", "Signature", "Picture", "TimeStamp"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(english.TabCtrl()->TabBar()->tabText(i), englishTabs[i]);
     // Every tab carries its image.
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(english.TabCtrl()->TabBar()->tabIcon(i).isNull()) << i;
+}
+
+// A text the layout gives less than its width is cut where the user reads
+// it; the dialog makes room for the longest text of the language.
+TEST_F(SettingsDialog, EveryPageShowsEachTextWholeInEveryShippedLanguage)
+{
+    TestFolder folder;
+    const QDir shipped(QString::fromStdString(SourceDir()) + "/resources/languages");
+    QStringList languages = {"English"};
+    for (const QString& file : shipped.entryList({"*.lng"}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(shipped.filePath(file), folder.QPath(file)));
+        languages << QFileInfo(file).completeBaseName();
+    }
+    ASSERT_TRUE(languages.contains("German"));
+    win::SetProgramFolderOverride(folder.QPath());
+    for (const QString& language : languages) {
+        CSettingsDlg dialog;
+        dialog.SetLanguage(language);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab) {
+            dialog.TabCtrl()->SetCurSel(tab);
+            QWidget* page = dialog.TabCtrl()->GetPage(tab);
+            QApplication::processEvents();
+            for (QWidget* control : page->findChildren<QWidget*>()) {
+                QString text;
+                if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+                if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+                if (auto* group = qobject_cast<QGroupBox*>(control)) text = group->title();
+                if (text.isEmpty() || !control->isVisible()) continue;
+                SCOPED_TRACE(language.toStdString() + ": " + text.toStdString());
+                EXPECT_GE(control->width(), control->minimumSizeHint().width());
+                const QRect onPage(control->mapTo(page, QPoint()), control->size());
+                EXPECT_TRUE(page->rect().contains(onPage));
+            }
+            EXPECT_TRUE(dialog.TabCtrl()->rect().contains(page->geometry()));
+        }
+    }
+    win::SetProgramFolderOverride({});
 }
 
 }  // namespace

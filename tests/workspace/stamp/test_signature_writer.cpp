@@ -247,4 +247,22 @@ TEST(SignatureWriter, AFailedLineIsNamedInOneBoxAndLeavesTheRest)
     }
 }
 
+// The box speaks the language it is given, the names of the lines and the
+// word between them included.
+TEST(SignatureWriter, TheMissingLinesAreNamedInTheLanguageGiven)
+{
+    SigningFixture f;
+    MessageBoxRecorder boxes;
+    f.request.m_lines.m_bInsertTimeStamp = true;
+    f.request.m_lines.m_bInsertText = true;
+    f.fake.missing.insert("InsertText");
+    const QString german = QString::fromStdString(SourceDir()) + "/resources/languages/German.lng";
+    const auto inGerman = [&](const QString& key) { return quorvix::MessageText("German", german, key); };
+    EXPECT_EQ(quorvix::WriteSignature(f.document, f.request, {}, nullptr, inGerman), SignatureOutcome::Signed);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, QString::fromUtf8("Die Unterschrift steht im Dokument, aber Folgendes konnte "
+                                                       "nicht darunter eingefügt werden: die Zeitstempelzeile und "
+                                                       "die Zeile mit dem eigenen Text."));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "PicturePreview.h"
+#include "ProgramFolder.h"
 #include "QuorvixApp.h"
 #include "SettingsStore.h"
 #include "SignaturePreview.h"
@@ -532,7 +533,7 @@ TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)
         {locked, "a password is needed to open it."},
         {notes, "it is not a PDF document."},
         {damaged, "the document is damaged and has no page that can be shown."},
-        {folder.QPath("missing.pdf"), "the file cannot be read."},
+        {folder.QPath("missing.pdf"), "the file does not exist."},
     };
     Open(first);
     ASSERT_EQ(Edit(), EditOutcome::Applied);
@@ -559,6 +560,22 @@ TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)
             EXPECT_EQ(privateFolder.entryList(QDir::Files), files);
         }
     }
+}
+
+// The reason comes in the interface language with the file's name as it is,
+// a "%s" in the name included.
+TEST_F(DocumentCommandsTest, AnOpenRefusalIsInTheInterfaceLanguage)
+{
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            folder.QPath("German.lng")));
+    win::SetProgramFolderOverride(folder.QPath());
+    view.SetLanguage("German");
+    view.OpenDocument(folder.QPath("100%s.pdf"));
+    view.SetLanguage("English");
+    win::SetProgramFolderOverride({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QString::fromUtf8("\u201e100%s.pdf\u201c kann nicht ge\u00f6ffnet werden: Die Datei existiert nicht."));
 }
 
 TEST_F(DocumentCommandsTest, BothSaveChoosersTakeANewNameAndAskBeforeReplacingAFile)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 
 #include <memory>
@@ -187,6 +188,16 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
         keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(programFolder.Material()), random)));
     ASSERT_EQ(frame->FindSignatureKeyFile(), publicKey);
     const QString otherKey = programFolder.QPath("other.pvk");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            programFolder.QPath("German.lng")));
+    const QMap<QString, QString> kGermanReasons = {
+        {"The key is not private. Cannot extract the data.",
+         QString::fromUtf8("Der Schlüssel ist nicht privat. Die Daten können nicht entnommen werden.")},
+        {"Signature hash cannot be decrypted. Probably, the Private key is not valid.",
+         QString::fromUtf8("Der Hashwert der Unterschrift kann nicht entschlüsselt werden. Vermutlich ist der private "
+                           "Schlüssel ungültig.")},
+        {"Signature checksum is not valid.", QString::fromUtf8("Die Prüfsumme der Unterschrift ist ungültig.")},
+    };
     for (const QString& key : {publicKey, otherKey}) {
         if (key == otherKey) {
             ASSERT_TRUE(QFile::remove(publicKey));
@@ -204,6 +215,15 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
         ASSERT_EQ(boxes.Asked().size(), 1u) << key.toStdString();
         EXPECT_EQ(boxes.Asked()[0].text, expected);
         EXPECT_EQ(PointsOf(window.GetStrokes()), before);
+
+        // In German the library's reason is told in German.
+        boxes.Clear();
+        v.SetLanguage("German");
+        v.OnLoadSignatureFromFile();
+        v.SetLanguage("English");
+        ASSERT_EQ(boxes.Asked().size(), 1u) << key.toStdString();
+        ASSERT_TRUE(kGermanReasons.contains(expected)) << expected.toStdString();
+        EXPECT_EQ(boxes.Asked()[0].text, kGermanReasons.value(expected));
     }
 }
 

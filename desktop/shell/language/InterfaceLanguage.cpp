@@ -1,0 +1,86 @@
+#include "InterfaceLanguage.h"
+
+#include "LanguageTexts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace quorvix {
+namespace {
+
+struct ProgramLanguage {
+    QString name = kEnglish;
+    QString file;
+    // Removes itself from the application when it goes.
+    std::unique_ptr<QTranslator> qtTexts;
+};
+
+ProgramLanguage& Current()
+{
+    static ProgramLanguage language;
+    return language;
+}
+
+// Qt's own translation of its texts for the language; null when Qt has none.
+std::unique_ptr<QTranslator> LoadQtTexts(const QString& languageName)
+{
+    if (!IsLanguageActive(languageName) || !QCoreApplication::instance()) return nullptr;
+    const std::optional<QLocale> locale = LocaleOfLanguageName(languageName);
+    if (!locale) return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    // qtbase holds the texts of the widgets, their dialogs and printing.
+    if (!translator->load(*locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+}  // namespace
+
+void SetInterfaceLanguage(const QString& languageName, const QString& languageFile)
+{
+    ProgramLanguage& current = Current();
+    if (current.name != languageName || !current.qtTexts) {
+        current.qtTexts.reset();
+        current.qtTexts = LoadQtTexts(languageName);
+    }
+    current.name = languageName;
+    current.file = languageFile;
+}
+
+QString InterfaceLanguage()
+{
+    return Current().name;
+}
+
+QString InterfaceMessage(const QString& key)
+{
+    return MessageText(Current().name, Current().file, key);
+}
+
+QString InterfaceDialogText(const QString& key)
+{
+    return DialogText(Current().name, Current().file, key);
+}
+
+std::optional<QLocale> LocaleOfLanguageName(const QString& languageName)
+{
+    const QString wanted = languageName.trimmed();
+    if (wanted.isEmpty()) return std::nullopt;
+    for (int value = QLocale::C + 1; value <= QLocale::LastLanguage; ++value) {
+        const auto language = static_cast<QLocale::Language>(value);
+        const QLocale locale(language);
+        // Qt has no data for some languages of its list.
+        if (locale.language() != language) continue;
+        if (QLocale::languageToString(language).compare(wanted, Qt::CaseInsensitive) == 0 ||
+            locale.nativeLanguageName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return locale;
+    }
+    return std::nullopt;
+}
+
+}  // namespace quorvix
