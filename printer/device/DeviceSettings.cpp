@@ -114,7 +114,7 @@ std::error_code StoreDorvelFolder(const std::string& folder)
         if (!key) return std::make_error_code(std::errc::io_error);
         text = *key;
     } else if (errno != ENOENT) {
-        return {errno, std::generic_category()};
+        return LastError();
     }
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);

@@ -10,14 +10,10 @@
 
 namespace quorvix::printer {
 
-namespace {
-
 std::error_code LastError()
 {
     return {errno, std::generic_category()};
 }
-
-}  // namespace
 
 std::error_code WriteAll(int fd, std::string_view bytes)
 {

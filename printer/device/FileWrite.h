@@ -10,6 +10,9 @@
 
 namespace quorvix::printer {
 
+// The reason the last failed system call left in errno.
+std::error_code LastError();
+
 // The tree's own writes (FileBytes.h), with the reason as an error code.
 std::error_code WriteAll(int fd, std::string_view bytes);
 

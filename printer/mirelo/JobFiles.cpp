@@ -25,11 +25,6 @@ namespace {
 constexpr int kMaxAttempts = 64;
 constexpr std::size_t kCopyBuffer = 4096;
 
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
-
 }  // namespace
 
 uint32_t TickCount()

@@ -29,11 +29,6 @@ struct Image {
     off_t end = 0;
 };
 
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
-
 std::error_code BadMessage()
 {
     return std::make_error_code(std::errc::bad_message);

@@ -53,10 +53,8 @@ class PictureFileTest : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(m_folder.QPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        WriteFile(m_folder.QPath(name), bytes);
+        return m_folder.QPath(name);
     }
 
     TestFolder m_folder;

@@ -123,10 +123,8 @@ protected:
 
     QString WriteBytes(const QString& name, const QByteArray& bytes)
     {
-        QFile file(m_folder.QPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        WriteFile(m_folder.QPath(name), bytes);
+        return m_folder.QPath(name);
     }
 
     TestFolder m_folder;
