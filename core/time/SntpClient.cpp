@@ -41,7 +41,11 @@ SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& se
     const CNtpTime originate = CNtpTime::FromBytes(bytes.data() + kOriginateOffset);
     const CNtpTime receive = CNtpTime::FromBytes(bytes.data() + kReceiveOffset);
     const CNtpTime transmit = CNtpTime::FromBytes(bytes.data() + kTransmitOffset);
-    if (transmit.GetValue() == 0) return SntpReplyError::kNoTransmitTime;
+    // A server whose clock was never set counts from the start of the era: a
+    // time less than a second past it is no time at all, and read as one of
+    // this era it would be February 2036.
+    if (transmit.GetSeconds() == 0) return SntpReplyError::kNoTransmitTime;
+    if (receive.GetSeconds() == 0) return SntpReplyError::kNoReceiveTime;
     // The server echoes our transmit time: anything else answers another
     // request, or none.
     if (originate != sent) return SntpReplyError::kOriginateMismatch;
@@ -168,7 +172,10 @@ bool CSntpClient::GetServerTime(std::string_view host, SntpResult& result, uint1
         m_nLastError = socket.GetLastError();
         return false;
     }
-    const CNtpTime sent = CNtpTime::FromTimePoint(ClockNow());
+    // The reply must echo this value, so it is never the zero that a server
+    // which ignores the request would echo as well.
+    CNtpTime sent = CNtpTime::FromTimePoint(ClockNow());
+    if (sent.GetValue() == 0) sent = CNtpTime(0, 1);
     uint8_t request[kSntpRequestSize];
     BuildSntpRequest(sent, request);
     if (!socket.Send(request, sizeof request)) {

@@ -44,7 +44,8 @@ enum class SntpReplyError {
     kBadVersion,
     kUnsynchronized,  // leap indicator 3
     kBadStratum,
-    kNoTransmitTime,
+    kNoTransmitTime,  // none, or less than a second past the start of the era
+    kNoReceiveTime,   // the same, for the receive time
     kOriginateMismatch,
 };
 

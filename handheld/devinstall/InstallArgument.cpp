@@ -1,16 +1,14 @@
 #include "InstallArgument.h"
 
+#include <algorithm>
+
 namespace quorvix::devinstall {
 
-std::string InstallArgument(const std::vector<std::string>& arguments, const std::string& currentFolder)
+std::vector<std::string> InstallArguments(const std::vector<std::string>& arguments, const std::string& currentFolder)
 {
-    std::string text;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) text += ' ';
-        text += arguments[i];
-    }
-    if (!text.empty()) return text;
-    return "\"" + currentFolder + "/" + kInstallDescription + "\"";
+    if (std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) { return !a.empty(); }))
+        return arguments;
+    return {currentFolder + "/" + kInstallDescription};
 }
 
 }  // namespace quorvix::devinstall

@@ -1,5 +1,5 @@
 #pragma once
-// The argument text that devinstall hands to the application manager.
+// The arguments that devinstall hands to the application manager.
 #include <string>
 #include <vector>
 
@@ -8,10 +8,10 @@ namespace quorvix::devinstall {
 // The install description looked for in the current folder.
 inline constexpr const char* kInstallDescription = "install.ini";
 
-// With arguments: the whole argument text as it was given (the arguments
-// joined by single blanks), unchanged. Without: the path of "install.ini" in
-// currentFolder, in double quotes; a folder that already ends with its
-// separator (the root) keeps it before the one added.
-std::string InstallArgument(const std::vector<std::string>& arguments, const std::string& currentFolder);
+// With arguments: each argument as it was given, unchanged. Without (or with
+// empty ones only): the path of "install.ini" in currentFolder, as one
+// argument; a folder that already ends with its separator (the root) keeps it
+// before the one added.
+std::vector<std::string> InstallArguments(const std::vector<std::string>& arguments, const std::string& currentFolder);
 
 }  // namespace quorvix::devinstall

@@ -29,7 +29,6 @@ int main(int argc, char** argv)
     const std::optional<std::string> appManager = quorvix::ceappmgr::FindAppManager();
     if (!appManager) return 0;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string argument = quorvix::devinstall::InstallArgument(arguments, CurrentFolder());
-    quorvix::ceappmgr::StartAppManager(*appManager, argument);
+    quorvix::ceappmgr::StartAppManager(*appManager, quorvix::devinstall::InstallArguments(arguments, CurrentFolder()));
     return 0;
 }

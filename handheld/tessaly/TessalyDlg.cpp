@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "PadIcon.h"
 #include "PadLayout.h"
 #include "SocketEvent.h"
 
@@ -47,7 +48,8 @@ void DrawPoints(QPainter& painter, const std::vector<InkPoint>& points)
 
 }  // namespace
 
-CTessalyDlg::CTessalyDlg(const PadSettings& settings, QWidget* parent) : QDialog(parent)
+CTessalyDlg::CTessalyDlg(const PadSettings& settings, QWidget* parent)
+    : QDialog(parent), m_hIcon(LoadPadIcon(IDR_MAINFRAME))
 {
     setWindowTitle("Tessaly");
     m_pClear = new QPushButton("Clear", this);
@@ -66,6 +68,9 @@ CTessalyDlg::~CTessalyDlg()
 
 void CTessalyDlg::OnInitDialog(const PadSettings& settings)
 {
+    // One icon holds the large and the small image; the window takes each
+    // where it is wanted.
+    setWindowIcon(m_hIcon);
     m_sockConn.SetSendTimeout(kSendTimeout);
     m_pListenSocket = std::make_unique<CPadSocket>(this);
     if (settings.bRestrictPeers) {

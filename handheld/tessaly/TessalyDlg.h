@@ -4,6 +4,7 @@
 // screen is turned; every finished stroke sends the ink text of the whole pad
 // to the connected desktop program.
 #include <QDialog>
+#include <QIcon>
 #include <QPoint>
 #include <QRect>
 
@@ -73,6 +74,7 @@ private:
     void UpdateSegment(const QPoint& from, const QPoint& to);
 
     quorvix::CStrokeList m_strokes{10};
+    QIcon m_hIcon;
     // Pen-downs and moves count only inside the input area; the pen-up point anywhere.
     quorvix::CStrokeCapture m_capture{
         kPenWidth,

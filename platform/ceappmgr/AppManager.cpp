@@ -27,9 +27,11 @@ std::optional<std::string> FindAppManager()
     return ReadAppManager(QSettings::UserScope);
 }
 
-bool StartAppManager(const std::string& program, const std::string& argument)
+bool StartAppManager(const std::string& program, const std::vector<std::string>& arguments)
 {
-    return session::StartDetachedAsCaller({program, argument});
+    std::vector<std::string> command{program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return session::StartDetachedAsCaller(command);
 }
 
 }  // namespace quorvix::ceappmgr

@@ -2,9 +2,10 @@
 // The handheld's application manager, the program that installs software on a
 // connected handheld. It is found through the `AppManager` setting of the
 // desktop suite (machine-wide settings first, then the user's), and it takes
-// the install description as one argument text.
+// the install description as its argument.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvix::ceappmgr {
 
@@ -16,10 +17,10 @@ inline constexpr std::size_t kMaxAppManagerBytes = 260;
 // value (missing, empty or too long).
 std::optional<std::string> FindAppManager();
 
-// Starts the installer as a process of its own, given the argument text as
-// its one argument, with this process's environment, standard streams and
-// current folder; no shell sees the text and nobody waits for it. False when
+// Starts the installer as a process of its own with these arguments, each
+// one reaching it as given, with this process's environment, standard streams
+// and current folder; no shell sees them and nobody waits for it. False when
 // it could not be started.
-bool StartAppManager(const std::string& program, const std::string& argument);
+bool StartAppManager(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace quorvix::ceappmgr

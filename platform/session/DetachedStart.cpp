@@ -42,8 +42,10 @@ std::vector<char*> CPointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Runs in the forked child: takes the user's identity and home folder; 0 or
-// the errno that stopped it.
+// Runs in the forked child: takes the user's identity and stays in the
+// caller's folder, where a program named relative to it is found; the user's
+// home, else "/", when the user may not enter it. 0 or the errno that
+// stopped it.
 int BecomeUser(const SessionUser& user)
 {
     if (geteuid() == 0 || getuid() == 0) {
@@ -54,6 +56,7 @@ int BecomeUser(const SessionUser& user)
     } else if (getuid() != user.uid) {
         return EPERM;
     }
+    if (access(".", X_OK) == 0) return 0;
     if (user.home.empty() || chdir(user.home.c_str()) != 0) {
         if (chdir("/") != 0) return errno;
     }
@@ -61,9 +64,9 @@ int BecomeUser(const SessionUser& user)
 }
 
 // Runs in the forked child: only async-signal-safe calls from here on. With a
-// user, the program runs as that user in the user's home with its standard
-// streams on /dev/null; without, it stays who and where the caller is, on the
-// caller's standard streams.
+// user, the program runs as that user with its standard streams on
+// /dev/null; without, it stays who the caller is, on the caller's standard
+// streams.
 [[noreturn]] void BecomeProgram(int reportFd, const SessionUser* user, const std::vector<std::string>& candidates,
                                 char* const* argv, char* const* envp)
 {

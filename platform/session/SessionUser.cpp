@@ -44,7 +44,7 @@ std::optional<SessionUser> LookUp(uid_t uid)
 
 }  // namespace
 
-std::optional<SessionUser> UserForSession(const ActiveSession& session)
+std::optional<SessionUser> UserForSession(const LoginSession& session)
 {
     auto user = LookUp(session.uid);
     if (!user) return std::nullopt;
@@ -64,9 +64,9 @@ std::optional<SessionUser> UserForSession(const ActiveSession& session)
     return user;
 }
 
-std::optional<SessionUser> FindConsoleUser(ISessionSource& source)
+std::optional<SessionUser> FindSessionUser(ISessionSource& source)
 {
-    const auto session = source.ActiveSeatSession();
+    const auto session = ChooseSession(source.Sessions());
     if (!session) return std::nullopt;
     return UserForSession(*session);
 }

@@ -21,13 +21,14 @@ struct SessionUser {
     std::vector<std::string> environment;  // "NAME=value" entries
 };
 
-// The user of the active session on seat0 with a clean environment for that
-// session; nothing when nobody is logged in there or the account is unknown.
-std::optional<SessionUser> FindConsoleUser(ISessionSource& source);
+// The user of the session ChooseSession picks, with a clean environment for
+// that session; nothing when no user has a desktop session or the account is
+// unknown.
+std::optional<SessionUser> FindSessionUser(ISessionSource& source);
 
 // The account looked up by uid, with the clean environment of the given
 // session (display variables empty when there is none).
-std::optional<SessionUser> UserForSession(const ActiveSession& session);
+std::optional<SessionUser> UserForSession(const LoginSession& session);
 
 // The account running this process, with this process's own environment.
 std::optional<SessionUser> CurrentUser();

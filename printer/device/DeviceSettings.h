@@ -22,6 +22,8 @@ inline constexpr std::int64_t kMaxKeyFileBytes = 64 * 1024;
 
 struct DeviceSettings {
     std::string PrintHandler;
+    // PrintHandler is set but too long to be read, so nothing can be handed off.
+    bool bPrintHandlerTooLong = false;
     std::string WorkingFolder;  // read and not used
     uint32_t Format = FormatPng;
     uint32_t ConversionTimeLimit = kDefaultConversionTimeLimit;  // seconds

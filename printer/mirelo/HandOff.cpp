@@ -97,7 +97,9 @@ void HandOff(const std::string& printHandler, const std::string& outputPath, con
             std::fprintf(stderr, "mirelo: the hand-off command names no program: %s\n", printHandler.c_str());
         return;
     }
-    if (start && !start(args))
+    if (!start)
+        std::fprintf(stderr, "mirelo: nobody to hand the output to; it is kept as %s\n", outputPath.c_str());
+    else if (!start(args))
         std::fprintf(stderr, "mirelo: can not start the hand-off command \"%s\"\n", args.front().c_str());
 }
 

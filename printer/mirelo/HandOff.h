@@ -20,8 +20,9 @@ std::vector<std::string> BuildHandOffArguments(const std::string& printHandler, 
 
 using ProgramStarter = std::function<bool(const std::vector<std::string>&)>;
 
-// Starts the command when there is one; a command that cannot be started is
-// said on standard error, and not reported to the caller.
+// Starts the command when there is one; a command that cannot be started, or
+// an output kept for want of anyone to start it for (no starter), is said on
+// standard error, and not reported to the caller.
 void HandOff(const std::string& printHandler, const std::string& outputPath, const ProgramStarter& start);
 
 }  // namespace quorvix::printer

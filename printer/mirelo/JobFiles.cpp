@@ -47,17 +47,25 @@ std::string MakeTempName(const std::string& folder, const std::string& extension
     return prefix + tick + "." + extension;
 }
 
-std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const std::string& extension)
+std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const std::string& extension,
+                                                std::string* why)
 {
+    std::string reason;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::string name = MakeTempName(folder, extension);
-        if (name.empty()) return std::nullopt;
+        if (name.empty()) {
+            reason = "no folder for the job's files can be made";
+            break;
+        }
         const quorvix::FileDescriptor file(
             open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (file.IsOpen()) return name;
-        if (errno != EEXIST) return std::nullopt;
+        const std::error_code error = LastError();
+        reason = name + ": " + error.message();
+        if (error != std::errc::file_exists) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (why) *why = reason;
     return std::nullopt;
 }
 

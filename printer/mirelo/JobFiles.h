@@ -18,8 +18,10 @@ std::string MakeTempName(const std::string& folder, const std::string& extension
 
 // Creates a new empty file under a name from MakeTempName, never replacing an
 // existing file; a name already taken is retried once the tick count has moved
-// on, a bounded number of times. Nothing when no file could be made.
-std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const std::string& extension);
+// on, a bounded number of times. Nothing when no file could be made; then
+// `why`, when given, says why in words.
+std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const std::string& extension,
+                                                std::string* why = nullptr);
 
 // Copies everything readable from inputFd into the file, byte for byte, in
 // constant memory. When the file can't be written the input is still read to

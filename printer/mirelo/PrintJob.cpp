@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DeviceKey.h"
 #include "DeviceSettings.h"
 #include "FileWrite.h"
 #include "Ghostscript.h"
@@ -35,8 +36,12 @@ int EndCancelled(const std::vector<std::string>& files)
 
 int RunJob(const JobContext& context)
 {
-    const auto job = CreateUniqueTempFile({}, "tmp");
-    if (!job) return kJobFailed;
+    std::string why;
+    const auto job = CreateUniqueTempFile({}, "tmp", &why);
+    if (!job) {
+        ShowError(context, "Can not make a file for the printing job: " + why);
+        return kJobFailed;
+    }
     // A cut copy would be converted, or kept, as if it were the whole job.
     if (const std::error_code error = CopyJob(context.inputFd, *job)) {
         unlink(job->c_str());
@@ -46,9 +51,17 @@ int RunJob(const JobContext& context)
     }
 
     const DeviceSettings settings = ReadDeviceSettings();
-    const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format));
+    // Converted, the job would be handed to nobody.
+    if (settings.bPrintHandlerTooLong) {
+        unlink(job->c_str());
+        ShowError(context, std::string("The ") + kPrintHandler + " setting is longer than " +
+                               std::to_string(kHandlerBufferBytes - 1) + " bytes; the printing job is not handled.");
+        return kJobFailed;
+    }
+    const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format), &why);
     if (!output) {
         unlink(job->c_str());
+        ShowError(context, "Can not make a file for the printed output: " + why);
         return kJobFailed;
     }
     if (CancelRequested()) return EndCancelled({*job, *output});

@@ -49,18 +49,22 @@ int main()
     std::optional<SessionUser> user;
     if (geteuid() == 0 || getuid() == 0) {
         // A spooler runs its back ends as root: the job belongs to the user at
-        // the console, and nothing of it is done with root's rights.
+        // the console, or else to a user's desktop elsewhere, and is done with
+        // that user's rights.
         quorvix::session::LogindSessionSource source;
-        user = quorvix::session::FindConsoleUser(source);
-        if (!user || user->uid == 0) {
-            std::fprintf(stderr, "mirelo: nobody is logged in at the console; the job is not handled\n");
-            return quorvix::printer::kJobFailed;
+        user = quorvix::session::FindSessionUser(source);
+        if (user) {
+            if (!quorvix::session::DropToUser(*user)) {
+                std::fprintf(stderr, "mirelo: can not change to the user %s; the job is not handled\n",
+                             user->name.c_str());
+                return quorvix::printer::kJobFailed;
+            }
+            quorvix::session::AdoptEnvironment(*user);
+        } else {
+            // Nobody to show it to: the job is still converted and kept where
+            // the settings of the account the spooler chose say.
+            std::fprintf(stderr, "mirelo: nobody is logged in to a desktop\n");
         }
-        if (!quorvix::session::DropToUser(*user)) {
-            std::fprintf(stderr, "mirelo: can not change to the console user; the job is not handled\n");
-            return quorvix::printer::kJobFailed;
-        }
-        quorvix::session::AdoptEnvironment(*user);
     } else {
         user = quorvix::session::CurrentUser();
     }
@@ -68,9 +72,11 @@ int main()
     quorvix::printer::JobContext context;
     context.inputFd = 0;
     context.convert = quorvix::printer::RunGhostscript;
-    context.start = [&user](const std::vector<std::string>& arguments) {
-        return user && quorvix::session::StartDetached(arguments, *user);
-    };
+    if (user) {
+        context.start = [&user](const std::vector<std::string>& arguments) {
+            return quorvix::session::StartDetached(arguments, *user);
+        };
+    }
     context.showError = [&user](const std::string& caption, const std::string& text) { Report(user, caption, text); };
     return quorvix::printer::RunJob(context);
 }

@@ -42,6 +42,15 @@ inline Bytes GoodReply(const Bytes& request, quorvix::CNtpTime serverTime)
     return reply;
 }
 
+// The reply of a server whose clock was never set: well-formed, but with no
+// receive time and a transmit time of one tick past the start of the era.
+inline Bytes UnsetClockReply(const Bytes& request)
+{
+    Bytes reply = GoodReply(request, quorvix::CNtpTime());
+    quorvix::CNtpTime(0, 1).ToBytes(reply.data() + 40);
+    return reply;
+}
+
 class FakeSntpServer {
 public:
     explicit FakeSntpServer(Answer answer) : m_answer(std::move(answer))

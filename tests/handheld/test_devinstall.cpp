@@ -1,4 +1,4 @@
-// devinstall: the argument it hands over, and that it starts the installer as
+// devinstall: the arguments it hands over, and that it starts the installer as
 // a process of its own (no shell, not waited for) and ends with 0 whatever the
 // installer's own result.
 #include <gtest/gtest.h>
@@ -12,30 +12,30 @@
 #include "TestFolder.h"
 #include "Wait.h"
 
-using quorvix::devinstall::InstallArgument;
+using quorvix::devinstall::InstallArguments;
 
 namespace {
 
-TEST(DevinstallTest, HandsOverItsArgumentsOrTheQuotedInstallDescription)
+TEST(DevinstallTest, HandsOverItsArgumentsOrTheInstallDescriptionAsAShellWould)
 {
+    using Args = std::vector<std::string>;
     struct Case {
-        std::vector<std::string> arguments;
+        Args arguments;
         std::string folder;
-        std::string argument;
+        Args handed;
     };
     const std::string folder259 = "/" + std::string(258, 'f');
     const Case cases[] = {
-        {{"D:\\setup\\install.ini"}, "/home/u", "D:\\setup\\install.ini"},
-        {{"/media/setup/install.ini"}, "/home/u", "/media/setup/install.ini"},
-        {{"/media/my setup/install.ini"}, "/", "/media/my setup/install.ini"},
-        {{"-v", "a.ini"}, "/home/u", "-v a.ini"},
-        {{}, "/home/u/Setup", "\"/home/u/Setup/install.ini\""},
-        {{}, "/", "\"//install.ini\""},
-        {{""}, "/srv", "\"/srv/install.ini\""},
-        {{}, folder259, "\"" + folder259 + "/install.ini\""},
+        {{"D:\\setup\\install.ini"}, "/home/u", {"D:\\setup\\install.ini"}},
+        {{"/media/my setup/install.ini"}, "/", {"/media/my setup/install.ini"}},
+        {{"-v", "a.ini"}, "/home/u", {"-v", "a.ini"}},
+        {{"\"quoted.ini\""}, "/home/u", {"\"quoted.ini\""}},
+        {{}, "/home/u/My Setup", {"/home/u/My Setup/install.ini"}},
+        {{}, "/", {"//install.ini"}},
+        {{""}, "/srv", {"/srv/install.ini"}},
+        {{}, folder259, {folder259 + "/install.ini"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(InstallArgument(c.arguments, c.folder), c.argument) << c.folder;
-    EXPECT_EQ(InstallArgument({}, folder259).size(), 273u);
+    for (const Case& c : cases) EXPECT_EQ(InstallArguments(c.arguments, c.folder), c.handed) << c.folder;
 }
 
 // Runs the built devinstall with its settings in folder/config.
@@ -88,7 +88,7 @@ QString WriteStandIn(const TestFolder& folder)
         "#!/bin/sh\n"
         "printf '%s' \"$$\" > \"$0.pid\"\n"
         "printf '%s' \"$#\" > \"$0.count\"\n"
-        "printf '%s' \"$1\" > \"$0.arg\"\n"
+        "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$0.arg\"\n"
         "printf '%s' \"$XDG_CONFIG_HOME\" > \"$0.env\"\n"
         "pwd > \"$0.cwd\"\n"
         "i=0\n"
@@ -126,15 +126,16 @@ TEST(DevinstallTest, StartsTheApplicationManagerAndEndsWithZero)
     EXPECT_EQ(run.exitCode, 0) << "the manager's own exit code 3 is not devinstall's";
     EXPECT_NE(Recorded(standIn + ".pid"), QString::number(run.pid)) << "a process of its own";
     EXPECT_EQ(Recorded(standIn + ".count"), "1");
-    EXPECT_EQ(Recorded(standIn + ".arg"), "\"" + setup + "/install.ini\"");
+    EXPECT_EQ(Recorded(standIn + ".arg"), "[" + setup + "/install.ini]");
     EXPECT_EQ(Recorded(standIn + ".env"), folder.QPath("config")) << "devinstall's environment";
     EXPECT_EQ(Recorded(standIn + ".cwd"), setup + "\n");
 
-    // No shell sees the argument text.
+    // Each argument arrives as given, and no shell sees any of them.
     const QString hostile = "a.ini; touch " + folder.QPath("started-by-a-shell");
-    ASSERT_TRUE(RunWithStandIn(folder, standIn, {hostile}, setup, run));
+    ASSERT_TRUE(RunWithStandIn(folder, standIn, {"-v", hostile, "my setup.ini"}, setup, run));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Recorded(standIn + ".arg"), hostile);
+    EXPECT_EQ(Recorded(standIn + ".count"), "3");
+    EXPECT_EQ(Recorded(standIn + ".arg"), "[-v][" + hostile + "][my setup.ini]");
     EXPECT_FALSE(QFile::exists(folder.QPath("started-by-a-shell")));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
@@ -547,6 +548,19 @@ TEST_F(PadFixture, PaintsThePadAndItsInk)
     EXPECT_EQ(image.pixelColor(150, 250), QColor(250, 250, 220)) << "pad";
     EXPECT_EQ(image.pixelColor(150, 30), QColor(220, 0, 0)) << "frame";
     EXPECT_EQ(image.pixelColor(80, 100), QColor(0, 0, 0)) << "ink";
+}
+
+TEST_F(PadFixture, ShowsTheProgramIconLargeAndSmall)
+{
+    const QIcon icon = dlg.windowIcon();
+    for (const int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        // Drawn, not an empty square: the pad's pale face in the middle.
+        EXPECT_EQ(image.pixelColor(size / 2, size / 2), QColor(250, 250, 220));
+    }
 }
 
 TEST_F(PadFixture, ServesARealClient)

@@ -44,7 +44,7 @@ protected:
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             ASSERT_NE(nobody, nullptr);
-            quorvix::session::ActiveSession session;
+            quorvix::session::LoginSession session;
             session.uid = nobody->pw_uid;
             m_user = quorvix::session::UserForSession(session);
             ASSERT_TRUE(m_user);
@@ -155,6 +155,23 @@ TEST_F(MireloProgramTest, SaysOnStandardErrorWhenTheHandlerCannotStart)
     const std::string said = ReadFile(StandardErrorFile());
     EXPECT_NE(said.find("can not start the hand-off command \"" + m_dir + "/hand off/missing\""), std::string::npos)
         << said;
+}
+
+TEST_F(MireloProgramTest, KeepsTheOutputWhenNobodyHasADesktop)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "only a spooler's root looks for a user's desktop";
+    quorvix::session::LogindSessionSource sessions;
+    if (quorvix::session::FindSessionUser(sessions)) GTEST_SKIP() << "a user has a desktop on this machine";
+    m_user.reset();
+    WriteSettings("3");
+    EXPECT_EQ(RunMirelo("%!PS\nshowpage\n"), 1);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir + "/out dir")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "%!PS\nshowpage\n");
+    const std::string said = ReadFile(StandardErrorFile());
+    EXPECT_NE(said.find("kept as " + kept[0]), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
 }
 
 TEST_F(MireloProgramTest, FailsJobsThatMakeNoPicture)

@@ -472,6 +472,48 @@ TEST_F(PrintJobTest, FailsWhenNoTemporaryFileCanBeMade)
     const Outcome outcome = Run(kTwoPageJob);
     EXPECT_EQ(outcome.exitCode, kJobFailed);
     EXPECT_TRUE(outcome.started.empty());
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_NE(outcome.errors[0].find("no folder"), std::string::npos) << outcome.errors[0];
+}
+
+// Failures that used to end the job without a word: each now says why, and
+// nothing is handed off or left behind.
+TEST_F(PrintJobTest, SaysWhyAJobCannotBeHandledAtAll)
+{
+    // Root writes wherever a permission bit forbids it; sysfs refuses new
+    // files even to root.
+    QString readOnly = "/sys";
+    if (geteuid() != 0) {
+        readOnly = m_root.QPath("read-only");
+        ASSERT_TRUE(QDir().mkpath(readOnly));
+        ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString tooLong = "viewer " + QString(20 * 1024, 'a') + " %%1";
+    struct Case {
+        const char* what;
+        QString dorvel;
+        QString handler;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"output folder not writable", readOnly, "viewer %%1",
+         QRegularExpression::escape(readOnly).toStdString() +
+             "/[0-9A-F]{8}\\.tmp: " + std::generic_category().message(EACCES)},
+        {"hand-off command too long", Folder(), tooLong, "PrintHandler.*longer than 2047 bytes"},
+    };
+    for (const Case& c : cases) {
+        WriteDeviceKey(QSettings::UserScope,
+                       {{kFormat, uint(FormatPostScript)}, {kPrintHandler, c.handler}, {kDorvel, c.dorvel}});
+        const Outcome outcome = Run(kTwoPageJob);
+        EXPECT_EQ(outcome.exitCode, kJobFailed) << c.what;
+        EXPECT_TRUE(outcome.started.empty()) << c.what;
+        ASSERT_EQ(outcome.errors.size(), 1u) << c.what;
+        EXPECT_TRUE(QRegularExpression(QString::fromStdString(c.said))
+                        .match(QString::fromStdString(outcome.errors[0]))
+                        .hasMatch())
+            << c.what << ": " << outcome.errors[0];
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << c.what << ": " << Files(Folder()).join(' ').toStdString();
+    }
 }
 
 TEST_F(PrintJobTest, JobsInTheSameMillisecondGetTheirOwnFiles)

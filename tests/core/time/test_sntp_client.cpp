@@ -148,6 +148,11 @@ TEST(SntpReply, ParsesOnlyWellFormedServerReplies)
         {"originate zero", [](Bytes& r) { std::fill(r.begin() + 24, r.begin() + 32, 0); },
          SntpReplyError::kOriginateMismatch},
         {"originate fraction off", [](Bytes& r) { r[31] ^= 0x80; }, SntpReplyError::kOriginateMismatch},
+        // A server whose clock was never set counts from the start of the era.
+        {"transmit time a tick past zero", [](Bytes& r) { CNtpTime(0, 1).ToBytes(r.data() + 40); },
+         SntpReplyError::kNoTransmitTime},
+        {"no receive time", [](Bytes& r) { std::fill(r.begin() + 32, r.begin() + 40, 0); },
+         SntpReplyError::kNoReceiveTime},
     };
     for (const Case& c : cases) {
         Bytes reply = good;

@@ -1,4 +1,4 @@
-// The console user's session: the user and environment found for a session,
+// The user's desktop session: which one is chosen, the user and environment
 // the privilege drop, and starting a program without a shell.
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -24,12 +24,26 @@ namespace {
 
 class FakeSource : public ISessionSource {
 public:
-    explicit FakeSource(std::optional<ActiveSession> session) : m_session(std::move(session)) {}
-    std::optional<ActiveSession> ActiveSeatSession() override { return m_session; }
+    explicit FakeSource(std::vector<LoginSession> sessions) : m_sessions(std::move(sessions)) {}
+    std::vector<LoginSession> Sessions() override { return m_sessions; }
 
 private:
-    std::optional<ActiveSession> m_session;
+    std::vector<LoginSession> m_sessions;
 };
+
+// A user's session as the login manager lists it.
+LoginSession Session(const char* id, uid_t uid, const char* seat, const char* type, bool active,
+                     const char* sessionClass = "user")
+{
+    LoginSession session;
+    session.id = id;
+    session.uid = uid;
+    session.seat = seat;
+    session.type = type;
+    session.bActive = active;
+    session.sessionClass = sessionClass;
+    return session;
+}
 
 const passwd& Nobody()
 {
@@ -41,23 +55,28 @@ const passwd& Nobody()
 SessionUser TargetUser()
 {
     if (geteuid() != 0) return *CurrentUser();
-    ActiveSession session;
+    LoginSession session;
     session.uid = Nobody().pw_uid;
     return *UserForSession(session);
 }
 
-TEST(FindConsoleUser, BuildsACleanEnvironmentForTheSession)
+TEST(FindSessionUser, BuildsACleanEnvironmentForTheSession)
 {
     ASSERT_NE(getpwnam("nobody"), nullptr);
     setenv("QUORVIX_LEAK_CHECK", "1", 1);
-    ActiveSession session;
+    LoginSession session;
     session.uid = Nobody().pw_uid;
     session.display = ":1";
     session.waylandDisplay = "wayland-0";
     session.runtimeDir = "/run/user/65534";
-    FakeSource source(session);
+    session.id = "3";
+    session.seat = "seat0";
+    session.sessionClass = "user";
+    session.type = "wayland";
+    session.bActive = true;
+    FakeSource source({session});
 
-    const auto user = FindConsoleUser(source);
+    const auto user = FindSessionUser(source);
     ASSERT_TRUE(user);
     EXPECT_EQ(user->uid, Nobody().pw_uid);
     EXPECT_EQ(user->gid, Nobody().pw_gid);
@@ -76,14 +95,43 @@ TEST(FindConsoleUser, BuildsACleanEnvironmentForTheSession)
     unsetenv("QUORVIX_LEAK_CHECK");
 }
 
-TEST(FindConsoleUser, NothingWithoutASessionOrAnAccount)
+TEST(FindSessionUser, NothingWithoutASessionOrAnAccount)
 {
-    FakeSource none(std::nullopt);
-    EXPECT_FALSE(FindConsoleUser(none));
-    ActiveSession unknown;
-    unknown.uid = 3999999999u;
-    FakeSource stranger(unknown);
-    EXPECT_FALSE(FindConsoleUser(stranger));
+    FakeSource none({});
+    EXPECT_FALSE(FindSessionUser(none));
+    FakeSource stranger({Session("2", 3999999999u, "seat0", "x11", true)});
+    EXPECT_FALSE(FindSessionUser(stranger));
+}
+
+// The console's session when a user works there at a desktop; else another
+// user's desktop session, on another seat or none (a remote one), one that
+// is in front of someone first.
+TEST(ChooseSession, TakesTheConsoleElseAnotherUsersDesktop)
+{
+    const LoginSession console = Session("2", 1000, "seat0", "wayland", true);
+    const LoginSession remote = Session("7", 1001, "", "x11", true);
+    const LoginSession switchedAway = Session("4", 1002, "seat0", "x11", false);
+    const LoginSession text = Session("3", 1003, "seat0", "tty", true);
+    const LoginSession greeter = Session("c1", 118, "seat0", "wayland", true, "greeter");
+    const LoginSession rootDesktop = Session("5", 0, "seat0", "x11", true);
+    struct Case {
+        const char* what;
+        std::vector<LoginSession> sessions;
+        std::string chosen;  // the id, or "none"
+    };
+    const Case cases[] = {
+        {"a user at the console", {remote, console}, "2"},
+        {"a login screen at the console", {greeter, remote}, "7"},
+        {"a text login at the console", {text, switchedAway}, "4"},
+        {"the one in front of someone first", {switchedAway, remote}, "7"},
+        {"no desktop at all", {text, greeter}, "none"},
+        {"root's desktop is nobody's to use", {rootDesktop}, "none"},
+        {"no session", {}, "none"},
+    };
+    for (const Case& c : cases) {
+        const auto chosen = ChooseSession(c.sessions);
+        EXPECT_EQ(chosen ? chosen->id : "none", c.chosen) << c.what;
+    }
 }
 
 TEST(DropToUser, RefusesRoot)
@@ -171,6 +219,21 @@ TEST_F(StartTest, GivesTheProgramTheUsersEnvironmentOnly)
     EXPECT_NE(env.find("DISPLAY=:7\n"), std::string::npos) << env;
     EXPECT_NE(env.find("HOME=/nowhere\n"), std::string::npos) << env;
     EXPECT_EQ(env.find("QT_QPA_PLATFORM"), std::string::npos) << env;
+}
+
+TEST_F(StartTest, RunsTheProgramInTheCallersFolder)
+{
+    const SessionUser user = TargetUser();
+    std::ofstream(m_dir + "/where") << "#!/bin/sh\npwd > '" << m_dir << "/cwd.part'\nmv '" << m_dir << "/cwd.part' '"
+                                    << m_dir << "/cwd'\n";
+    chmod((m_dir + "/where").c_str(), 0755);
+    const auto caller = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    // A program named relative to the caller's folder is found there.
+    const bool started = StartDetached({"./where"}, user);
+    std::filesystem::current_path(caller);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(WaitForRecord("cwd"), std::filesystem::canonical(m_dir).string() + "\n");
 }
 
 TEST_F(StartTest, ReportsProgramsThatCannotStart)

@@ -223,6 +223,21 @@ TEST(TimeStamp, UnansweredServerAsksAgainAndNoKeepsThePcClock)
     EXPECT_EQ(lines.m_strTimeStampLine, pcClock.m_strTimeStampLine);
 }
 
+TEST(TimeStamp, AServerWithAnUnsetClockCountsAsOneThatDoesNotAnswer)
+{
+    FakeSntpServer server(UnsetClockReply);
+    QuestionScript questions({win::IDNO});
+    WaitDialogs waits;
+    const system_clock::time_point signedAt = sys_days{2024y / March / 5} + 13h + 7min + 9s;
+    FixedClock clock(signedAt);
+    CTimeStamp stamp;
+    const TimeStampLines lines = stamp.Take(nullptr, RequestFor(server.Port()));
+    EXPECT_EQ(questions.Asked().size(), 1u);
+    const TimeStampLines pcClock = quorvix::PcClockLines(system_clock::to_time_t(signedAt), {});
+    EXPECT_EQ(lines.m_strTimeStampLine.toStdString(), pcClock.m_strTimeStampLine.toStdString());
+    EXPECT_EQ(lines.m_strSigningHeader.toStdString(), pcClock.m_strSigningHeader.toStdString());
+}
+
 TEST(TimeStamp, RefusedReplyCanBeRetriedUntilTheServerAnswersWell)
 {
     std::atomic<int> requests{0};
