@@ -260,9 +260,10 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
 }
 
 // A page tree tens of thousands of levels deep, which a walk by recursion
-// runs the stack out on: every export that reads the document refuses it as
-// damaged, with its failure result and the box where it shows one, and leaves
-// no temporary output behind.
+// runs the stack out on, whether its nodes are reached first near the top or
+// only down the chain, and a tree that holds itself: every export that reads
+// the document refuses it as damaged, with its failure result and the box
+// where it shows one, and leaves no temporary output behind.
 TEST(HostileInputs, PageTreesTooDeepToWalkAreRefusedAsDamaged)
 {
     TestFolder dir;
@@ -305,10 +306,24 @@ TEST(HostileInputs, PageTreesTooDeepToWalkAreRefusedAsDamaged)
     EXPECT_EQ(fixtures::ReadPdf(out).pages, 1);
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 
-    for (int levels : {30000, 100000}) {
-        fixtures::WriteDeepPageTree(deep, levels);
+    using fixtures::PageTreeShape;
+    const struct {
+        const char* name;
+        int levels;
+        PageTreeShape shape;
+    } trees[] = {
+        {"chain", 30000, PageTreeShape::Chain},
+        {"chain", 100000, PageTreeShape::Chain},
+        // Every node is also a kid of the top, so each is reached one level down.
+        {"ladder", 30000, PageTreeShape::Ladder},
+        {"loop", 3, PageTreeShape::Loop},
+        {"loop", 30000, PageTreeShape::Loop},
+    };
+    for (const auto& tree : trees) {
+        fixtures::WriteDeepPageTree(deep, tree.levels, tree.shape);
         for (const Row& row : rows) {
-            SCOPED_TRACE(testing::Message() << row.name << " under " << levels << " levels");
+            SCOPED_TRACE(testing::Message()
+                         << row.name << " under a " << tree.name << " of " << tree.levels << " levels");
             WriteFile(out, "old output");
             BoxRecorder::Boxes().clear();
             EXPECT_EQ(row.call(), row.result);
