@@ -190,7 +190,9 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     PageTreeWalk walk = PageTreeWalk::Fits;
     try {
         walk = MeasurePageTree(*doc.pdf, kMaxPageTreeDepth);
-        if (walk == PageTreeWalk::Fits) doc.pages = doc.pdf->getAllPages();
+        if (walk == PageTreeWalk::Fits)
+            for (QPDFObjectHandle page : doc.pdf->getAllPages())
+                if (page.isDictionary()) doc.pages.push_back(page);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }
@@ -265,9 +267,9 @@ int Kit::OpenPdiPage(int document, int pageNumber, std::string_view options)
     InputPage in;
     in.document = document;
     in.pdf = doc.pdf;
-    in.index = pageNumber - 1;
+    in.object = doc.pages[pageNumber - 1];
     try {
-        in.frame = FrameOfPage(doc.pages[in.index]);
+        in.frame = FrameOfPage(in.object);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "page " + std::to_string(pageNumber) + " unreadable: " + e.what());
     }

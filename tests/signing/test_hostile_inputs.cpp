@@ -126,6 +126,8 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
     tall.pages[0].media = {0, 0, 612, 3e9};
     const std::string tallPdf = dir.Path("tall.pdf");
     fixtures::WritePdf(tallPdf, tall);
+    const std::string danglingPdf = dir.Path("dangling.pdf");
+    fixtures::WritePageWithDanglingKid(danglingPdf);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string picture = dir.Path("picture.png");
     QImage red(8, 8, QImage::Format_RGB32);
@@ -198,6 +200,21 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
          [&] { return number(ProtectDocument(lyingPdf.c_str(), out.c_str(), "master")); }},
         {"false count, RemoveDocumentProtection", "1", Output::OnePage,
          [&] { return number(RemoveDocumentProtection(lyingProtectedPdf.c_str(), out.c_str(), "owner")); }},
+
+        // A page tree that also lists an object the file lacks: no rewrite makes a page of it.
+        {"missing kid, InsertText", "1", Output::OnePage, [&] { return number(text("A", danglingPdf, out, 10)); }},
+        {"missing kid, InsertImage", "1", Output::OnePage,
+         [&] {
+             return number(InsertImage(danglingPdf.c_str(), out.c_str(), picture.c_str(), 0, 10, 10, 50, 50, 1, "a"));
+         }},
+        {"missing kid, InsertInk", "1", Output::OnePage,
+         [&] { return number(InsertInk(danglingPdf.c_str(), out.c_str(), 1, 1, ink.c_str(), "a", "h", "")); }},
+        {"missing kid, ChangeVersion", "1", Output::OnePage,
+         [&] { return number(ChangeVersion(danglingPdf.c_str(), out.c_str(), "1.7")); }},
+        {"missing kid, ProtectDocument", "1", Output::OnePage,
+         [&] { return number(ProtectDocument(danglingPdf.c_str(), out.c_str(), "master")); }},
+        {"missing kid, RemoveDocumentProtection", "1", Output::OnePage,
+         [&] { return number(RemoveDocumentProtection(danglingPdf.c_str(), out.c_str(), "owner")); }},
 
         // Numbers at the ends of their range saturate instead of wrapping.
         {"left edge beyond the 32-bit range of points", "1", Output::TextInside,
