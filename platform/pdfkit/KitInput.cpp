@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,30 +29,58 @@ constexpr const char* kWrongPassword = "wrong or missing master password";
 // much deeper (damaged, or made to harm) would run the stack out.
 constexpr int kMaxPageTreeDepth = 1000;
 
-// true when no chain of page tree nodes, from the top of the tree that
-// /Root/Pages lies in, is longer than maxDepth. Walks the tree without
-// recursion, each node once; the top is found as qpdf finds it, through
-// /Parent.
-bool PageTreeDepthWithin(QPDF& pdf, int maxDepth)
+enum class PageTreeWalk { Fits, TooDeep, Loops };
+
+// How far qpdf's listing of the pages would go down the tree: the longest
+// chain of page tree nodes from the top of the tree that /Root/Pages lies in,
+// the top found as qpdf finds it, through /Parent. A node that is a kid of
+// several others counts as deep as the longest way to it, as the listing may
+// go down any of them first; a node below itself makes the walk endless.
+// Measured without recursion, the height below each node once.
+PageTreeWalk MeasurePageTree(QPDF& pdf, int maxDepth)
 {
     QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
     std::set<QPDFObjGen> seen;
     while (top.isDictionary() && top.hasKey("/Parent") && top.isIndirect() && seen.insert(top.getObjGen()).second)
         top = top.getKey("/Parent");
-    seen.clear();
-    std::vector<std::pair<QPDFObjectHandle, int>> pending{{top, 1}};
-    while (!pending.empty()) {
-        auto [node, depth] = pending.back();
-        pending.pop_back();
-        if (depth > maxDepth) return false;
-        if (node.isIndirect() && !seen.insert(node.getObjGen()).second) continue;
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        for (int i = 0, n = kids.getArrayNItems(); i < n; ++i) {
-            QPDFObjectHandle kid = kids.getArrayItem(i);
-            if (kid.isDictionary() && kid.hasKey("/Kids")) pending.emplace_back(kid, depth + 1);
+
+    struct Step {
+        QPDFObjectHandle node;
+        int nextKid = 0;
+        int height = 1;  // levels from this node down, itself included
+    };
+    std::map<QPDFObjGen, int> heights;  // of the nodes measured
+    std::set<QPDFObjGen> onPath;
+    std::vector<Step> path{{top}};
+    if (top.isIndirect()) onPath.insert(top.getObjGen());
+    while (!path.empty()) {
+        Step& step = path.back();
+        QPDFObjectHandle kids = step.node.getKey("/Kids");
+        if (step.nextKid < kids.getArrayNItems()) {
+            QPDFObjectHandle kid = kids.getArrayItem(step.nextKid++);
+            if (!kid.isDictionary() || !kid.hasKey("/Kids")) continue;
+            if (kid.isIndirect()) {
+                if (onPath.count(kid.getObjGen())) return PageTreeWalk::Loops;
+                if (auto known = heights.find(kid.getObjGen()); known != heights.end()) {
+                    step.height = std::max(step.height, known->second + 1);
+                    continue;
+                }
+                onPath.insert(kid.getObjGen());
+            }
+            path.push_back({kid});
+            if (static_cast<int>(path.size()) > maxDepth) return PageTreeWalk::TooDeep;
+            continue;
         }
+        const Step done = step;
+        path.pop_back();
+        if (done.node.isIndirect()) {
+            onPath.erase(done.node.getObjGen());
+            heights.emplace(done.node.getObjGen(), done.height);
+        }
+        if (!path.empty()) path.back().height = std::max(path.back().height, done.height + 1);
+        if (path.size() + done.height > static_cast<std::size_t>(maxDepth)) return PageTreeWalk::TooDeep;
     }
-    return true;
+    return PageTreeWalk::Fits;
 }
 
 QPDFObjectHandle::Rectangle Normalised(QPDFObjectHandle::Rectangle r)
@@ -158,18 +187,21 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     InputDocument doc;
     doc.pdf = OpenWithOwnerAccess(path, options, api);
     if (!doc.pdf) return -1;
-    bool tooDeep = false;
+    PageTreeWalk walk = PageTreeWalk::Fits;
     try {
-        tooDeep = !PageTreeDepthWithin(*doc.pdf, kMaxPageTreeDepth);
-        if (!tooDeep) doc.pages = doc.pdf->getAllPages();
+        walk = MeasurePageTree(*doc.pdf, kMaxPageTreeDepth);
+        if (walk == PageTreeWalk::Fits)
+            for (QPDFObjectHandle page : doc.pdf->getAllPages())
+                if (page.isDictionary()) doc.pages.push_back(page);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }
     // Opened, but not to be read: the caller hears of it as of any damage
     // found while reading.
-    if (tooDeep)
+    if (walk == PageTreeWalk::TooDeep)
         s.Throw(kErrDamagedInput, api,
                 "'" + path + "' has a page tree deeper than " + std::to_string(kMaxPageTreeDepth) + " levels");
+    if (walk == PageTreeWalk::Loops) s.Throw(kErrDamagedInput, api, "'" + path + "' has a page tree that holds itself");
     int handle = s.nextHandle++;
     s.documents.emplace(handle, std::move(doc));
     return handle;
@@ -235,9 +267,9 @@ int Kit::OpenPdiPage(int document, int pageNumber, std::string_view options)
     InputPage in;
     in.document = document;
     in.pdf = doc.pdf;
-    in.index = pageNumber - 1;
+    in.object = doc.pages[pageNumber - 1];
     try {
-        in.frame = FrameOfPage(doc.pages[in.index]);
+        in.frame = FrameOfPage(in.object);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "page " + std::to_string(pageNumber) + " unreadable: " + e.what());
     }

@@ -93,12 +93,12 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
     bool identity = original.size() == pages.size() && CountsHold(root, seen, counted) &&
                     counted == static_cast<long long>(original.size());
     for (std::size_t i = 0; identity && i < pages.size(); ++i)
-        identity = pages[i].source.get() == &base && pages[i].sourceIndex == static_cast<int>(i);
+        identity = pages[i].source.get() == &base && pages[i].sourcePage.getObjGen() == original[i].getObjGen();
     if (identity) {
         objects = original;
         return;
     }
-    std::set<int> used;
+    std::set<QPDFObjGen> used;
     for (OutputPage& page : pages) {
         QPDFObjectHandle object;
         if (!page.source) {
@@ -106,9 +106,8 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
                                                                      FormatPdfNumber(page.frame.urx) + " " +
                                                                      FormatPdfNumber(page.frame.ury) + "] >>"));
         } else {
-            // getAllPages keeps its list, so this stays cheap for long documents.
-            QPDFObjectHandle from = page.source->getAllPages().at(page.sourceIndex);
-            if (page.source.get() == &base && used.insert(page.sourceIndex).second)
+            const QPDFObjectHandle& from = page.sourcePage;
+            if (page.source.get() == &base && used.insert(from.getObjGen()).second)
                 object = from;
             else if (page.source.get() == &base)
                 object = QPDFPageObjectHelper(from).shallowCopyPage().getObjectHandle();
@@ -118,7 +117,8 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
         objects.push_back(object);
     }
     // Removing a page flattens the tree, which needs a root that counts the
-    // pages it finds; adding them back counts them anew.
+    // pages it finds; adding them back counts them anew. Every kid qpdf
+    // lists goes, those that are no page object with the rest.
     root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(original.size())));
     for (const QPDFObjectHandle& page : original) base.removePage(page);
     for (QPDFObjectHandle& page : objects) {

@@ -20,19 +20,22 @@ namespace pdfkit {
 
 struct InputDocument {
     std::shared_ptr<QPDF> pdf;
-    std::vector<QPDFObjectHandle> pages;  // the page tree, read once
+    // The page objects of the page tree, read once. Kids that are no page
+    // object (a reference to an object the file lacks reads as null) are left
+    // out, as viewers leave them out.
+    std::vector<QPDFObjectHandle> pages;
 };
 
 struct InputPage {
     int document = 0;
     std::shared_ptr<QPDF> pdf;
-    int index = 0;  // from 0
+    QPDFObjectHandle object;
     PageFrame frame;
 };
 
 struct OutputPage {
     std::shared_ptr<QPDF> source;  // null for a page begun and never fitted
-    int sourceIndex = -1;
+    QPDFObjectHandle sourcePage;   // a page object of source
     PageFrame frame;
     ContentBuilder content;
 };

@@ -126,6 +126,8 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
     tall.pages[0].media = {0, 0, 612, 3e9};
     const std::string tallPdf = dir.Path("tall.pdf");
     fixtures::WritePdf(tallPdf, tall);
+    const std::string danglingPdf = dir.Path("dangling.pdf");
+    fixtures::WritePageWithDanglingKid(danglingPdf);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string picture = dir.Path("picture.png");
     QImage red(8, 8, QImage::Format_RGB32);
@@ -199,6 +201,21 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
         {"false count, RemoveDocumentProtection", "1", Output::OnePage,
          [&] { return number(RemoveDocumentProtection(lyingProtectedPdf.c_str(), out.c_str(), "owner")); }},
 
+        // A page tree that also lists an object the file lacks: no rewrite makes a page of it.
+        {"missing kid, InsertText", "1", Output::OnePage, [&] { return number(text("A", danglingPdf, out, 10)); }},
+        {"missing kid, InsertImage", "1", Output::OnePage,
+         [&] {
+             return number(InsertImage(danglingPdf.c_str(), out.c_str(), picture.c_str(), 0, 10, 10, 50, 50, 1, "a"));
+         }},
+        {"missing kid, InsertInk", "1", Output::OnePage,
+         [&] { return number(InsertInk(danglingPdf.c_str(), out.c_str(), 1, 1, ink.c_str(), "a", "h", "")); }},
+        {"missing kid, ChangeVersion", "1", Output::OnePage,
+         [&] { return number(ChangeVersion(danglingPdf.c_str(), out.c_str(), "1.7")); }},
+        {"missing kid, ProtectDocument", "1", Output::OnePage,
+         [&] { return number(ProtectDocument(danglingPdf.c_str(), out.c_str(), "master")); }},
+        {"missing kid, RemoveDocumentProtection", "1", Output::OnePage,
+         [&] { return number(RemoveDocumentProtection(danglingPdf.c_str(), out.c_str(), "owner")); }},
+
         // Numbers at the ends of their range saturate instead of wrapping.
         {"left edge beyond the 32-bit range of points", "1", Output::TextInside,
          [&] { return number(text("A", in, out, 757600000)); }},
@@ -260,9 +277,10 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
 }
 
 // A page tree tens of thousands of levels deep, which a walk by recursion
-// runs the stack out on: every export that reads the document refuses it as
-// damaged, with its failure result and the box where it shows one, and leaves
-// no temporary output behind.
+// runs the stack out on, whether its nodes are reached first near the top or
+// only down the chain, and a tree that holds itself: every export that reads
+// the document refuses it as damaged, with its failure result and the box
+// where it shows one, and leaves no temporary output behind.
 TEST(HostileInputs, PageTreesTooDeepToWalkAreRefusedAsDamaged)
 {
     TestFolder dir;
@@ -305,10 +323,24 @@ TEST(HostileInputs, PageTreesTooDeepToWalkAreRefusedAsDamaged)
     EXPECT_EQ(fixtures::ReadPdf(out).pages, 1);
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 
-    for (int levels : {30000, 100000}) {
-        fixtures::WriteDeepPageTree(deep, levels);
+    using fixtures::PageTreeShape;
+    const struct {
+        const char* name;
+        int levels;
+        PageTreeShape shape;
+    } trees[] = {
+        {"chain", 30000, PageTreeShape::Chain},
+        {"chain", 100000, PageTreeShape::Chain},
+        // Every node is also a kid of the top, so each is reached one level down.
+        {"ladder", 30000, PageTreeShape::Ladder},
+        {"loop", 3, PageTreeShape::Loop},
+        {"loop", 30000, PageTreeShape::Loop},
+    };
+    for (const auto& tree : trees) {
+        fixtures::WriteDeepPageTree(deep, tree.levels, tree.shape);
         for (const Row& row : rows) {
-            SCOPED_TRACE(testing::Message() << row.name << " under " << levels << " levels");
+            SCOPED_TRACE(testing::Message()
+                         << row.name << " under a " << tree.name << " of " << tree.levels << " levels");
             WriteFile(out, "old output");
             BoxRecorder::Boxes().clear();
             EXPECT_EQ(row.call(), row.result);

@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "PageDocument.h"
 #include "PageFixture.h"
+#include "PdfFixtures.h"
 #include "ScreenUnits.h"
 #include "TestFolder.h"
 #include "Wait.h"
@@ -634,6 +635,28 @@ INSTANTIATE_TEST_SUITE_P(PageView, BrokenFiles,
                                            BrokenFile{"HeaderOnly", "%PDF-1.7\n%%EOF\n"},
                                            BrokenFile{"Truncated", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Page trees deep enough to run a walk by recursion out of stack, one whose
+// nodes are also kids of its top and one that holds itself: the view shows
+// the page at the bottom of each.
+TEST(DamagedPageTreeTest, DeepSharedAndLoopingTreesShowTheirPage)
+{
+    TestFolder folder;
+    const QString path = folder.QPath("tree.pdf");
+    using fixtures::PageTreeShape;
+    for (PageTreeShape shape : {PageTreeShape::Chain, PageTreeShape::Ladder, PageTreeShape::Loop}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        fixtures::WriteDeepPageTree(path.toStdString(), 30000, shape);
+        RecordingView view;
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(view.LoadFile(path)) << view.GetLastError().toStdString();
+        ASSERT_TRUE(SettleView(view));
+        EXPECT_EQ(view.GetPageCount(), 1);
+        EXPECT_EQ(view.Layout().pagePoints, QSizeF(595, 842));
+        EXPECT_EQ(view.drawn.page, 0);
+    }
+}
 
 // A page box of [-2^31 -2^31 2^31-1 2^31-1] points opens and is laid out at
 // sizes that stop at the int range; the view settles, whatever the renderer

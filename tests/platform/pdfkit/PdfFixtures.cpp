@@ -34,6 +34,32 @@ int CountOutlines(std::vector<QPDFOutlineObjectHelper> items)
     return count;
 }
 
+// Writes the objects numbered from 1, the first the catalog and the second
+// the information, byte by byte: the trees these make are what the tools
+// being tested must not trust.
+void WriteObjects(const std::string& path, const std::vector<std::string>& objects)
+{
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (const std::string& body : objects) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    char entry[24];
+    for (std::size_t offset : offsets) {
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info 2 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    const bool written = std::fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
+    if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
+}
+
 }  // namespace
 
 void WritePdf(const std::string& path, const FixtureSpec& spec)
@@ -75,35 +101,31 @@ void WritePdf(const std::string& path, const FixtureSpec& spec)
     writer.write();
 }
 
-void WriteDeepPageTree(const std::string& path, int levels)
+void WriteDeepPageTree(const std::string& path, int levels, PageTreeShape shape)
 {
     // 1 the catalog, 2 the information, 3 .. levels + 2 the chain, then the page.
-    const int page = levels + 3;
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    auto object = [&](const std::string& body) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    object("<< /Type /Catalog /Pages 3 0 R >>");
-    object("<< /Signature1 (a record of more than five characters) >>");
-    for (int node = 3; node < page; ++node)
-        object("<< /Type /Pages /Count 1 /Kids [" + std::to_string(node + 1) + " 0 R]" +
-               (node > 3 ? " /Parent " + std::to_string(node - 1) + " 0 R" : std::string()) + " >>");
-    object("<< /Type /Page /Parent " + std::to_string(page - 1) + " 0 R /MediaBox [0 0 595 842] >>");
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    char entry[24];
-    for (std::size_t offset : offsets) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
+    const int top = 3, page = levels + 3;
+    auto ref = [](int object) { return std::to_string(object) + " 0 R"; };
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 3 0 R >>",
+                                        "<< /Signature1 (a record of more than five characters) >>"};
+    for (int node = top; node < page; ++node) {
+        std::string kids = ref(node + 1);
+        if (shape == PageTreeShape::Ladder && node == top)
+            for (int below = top + 2; below < page; ++below) kids += " " + ref(below);
+        if (shape == PageTreeShape::Loop && node == page - 1) kids += " " + ref(top);
+        objects.push_back("<< /Type /Pages /Count 1 /Kids [" + kids + "]" +
+                          (node > top ? " /Parent " + ref(node - 1) : std::string()) + " >>");
     }
-    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info 2 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path);
-    const bool written = std::fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
-    if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
+    objects.push_back("<< /Type /Page /Parent " + ref(page - 1) + " /MediaBox [0 0 595 842] >>");
+    WriteObjects(path, objects);
+}
+
+void WritePageWithDanglingKid(const std::string& path)
+{
+    WriteObjects(path,
+                 {"<< /Type /Catalog /Pages 3 0 R >>", "<< /Signature1 (a record of more than five characters) >>",
+                  "<< /Type /Pages /Count 1 /Kids [4 0 R 99 0 R] >>",
+                  "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] >>"});
 }
 
 PdfFacts ReadPdf(const std::string& path, const std::string& password)

@@ -34,11 +34,20 @@ struct FixtureSpec {
 
 void WritePdf(const std::string& path, const FixtureSpec& spec);
 
-// One page under a page tree that is a chain of levels /Pages nodes, each
-// the only kid of the one above; with a signature record in its information.
-// Written byte by byte: a tree this deep is what the tools being tested
-// must not recurse through.
-void WriteDeepPageTree(const std::string& path, int levels);
+enum class PageTreeShape {
+    Chain,   // each node the only kid of the one above
+    Ladder,  // the chain, its top also listing every node below the second among its kids
+    Loop,    // the chain, its last node also listing the top among its kids
+};
+
+// One page under a page tree of levels /Pages nodes, shaped as asked; with a
+// signature record in its information. Written byte by byte: a tree this
+// deep is what the tools being tested must not recurse through.
+void WriteDeepPageTree(const std::string& path, int levels, PageTreeShape shape = PageTreeShape::Chain);
+
+// One page whose page tree lists, beside it, an object the file does not
+// hold; /Count says 1. With a signature record.
+void WritePageWithDanglingKid(const std::string& path);
 
 struct PdfFacts {
     bool encrypted = false;

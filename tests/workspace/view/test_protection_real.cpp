@@ -162,3 +162,17 @@ TEST_F(RealProtectionTest, DecliningTheOfferSealsWithoutEncrypting)
     EXPECT_TRUE(
         QRegularExpression("/DocumentHash /[0-9A-Z]{24}XXXXXX").match(QString::fromLatin1(ReadFile(saved))).hasMatch());
 }
+
+// A document whose page tree the library refuses as damaged is still shown;
+// Validate Signatures tells the library's warning and then finds no
+// signature, and the program goes on.
+TEST_F(RealProtectionTest, ValidatingADocumentWithADamagedPageTreeTellsWhatWasFound)
+{
+    const QString damaged = folder.QPath("damaged.pdf");
+    fixtures::WriteDeepPageTree(damaged.toStdString(), 30000, fixtures::PageTreeShape::Ladder);
+    frame->OpenDocumentInView(damaged);
+    ASSERT_TRUE(SettleView(*view));
+    boxes.clear();
+    view->OnValidateSignatures();
+    EXPECT_EQ(boxes, (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD9")}));
+}
