@@ -1,6 +1,9 @@
 #include "MessageBox.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <vector>
 
@@ -21,6 +24,24 @@ QMessageBox::Icon IconOf(unsigned flags)
         default:
             return QMessageBox::NoIcon;
     }
+}
+
+// What a title bar holds beside its title: the window's icon and three
+// buttons, with their margins.
+constexpr int kTitleBarRoom = 140;
+
+// The box is as wide as its texts, but a window manager cuts a longer title
+// to what its window leaves ("Speichern u… bestätigen"): the box is made
+// wide enough for its whole title, in the bold face title bars use.
+void GiveTitleRoom(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 int ShowQtMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags)
@@ -61,6 +82,7 @@ int ShowQtMessageBox(QWidget* parent, const QString& text, const QString& captio
     else if ((flags & MB_TYPEMASK) == MB_YESNO)
         escapeResult = IDNO;
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(buttons.begin()->button));
+    GiveTitleRoom(box, caption);
     const int pressed = box.exec();
     for (const Button& b : buttons)
         if (pressed == b.button) return b.result;

@@ -25,6 +25,15 @@ public:
     virtual bool SaveModified() = 0;
 };
 
+namespace quorvix {
+// What the status bar's zoom pane shows for a zoom (1.0 is 100 %), from the
+// start and after every change alike.
+inline QString ZoomPaneText(double zoom)
+{
+    return QString::asprintf("%.0f %%", zoom * 100.0);
+}
+}  // namespace quorvix
+
 // Message 1136, sent to the host's window: it answers with the zero-based
 // page typed in the page box, or -1.
 class GetPageNumberEvent : public QEvent {

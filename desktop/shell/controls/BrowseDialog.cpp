@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -15,14 +18,42 @@ namespace {
 // The file buffers hold 260 bytes with their terminating zero.
 constexpr int kPathCharacters = 259;
 
+// Qt's list of files writes sizes and dates in the system's locale, which
+// the interface language does not change; the chooser writes them in the
+// interface language's, as the rest of it.
+class InterfaceLocaleFiles final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kTimeColumn) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    // The columns of Qt's file list.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kTimeColumn = 3;
+};
+
 std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
 {
     using Kind = quorvix::BrowseRequest::Kind;
     if (request.kind == Kind::Folder) {
-        const QString folder = QFileDialog::getExistingDirectory(request.owner, request.title, request.initialPath,
-                                                                 QFileDialog::ShowDirsOnly);
-        if (folder.isEmpty()) return std::nullopt;
-        return folder;
+        QFileDialog dialog(request.owner, request.title, request.initialPath);
+        dialog.setProxyModel(new InterfaceLocaleFiles(&dialog));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+            dialog.selectedFiles().constFirst().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
     }
     QFileDialog dialog(request.owner, request.title);
     ConfigureFileDialog(dialog, request);
@@ -84,6 +115,7 @@ QString quorvix::DefaultStartFolder()
 void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& request)
 {
     using Kind = quorvix::BrowseRequest::Kind;
+    dialog.setProxyModel(new InterfaceLocaleFiles(&dialog));
     dialog.setAcceptMode(request.kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A save dialog that must name an existing file (the save at close)
     // refuses any other name, as the open dialog does.

@@ -4,11 +4,28 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// The widget and those of its children that can take the focus, in the
+// window's tab order.
+std::vector<QWidget*> FocusableIn(QWidget* root)
+{
+    std::vector<QWidget*> found;
+    if (root->focusPolicy() != Qt::NoFocus) found.push_back(root);
+    for (QWidget* w = root->nextInFocusChain(); w != root; w = w->nextInFocusChain())
+        if (root->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) found.push_back(w);
+    return found;
+}
+
+}  // namespace
 
 CTabPageDlg::CTabPageDlg(int nTemplateId, QWidget* parent) : QDialog(parent), m_nTemplateId(nTemplateId)
 {
@@ -18,13 +35,11 @@ CTabPageDlg::CTabPageDlg(int nTemplateId, QWidget* parent) : QDialog(parent), m_
 
 void CTabPageDlg::keyPressEvent(QKeyEvent* event)
 {
-    // A page is no window of its own: taken as its own Cancel, Esc would end
-    // nothing and never reach the dialog the user sees.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // A page is no window of its own: taken as its own OK or Cancel, Enter
+    // and Esc would end nothing and never reach the dialog the user sees,
+    // whose default button Enter presses. A control whose own Enter means
+    // something (a button) has taken it before it gets here.
+    event->ignore();
 }
 
 CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTabBar(this))
@@ -32,6 +47,24 @@ CPageTabCtrl::CPageTabCtrl(QWidget* parent) : QWidget(parent), m_tabBar(new QTab
     m_tabBar->setDrawBase(false);
     m_tabBar->installEventFilter(this);
     connect(m_tabBar, &QTabBar::currentChanged, this, &CPageTabCtrl::OnSelectionChanged);
+
+    // The keys of any dialog with tabs, wherever the focus is in the pages
+    // or on the strip: Ctrl+Tab and Ctrl+PgDn turn to the next page,
+    // Ctrl+Shift+Tab and Ctrl+PgUp to the one before, round at either end.
+    // As shortcuts they come before a control that would take the key for
+    // itself (a list takes Ctrl+Tab).
+    const std::pair<QKeyCombination, int> turns[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& [keys, step] : turns) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { TurnPage(step); });
+    }
 }
 
 CPageTabCtrl::~CPageTabCtrl()
@@ -55,6 +88,7 @@ int CPageTabCtrl::AddPage(const QString& text, int32_t value, QWidget* page)
     }
     m_pages.push_back({page, value, nullptr});
     page->setParent(this, Qt::Widget);
+    OrderForTab();
     // A new tab can make the strip taller, and every page moves with it;
     // the new page may need more room than the others.
     LayOut();
@@ -139,6 +173,35 @@ void CPageTabCtrl::OnPageDeactivating(int, int32_t) {}
 
 void CPageTabCtrl::OnPageDestroying(int, int32_t) {}
 
+void CPageTabCtrl::OrderForTab()
+{
+    // Tab goes from the strip into the page and on from the page to what
+    // follows the host (a dialog's buttons), however late the pages were
+    // made. Hidden pages are passed over by Tab on its own.
+    std::vector<QWidget*> strip = FocusableIn(m_tabBar);
+    if (strip.empty()) return;
+    QWidget* last = strip.back();
+    for (const Page& page : m_pages) {
+        if (!page.window) continue;
+        for (QWidget* w : FocusableIn(page.window)) {
+            QWidget::setTabOrder(last, w);
+            last = w;
+        }
+    }
+}
+
+void CPageTabCtrl::TurnPage(int step)
+{
+    const int count = GetItemCount();
+    if (count < 2) return;
+    int index = GetCurSel();
+    for (int tried = 0; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (m_tabBar->isTabEnabled(index)) break;
+    }
+    SetCurSel(index);
+}
+
 QWidget* CPageTabCtrl::FocusedIn(const QWidget* page) const
 {
     QWidget* focus = window()->focusWidget();
@@ -162,7 +225,9 @@ void CPageTabCtrl::OnSelectionChanged(int index)
     if (shown.window) {
         PlacePage(index);
         shown.window->show();
-        if (shown.focus) shown.focus->setFocus(Qt::TabFocusReason);
+        // Turned by the keyboard on the strip, the strip keeps the focus for
+        // the next turn.
+        if (shown.focus && !m_tabBar->hasFocus()) shown.focus->setFocus(Qt::TabFocusReason);
     }
     OnPageActivated(index, shown.value);
 }
@@ -254,13 +319,19 @@ bool CPageTabCtrl::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tabBar && GetPage(m_nCurrent)) {
         Page& current = m_pages[static_cast<size_t>(m_nCurrent)];
         if (event->type() == QEvent::FocusIn) {
-            // The tab strip hands the focus on at once to the current page.
-            if (current.focus && current.window->isVisible()) current.focus->setFocus(Qt::TabFocusReason);
+            // The tab strip hands the focus on at once to the current page,
+            // unless Tab brought it there: then it stays, so that the
+            // keyboard can turn the pages.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && current.focus &&
+                current.window->isVisible())
+                current.focus->setFocus(Qt::TabFocusReason);
         } else if (event->type() == QEvent::FocusOut) {
-            // Where the focus went from the strip is where the page is taken
-            // up again. Nothing is known when it left the program.
+            // Where the focus went from the strip into the page is where the
+            // page is taken up again. Nothing is known when it left the
+            // program.
             QWidget* now = QApplication::focusWidget();
-            if (now && now != m_tabBar) current.focus = now;
+            if (now && current.window->isAncestorOf(now)) current.focus = now;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -18,8 +18,8 @@
 class QTabBar;
 
 // A page dialog: a child window without caption. OK and Cancel of its own
-// end nothing, so Enter inside it never closes the dialog that hosts it;
-// Esc goes on to that dialog, which it cancels as anywhere else in it.
+// end nothing; Enter and Esc go on to the dialog that hosts it, which they
+// end as anywhere else in it.
 class CTabPageDlg : public QDialog {
     Q_OBJECT
 public:
@@ -101,7 +101,13 @@ private:
     void PlacePage(int index);
     void LayOut();
     void OnSelectionChanged(int index);
+    // Chooses the tab that many steps on (back when negative), round at
+    // either end, passing over disabled tabs.
+    void TurnPage(int step);
     QWidget* FocusedIn(const QWidget* page) const;
+    // Puts the pages' controls right after the strip in the window's tab
+    // order, page after page.
+    void OrderForTab();
     // How far the tab strip reaches into the control: its height across the
     // top or bottom, its width down a side.
     int TabBandSize() const;

@@ -59,7 +59,7 @@ struct Indicator {
 constexpr std::array<Indicator, 3> kIndicators{{
     {ID_INDICATOR_PAGE, " 0 "},
     {ID_INDICATOR_PAGE_COUNT, " 0 "},
-    {ID_INDICATOR_ZOOM, "100%"},
+    {ID_INDICATOR_ZOOM, nullptr},  // in the view's form, below
 }};
 
 // Toolbars and the status bar follow the command states this often; menus
@@ -137,6 +137,8 @@ bool CMainFrame::OnCreate()
         statusBar()->addPermanentWidget(pane);
         m_panes[ind.nID] = pane;
     }
+    // The zoom pane reads at start as it will after the first zoom.
+    SetStatusPaneText(ID_INDICATOR_ZOOM, quorvix::ZoomPaneText(1.0));
 
     // Shortcuts are actions of their own on the frame, so a menu item's text
     // decides alone what the menu shows as its accelerator.

@@ -39,6 +39,16 @@ std::unique_ptr<QTranslator> LoadQtTexts(const QString& languageName)
     return translator;
 }
 
+// The locale that numbers, dates and Qt's own views follow: the language's
+// own, or American English for English and for a language Qt does not know,
+// whose texts are English too.
+QLocale LocaleOfInterface(const QString& languageName)
+{
+    if (IsLanguageActive(languageName))
+        if (const std::optional<QLocale> locale = LocaleOfLanguageName(languageName)) return *locale;
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 }  // namespace
 
 void SetInterfaceLanguage(const QString& languageName, const QString& languageFile)
@@ -48,6 +58,7 @@ void SetInterfaceLanguage(const QString& languageName, const QString& languageFi
         current.qtTexts.reset();
         current.qtTexts = LoadQtTexts(languageName);
     }
+    QLocale::setDefault(LocaleOfInterface(languageName));
     current.name = languageName;
     current.file = languageFile;
 }

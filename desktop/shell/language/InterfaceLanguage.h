@@ -14,7 +14,9 @@ namespace quorvix {
 
 // Makes a language (a language file's name with that file, or "English") the
 // program's: Qt's own translation for it is loaded and the one before is
-// removed. A language Qt has no translation for keeps Qt's English texts.
+// removed, and its locale becomes the default one (American English for
+// English and for a language Qt does not know). A language Qt has no
+// translation for keeps Qt's English texts.
 void SetInterfaceLanguage(const QString& languageName, const QString& languageFile);
 QString InterfaceLanguage();
 

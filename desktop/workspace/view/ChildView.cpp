@@ -89,7 +89,7 @@ void CChildView::SetStatusPane(UINT nPaneID, const QString& text)
 
 void CChildView::UpdateZoomPane()
 {
-    SetStatusPane(ID_INDICATOR_ZOOM, QString::asprintf("%.0f %%", double(GetZoom()) * 100.0));
+    SetStatusPane(ID_INDICATOR_ZOOM, quorvix::ZoomPaneText(double(GetZoom())));
 }
 
 int CChildView::AskPageNumber()

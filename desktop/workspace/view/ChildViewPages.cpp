@@ -3,6 +3,8 @@
 // and closes the tool windows that belong to the page.
 #include "ChildView.h"
 
+#include "ViewHost.h"
+
 namespace {
 
 constexpr CmdMapEntry<CChildView> kPagesMap[] = {
@@ -77,7 +79,11 @@ void CChildView::OnLastPage()
 void CChildView::OnGotoPage()
 {
     int page = -1;
-    if (LeavePage(true, &page)) GotoPage(page);
+    if (!LeavePage(true, &page)) return;
+    GotoPage(page);
+    // A number beyond the document shows its last page, or none new when
+    // that page is shown already: the box names what is shown either way.
+    if (IViewHost* host = GetViewHost()) host->SetPageEditText(QString::number(GetPageNum() + 1));
 }
 
 void CChildView::OnPreviousView()

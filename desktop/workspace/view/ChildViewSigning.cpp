@@ -32,14 +32,15 @@ constexpr int kNextSlotDelayMs = 1500;
 constexpr int kSlotMarginPx = 12;
 
 // How far to scroll along one axis so that a span starting at `start` of
-// `length` pixels lies within `room` pixels from 0; the start wins when the
-// span is longer than the room.
-int ScrollToShow(int start, int length, int room)
+// `length` pixels lies within `room` pixels from 0. A span longer than the
+// room shows its start, or its end where `endWins` (the window's marks
+// stand at its top right).
+int ScrollToShow(int start, int length, int room, bool endWins = false)
 {
     const int margin = std::clamp((room - length) / 2, 0, kSlotMarginPx);
     int by = 0;
     if (start + length + margin > room) by = start + length + margin - room;
-    if (start - by < margin) by = start - margin;
+    if (start - by < margin && !(endWins && length > room)) by = start - margin;
     return by;
 }
 
@@ -149,7 +150,7 @@ void CChildView::PlaceSignatureSlot()
     const QRect at = quorvix::MmRectToView(rc, GetZoom(), Layout().Origin(), m_nLogPixelsX);
     const QSize room = viewport()->size();
     SetScrollPosition(
-        QPoint(ScrollToShow(at.x(), at.width(), room.width()), ScrollToShow(at.y(), at.height(), room.height())));
+        QPoint(ScrollToShow(at.x(), at.width(), room.width(), true), ScrollToShow(at.y(), at.height(), room.height())));
     // The next paint lays the signature window over the slot.
     viewport()->update();
 }

@@ -52,6 +52,30 @@ TEST(MessageBoxSeam, ProductionBoxShowsMarkupAsTextAndCrLfAsOneBreak)
     EXPECT_EQ(shown, "Date: <b>1.1.2026</b>\nSignature 1:\n");
 }
 
+// A window manager cuts a title that is longer than its window, beside the
+// window's icon and buttons; a box with a short text and a long title is
+// made wide enough for the whole title.
+TEST(MessageBoxSeam, ProductionBoxHasRoomForItsWholeTitle)
+{
+    const QString titles[] = {"Speichern unter bestätigen", "Confirm Save As", "Q"};
+    for (const QString& title : titles) {
+        int width = 0;
+        int titleWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            width = box->width();
+            box->button(QMessageBox::No)->click();
+        });
+        win::IMessageBoxes::Production().Show(nullptr, {"a.pdf exists.\nReplace it?", title, win::MB_YESNO});
+        // Room for an icon and three buttons of a title bar besides the text.
+        EXPECT_GE(width, titleWidth + 100) << title.toStdString();
+    }
+}
+
 TEST(ProgramFolder, IsTheProgramsFolderUnlessOverridden)
 {
     EXPECT_EQ(win::ProgramFolder(), QCoreApplication::applicationDirPath() + '/');

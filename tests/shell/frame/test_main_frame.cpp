@@ -302,7 +302,8 @@ TEST(StatusBar, PanesStartAsTheyShouldAndTakeTheViewsTexts)
     CMainFrame& frame = f.Build();
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE), " 0 ");
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE_COUNT), " 0 ");
-    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_ZOOM), "100%");
+    // The zoom pane in the form the view gives it.
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_ZOOM), " 100 %");
     EXPECT_EQ(frame.MessagePaneText(), "Ready");
     frame.SetStatusPaneText(ID_INDICATOR_ZOOM, "125%");
     frame.SetStatusPaneText(ID_INDICATOR_PAGE, "3");

@@ -6,16 +6,24 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
+#include "TestFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include <functional>
 #include <map>
@@ -254,11 +262,15 @@ TEST(Translation, QtOwnTextsFollowTheInterfaceLanguage)
     ASSERT_EQ(QtYesText(), "&Yes");
     CMainFrame& frame = f.Build();
     EXPECT_EQ(QtYesText(), "&Ja");
+    EXPECT_EQ(QLocale().name(), "de_DE");
 
     frame.Dispatch(ID_LANGUAGE_FIRST);
     EXPECT_EQ(QtYesText(), "&Yes");
+    EXPECT_EQ(QLocale().name(), "en_US");
     frame.Dispatch(LanguageId(frame, "German"));
     EXPECT_EQ(QtYesText(), "&Ja");
+    EXPECT_EQ(QLocale().name(), "de_DE");
+    EXPECT_EQ(QLocale().toString(QDate(2024, 3, 5), QStringLiteral("d. MMMM")), "5. März");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
     // The program's own texts in the shared choosers follow too; a kind of
     // file the program does not name keeps the caller's words.
@@ -267,11 +279,66 @@ TEST(Translation, QtOwnTextsFollowTheInterfaceLanguage)
     EXPECT_EQ(BrowseFilterToQt(filter), "XML-Konfigurationsdateien (*.xml);;Odd Files (*.odd);;Alle Dateien (*)");
     frame.Dispatch(LanguageId(frame, "Testish"));
     EXPECT_EQ(QtYesText(), "&Yes");
+    EXPECT_EQ(QLocale().name(), "en_US");
     EXPECT_EQ(BrowseFilterToQt(filter), "XML Configuration files (*.xml);;Odd Files (*.odd);;All Files (*)");
 
     frame.Dispatch(LanguageId(frame, "German"));
     f.frame.reset();
     EXPECT_EQ(QtYesText(), "&Yes");
+    EXPECT_EQ(QLocale().name(), "en_US");
+}
+
+// What the file chooser's list shows of one file: the column titles, then
+// the file's name, size, type and date.
+QStringList ChooserRow(const QString& folder, const QString& file)
+{
+    QFileDialog dialog;
+    quorvix::BrowseRequest request;
+    request.kind = quorvix::BrowseRequest::Kind::Open;
+    request.initialFolder = folder;
+    ConfigureFileDialog(dialog, request);
+    dialog.show();
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list) return {};
+    QModelIndex row;
+    // The list is filled by a worker of Qt's.
+    WaitWithEvents([&] {
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+            if (list->model()->index(r, 0, list->rootIndex()).data().toString() == file)
+                row = list->model()->index(r, 0, list->rootIndex());
+        return row.isValid() && !list->model()->index(row.row(), 2, row.parent()).data().toString().isEmpty();
+    });
+    QStringList shown;
+    for (int column = 0; column < 4; ++column) shown << list->model()->headerData(column, Qt::Horizontal).toString();
+    for (int column = 0; column < 4; ++column)
+        shown << list->model()->index(row.row(), column, row.parent()).data().toString();
+    return shown;
+}
+
+// The file chooser's list speaks the interface language: its column titles,
+// the kind of each file, and its size and date as the language writes them,
+// whatever the system's own locale.
+TEST(Translation, TheFileChooserListsInTheInterfaceLanguage)
+{
+    FrameFixture f;
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            f.folder.QPath("German.lng")));
+    TestFolder files;
+    WriteFile(files.QPath("contract.pdf"), "%PDF-1.4\n" + QByteArray(2500, ' '));
+    const QDateTime modified = QFileInfo(files.QPath("contract.pdf")).lastModified();
+    CMainFrame& frame = f.Build();
+
+    frame.Dispatch(LanguageId(frame, "German"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(ChooserRow(files.QPath(), "contract.pdf"),
+              (QStringList{"Name", "Größe", "Typ", "Änderungsdatum", "contract.pdf", "2,45 KiB", "PDF-Dokument",
+                           german.toString(modified, QLocale::ShortFormat)}));
+
+    frame.Dispatch(ID_LANGUAGE_FIRST);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(ChooserRow(files.QPath(), "contract.pdf"),
+              (QStringList{"Name", "Size", "Type", "Date Modified", "contract.pdf", "2.45 KiB", "PDF document",
+                           american.toString(modified, QLocale::ShortFormat)}));
 }
 
 TEST(Translation, LanguageFileNamesGiveTheirLocale)

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -306,54 +307,198 @@ TEST_F(SettingsDialog, FontChooserStartsFromTheFontAndGivesBackTheChoice)
     }
 }
 
-// Esc cancels the dialog wherever the focus is; Enter in a page, and a
-// page's own OK and Cancel, end nothing.
-TEST_F(SettingsDialog, EscCancelsFromATabOrAPageWhileEnterInAPageEndsNothing)
+// A dialog shown and active, as the user meets it.
+void ShowActive(CSettingsDlg& dialog)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+}
+
+// Shows the page that holds the widget and puts the focus on it, as the
+// user would get there with Tab.
+void FocusOnItsPage(CSettingsDlg& dialog, QWidget* target)
+{
+    for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab)
+        if (dialog.TabCtrl()->GetPage(tab)->isAncestorOf(target)) dialog.TabCtrl()->SetCurSel(tab);
+    target->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+}
+
+// Esc cancels the dialog wherever the focus is, and Enter presses OK, as in
+// any dialog with tabs; a page's own OK and Cancel end nothing, and a button
+// of a page takes its own Enter.
+TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
 {
     struct Case {
         const char* what;
         Qt::Key key;
         std::function<QWidget*(CSettingsDlg&)> target;
-        bool ends;
+        int result;  // how the dialog ended, or stays (open)
     };
+    const int ok = QDialog::Accepted;
+    const int cancelled = QDialog::Rejected;
+    const int open = -1;
     const Case cases[] = {
         {"Esc where the focus is at first", Qt::Key_Escape, [](CSettingsDlg&) { return QApplication::focusWidget(); },
-         true},
-        {"Esc on the tabs", Qt::Key_Escape, [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); }, true},
+         cancelled},
+        {"Esc on the tabs", Qt::Key_Escape, [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); },
+         cancelled},
         {"Esc in an edit", Qt::Key_Escape,
-         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, true},
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, cancelled},
         {"Esc on a check box", Qt::Key_Escape,
-         [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.DrawPage(), 1008); }, true},
+         [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.DrawPage(), 1008); }, cancelled},
+        {"Return where the focus is at first", Qt::Key_Return,
+         [](CSettingsDlg&) { return QApplication::focusWidget(); }, ok},
         {"Return in an edit", Qt::Key_Return,
-         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, false},
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, ok},
         {"Enter in an edit", Qt::Key_Enter,
-         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.SignaturePage(), 1014); }, false},
+         [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.SignaturePage(), 1014); }, ok},
+        {"Return on a check box", Qt::Key_Return,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.PicturePage(), 1023); }, ok},
+        {"Return on a list", Qt::Key_Return,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QComboBox>(*d.DrawPage(), 404); }, ok},
+        {"Return on the tabs", Qt::Key_Return, [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); }, ok},
+        {"Return on Select Font", Qt::Key_Return,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QPushButton>(*d.SignaturePage(), 1021); }, open},
     };
     for (const Case& c : cases) {
+        Store().clear();
+        ModalAnswerer fonts;
         CSettingsDlg dialog;
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QApplication::setActiveWindow(&dialog);
+        ShowActive(dialog);
         QWidget* target = c.target(dialog);
         ASSERT_NE(target, nullptr) << c.what;
-        // The target's page is shown first, as the user would get there.
-        for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab)
-            if (dialog.TabCtrl()->GetPage(tab)->isAncestorOf(target)) dialog.TabCtrl()->SetCurSel(tab);
-        target->setFocus();
+        FocusOnItsPage(dialog, target);
         QTest::keyClick(target, c.key);
-        EXPECT_EQ(dialog.isVisible(), !c.ends) << c.what;
-        EXPECT_EQ(dialog.result(), c.ends ? int(QDialog::Rejected) : 0) << c.what;
+        EXPECT_EQ(dialog.isVisible(), c.result == open) << c.what;
+        EXPECT_EQ(dialog.result(), c.result == open ? 0 : c.result) << c.what;
+        EXPECT_EQ(Store().allKeys().size(), c.result == ok ? 17 : 0) << c.what;
+        // The button's own Enter opened its chooser instead.
+        EXPECT_EQ(fonts.Titles().size(), c.result == open ? 1u : 0u) << c.what;
     }
-    EXPECT_TRUE(Store().allKeys().isEmpty());
+
+    // Enter's OK takes what was just typed.
+    Store().clear();
+    CSettingsDlg dialog;
+    ShowActive(dialog);
+    QLineEdit* text = Control<QLineEdit>(*dialog.SignaturePage(), 1011);
+    FocusOnItsPage(dialog, text);
+    QTest::keyClicks(text, "Approved");
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(CSettingsStore::ReadString("SignatureText", ""), "Approved");
 
     // A page's own Cancel and OK leave it, and the dialog, as they were.
+    CSettingsDlg other;
+    ShowActive(other);
+    other.DrawPage()->reject();
+    other.DrawPage()->accept();
+    EXPECT_TRUE(other.DrawPage()->isVisible());
+    EXPECT_TRUE(other.isVisible());
+}
+
+// Tab walks the shown page's controls, then OK, Cancel and the tab strip,
+// and round again; Shift+Tab walks the same way back.
+TEST_F(SettingsDialog, TabWalksThePageThenOkCancelAndTheTabs)
+{
     CSettingsDlg dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.DrawPage()->reject();
-    dialog.DrawPage()->accept();
-    EXPECT_TRUE(dialog.DrawPage()->isVisible());
-    EXPECT_TRUE(dialog.isVisible());
+    ShowActive(dialog);
+    // The first page's first control has the focus when the dialog opens.
+    EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(*dialog.DrawPage(), 404));
+    QTabBar* strip = dialog.TabCtrl()->TabBar();
+    for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab) {
+        SCOPED_TRACE(tab);
+        dialog.TabCtrl()->SetCurSel(tab);
+        QWidget* page = dialog.TabCtrl()->GetPage(tab);
+        auto walk = [&](Qt::Key key) {
+            std::vector<QWidget*> visited;
+            dialog.OkButton()->setFocus(Qt::TabFocusReason);
+            for (int step = 0; step < 30; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                visited.push_back(QApplication::focusWidget());
+                if (visited.back() == dialog.OkButton()) break;
+            }
+            return visited;
+        };
+        std::vector<QWidget*> forward = walk(Qt::Key_Tab);
+        ASSERT_GE(forward.size(), 4u);
+        EXPECT_EQ(forward[0], dialog.CancelButton());
+        EXPECT_EQ(forward[1], strip);
+        EXPECT_EQ(forward.back(), dialog.OkButton());
+        const std::vector<QWidget*> inPage(forward.begin() + 2, forward.end() - 1);
+        for (QWidget* control : inPage) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_TRUE(page->isAncestorOf(control) && control->isVisible()) << control->objectName().toStdString();
+        }
+        // Every control of the page that takes Tab is on the walk, once.
+        std::vector<QWidget*> expected;
+        for (QWidget* control : page->findChildren<QWidget*>())
+            if ((control->focusPolicy() & Qt::TabFocus) && control->isVisible()) expected.push_back(control);
+        EXPECT_EQ(inPage.size(), expected.size());
+        for (QWidget* control : expected)
+            EXPECT_EQ(std::count(inPage.begin(), inPage.end(), control), 1) << control->objectName().toStdString();
+
+        std::vector<QWidget*> backward = walk(Qt::Key_Backtab);
+        std::vector<QWidget*> reversed(forward.rbegin() + 1, forward.rend());
+        reversed.push_back(dialog.OkButton());
+        EXPECT_EQ(backward, reversed);
+    }
+}
+
+// Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp
+// to the one before, round at either end, wherever the focus is in the
+// pages or on the tabs; the focus goes along into the page turned to.
+TEST_F(SettingsDialog, CtrlTabAndCtrlPageKeysTurnThePages)
+{
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    };
+    const Key keys[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    struct Start {
+        const char* what;
+        std::function<QWidget*(CSettingsDlg&)> target;
+    };
+    const Start starts[] = {
+        {"an edit", [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.SignaturePage(), 1014); }},
+        {"a check box", [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.DrawPage(), 1008); }},
+        {"a list", [](CSettingsDlg& d) -> QWidget* { return Control<QComboBox>(*d.PicturePage(), 1019); }},
+        {"a button", [](CSettingsDlg& d) -> QWidget* { return Control<QPushButton>(*d.DrawPage(), 1021); }},
+        {"the tabs", [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); }},
+    };
+    for (const Key& k : keys) {
+        for (const Start& s : starts) {
+            SCOPED_TRACE(std::string(k.what) + " from " + s.what);
+            CSettingsDlg dialog;
+            ShowActive(dialog);
+            CPageTabCtrl& tabs = *dialog.TabCtrl();
+            QWidget* target = s.target(dialog);
+            FocusOnItsPage(dialog, target);
+            const int count = tabs.GetItemCount();
+            int expected = tabs.GetCurSel();
+            // Once round and one more, so that a step goes over an end.
+            for (int turn = 0; turn < count + 1; ++turn) {
+                QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+                expected = (expected + k.step + count) % count;
+                ASSERT_EQ(tabs.GetCurSel(), expected) << "turn " << turn;
+                EXPECT_TRUE(tabs.GetPage(expected)->isVisible());
+                QWidget* focus = QApplication::focusWidget();
+                if (target == tabs.TabBar())
+                    EXPECT_EQ(focus, tabs.TabBar());
+                else
+                    EXPECT_TRUE(focus && tabs.GetPage(expected)->isAncestorOf(focus));
+            }
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    }
 }
 
 TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)

@@ -71,6 +71,9 @@ protected:
 TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
 {
     CChildView& v = Build();
+    // The zoom pane has one form from the start on.
+    const QString zoomAtStart = frame->StatusPaneText(ID_INDICATOR_ZOOM);
+    EXPECT_EQ(zoomAtStart.trimmed(), "100 %");
     frame->OpenDocumentInView(path);
     Settle();
     EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "3");
@@ -86,11 +89,35 @@ TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
     frame->Dispatch(ID_ZOOM_OUT);
     EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "75 %");
     frame->Dispatch(ID_ZOOM_ORIGINAL);
-    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "100 %");
+    EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_ZOOM), zoomAtStart);
     Settle();
     // For a person to look at, when QUORVIX_SHOT_DIR names a folder.
     if (const QString dir = qEnvironmentVariable("QUORVIX_SHOT_DIR"); !dir.isEmpty())
         frame->grab().save(dir + "/frame.png");
+}
+
+// Go to with a number in the page box: the box ends up naming the page
+// shown, also when the number lies beyond the document.
+TEST_F(FrameTest, ThePageBoxNamesThePageGoneTo)
+{
+    CChildView& v = Build();
+    frame->OpenDocumentInView(path);
+    Settle();
+    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    struct Case {
+        int from;
+        const char* typed;
+        int shown;
+    };
+    const Case cases[] = {{0, "2", 1}, {0, "9", 2}, {2, "9", 2}, {1, "99999", 2}, {2, "1", 0}};
+    for (const Case& c : cases) {
+        v.GotoPage(c.from);
+        box->setText(c.typed);
+        frame->Dispatch(ID_GOTO_PAGE);
+        EXPECT_EQ(v.GetPageNum(), c.shown) << c.typed << " from " << c.from;
+        EXPECT_EQ(box->text(), QString::number(c.shown + 1)) << c.typed << " from " << c.from;
+        EXPECT_EQ(Pane(ID_INDICATOR_PAGE), QString::number(c.shown + 1)) << c.typed << " from " << c.from;
+    }
 }
 
 // A long document shows its real count and numbers, and the page box grows

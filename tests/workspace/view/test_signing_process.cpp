@@ -275,6 +275,35 @@ TEST_F(SigningProcessTest, EverySlotIsScrolledWhollyIntoSight)
     EXPECT_TRUE(boxes.Asked().empty());
 }
 
+// A slot wider than the view, as at a high zoom: its marks, at its top
+// right, are what must show, with its top, whichever way the view stood.
+TEST_F(SigningProcessTest, ASlotWiderThanTheViewShowsItsMarks)
+{
+    view->SetZoom(2.5);
+    Settle();
+    const Place wide{10, 120, 190, 40, 2};
+    ASSERT_GT(quorvix::MmToPixels(int(wide.width), view->GetZoom()), view->viewport()->width());
+    for (const int scrolledX : {0, INT_MAX}) {
+        SCOPED_TRACE(scrolledX);
+        view->SigningProcess().Drop();
+        view->SetScrollPosition(QPoint(scrolledX, 0));
+        WriteSignaturesXml({wide});
+        view->OnSignNow();
+        Settle();
+        ASSERT_TRUE(view->Tools().Signature() && view->Tools().Signature()->isVisible());
+        const QRect room = view->viewport()->rect();
+        CSignaturePreview& window = *view->Tools().Signature();
+        EXPECT_GE(window.geometry().top(), room.top());
+        EXPECT_GE(window.geometry().right(), room.right() - 20) << "the right edge stays near the view's";
+        for (const int id :
+             {CSignaturePreview::IDC_ACCEPT, CSignaturePreview::IDC_CLOSE, CSignaturePreview::IDC_CLEAR}) {
+            const QWidget& button = *window.Button(id);
+            const QRect mark(button.mapTo(view->viewport(), QPoint(0, 0)), button.size());
+            EXPECT_TRUE(room.contains(mark)) << id << " at " << mark.x() << " in " << room.width();
+        }
+    }
+}
+
 TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
 {
     // Document A opened and edited, then B opened and edited twice by the
