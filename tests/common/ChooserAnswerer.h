@@ -10,7 +10,8 @@
 
 class ChooserAnswerer final : public quorvix::IChooser {
 public:
-    using Answer = std::function<std::optional<QString>(const quorvix::BrowseRequest& request)>;
+    // Answers that give a path alone leave the filter unknown.
+    using Answer = std::function<std::optional<quorvix::BrowseAnswer>(const quorvix::BrowseRequest& request)>;
 
     // Without a path, every chooser is cancelled.
     explicit ChooserAnswerer(std::optional<QString> path = std::nullopt) { AnswerWith(std::move(path)); }
@@ -18,11 +19,14 @@ public:
 
     void AnswerWith(std::optional<QString> path)
     {
-        m_answer = [path = std::move(path)](const quorvix::BrowseRequest&) { return path; };
+        m_answer = [path = std::move(path)](const quorvix::BrowseRequest&) -> std::optional<quorvix::BrowseAnswer> {
+            if (!path) return std::nullopt;
+            return *path;
+        };
     }
     void AnswerWith(Answer answer) { m_answer = std::move(answer); }
 
-    std::optional<QString> Choose(const quorvix::BrowseRequest& request) override
+    std::optional<quorvix::BrowseAnswer> Choose(const quorvix::BrowseRequest& request) override
     {
         m_asked.push_back(request);
         return m_answer(request);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
 
 #include "BrowseDialog.h"
 #include "ChooserAnswerer.h"
@@ -50,6 +51,33 @@ TEST_F(BrowseDialogTest, FileDialogsCarryTheirSettingsAndHandBackThePath)
     EXPECT_EQ(m_asked.back().kind, BrowseRequest::Kind::Open);
     EXPECT_EQ(open.GetPathName(), "");
     EXPECT_EQ(open.GetFolder(), "");
+}
+
+TEST_F(BrowseDialogTest, OpensOnTheFilterAskedForAndTellsTheOneUsed)
+{
+    const std::string_view filter("PDF Files (*.pdf)\0*.pdf\0XML Files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0", 69);
+    CBrowseDialog dialog(true, nullptr, nullptr, 0, filter, nullptr);
+    dialog.m_ofn.nFilterIndex = 2;
+    m_chooser.AnswerWith([this](const BrowseRequest& request) -> std::optional<quorvix::BrowseAnswer> {
+        m_asked.push_back(request);
+        return quorvix::BrowseAnswer("/docs/any", 2);
+    });
+    ASSERT_EQ(dialog.DoModal(), quorvix::kBrowseOk);
+    EXPECT_EQ(m_asked.back().filterIndex, 1);
+    EXPECT_EQ(dialog.m_ofn.nFilterIndex, 3u);
+    // An answer that does not tell keeps the filter the dialog opened on.
+    AnswerWith("/docs/any");
+    ASSERT_EQ(dialog.DoModal(), quorvix::kBrowseOk);
+    EXPECT_EQ(m_asked.back().filterIndex, 2);
+    EXPECT_EQ(dialog.m_ofn.nFilterIndex, 3u);
+
+    // Qt's dialog shows the filter asked for.
+    QFileDialog shown;
+    shown.setOption(QFileDialog::DontUseNativeDialog);
+    BrowseRequest request = m_asked.back();
+    request.filterIndex = 1;
+    ConfigureFileDialog(shown, request);
+    EXPECT_EQ(shown.selectedNameFilter(), "XML Files (*.xml)");
 }
 
 TEST_F(BrowseDialogTest, CutsALongInitialNameAndSplitsTheFolder)

@@ -42,7 +42,7 @@ private:
     static constexpr int kTimeColumn = 3;
 };
 
-std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
+std::optional<quorvix::BrowseAnswer> RunRealDialog(const quorvix::BrowseRequest& request)
 {
     using Kind = quorvix::BrowseRequest::Kind;
     if (request.kind == Kind::Folder) {
@@ -58,15 +58,19 @@ std::optional<QString> RunRealDialog(const quorvix::BrowseRequest& request)
     QFileDialog dialog(request.owner, request.title);
     ConfigureFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    const auto filter = request.filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter());
+    return quorvix::BrowseAnswer(dialog.selectedFiles().constFirst(), int(filter));
 }
 
 class QtChooser final : public quorvix::IChooser {
 public:
-    std::optional<QString> Choose(const quorvix::BrowseRequest& request) override { return RunRealDialog(request); }
+    std::optional<quorvix::BrowseAnswer> Choose(const quorvix::BrowseRequest& request) override
+    {
+        return RunRealDialog(request);
+    }
 };
 
-std::optional<QString> Run(const quorvix::BrowseRequest& request)
+std::optional<quorvix::BrowseAnswer> Run(const quorvix::BrowseRequest& request)
 {
     return quorvix::Seam<quorvix::IChooser>::Get().Choose(request);
 }
@@ -123,7 +127,12 @@ void ConfigureFileDialog(QFileDialog& dialog, const quorvix::BrowseRequest& requ
     // The chooser asks before replacing a file itself (OFN_OVERWRITEPROMPT),
     // so the question is never asked twice.
     if (request.kind == Kind::Save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
+    if (!request.filter.isEmpty()) {
+        dialog.setNameFilter(request.filter);
+        const QStringList filters = request.filter.split(QStringLiteral(";;"));
+        if (request.filterIndex > 0 && request.filterIndex < filters.size())
+            dialog.selectNameFilter(filters[request.filterIndex]);
+    }
     // Callers give the extension with or without its dot (".pdf", "pdf").
     QString extension = request.defaultExtension;
     if (extension.startsWith('.')) extension.remove(0, 1);
@@ -186,22 +195,25 @@ int CBrowseDialog::DoModal()
     if (request.initialFolder.isEmpty() && !QFileInfo(m_szFileName).isAbsolute())
         request.initialFolder = quorvix::DefaultStartFolder();
     request.filter = m_ofn.lpstrFilter;
+    request.filterIndex = m_ofn.nFilterIndex > 0 ? int(m_ofn.nFilterIndex) - 1 : 0;
     request.defaultExtension = m_ofn.lpstrDefExt;
     request.flags = m_ofn.Flags;
     request.owner = m_ofn.hwndOwner;
-    std::optional<QString> chosen;
+    std::optional<quorvix::BrowseAnswer> chosen;
     for (;;) {
         chosen = Run(request);
-        if (!chosen || chosen->isEmpty()) return quorvix::kBrowseCancel;
-        if (m_bOpenFileDialog || !(m_ofn.Flags & quorvix::OFN_OVERWRITEPROMPT) || !QFileInfo::exists(*chosen) ||
-            ConfirmReplace(*chosen, m_ofn.hwndOwner))
+        if (!chosen || chosen->path.isEmpty()) return quorvix::kBrowseCancel;
+        if (chosen->filterIndex >= 0) request.filterIndex = chosen->filterIndex;
+        if (m_bOpenFileDialog || !(m_ofn.Flags & quorvix::OFN_OVERWRITEPROMPT) || !QFileInfo::exists(chosen->path) ||
+            ConfirmReplace(chosen->path, m_ofn.hwndOwner))
             break;
         // No: the dialog again, where the user left it.
-        request.initialPath = *chosen;
+        request.initialPath = chosen->path;
     }
-    m_szFileName = *chosen;
-    m_szFileTitle = QFileInfo(*chosen).fileName();
-    LastFolder() = QFileInfo(*chosen).absolutePath();
+    m_szFileName = chosen->path;
+    m_szFileTitle = QFileInfo(chosen->path).fileName();
+    m_ofn.nFilterIndex = unsigned(request.filterIndex) + 1;
+    LastFolder() = QFileInfo(chosen->path).absolutePath();
     m_bFolderChosen = false;
     return quorvix::kBrowseOk;
 }
@@ -227,8 +239,8 @@ int CBrowseDialog::BrowseForFolder(const QString& lpszTitle, const QString& lpsz
     request.owner = hwndOwner;
     const auto chosen = Run(request);
     // Only a folder of the file system can be handed back.
-    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return quorvix::kBrowseCancel;
-    m_szFolder = QFileInfo(*chosen).absoluteFilePath();
+    if (!chosen || chosen->path.isEmpty() || !QFileInfo(chosen->path).isDir()) return quorvix::kBrowseCancel;
+    m_szFolder = QFileInfo(chosen->path).absoluteFilePath();
     m_bFolderChosen = true;
     LastFolder() = m_szFolder;
     return quorvix::kBrowseOk;

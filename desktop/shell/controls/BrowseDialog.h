@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 class QFileDialog;
 class QWidget;
@@ -38,18 +39,27 @@ struct BrowseRequest {
     QString title;
     QString initialPath;  // the folder to show, or the file name to propose
     QString initialFolder;
-    QString filter;  // Qt's form: "Description (*.a *.b);;..."
+    QString filter;       // Qt's form: "Description (*.a *.b);;..."
+    int filterIndex = 0;  // the filter shown first, by its place in the list
     QString defaultExtension;
     unsigned flags = 0;
     QWidget* owner = nullptr;
+};
+
+// What the user confirmed: the path and, for the file dialogs, the filter
+// shown then, by its place in the list (-1 when not known).
+struct BrowseAnswer {
+    BrowseAnswer(QString chosenPath, int chosenFilter = -1) : path(std::move(chosenPath)), filterIndex(chosenFilter) {}
+    QString path;
+    int filterIndex;
 };
 
 // Whoever answers the dialogs: Qt's file dialogs in production.
 class IChooser {
 public:
     virtual ~IChooser() = default;
-    // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<QString> Choose(const BrowseRequest& request) = 0;
+    // The answer, or nothing when the user cancelled.
+    virtual std::optional<BrowseAnswer> Choose(const BrowseRequest& request) = 0;
     static IChooser& Production();
 };
 
@@ -68,6 +78,9 @@ struct BrowseRecord {
     QString lpstrInitialDir;
     QString lpstrTitle;
     unsigned Flags = 0;
+    // The filter shown first, counted from 1 (0 counts as 1); after a
+    // confirmed run, the one the user was on.
+    unsigned nFilterIndex = 0;
 };
 
 class CBrowseDialog {

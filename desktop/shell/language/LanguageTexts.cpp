@@ -151,6 +151,8 @@ constexpr MessageKey kMessages[] = {
     {"VD52", "The text \"%s\" was not found in the document."},
     {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
     {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
+    // The picture box: a chosen file that no reader takes.
+    {"PF1", "\"%s\" cannot be read as a picture."},
 };
 
 constexpr DialogKey kDialogs[] = {
@@ -232,6 +234,7 @@ constexpr DialogKey kDialogs[] = {
     {"FL15", "Sun Rasterfiles"},
     {"FL16", "Targa Image Files"},
     {"FL17", "Tag Image File Format"},
+    {"FL18", "All Picture Files"},
 };
 
 // The file's text of a key, or the English text when no language is active,

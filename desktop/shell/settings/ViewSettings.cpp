@@ -28,6 +28,7 @@ constexpr TextValue kTextValues[] = {
     {"SignatureText", &ViewSettings::m_strSignatureText},
     {"SignatureID", &ViewSettings::m_strSignatureID},
     {"SntpAddress", &ViewSettings::m_strTimeServer},
+    {"PictureFilter", &ViewSettings::m_strPictureFilter},
 };
 
 // The size method is kept in a smaller buffer than the other texts.
@@ -70,6 +71,11 @@ ViewSettings ReadViewSettings(const ViewSettings& current)
     read.m_strSizeMethod =
         CSettingsStore::ReadString(QStringLiteral("SizeMethod"), read.m_strSizeMethod, kSizeMethodLength);
     return read;
+}
+
+void WritePictureFilter(const QString& patterns)
+{
+    CSettingsStore::WriteString(QStringLiteral("PictureFilter"), patterns);
 }
 
 bool WriteViewSettings(const ViewSettings& s)

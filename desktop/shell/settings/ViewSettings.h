@@ -63,12 +63,18 @@ struct ViewSettings {
     bool m_bFitPicture = true;
     bool m_bKeepRatio = false;
     QString m_strSizeMethod = kSizeMethods[0];  // empty: none chosen, not written
+    // The picture chooser's kind of file last used, by its patterns ("*.png");
+    // empty for the first kind. The chooser writes it, never the dialog.
+    QString m_strPictureFilter;
 };
 
 // The stored settings over the defaults. The font faces and the signature's
 // texts are read over the current ones, which a missing value (or an empty
 // face) keeps; every number and flag starts again from its default.
 ViewSettings ReadViewSettings(const ViewSettings& current);
+
+// Keeps the picture chooser's kind of file for its next run.
+void WritePictureFilter(const QString& patterns);
 
 // Writes the seventeen values the settings dialog owns, in its order; false
 // when the store could not keep them.

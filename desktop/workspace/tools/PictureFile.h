@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace quorvix {
 
@@ -16,12 +17,20 @@ inline constexpr int kMaxPictureSide = 16384;
 // Nor one whose decoded pixels would take more than this many MiB.
 inline constexpr int kMaxPictureMegabytes = 256;
 
-// The one entry for outside picture bytes: the picture, or a null image when
-// nothing here can read them. Qt's readers find the format from the bytes;
-// the hint (a file suffix such as "tga") helps formats that carry no
-// signature, and names the one other reader for the formats Qt lacks
-// (PictureMagick.h).
-QImage ReadPictureBytes(const QByteArray& bytes, const QString& formatHint = {});
+// Whether a picture of that many pixels is within the bounds above.
+bool WithinPictureBounds(qint64 width, qint64 height);
+
+// The file name suffixes (lower case, without the dot) of the pictures read
+// here.
+QStringList PictureSuffixes();
+
+// The one entry for outside picture bytes: the picture that the reader the
+// suffix (any case) names makes of them, or a null image: for a suffix no
+// reader is kept for, for bytes that reader refuses, and for a picture whose
+// header declares it beyond the bounds, which is refused before it is
+// decoded. The bytes never choose another reader: a decoder meant for one
+// format is never handed what only claims to be another.
+QImage ReadPictureBytes(const QByteArray& bytes, const QString& suffix);
 // Reads the file, when it is a plain file no larger than the bound, through
 // ReadPictureBytes.
 QImage ReadPictureFile(const QString& path);

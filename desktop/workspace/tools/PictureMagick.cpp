@@ -11,27 +11,43 @@ namespace quorvix {
 
 namespace {
 
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+// The JPEG 2000 decoder works on the whole picture before it hands over a
+// single row, at some 13 bytes a pixel and seconds for every few million
+// pixels, so no deadline stops it in time: its pictures are bounded by size
+// alone, to 4096 x 4096 pixels.
+constexpr std::uint64_t kMaxJpeg2000Pixels = 16 * kMiB;
+
 struct SuffixCoder {
     const char* suffix;
     const char* coder;
+    // 0 for a coder that reports each row as it goes, which the deadline
+    // stops; a coder that decodes the whole picture first is bounded by its
+    // size alone, since a deadline looked at afterwards would only throw its
+    // work away.
+    std::uint64_t maxPixels;
 };
 
 // The chooser's formats that Qt does not read. Qt reads Targa 2.0 files only;
 // older ones, without the footer, come here.
 constexpr SuffixCoder kCoders[] = {
-    {"jp2", "JP2"}, {"jpc", "JPC"}, {"pcx", "PCX"}, {"pgx", "PGX"}, {"ras", "SUN"}, {"tga", "TGA"},
+    {"jp2", "JP2", kMaxJpeg2000Pixels},
+    {"jpc", "JPC", kMaxJpeg2000Pixels},
+    {"pcx", "PCX", 0},
+    {"pgx", "PGX", 0},
+    {"ras", "SUN", 0},
+    {"tga", "TGA", 0},
 };
 
 // A decode still running after this long is given up.
 constexpr std::chrono::seconds kMaxDecodeTime{5};
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
-
-const char* CoderFor(const QString& suffix)
+const SuffixCoder* CoderFor(const QString& suffix)
 {
     const QString lower = suffix.toLower();
     for (const auto& entry : kCoders)
-        if (lower == QLatin1String(entry.suffix)) return entry.coder;
+        if (lower == QLatin1String(entry.suffix)) return &entry;
     return nullptr;
 }
 
@@ -73,18 +89,26 @@ MagickCore::MagickBooleanType OnProgress(const char* /*tag*/, const MagickCore::
     return MagickCore::MagickFalse;
 }
 
-bool WithinBounds(std::size_t width, std::size_t height)
+bool WithinBounds(const SuffixCoder& entry, std::size_t width, std::size_t height)
 {
-    return width > 0 && height > 0 && width <= std::size_t(kMaxPictureSide) && height <= std::size_t(kMaxPictureSide) &&
-           std::uint64_t(width) * height * 4 <= std::uint64_t(kMaxPictureMegabytes) * kMiB;
+    if (!WithinPictureBounds(qint64(width), qint64(height))) return false;
+    return entry.maxPixels == 0 || std::uint64_t(width) * height <= entry.maxPixels;
 }
 
 }  // namespace
 
+QStringList MagickSuffixes()
+{
+    QStringList suffixes;
+    for (const auto& entry : kCoders) suffixes << QString::fromLatin1(entry.suffix);
+    return suffixes;
+}
+
 QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix)
 {
-    const char* coder = CoderFor(suffix);
-    if (!coder || bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
+    const SuffixCoder* entry = CoderFor(suffix);
+    if (!entry || bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
+    const char* coder = entry->coder;
     StartMagick();
     try {
         const Magick::Blob blob(bytes.constData(), std::size_t(bytes.size()));
@@ -95,18 +119,18 @@ QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix)
         header.magick(coder);
         header.subRange(1);
         header.ping(blob);
-        if (!WithinBounds(header.columns(), header.rows())) return {};
+        if (!WithinBounds(*entry, header.columns(), header.rows())) return {};
 
         Deadline deadline{std::chrono::steady_clock::now() + kMaxDecodeTime};
         Magick::Image image;
         image.quiet(true);
         image.magick(coder);
         image.subRange(1);
-        MagickCore::SetImageInfoProgressMonitor(image.imageInfo(), OnProgress, &deadline);
+        if (entry->maxPixels == 0) MagickCore::SetImageInfoProgressMonitor(image.imageInfo(), OnProgress, &deadline);
         image.read(blob);
         const std::size_t width = image.columns();
         const std::size_t height = image.rows();
-        if (!WithinBounds(width, height)) return {};
+        if (!WithinBounds(*entry, width, height)) return {};
         image.colorSpace(Magick::sRGBColorspace);
         QImage picture(int(width), int(height), QImage::Format_RGBA8888);
         if (picture.isNull()) return {};

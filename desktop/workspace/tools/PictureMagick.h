@@ -5,15 +5,20 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace quorvix {
 
+// The file name suffixes (lower case, without the dot) a coder is kept for.
+QStringList MagickSuffixes();
+
 // The picture that the coder for the file suffix (any case) makes of the
 // bytes, or a null image: for a suffix no coder is kept for, and for bytes
-// that coder refuses, that declare a picture beyond the bounds, or that take
-// too long to decode. The coder is always the one the suffix names, never one
-// the library would choose from the bytes: most of its coders were never
-// meant for outside files.
+// that coder refuses, that declare a picture beyond the bounds (for JPEG 2000,
+// whose decoder is slow, tighter ones), which are refused before they are
+// decoded, or that take too long to decode. The coder is always the one the
+// suffix names, never one the library would choose from the bytes: most of
+// its coders were never meant for outside files.
 QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix);
 
 }  // namespace quorvix

@@ -1,15 +1,20 @@
 #include "PicturePreview.h"
 
-#include "BrowseDialog.h"
 #include "ColorLabel.h"
 #include "DocumentAuthor.h"
 #include "IconResources.h"
+#include "InterfaceLanguage.h"
+#include "LanguageTexts.h"
+#include "MessageBox.h"
+#include "Modal.h"
 #include "OverlayLook.h"
+#include "PictureChooser.h"
 #include "PictureFile.h"
 #include "TextNumber.h"
 #include "ViewSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,23 +22,6 @@
 
 #include <cmath>
 #include <memory>
-
-using namespace std::string_view_literals;
-
-const std::string_view CPicturePreview::kFilter =
-    "Bitmap Files (*.bmp)\0*.bmp\0"
-    "CompuServe GIF Files (*.gif)\0*.gif\0"
-    "JPEG 2000 Files (*.jp2)\0*.jp2\0"
-    "JPEG 2000 Codestream Files (*.jpc)\0*.jpc\0"
-    "JPEG Files (*.jpg)\0*.jpg\0"
-    "PCX Files (*.pcx)\0*.pcx\0"
-    "PGX (Grayscale) Files (*.pgx)\0*.pgx\0"
-    "Portable Network Graphics Files (*.png)\0*.png\0"
-    "PNM Files (*.pnm)\0*.pnm\0"
-    "Sun Rasterfiles (*.ras)\0*.ras\0"
-    "Targa Image Files (*.tga)\0*.tga\0"
-    "Tag Image File Format (*.tif)\0*.tif\0"
-    "All Files (*.*)\0*.*\0\0"sv;
 
 namespace {
 
@@ -64,7 +52,8 @@ private:
 
 }  // namespace
 
-CPicturePreview::CPicturePreview(QWidget* parent) : QWidget(parent)
+CPicturePreview::CPicturePreview(QWidget* parent)
+    : QWidget(parent), m_reading([this](const QString& path, const QImage& picture) { OnPictureRead(path, picture); })
 {
     m_btnOpen = quorvix::MakeOverlayButton(this, quorvix::IDI_OPEN_PICTURE, kBackground);
     m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::IDI_ACCEPT, kBackground);
@@ -88,6 +77,13 @@ void CPicturePreview::LoadSettings()
 void CPicturePreview::UpdatePicture()
 {
     update();
+}
+
+void CPicturePreview::ClearPicture()
+{
+    // A picture still being read would come in after the box was emptied.
+    StopReading();
+    m_image = QImage();
 }
 
 QString CPicturePreview::ExportPng(float zoom)
@@ -129,19 +125,39 @@ std::optional<DocumentEdit> CPicturePreview::MakeEdit(const ToolEditPlace& place
 
 void CPicturePreview::OnOpenPicture()
 {
-    CBrowseDialog dialog(true, nullptr, nullptr, quorvix::OFN_FILEMUSTEXIST, kFilter, this);
-    if (dialog.DoModal() != quorvix::kBrowseOk) return;
-    ClearPicture();
-    m_image = quorvix::ReadPictureFile(dialog.GetPathName());
-    if (HasPicture())
-        UpdatePicture();
-    else
-        update();
+    const std::optional<QString> path = quorvix::ChoosePictureFile(this);
+    if (!path) return;
+    // The picture shown stays until the chosen one is read: a file that is
+    // no picture must not take it away.
+    m_reading.Start(*path);
+    setCursor(Qt::BusyCursor);
+}
+
+void CPicturePreview::OnPictureRead(const QString& path, const QImage& picture)
+{
+    unsetCursor();
+    if (picture.isNull()) {
+        const QString text =
+            quorvix::FillIn(quorvix::InterfaceMessage(QStringLiteral("PF1")), QFileInfo(path).fileName());
+        quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
+        return;
+    }
+    m_image = picture;
+    UpdatePicture();
+}
+
+void CPicturePreview::StopReading()
+{
+    if (!m_reading.IsReading()) return;
+    m_reading.GiveUp();
+    unsetCursor();
 }
 
 void CPicturePreview::OnAccept()
 {
     if (!m_onAccept) return;
+    // What is accepted is the picture shown.
+    StopReading();
     m_onAccept();
     // A picture the view could not insert stays in the box for another try.
     if (!HasPicture()) hide();
@@ -180,10 +196,17 @@ void CPicturePreview::resizeEvent(QResizeEvent* event)
 void CPicturePreview::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Escape end the box as they end a dialog; the picture stays.
+    // While a picture is read, Escape gives up the reading alone.
     switch (event->key()) {
+        case Qt::Key_Escape:
+            if (m_reading.IsReading()) {
+                StopReading();
+                return;
+            }
+            hide();
+            return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape:
             hide();
             return;
         default:

@@ -4,6 +4,7 @@
 // picture file, which it shows fitted to the box or at its own size; its
 // accept icon hands the picture to the view, which asks for a PNG at the size
 // the picture will take on the page and inserts it.
+#include "PictureReading.h"
 #include "ToolWindow.h"
 
 #include <QImage>
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 
 class CColorLabel;
 
@@ -27,12 +27,16 @@ public:
     void LoadSettings();
     void UpdatePicture();
     bool HasPicture() const { return !m_image.isNull(); }
-    void ClearPicture() { m_image = QImage(); }
+    // Also gives up a picture still being read.
+    void ClearPicture();
     // Writes the picture as a PNG at the size it takes on the page when the
     // page view shows it at this zoom; the path, empty without a picture. The
     // caller owns and deletes the file.
     QString ExportPng(float zoom);
-    // The open icon: the file chooser, then the chosen picture.
+    // The open icon: the file chooser, then the chosen picture, read beside
+    // the window. The picture shown stays until the chosen one is read; one
+    // that cannot be read leaves it, and the user is told. Escape gives the
+    // reading up.
     void OnOpenPicture();
     // The accept icon: the view applies the picture, then the overlay hides,
     // unless the picture is still there because it could not be inserted.
@@ -57,15 +61,15 @@ public:
     CColorLabel* GetOpenButton() const { return m_btnOpen; }
     CColorLabel* GetAcceptButton() const { return m_btnAccept; }
 
-    // The file chooser's filter list, in the platform's form.
-    static const std::string_view kFilter;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void OnPictureRead(const QString& path, const QImage& picture);
+    void StopReading();
+
     CColorLabel* m_btnOpen = nullptr;
     CColorLabel* m_btnAccept = nullptr;
     int m_nSizeMethod = 0;
@@ -74,4 +78,5 @@ private:
     QImage m_image;
     QString m_strExportPath;
     std::function<void()> m_onAccept;
+    quorvix::PictureReading m_reading;
 };

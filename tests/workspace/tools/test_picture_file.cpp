@@ -42,6 +42,48 @@ QByteArray WideSunRaster(int width)
     return sun;
 }
 
+// A drawing of 40 x 10 pixels.
+const QByteArray kDrawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+<rect width="40" height="10" fill="red"/></svg>
+)";
+
+// A JPEG 2000 picture of 8192 x 4096 pixels of one colour, which take a few
+// hundred bytes, and its bare codestream.
+const QByteArray kHugeJp2 = QByteArray::fromBase64(
+    "AAAADGpQICANCocKAAAAFGZ0eXBqcDIgAAAAAGpwMiAAAAAtanAyaAAAABZpaGRyAAAQAAAAIAAAAw8HAAAAAAAPY29scgEAAAAA"
+    "ABAAAAHvanAyY/9P/1EALwAAAAAgAAAAEAAAAAAAAAAAAAAAIAAAABAAAAAAAAAAAAAAAw8BAQ8BAQ8BAf9SAAwAAAABAQUEBAAB"
+    "/1wAE0CAiIiQiIiQiIiQiIiQiIiQ/2QAJQABQ3JlYXRlZCBieSBPcGVuSlBFRyB2ZXJzaW9uIDIuNS4w/5AACgAAAAABaAAB/5Pz"
+    "/2GDP/wwZ/9wwZ/+GDP/YYM//DBn/0MGf/hgyBFQVK//f+mJYFLHQAAAAAAAAAAAwkJf/38RUFSv/3/piWBSx0AAAAAAAAAAAMJC"
+    "X/9/EVBUr/9/6YlgUsdAAAAAAAAAAADCQl//fxFQVK//f+mJYFLHQAAAAAAAAAAAwkJf/38RUFSv/3/piWBSx0AAAAAAAAAAAMJC"
+    "X/9/EVBUr/9/6YlgUsdAAAAAAAAAAADCQl//fxFQVK//f+mJYFLHQAAAAAAAAAAAwkJf/38RUFSv/3/piWBSx0AAAAAAAAAAAMJC"
+    "X/9/gPf/RIJ/+JBP/2JBP/xIJ/9Egn/4kE//CQT/eJBIFABcr/9/voOAFABcr/9/voOAFABcr/9/voOAFABcr/9/voOAFABcr/9/"
+    "voOAFABcr/9/voOAFABcr/9/voOAFABcr/9/voOAgICAgICAgICAgICAgICA/9k=");
+QByteArray Codestream(const QByteArray& jp2)
+{
+    return jp2.mid(jp2.indexOf(QByteArray("\xff\x4f\xff\x51", 4)));
+}
+
+// The peak of this process's resident memory, in KiB, as Linux keeps it;
+// -1 where it cannot be read.
+qint64 PeakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts the peak over from what the process holds now, and returns it; -1
+// where that cannot be done.
+qint64 PeakMemoryFromNow()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+    reset.close();
+    return PeakMemory();
+}
+
 // Lossy coders may be a step off.
 bool Near(const QColor& a, const QColor& b)
 {
@@ -122,10 +164,40 @@ TEST_F(PictureFileTest, NeverLetsTheBytesChooseTheCoder)
         // Files without a suffix, or with one no coder is kept for.
         {"picture", TwoColours("PCX", "red", "blue")},
         {"picture.xyz", TwoColours("SUN", "red", "blue")},
+        // A drawing is parsed as a drawing, however slowly, by whatever
+        // reader is handed it: no name offered for pictures reaches one.
+        {"drawing.ras", kDrawing},
+        {"drawing.png", kDrawing},
+        {"drawing.bmp", kDrawing},
+        {"drawing.tga", kDrawing},
+        {"drawing.svg", kDrawing},
+        // Pictures that Qt reads, under another format's name or none.
+        {"png.jpg", TwoColours("PNG", "red", "blue")},
+        {"png.tga", TwoColours("PNG", "red", "blue")},
+        {"jpeg.png", TwoColours("JPEG", "red", "blue")},
+        {"gif.bmp", TwoColours("GIF", "red", "blue")},
+        {"png", TwoColours("PNG", "red", "blue")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(quorvix::ReadPictureFile(Write(QString::fromLatin1(c.name), c.bytes)).isNull());
+    }
+}
+
+TEST_F(PictureFileTest, RefusesAJpeg2000TooLargeToDecodeBeforeItTakesMemory)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"huge.jp2", kHugeJp2}, {"huge.jpc", Codestream(kHugeJp2)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromLatin1(c.name), c.bytes);
+        const qint64 before = PeakMemoryFromNow();
+        if (before < 0) GTEST_SKIP() << "the peak memory cannot be measured here";
+        EXPECT_TRUE(quorvix::ReadPictureFile(path).isNull());
+        // Its decoder would take some 400 MB for it.
+        EXPECT_LT(PeakMemory() - before, 64 * 1024);
     }
 }
 

@@ -5,10 +5,12 @@
 #include "BrowseDialog.h"
 #include "ChooserAnswerer.h"
 #include "ColorLabel.h"
+#include "MessageBoxRecorder.h"
 #include "PictureFile.h"
 #include "SettingsStore.h"
 #include "TempFolder.h"
 #include "TestFolder.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -84,6 +87,13 @@ QByteArray TinyGif()
     return gif;
 }
 
+// A JPEG 2000 picture of 1024 x 1024 pixels of red.
+const QByteArray kLargeJp2 = QByteArray::fromBase64(
+    "AAAADGpQICANCocKAAAAFGZ0eXBqcDIgAAAAAGpwMiAAAAAtanAyaAAAABZpaGRyAAAEAAAABAAAAw8HAAAAAAAPY29scgEAAAAA"
+    "ABAAAADLanAyY/9P/1EALwAAAAAEAAAABAAAAAAAAAAAAAAABAAAAAQAAAAAAAAAAAAAAw8BAQ8BAQ8BAf9SAAwAAAABAQUEBAAB"
+    "/1wAE0CAiIiQiIiQiIiQiIiQiIiQ/2QAJQABQ3JlYXRlZCBieSBPcGVuSlBFRyB2ZXJzaW9uIDIuNS4w/5AACgAAAAAARAAB/5PP"
+    "/DBYEVBUr/9vj41uvgAAAAAAAAAGEhL/f4Df+JBAFABcr/9/7OiAgICAgICAgICAgICAgID/2Q==");
+
 // The CRC that closes each PNG chunk.
 uint32_t PngCrc(const QByteArray& bytes)
 {
@@ -104,14 +114,30 @@ protected:
     }
     void TearDown() override { QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear(); }
 
-    // Chooses the file through the overlay's open icon.
+    // Chooses the file through the overlay's open icon, and waits until it
+    // is read.
     void Choose(CPicturePreview& overlay, const QString& path)
+    {
+        StartChoosing(overlay, path);
+        FinishReading();
+    }
+
+    // Chooses the file, whose reading then goes on beside the window.
+    void StartChoosing(CPicturePreview& overlay, const QString& path)
     {
         m_chooser.AnswerWith([this, path](const quorvix::BrowseRequest& request) -> std::optional<QString> {
             m_request = request;
             return path;
         });
         QTest::mouseClick(overlay.GetOpenButton(), Qt::LeftButton);
+    }
+
+    // Lets every reading end, on the application's threads, and the window
+    // take what it still waits for.
+    static void FinishReading()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
 
     QString Write(const QString& name, const QImage& picture, const char* format)
@@ -131,19 +157,44 @@ protected:
     QWidget m_page;
     quorvix::BrowseRequest m_request;
     ChooserAnswerer m_chooser;
+    MessageBoxRecorder m_boxes;
 };
 
-TEST_F(PicturePreviewTest, OffersTheThirteenFiltersWithBitmapsFirst)
+TEST_F(PicturePreviewTest, OffersEveryPictureFirstAndRemembersTheKindLastUsed)
 {
-    CPicturePreview overlay(&m_page);
-    Choose(overlay, m_folder.QPath("none.png"));
+    const QString png = Write(QStringLiteral("good.png"), TwoColours(), "PNG");
+    {
+        CPicturePreview overlay(&m_page);
+        // The user turns to the PNG files.
+        m_chooser.AnswerWith([&](const quorvix::BrowseRequest& request) -> std::optional<quorvix::BrowseAnswer> {
+            m_request = request;
+            return quorvix::BrowseAnswer(png, 8);
+        });
+        QTest::mouseClick(overlay.GetOpenButton(), Qt::LeftButton);
+        FinishReading();
+        EXPECT_TRUE(overlay.HasPicture());
+    }
     EXPECT_EQ(m_request.kind, quorvix::BrowseRequest::Kind::Open);
     EXPECT_TRUE(m_request.flags & quorvix::OFN_FILEMUSTEXIST);
     EXPECT_TRUE(m_request.defaultExtension.isEmpty());
+    EXPECT_EQ(m_request.filterIndex, 0);
     const QStringList filters = m_request.filter.split(QStringLiteral(";;"));
-    ASSERT_EQ(filters.size(), 13);
-    EXPECT_EQ(filters.first(), QStringLiteral("Bitmap Files (*.bmp)"));
+    ASSERT_EQ(filters.size(), 14);
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("All Picture Files (*.bmp *.gif ")));
+    EXPECT_EQ(filters[1], QStringLiteral("Bitmap Files (*.bmp)"));
+    EXPECT_EQ(filters[8], QStringLiteral("Portable Network Graphics Files (*.png)"));
     EXPECT_EQ(filters.last(), QStringLiteral("All Files (*)"));
+    // The first shows every file of the kinds between.
+    const QString every = filters[0].section('(', -1).chopped(1);
+    for (qsizetype i = 1; i + 1 < filters.size(); ++i) {
+        const QString patterns = filters[i].section('(', -1).chopped(1);
+        EXPECT_TRUE(every.split(' ').contains(patterns)) << patterns.toStdString();
+    }
+
+    // The next chooser, in this run or the next, opens on the PNG files.
+    CPicturePreview overlay(&m_page);
+    Choose(overlay, png);
+    EXPECT_EQ(m_request.filterIndex, 8);
 }
 
 TEST_F(PicturePreviewTest, ReadsThePicturesQtAndItsPluginsKnow)
@@ -174,7 +225,7 @@ TEST_F(PicturePreviewTest, ReadsThePicturesQtAndItsPluginsKnow)
     }
 }
 
-TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanRead)
+TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanReadAndKeepsThePictureBefore)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -193,6 +244,12 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanRead)
     const uint32_t crc = PngCrc(giant.mid(12, 17));
     for (int i = 0; i < 4; ++i) giant[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
     giant += png.mid(33);
+    QByteArray noise(4096, '\0');
+    uint32_t seed = 12345;
+    for (char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
     const struct {
         const char* name;
         QByteArray bytes;
@@ -204,6 +261,8 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanRead)
         {"header only.jpg", QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11)},
         {"picture.pcx", QByteArray("\x0a\x05\x01\x08\x00\x00\x00\x00\x0f\x00\x0f\x00", 12)},
         {"picture.jp2", QByteArray("\x00\x00\x00\x0cjP  \r\n\x87\n", 12)},
+        {"noise.png", noise},
+        {"noise.pcx", noise},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,10 +270,15 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanRead)
         CPicturePreview overlay(&m_page);
         Choose(overlay, Write(QStringLiteral("good.png"), TwoColours(), "PNG"));
         ASSERT_TRUE(overlay.HasPicture());
-        // A file that cannot be read leaves no picture, and no message.
+        m_boxes.Clear();
+        // A file that cannot be read keeps the picture before, and says so.
         Choose(overlay, WriteBytes(QString::fromLatin1(c.name), c.bytes));
-        EXPECT_FALSE(overlay.HasPicture());
-        EXPECT_TRUE(overlay.ExportPng(1.0f).isEmpty());
+        EXPECT_EQ(overlay.GetPicture().size(), QSize(400, 100));
+        ASSERT_EQ(m_boxes.Asked().size(), 1u);
+        EXPECT_EQ(m_boxes.Asked()[0].text, QStringLiteral("\"%1\" cannot be read as a picture.").arg(c.name));
+        const QString png = overlay.ExportPng(1.0f);
+        EXPECT_FALSE(png.isEmpty());
+        QFile::remove(png);
     }
 }
 
@@ -225,6 +289,52 @@ TEST_F(PicturePreviewTest, CancellingTheChooserKeepsThePicture)
     m_chooser.AnswerWith(std::nullopt);
     overlay.OnOpenPicture();
     EXPECT_TRUE(overlay.HasPicture());
+}
+
+TEST_F(PicturePreviewTest, ReadsBesideTheWindowAndCanBeGivenUp)
+{
+    // A picture whose decoder takes its time.
+    const QString large = WriteBytes(QStringLiteral("large.jp2"), kLargeJp2);
+    const QString small = Write(QStringLiteral("small.png"), TwoColours(QSize(40, 10)), "PNG");
+    const QString wide = Write(QStringLiteral("wide.png"), TwoColours(), "PNG");
+    m_page.show();
+    const struct {
+        const char* name;
+        std::function<void(CPicturePreview&)> giveUp;
+        QSize after;  // 0 x 0: no picture
+    } cases[] = {
+        // Escape ends only the reading: the box stays, with its picture.
+        {"Escape", [](CPicturePreview& o) { QTest::keyClick(&o, Qt::Key_Escape); }, QSize(400, 100)},
+        {"another picture", [&](CPicturePreview& o) { StartChoosing(o, small); }, QSize(40, 10)},
+        {"emptying the box", [](CPicturePreview& o) { o.EmptyContent(); }, QSize(0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPicturePreview overlay(&m_page);
+        overlay.setGeometry(10, 10, 230, 150);
+        overlay.show();
+        Choose(overlay, wide);
+        m_boxes.Clear();
+        // The window answers while the picture is read: it still shows the
+        // one before, and that it is busy.
+        StartChoosing(overlay, large);
+        EXPECT_EQ(overlay.GetPicture().size(), QSize(400, 100));
+        EXPECT_EQ(overlay.cursor().shape(), Qt::BusyCursor);
+        c.giveUp(overlay);
+        FinishReading();
+        EXPECT_EQ(overlay.GetPicture().size(), c.after);
+        EXPECT_TRUE(overlay.isVisible());
+        EXPECT_NE(overlay.cursor().shape(), Qt::BusyCursor);
+        EXPECT_TRUE(m_boxes.Asked().empty());
+    }
+    // Read to its end, the picture comes in through the window's events.
+    CPicturePreview overlay(&m_page);
+    StartChoosing(overlay, large);
+    EXPECT_FALSE(overlay.HasPicture());
+    EXPECT_TRUE(WaitWithEvents([&] { return overlay.HasPicture(); }));
+    EXPECT_EQ(overlay.GetPicture().size(), QSize(1024, 1024));
+    EXPECT_EQ(overlay.GetPicture().pixelColor(1000, 1000), QColor(Qt::red));
+    EXPECT_NE(overlay.cursor().shape(), Qt::BusyCursor);
 }
 
 TEST_F(PicturePreviewTest, ReadsItsSettingsWithTheirDefaults)

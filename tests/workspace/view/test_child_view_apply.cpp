@@ -106,6 +106,8 @@ protected:
         overlay->resize(size);
         m_chooser.AnswerWith(m_picturePath);
         overlay->OnOpenPicture();
+        // The picture is read beside the window.
+        EXPECT_TRUE(WaitWithEvents([overlay] { return overlay->HasPicture(); }));
         m_view->Tools().SetRect(ToolWindow::Picture, rc);
         m_view->Tools().SetOverlayPage(1);
         return *overlay;

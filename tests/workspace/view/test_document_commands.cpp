@@ -19,6 +19,7 @@
 #include "Stroke.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -492,6 +493,8 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
              framed->OnPicture();
              answer = folder.QPath("red.png");
              framed->Tools().Picture()->OnOpenPicture();
+             // The picture is read beside the window.
+             WaitWithEvents([&] { return framed->Tools().Picture()->HasPicture(); });
              answer = second;
          },
          [&] { return framed->Tools().Picture() && framed->Tools().Picture()->HasPicture(); },

@@ -306,7 +306,8 @@ TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutTypedTextAndAChosenPicture)
     view.OnPicture();
     ChooserAnswerer chooser(folder.QPath("red.png"));
     Tools().Picture()->OnOpenPicture();
-    ASSERT_TRUE(Tools().Picture()->HasPicture());
+    // The picture is read beside the window.
+    ASSERT_TRUE(WaitWithEvents([&] { return Tools().Picture()->HasPicture(); }));
     Questions questions;
     questions.answers = {No};
     view.OnHandTool();
