@@ -126,6 +126,9 @@ constexpr MessageKey kMessages[] = {
     {"SF6", "BlowFish Key is not valid."},
     {"SF7", "Signature hash cannot be decrypted. Probably, the Private key is not valid."},
     {"SF8", "Signature checksum is not valid."},
+    {"SF9", "The signature file is empty."},
+    {"SF10", "The signature file cannot be read."},
+    {"SF11", "The signature file is incomplete: it has been cut short or damaged."},
     // The lines a signature went into the document without: the sentence,
     // the names of the lines, the word that joins two of them.
     {"SL1", "The signature is in the document, but %s could not be added below it."},
