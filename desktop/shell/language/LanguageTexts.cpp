@@ -154,6 +154,8 @@ constexpr MessageKey kMessages[] = {
     {"VD52", "The text \"%s\" was not found in the document."},
     {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
     {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
+    // The page text that could not be written.
+    {"ET1", "The text could not be saved as\n%s"},
 };
 
 constexpr DialogKey kDialogs[] = {
@@ -235,6 +237,7 @@ constexpr DialogKey kDialogs[] = {
     {"FL15", "Sun Rasterfiles"},
     {"FL16", "Targa Image Files"},
     {"FL17", "Tag Image File Format"},
+    {"FL18", "Text Files"},
 };
 
 // The file's text of a key, or the English text when no language is active,

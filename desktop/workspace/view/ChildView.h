@@ -69,8 +69,10 @@ public:
 
     // --- commands that go straight to the page view (ChildView.cpp) ---
     void OnPrint() { Print(); }
-    void OnSavePageText() { SavePageText(); }
-    void OnSaveDocText() { SaveDocText(); }
+    // The text of the page or of every page, saved where the user says
+    // (ChildViewPageText.cpp); a text that cannot be written is told.
+    void OnSavePageText();
+    void OnSaveDocText();
     void OnCopyAsBitmap() { CopyAsBitmap(); }
     void OnFindNext() { FindNext(); }
     // Enabled while the document has pages, never checked: the update handler
@@ -294,6 +296,10 @@ private:
     void OpenInkOverlay(CToolController::InkMode mode);
     // Text, Signature and Picture.
     void OpenRectangleTool(ToolWindow window);
+    // The page view asks the program's own chooser where text goes.
+    void UseTextChooser();
+    // Runs one of the page view's text saves and tells a failed write.
+    void SaveText(bool (CPagrelo::*save)());
     // Writing the ink and the text windows' content, as saving and the save
     // prompt do.
     void ApplyInk();
@@ -375,6 +381,9 @@ private:
     bool ReadSignatureConfiguration(const QString& path);
 
     bool m_bInitialUpdateDone = false;
+    // Where the text chooser's last answer went; "" after a cancel. Shared
+    // with the chooser, which the page view owns.
+    std::shared_ptr<QString> m_pTextTarget = std::make_shared<QString>();
     // The document shown was opened from its reading; its working copy
     // follows its first paint.
     bool m_bOpeningToFinish = false;
