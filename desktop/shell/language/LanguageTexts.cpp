@@ -154,6 +154,11 @@ constexpr MessageKey kMessages[] = {
     {"VD52", "The text \"%s\" was not found in the document."},
     {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
     {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
+    // A protection the user asked for that did not come about.
+    {"PR1", "Current document could not be protected.\nIt has been left as it was."},
+    {"PR2",
+     "Current document could not be protected.\nIt has been left as it was, and has not been saved, mailed or "
+     "shown."},
     // The page text that could not be written.
     {"ET1", "The text could not be saved as\n%s"},
 };
@@ -172,6 +177,7 @@ constexpr DialogKey kDialogs[] = {
     {"PD2", "Display Password"},
     {"PD3", "OK"},
     {"PD4", "Cancel"},
+    {"PD5", "Enter Password"},
     // Settings dialog and its pages.
     {"SD1", "Settings"},
     {"SD2", "Draw"},

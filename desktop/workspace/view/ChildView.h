@@ -10,6 +10,7 @@
 #include "CPagrelo.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
+#include "PasswordDlg.h"
 #include "QuorvixDocument.h"
 #include "SigningProcess.h"
 #include "TimeStamp.h"
@@ -179,8 +180,10 @@ public:
     QString GetKeyFilePath() const;
     // Offered before every save, and before mailing or showing a document
     // elsewhere: a signed document that is not protected yet may be protected
-    // now, with a password or without one (ChildViewProtection.cpp).
-    void OfferProtection();
+    // now, with a password or without one (ChildViewProtection.cpp). False
+    // when the user asked for a password and the protection failed: the user
+    // has been told, and the command must not let the document out.
+    bool OfferProtection();
     // Asks whether pending edits go into the document first (ChildViewSavePrompt.cpp):
     // Yes applies the ink and the text, No leaves them. False when the user
     // chose Cancel, which ends the command; the caller redraws the page.
@@ -195,9 +198,10 @@ public:
     void OnProtectDocument();
     void OnUnprotectDocument();
     void OnValidateSignatures();
-    // The password dialog in the view's language; the typed password
-    // trimmed at both ends, none after Cancel.
-    std::optional<QString> AskPassword();
+    // The password dialog in the view's language, captioned for what the
+    // password is for; the typed password trimmed at both ends, none after
+    // Cancel.
+    std::optional<QString> AskPassword(CPasswordDlg::Purpose purpose);
 
     // --- editor tools (ChildViewTools.cpp) ---
     // The tool windows and the tool in force.
