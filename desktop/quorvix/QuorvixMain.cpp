@@ -17,6 +17,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvix"));
     UseShellStyle();
+    CQuorvixApp theApp;
+    // Before anything is made that an end must clear away.
+    theApp.EndOnSignals();
     // The private temporary folder exists from the start and goes at exit;
     // making it removes the ones that killed runs left.
     win::TempFolder();
@@ -24,11 +27,9 @@ int main(int argc, char** argv)
     // them to read; older ones go now.
     quorvix::PruneHandOverFolders();
 
-    CQuorvixApp theApp;
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!theApp.InitInstance(args, [](QWidget* parent) { return new CChildView(parent); })) return 1;
-    theApp.EndOnSignals();
     QApplication::exec();
     return theApp.ExitInstance();
 }

@@ -61,6 +61,8 @@ public:
     // session asks: open dialogs are closed, then the frame closes the
     // normal way, so its files go.
     void CloseWithoutQuestions();
+    // Cancels every dialog and box open in the program, innermost first.
+    static void EndOpenDialogs();
     // The session is about to end (a logout): offers to save as closing
     // does; false when the user cancelled, which calls the logout off.
     bool OnCommitDataRequest();
@@ -143,7 +145,6 @@ private:
     // The idle prompt in the language now applied.
     void ShowIdleText();
     void WatchToolBarButtons(CMainToolBar* bar);
-    void EndOpenDialogs();
     void FinishEnding();
     // The shortcut action of the key when the key is also the mnemonic of a
     // menu bar title (Alt+V and "&View"); null otherwise.

@@ -93,6 +93,8 @@ bool CMainToolBar::AddPageEdit(int index, UINT nID, int width)
     m_pageBox->setAlignment(Qt::AlignRight);
     QAction* box = insertWidget(old, m_pageBoxPlace);
     removeAction(old);
+    // The button the box replaces gets no image any more.
+    std::erase_if(m_buttons, [old](const auto& button) { return button.first == old; });
     old->deleteLater();
     m_items[index] = box;
     return true;

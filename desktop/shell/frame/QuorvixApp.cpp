@@ -7,6 +7,7 @@
 #include "Modal.h"
 #include "SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -66,9 +67,13 @@ bool CQuorvixApp::InitInstance(const QStringList& args, CMainFrame::ViewFactory 
 
 void CQuorvixApp::EndOnSignals()
 {
-    if (!m_pMainWnd) return;
-    win::WatchEndSignals(m_pMainWnd.get(), [this](int) {
-        if (m_pMainWnd) m_pMainWnd->CloseWithoutQuestions();
+    // Heard from the start on: a signal while the window is built, or while
+    // start-up shows a box, must still end in order.
+    win::WatchEndSignals(QCoreApplication::instance(), [this](int) {
+        if (m_pMainWnd)
+            m_pMainWnd->CloseWithoutQuestions();
+        else
+            CMainFrame::EndOpenDialogs();  // the box that says the frame could not be built
     });
 }
 

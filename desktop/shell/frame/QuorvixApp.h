@@ -18,8 +18,9 @@ public:
     // Start-up; false when the main frame cannot be built (a "Quorvix" error
     // box has then been shown). args are the arguments after the program name.
     bool InitInstance(const QStringList& args, CMainFrame::ViewFactory makeView);
-    // A signal to end (SIGTERM, SIGINT, SIGHUP) ends the program in order,
-    // without questions, so its private folder goes.
+    // From now on a signal to end (SIGTERM, SIGINT, SIGHUP) ends the program
+    // in order, without questions, so its private folder goes. Called before
+    // InitInstance, so start-up is covered too; needs the application object.
     void EndOnSignals();
     // Deletes the working copy; returns the exit code.
     int ExitInstance();

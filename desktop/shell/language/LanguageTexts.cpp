@@ -126,6 +126,9 @@ constexpr MessageKey kMessages[] = {
     {"SF6", "BlowFish Key is not valid."},
     {"SF7", "Signature hash cannot be decrypted. Probably, the Private key is not valid."},
     {"SF8", "Signature checksum is not valid."},
+    {"SF9", "The signature file is empty."},
+    {"SF10", "The signature file cannot be read."},
+    {"SF11", "The signature file is incomplete: it has been cut short or damaged."},
     // The lines a signature went into the document without: the sentence,
     // the names of the lines, the word that joins two of them.
     {"SL1", "The signature is in the document, but %s could not be added below it."},
@@ -153,6 +156,13 @@ constexpr MessageKey kMessages[] = {
     {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
     // The picture box: a chosen file that no reader takes.
     {"PF1", "\"%s\" cannot be read as a picture."},
+    // A protection the user asked for that did not come about.
+    {"PR1", "Current document could not be protected.\nIt has been left as it was."},
+    {"PR2",
+     "Current document could not be protected.\nIt has been left as it was, and has not been saved, mailed or "
+     "shown."},
+    // The page text that could not be written.
+    {"ET1", "The text could not be saved as\n%s"},
 };
 
 constexpr DialogKey kDialogs[] = {
@@ -169,6 +179,7 @@ constexpr DialogKey kDialogs[] = {
     {"PD2", "Display Password"},
     {"PD3", "OK"},
     {"PD4", "Cancel"},
+    {"PD5", "Enter Password"},
     // Settings dialog and its pages.
     {"SD1", "Settings"},
     {"SD2", "Draw"},
@@ -235,6 +246,7 @@ constexpr DialogKey kDialogs[] = {
     {"FL16", "Targa Image Files"},
     {"FL17", "Tag Image File Format"},
     {"FL18", "All Picture Files"},
+    {"FL19", "Text Files"},
 };
 
 // The file's text of a key, or the English text when no language is active,

@@ -95,12 +95,16 @@ CDocHistory::~CDocHistory()
     Clear();
 }
 
-bool CDocHistory::Push(const QString& strSource)
+bool CDocHistory::Push(const QString& strSource, const SnapshotState& state)
 {
     QString snapshot;
     if (!SnapshotToNewFile(strSource, m_strFolder, snapshot)) return false;
-    if (m_files.size() >= kMaxSnapshots) QFile::remove(m_files.takeFirst());
+    if (m_files.size() >= kMaxSnapshots) {
+        QFile::remove(m_files.takeFirst());
+        m_states.erase(m_states.begin());
+    }
     m_files.append(snapshot);
+    m_states.push_back(state);
     m_nCursor = GetSize() - 1;
     return true;
 }
@@ -147,10 +151,17 @@ QString CDocHistory::GetAt(int nIndex) const
     return m_files.at(nIndex);
 }
 
+SnapshotState CDocHistory::GetCurrentState() const
+{
+    if (m_nCursor < 0 || m_nCursor >= static_cast<int>(m_states.size())) return {};
+    return m_states[static_cast<std::size_t>(m_nCursor)];
+}
+
 void CDocHistory::Clear()
 {
     m_nCursor = -1;
     for (const QString& file : std::as_const(m_files))
         if (QFile::exists(file)) QFile::remove(file);
     m_files.clear();
+    m_states.clear();
 }

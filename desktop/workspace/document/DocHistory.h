@@ -9,6 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
+// What the document knew of its working copy when a snapshot was taken,
+// beyond its bytes, so that Undo and Redo bring it back with them.
+struct SnapshotState {
+    // A signature went in since the document was opened.
+    bool m_bSigned = false;
+    // Protected or not by this program's own doing; empty when only the
+    // signing library can tell.
+    std::optional<bool> m_protection;
+};
+
 class CDocHistory {
 public:
     static constexpr int kMaxSnapshots = 50;
@@ -23,7 +36,7 @@ public:
     // Appends a snapshot of the file after every earlier one, whatever the
     // cursor, and makes it current; the oldest goes beyond 50. A file that
     // can be neither linked nor copied leaves the history as it was (false).
-    bool Push(const QString& strSource);
+    bool Push(const QString& strSource, const SnapshotState& state = {});
     // Moves the cursor one back (not below the oldest) and returns the
     // snapshot there; "" when the history is empty.
     QString Undo();
@@ -37,6 +50,9 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     QString GetAt(int nIndex) const;
+    // The state kept with the current snapshot; the default one while the
+    // history is empty.
+    SnapshotState GetCurrentState() const;
     int GetSize() const { return static_cast<int>(m_files.size()); }
     int GetCursor() const { return m_nCursor; }
     // Empties the list and deletes its files.
@@ -45,5 +61,6 @@ public:
 private:
     int m_nCursor = -1;
     QStringList m_files;
+    std::vector<SnapshotState> m_states;  // one per file, in the same order
     QString m_strFolder;
 };

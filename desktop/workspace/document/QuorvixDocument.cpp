@@ -97,7 +97,7 @@ CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& f
 
 // ------------------------------------------------------------------ opening
 
-bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy)
+bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy, bool afresh)
 {
     // The new document replaces the working copy only once it can be shown;
     // until then the current one stays.
@@ -128,6 +128,7 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy)
         return false;
     }
     m_bOpeningShown = copy == OpeningCopy::AfterShowing;
+    m_bOpeningAfresh = afresh;
     // The history of the document before is of no use once another is on
     // screen; it must never be undone into the new one's working copy.
     if (m_bOpeningShown) m_history.Clear();
@@ -149,7 +150,8 @@ void CQuorvixDocument::OpeningFinished(bool copied)
         // A new document starts a new history: Undo must never bring another
         // document's content back under this one's name.
         m_history.Clear();
-        m_history.Push(m_files.GetWorkingCopyName());
+        // Its first state is as opened, whenever its bytes arrive.
+        m_history.Push(m_files.GetWorkingCopyName(), {m_bOpeningAfresh ? false : m_bSigned, std::nullopt});
     } else if (m_bOpeningShown) {
         // The document on screen has no working copy: it cannot be worked
         // on, and the one before is no longer shown.
@@ -167,7 +169,7 @@ bool CQuorvixDocument::FinishOpening()
 
 bool CQuorvixDocument::Open(const QString& path, OpeningCopy copy)
 {
-    if (!Load(path, copy)) return false;
+    if (!Load(path, copy, true)) return false;
     m_bModified = false;
     m_bSigned = false;
     return true;
@@ -175,7 +177,7 @@ bool CQuorvixDocument::Open(const QString& path, OpeningCopy copy)
 
 bool CQuorvixDocument::OpenByName(const QString& path, OpeningCopy copy)
 {
-    return Load(path, copy);
+    return Load(path, copy, false);
 }
 
 // ----------------------------------------------------------------- hand-over
@@ -201,7 +203,7 @@ bool CQuorvixDocument::Undo()
     // The cursor moves only once the snapshot is back in the working copy.
     if (!m_files.ReplaceWorkingCopy(m_history.PeekUndo())) return false;
     m_history.Undo();
-    m_protection.reset();
+    TakeSnapshotState();
     return true;
 }
 
@@ -211,8 +213,20 @@ bool CQuorvixDocument::UndoToOldest()
     if (!m_history.CanUndo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.GetAt(0))) return false;
     while (m_history.CanUndo()) m_history.Undo();
-    m_protection.reset();
+    TakeSnapshotState();
     return true;
+}
+
+void CQuorvixDocument::TakeSnapshotState()
+{
+    const SnapshotState state = m_history.GetCurrentState();
+    m_bSigned = state.m_bSigned;
+    m_protection = state.m_protection;
+}
+
+void CQuorvixDocument::PushSnapshot()
+{
+    m_history.Push(m_files.GetWorkingCopy(), {m_bSigned, m_protection});
 }
 
 bool CQuorvixDocument::Redo()
@@ -221,7 +235,7 @@ bool CQuorvixDocument::Redo()
     if (!m_history.CanRedo()) return false;
     if (!m_files.ReplaceWorkingCopy(m_history.PeekRedo())) return false;
     m_history.Redo();
-    m_protection.reset();
+    TakeSnapshotState();
     return true;
 }
 
@@ -282,7 +296,7 @@ EditOutcome CQuorvixDocument::Apply(const DocumentEdit& edit)
         if (rules.m_bStalesText) m_bTextExtracted = false;
     }
     if (outcome == EditOutcome::Applied || (outcome == EditOutcome::Skipped && rules.m_bSnapshotWhenSkipped))
-        m_history.Push(m_files.GetWorkingCopy());
+        PushSnapshot();
     return outcome;
 }
 
@@ -312,6 +326,7 @@ EditOutcome CQuorvixDocument::Protect(const QString& password)
     if (outcome == EditOutcome::Applied) {
         m_protection = true;
         m_bModified = true;
+        PushSnapshot();
     }
     return outcome;
 }
@@ -326,6 +341,7 @@ EditOutcome CQuorvixDocument::Unprotect(const QString& password)
     if (outcome == EditOutcome::Applied) {
         m_protection = false;
         m_bModified = true;
+        PushSnapshot();
     }
     return outcome;
 }

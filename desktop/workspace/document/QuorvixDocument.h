@@ -156,7 +156,8 @@ public:
 
     // --- undo and redo ---
     // The snapshot goes back over the working copy; true when it did (the
-    // page view must show it again). No flag changes.
+    // page view must show it again). The signed and protected flags come
+    // back as they were with that snapshot; the modified flag stays.
     bool Undo();
     bool Redo();
     // Walks the history back as far as it goes: the document as it was
@@ -173,8 +174,9 @@ public:
 
     // --- flags ---
     // Modified: the working copy holds changes not yet saved (edits, and a
-    // protection put on or taken off). Signed: a signature went into it
-    // since it was opened. Text extracted: the Select tool has the page
+    // protection put on or taken off). Signed: the working copy as it is now
+    // holds a signature put in since the document was opened (an undone
+    // signature is not). Text extracted: the Select tool has the page
     // text. Apply, Protect and Unprotect set them; the setters are for the
     // commands that own the rest (saving, the Select tool).
     bool IsModified() const { return m_bModified; }
@@ -221,26 +223,34 @@ public:
     // without encrypting it): the protection file is written from a copy of
     // the working copy and, only when the export succeeded, becomes the
     // output copy, is sealed and replaces the working copy; the document
-    // counts as protected only then. Skipped: the export is missing.
+    // counts as protected only then, and the protection is one step of the
+    // history. Skipped: the export is missing.
     EditOutcome Protect(const QString& password);
     // Writes the working copy without protection through the edit path's
-    // copies; a failed call (a wrong password) leaves the working copy as
-    // it was.
+    // copies, as one step of the history; a failed call (a wrong password)
+    // leaves the working copy as it was.
     EditOutcome Unprotect(const QString& password);
 
 private:
     // False after telling the user when the working copy is protected; true
     // when it is not, or when the library cannot say.
     bool PassProtectionGuard();
-    // A new document in the working copy, with a history of its own.
-    bool Load(const QString& path, OpeningCopy copy);
+    // A new document in the working copy, with a history of its own;
+    // afresh: its first state is unsigned whatever the flag says now.
+    bool Load(const QString& path, OpeningCopy copy, bool afresh);
     // The opened bytes reached the working copy, or could not.
     void OpeningFinished(bool copied);
+    // The working copy as it is now becomes the newest state of the history,
+    // with the flags that follow it.
+    void PushSnapshot();
+    // The flags that follow the working copy, from the state it went back to.
+    void TakeSnapshotState();
 
     IDocumentMessages& m_messages;
     DocumentCheck m_check;
     bool m_bOwnCheck = true;  // the page view's check: a reading ahead made by it counts
     bool m_bOpeningShown = false;
+    bool m_bOpeningAfresh = false;
     std::shared_ptr<pageview::PageDocument> m_opened;
     QString m_strOriginalPath;
     QString m_strHandOverRoot;

@@ -60,6 +60,9 @@ public:
     SigningInt InsertInk(const QString& input, const QString& output, int page, int recordFlag, const QString& inkText,
                          const QString& author, const QString& header, const QString& keyFile);
     SigningInt IsDocumentProtected(const QString& pdf);
+    // The library keeps at most this many bytes (UTF-8) of a master
+    // password and refuses a longer one.
+    static constexpr int kMaxPasswordBytes = 127;
     SigningInt ProtectDocument(const QString& input, const QString& output, const QString& masterPassword);
     SigningInt RemoveDocumentProtection(const QString& input, const QString& output, const QString& password);
     SigningInt ChangeVersion(const QString& input, const QString& output, const QString& version);

@@ -20,8 +20,10 @@ inline constexpr std::size_t kMaxSignatureFileBytes = std::size_t(1) << 20;
 // What reading a signature file found.
 struct SignatureFileContent {
     enum class Status {
-        Unreadable,  // cannot be opened, no regular file, or empty: nothing to say
+        Unreadable,  // cannot be opened or read, or no regular file
+        Empty,       // no byte at all
         NotValid,    // too short or too long, or not beginning with "signature"
+        Incomplete,  // the record is cut short or damaged: no key could open it
         Record,      // m_record holds the sealed record
     };
     Status m_status = Status::Unreadable;
@@ -30,7 +32,9 @@ struct SignatureFileContent {
 
 // The record in a signature file's bytes: the text up to the first zero
 // byte, which must hold at least 21 characters and begin with "signature";
-// the two characters after the word are skipped whatever they are.
+// the two characters after the word are skipped whatever they are. The
+// library writes a record as base64 of whole 8-byte cipher blocks; a record
+// of another length was cut or damaged, which no key mends.
 SignatureFileContent ParseSignatureFile(std::string_view bytes);
 // The file at path, read whole and parsed.
 SignatureFileContent ReadSignatureFile(const QString& path);

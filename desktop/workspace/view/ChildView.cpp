@@ -32,6 +32,7 @@ CChildView::CChildView(QWidget* parent) : CPagrelo(parent), m_document(*this)
     setObjectName(QStringLiteral("DocumentView"));
     LoadCursors();
     BuildCommandMap();
+    UseTextChooser();
 }
 
 CChildView::~CChildView()

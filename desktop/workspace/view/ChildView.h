@@ -10,6 +10,7 @@
 #include "CPagrelo.h"
 #include "DocumentView.h"
 #include "PageMillimetres.h"
+#include "PasswordDlg.h"
 #include "QuorvixDocument.h"
 #include "SigningProcess.h"
 #include "TimeStamp.h"
@@ -69,8 +70,10 @@ public:
 
     // --- commands that go straight to the page view (ChildView.cpp) ---
     void OnPrint() { Print(); }
-    void OnSavePageText() { SavePageText(); }
-    void OnSaveDocText() { SaveDocText(); }
+    // The text of the page or of every page, saved where the user says
+    // (ChildViewPageText.cpp); a text that cannot be written is told.
+    void OnSavePageText();
+    void OnSaveDocText();
     void OnCopyAsBitmap() { CopyAsBitmap(); }
     void OnFindNext() { FindNext(); }
     // Enabled while the document has pages, never checked: the update handler
@@ -177,8 +180,10 @@ public:
     QString GetKeyFilePath() const;
     // Offered before every save, and before mailing or showing a document
     // elsewhere: a signed document that is not protected yet may be protected
-    // now, with a password or without one (ChildViewProtection.cpp).
-    void OfferProtection();
+    // now, with a password or without one (ChildViewProtection.cpp). False
+    // when the user asked for a password and the protection failed: the user
+    // has been told, and the command must not let the document out.
+    bool OfferProtection();
     // Asks whether pending edits go into the document first (ChildViewSavePrompt.cpp):
     // Yes applies the ink and the text, No leaves them. False when the user
     // chose Cancel, which ends the command; the caller redraws the page.
@@ -193,9 +198,10 @@ public:
     void OnProtectDocument();
     void OnUnprotectDocument();
     void OnValidateSignatures();
-    // The password dialog in the view's language; the typed password
-    // trimmed at both ends, none after Cancel.
-    std::optional<QString> AskPassword();
+    // The password dialog in the view's language, captioned for what the
+    // password is for; the typed password trimmed at both ends, none after
+    // Cancel.
+    std::optional<QString> AskPassword(CPasswordDlg::Purpose purpose);
 
     // --- editor tools (ChildViewTools.cpp) ---
     // The tool windows and the tool in force.
@@ -294,6 +300,10 @@ private:
     void OpenInkOverlay(CToolController::InkMode mode);
     // Text, Signature and Picture.
     void OpenRectangleTool(ToolWindow window);
+    // The page view asks the program's own chooser where text goes.
+    void UseTextChooser();
+    // Runs one of the page view's text saves and tells a failed write.
+    void SaveText(bool (CPagrelo::*save)());
     // Writing the ink and the text windows' content, as saving and the save
     // prompt do.
     void ApplyInk();
@@ -375,6 +385,9 @@ private:
     bool ReadSignatureConfiguration(const QString& path);
 
     bool m_bInitialUpdateDone = false;
+    // Where the text chooser's last answer went; "" after a cancel. Shared
+    // with the chooser, which the page view owns.
+    std::shared_ptr<QString> m_pTextTarget = std::make_shared<QString>();
     // The document shown was opened from its reading; its working copy
     // follows its first paint.
     bool m_bOpeningToFinish = false;

@@ -217,7 +217,8 @@ CChildView::SaveResult CChildView::SaveDocumentAs(const QString& path)
 {
     ApplyInk();
     ApplyText();
-    OfferProtection();
+    // Nothing is saved unprotected that the user asked to save protected.
+    if (!OfferProtection()) return SaveResult::Failed;
 
     if (!m_document.HasWorkingCopy()) return SaveResult::NoWorkingCopy;
     if (m_document.SaveWorkingCopyAs(path)) return SaveResult::Saved;

@@ -47,7 +47,10 @@ void CChildView::OnFileEmail()
     if (!GetViewHost()) return;
     if (m_document.GetOriginalPath().isEmpty()) return;
     if (!PromptSaveChanges()) return;
-    OfferProtection();
+    if (!OfferProtection()) {
+        Redisplay();
+        return;
+    }
 
     // Without xdg-email no copy is made for nobody. The mail program's
     // window is its own: nothing waits for the message to be sent, and the
@@ -67,7 +70,7 @@ void CChildView::OnViewInAcrobat()
     if (m_document.GetOriginalPath().isEmpty()) return;
     if (!PromptSaveChanges()) return;
     Redisplay();
-    OfferProtection();
+    if (!OfferProtection()) return;
 
     // Opening the file is all there is to say to the viewer; it is never
     // told to close the document or itself, which would close what the user

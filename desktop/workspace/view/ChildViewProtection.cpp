@@ -18,6 +18,12 @@ constexpr CmdMapEntry<CChildView> kProtectionMap[] = {
     ON_UPDATE_COMMAND_UI(ID_VALIDATE_SIGNATURES, &CChildView::OnUpdateDocumentCommand),
 };
 
+// The protection the user asked for did not come about: the Protect command
+// ends with the document as it was, and a command that was to let the
+// document out stops.
+const QString kNotProtected = QStringLiteral("PR1");
+const QString kNotProtectedNotPassedOn = QStringLiteral("PR2");
+
 // The library says only that the protection was not removed. Reading the
 // document with the password tells a wrong password from a failed write; a
 // library that cannot read it at all leaves the password the likely cause.
@@ -34,28 +40,36 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ProtectionCommandMap()
     return kProtectionMap;
 }
 
-std::optional<QString> CChildView::AskPassword()
+std::optional<QString> CChildView::AskPassword(CPasswordDlg::Purpose purpose)
 {
-    CPasswordDlg dlg(this);
+    CPasswordDlg dlg(this, purpose);
     dlg.SetLanguage(m_strLanguage);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return std::nullopt;
     return dlg.GetPassword().trimmed();
 }
 
-void CChildView::OfferProtection()
+bool CChildView::OfferProtection()
 {
-    if (!m_document.IsSigned() || m_document.IsProtected()) return;
-    if (!m_document.LoadSigningLibrary()) return;
+    if (!m_document.IsSigned() || m_document.IsProtected()) return true;
+    if (!m_document.LoadSigningLibrary()) return true;
 
     // Declining still runs the document through protection without a
     // password: it is sealed, not encrypted, and not offered again.
     QString password;
     if (quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD4")), win::MB_YESNO | win::MB_ICONQUESTION) ==
         win::IDYES) {
-        if (const std::optional<QString> typed = AskPassword()) password = *typed;
+        if (const std::optional<QString> typed = AskPassword(CPasswordDlg::Purpose::NewPassword)) password = *typed;
     }
-    if (m_document.Protect(password) == EditOutcome::Applied && !password.isEmpty())
+    const EditOutcome outcome = m_document.Protect(password);
+    if (password.isEmpty()) return true;
+    if (outcome == EditOutcome::Applied) {
         ShowDocumentMessage(QStringLiteral("VD5"), win::MB_OK | win::MB_ICONINFORMATION);
+        return true;
+    }
+    // The user asked for the document to leave protected: it must not
+    // leave without, and the user must not believe it did.
+    ShowDocumentMessage(kNotProtectedNotPassedOn, win::MB_OK | win::MB_ICONWARNING);
+    return false;
 }
 
 void CChildView::OnProtectDocument()
@@ -73,10 +87,12 @@ void CChildView::OnProtectDocument()
     Redisplay();
     if (!loaded) return;
 
-    const std::optional<QString> password = AskPassword();
+    const std::optional<QString> password = AskPassword(CPasswordDlg::Purpose::NewPassword);
     if (!password || password->isEmpty()) return;
     if (m_document.Protect(*password) == EditOutcome::Applied)
         ShowDocumentMessage(QStringLiteral("VD5"), win::MB_OK | win::MB_ICONINFORMATION);
+    else
+        ShowDocumentMessage(kNotProtected, win::MB_OK | win::MB_ICONWARNING);
 }
 
 void CChildView::OnUnprotectDocument()
@@ -87,7 +103,7 @@ void CChildView::OnUnprotectDocument()
         ShowDocumentMessage(QStringLiteral("VD7"), win::MB_OK | win::MB_ICONINFORMATION);
         return;
     }
-    const std::optional<QString> password = AskPassword();
+    const std::optional<QString> password = AskPassword(CPasswordDlg::Purpose::ExistingPassword);
     if (!password || password->isEmpty()) return;
     switch (m_document.Unprotect(*password)) {
         case EditOutcome::Applied:

@@ -20,6 +20,9 @@ constexpr std::string_view kSignatureFilter = "Quorvix Signature files (*.vrk)\0
 const QString kCannotEncrypt = QStringLiteral("SF1");
 const QString kNotValid = QStringLiteral("SF2");
 const QString kCannotSave = QStringLiteral("SF3");
+const QString kEmpty = QStringLiteral("SF9");
+const QString kCannotRead = QStringLiteral("SF10");
+const QString kIncomplete = QStringLiteral("SF11");
 // The library's reasons why a signature file does not open, as it words them.
 constexpr const char* kDecryptionErrorKeys[] = {"SF4", "SF5", "SF6", "SF7", "SF8"};
 
@@ -73,9 +76,27 @@ void CChildView::OnLoadSignatureFromFile()
 
     const quorvix::SignatureFileContent content = quorvix::ReadSignatureFile(dlg.GetPathName());
     using Status = quorvix::SignatureFileContent::Status;
-    if (content.m_status == Status::Unreadable) return;
-    if (content.m_status == Status::NotValid) {
-        quorvix::QuorvixMessageBox(this, GetLangString(kNotValid), win::MB_OK | win::MB_ICONWARNING);
+    // What is wrong with the file is said of the file: a key is blamed only
+    // for a record it could have opened.
+    QString wrong;
+    switch (content.m_status) {
+        case Status::Unreadable:
+            wrong = kCannotRead;
+            break;
+        case Status::Empty:
+            wrong = kEmpty;
+            break;
+        case Status::NotValid:
+            wrong = kNotValid;
+            break;
+        case Status::Incomplete:
+            wrong = kIncomplete;
+            break;
+        case Status::Record:
+            break;
+    }
+    if (!wrong.isEmpty()) {
+        quorvix::QuorvixMessageBox(this, GetLangString(wrong), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     const SigningText result = m_document.SigningLibrary().DecryptSignatureFile(

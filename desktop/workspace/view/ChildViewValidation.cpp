@@ -15,7 +15,7 @@ void CChildView::OnValidateSignatures()
     const SigningInt isProtected = m_document.IsWorkingCopyProtected();
     const bool needsPassword = isProtected && *isProtected != 0;
     if (needsPassword) {
-        const std::optional<QString> typed = AskPassword();
+        const std::optional<QString> typed = AskPassword(CPasswordDlg::Purpose::ExistingPassword);
         if (!typed) return;
         password = *typed;
     }

@@ -1,18 +1,57 @@
 #include "PasswordDlg.h"
 
 #include "LanguageTexts.h"
+#include "SigningLibrary.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QValidator>
 
-CPasswordDlg::CPasswordDlg(QWidget* parent) : QDialog(parent)
+#include <algorithm>
+
+namespace {
+
+// Cuts a text to the whole characters that fit in a number of UTF-8 bytes:
+// typing stops there, and a longer paste keeps its beginning, as a field's
+// length limit does with characters.
+class Utf8LengthLimit : public QValidator {
+public:
+    Utf8LengthLimit(int maxBytes, QObject* parent) : QValidator(parent), m_nMaxBytes(maxBytes) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        int bytes = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const char16_t unit = input.at(i).unicode();
+            const bool pair = QChar::isHighSurrogate(unit) && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
+            const int size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+            if (bytes + size > m_nMaxBytes) {
+                input.truncate(i);
+                pos = std::min<int>(pos, int(i));
+                break;
+            }
+            bytes += size;
+            if (pair) ++i;
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_nMaxBytes;
+};
+
+}  // namespace
+
+CPasswordDlg::CPasswordDlg(QWidget* parent, Purpose purpose)
+    : QDialog(parent), m_strCaptionKey(purpose == Purpose::NewPassword ? QStringLiteral("PD1") : QStringLiteral("PD5"))
 {
-    setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("PD1")));
+    setWindowTitle(quorvix::BuiltInDialogText(m_strCaptionKey));
     m_editPassword = new QLineEdit(this);
     m_editPassword->setObjectName(QStringLiteral("1006"));
     m_editPassword->setEchoMode(QLineEdit::Password);
     m_editPassword->setMinimumWidth(180);
+    m_editPassword->setValidator(new Utf8LengthLimit(CSigningLibrary::kMaxPasswordBytes, m_editPassword));
     m_displayPassword = new QCheckBox(quorvix::BuiltInDialogText(QStringLiteral("PD2")), this);
     m_displayPassword->setObjectName(QStringLiteral("1007"));
     m_ok = new QPushButton(quorvix::BuiltInDialogText(QStringLiteral("PD3")), this);
@@ -35,7 +74,7 @@ void CPasswordDlg::OnInitDialog()
     m_bInitialised = true;
     m_nPasswordChar = m_editPassword->echoMode();
     const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    setWindowTitle(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD1")));
+    setWindowTitle(quorvix::DialogText(m_strLanguage, file, m_strCaptionKey));
     m_displayPassword->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD2")));
     m_ok->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD3")));
     m_cancel->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD4")));

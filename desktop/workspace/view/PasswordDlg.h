@@ -1,7 +1,9 @@
 #pragma once
-// "Set Password": asks for the password of a protected document, masked
-// unless "Display Password" is ticked. The password lives in the dialog only
-// until its caller has read it.
+// Asks for a password, masked unless "Display Password" is ticked: "Set
+// Password" for the one a document is to be protected with, "Enter Password"
+// for the one it is protected with. The field takes no more than the signing
+// library keeps of a password. The password lives in the dialog only until
+// its caller has read it.
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
@@ -12,7 +14,13 @@ class QPushButton;
 class CPasswordDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CPasswordDlg(QWidget* parent = nullptr);
+    // What the password is for, which the caption says.
+    enum class Purpose {
+        NewPassword,       // the document is to be protected with it
+        ExistingPassword,  // the document is protected with it
+    };
+
+    explicit CPasswordDlg(QWidget* parent = nullptr, Purpose purpose = Purpose::NewPassword);
 
     void SetLanguage(const QString& language) { m_strLanguage = language; }
     // Keeps the field's masking and puts the texts of the language on the
@@ -45,5 +53,7 @@ private:
     QPushButton* m_cancel;
     QString m_strPassword;
     QString m_strLanguage = QStringLiteral("English");
+    // The "Dialogs" key of the caption.
+    QString m_strCaptionKey;
     bool m_bInitialised = false;
 };

@@ -125,11 +125,20 @@ TEST(Toolbar, NewButtonFaceColourRedrawsTheImages)
     FrameFixture f;
     CMainFrame& frame = f.Build();
     CMainToolBar* bar = frame.GetMainToolBar();
-    QPalette palette = bar->palette();
+    // The bar has run a while: whatever it let go of while it was built is
+    // gone by the time the desktop's colours change.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
     palette.setColor(QPalette::Button, QColor(10, 200, 30));
-    bar->setPalette(palette);
+    // As a new desktop theme comes: the application's colours change, and
+    // the windows hear of it as the event loop runs.
+    QApplication::setPalette(palette);
+    QCoreApplication::processEvents();
     // The first image's top left corner is transparent: it shows the face.
     EXPECT_EQ(bar->Images().GetImageList(0)[0].pixel(0, 0), qRgb(9, 199, 29));
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

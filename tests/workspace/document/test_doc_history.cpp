@@ -80,6 +80,33 @@ TEST(DocHistory, KeepsTheLatestFiftyAndDeletesTheOldestFile)
     EXPECT_EQ(ReadFile(f.history.Undo()), "state 1");
 }
 
+TEST(DocHistory, EachSnapshotKeepsItsStateAlsoWhenTheOldestGo)
+{
+    HistoryFixture f;
+    EXPECT_FALSE(f.history.GetCurrentState().m_bSigned);
+    // Every third state signed, every fifth protected by the program.
+    auto stateOf = [](int i) {
+        SnapshotState state;
+        state.m_bSigned = i % 3 == 0;
+        if (i % 5 == 0) state.m_protection = true;
+        return state;
+    };
+    for (int i = 0; i < 53; ++i) {
+        f.Replace(QByteArray::number(i));
+        ASSERT_TRUE(f.history.Push(f.working, stateOf(i)));
+    }
+    for (int i = 52;; --i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(ReadFile(f.history.GetAt(f.history.GetCursor())), QByteArray::number(i));
+        EXPECT_EQ(f.history.GetCurrentState().m_bSigned, stateOf(i).m_bSigned);
+        EXPECT_EQ(f.history.GetCurrentState().m_protection, stateOf(i).m_protection);
+        if (!f.history.CanUndo()) break;
+        f.history.Undo();
+    }
+    f.history.Clear();
+    EXPECT_FALSE(f.history.GetCurrentState().m_bSigned);
+}
+
 TEST(DocHistory, ANewEditAfterUndoAppendsSoUndoReturnsToTheUndoneState)
 {
     // The redo branch is kept: the history is a time line, not a tree.

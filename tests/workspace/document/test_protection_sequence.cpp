@@ -187,7 +187,17 @@ TEST(ProtectionSequence, TheFlagsFollowTheWorkingCopy)
               ASSERT_TRUE(f.document.Undo());
               ASSERT_TRUE(f.document.Redo());
           }},
-         false,
+         true,
+         true},
+        // Nothing in the file tells the library of a seal alone: the history
+        // keeps it.
+        {"sealed, undone and redone",
+         {edit, protect(""),
+          [](ProtectionFixture& f) {
+              ASSERT_TRUE(f.document.Undo());
+              ASSERT_TRUE(f.document.Redo());
+          }},
+         true,
          true},
         {"sealed, then edited", {protect(""), edit}, false, false},
         {"a protection that failed",
@@ -229,10 +239,60 @@ TEST(ProtectionSequence, TheSealNeverReachesASnapshotOrAnEarlierOutput)
     ASSERT_EQ(ReadFile(snapshot), edited);
 
     ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
-    EXPECT_EQ(f.Working(), Sealed(edited + "% ProtectDocument\n"));
+    const QByteArray sealed = Sealed(edited + "% ProtectDocument\n");
+    EXPECT_EQ(f.Working(), sealed);
     EXPECT_EQ(ReadFile(snapshot), edited);
+    ASSERT_TRUE(f.document.Undo());
+    EXPECT_EQ(f.Working(), edited);
     ASSERT_TRUE(f.document.Undo());
     EXPECT_EQ(f.Working(), kOpened);
     ASSERT_TRUE(f.document.Redo());
     EXPECT_EQ(f.Working(), edited);
+    ASSERT_TRUE(f.document.Redo());
+    EXPECT_EQ(f.Working(), sealed);
+}
+
+TEST(ProtectionSequence, ProtectAndUnprotectAreOneStepEachOfTheHistory)
+{
+    struct Case {
+        const char* what;
+        bool inkFirst;
+    };
+    const Case cases[] = {{"on the document as opened", false}, {"after one stroke of ink", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProtectionFixture f;
+        if (c.inkFirst) {
+            DocumentEdit ink;
+            ink.m_kind = EditKind::Ink;
+            ink.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+                return library.InsertInk(in, out, 1, 0, "x1y1l0", quorvix::kDocumentAuthor, "", "");
+            };
+            ASSERT_EQ(f.document.Apply(ink), EditOutcome::Applied);
+        }
+        const QByteArray before = f.Working();
+        ASSERT_EQ(f.document.Protect("pw"), EditOutcome::Applied);
+        const QByteArray protectedBytes = f.Working();
+        ASSERT_TRUE(f.document.History().CanUndo());
+
+        // Undo takes back the protection alone; Redo brings it back.
+        ASSERT_TRUE(f.document.Undo());
+        EXPECT_EQ(f.Working(), before);
+        EXPECT_FALSE(f.document.IsProtected());
+        EXPECT_EQ(f.document.History().CanUndo(), c.inkFirst);
+        ASSERT_TRUE(f.document.Redo());
+        EXPECT_EQ(f.Working(), protectedBytes);
+        EXPECT_TRUE(f.document.IsProtected());
+
+        ASSERT_EQ(f.document.Unprotect("pw"), EditOutcome::Applied);
+        const QByteArray unprotectedBytes = f.Working();
+        EXPECT_FALSE(f.document.IsProtected());
+        ASSERT_TRUE(f.document.Undo());
+        EXPECT_EQ(f.Working(), protectedBytes);
+        EXPECT_TRUE(f.document.IsProtected());
+        ASSERT_TRUE(f.document.Redo());
+        EXPECT_EQ(f.Working(), unprotectedBytes);
+        EXPECT_FALSE(f.document.IsProtected());
+        EXPECT_FALSE(f.document.History().CanRedo());
+    }
 }

@@ -259,7 +259,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
         const QString missing = f.dir.QPath("missing.pdf");
         EXPECT_FALSE(c.byName ? f.document.OpenByName(missing) : f.document.Open(missing));
         EXPECT_EQ(f.document.GetOriginalPath(), f.dir.QPath("opened.pdf"));
-        EXPECT_EQ(f.document.History().GetSize(), 2);
+        EXPECT_EQ(f.document.History().GetSize(), 3);
         EXPECT_TRUE(f.document.IsTextExtracted());
 
         const QString next = f.dir.QPath("next.pdf");
@@ -277,7 +277,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
     }
 }
 
-TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
+TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndKeepTheModifiedFlag)
 {
     DocumentFixture f;
     EXPECT_FALSE(f.document.Undo());
@@ -290,6 +290,41 @@ TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndChangeNoFlag)
     EXPECT_TRUE(f.document.Redo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
     EXPECT_FALSE(f.document.Redo());
+}
+
+// "Signed" is what the working copy holds now: a signature undone is not in
+// it, and the offer to protect a signed document must not be made for it.
+TEST(QuorvixDocument, TheSignedFlagFollowsTheWorkingCopyThroughUndoAndRedo)
+{
+    DocumentFixture f;
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Ink)), EditOutcome::Applied);
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Signature)), EditOutcome::Applied);
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Text)), EditOutcome::Applied);
+    EXPECT_TRUE(f.document.IsSigned());
+
+    struct Step {
+        const char* what;
+        std::function<bool(CQuorvixDocument&)> run;
+        bool isSigned;
+    };
+    const Step steps[] = {
+        {"undo the text", [](CQuorvixDocument& d) { return d.Undo(); }, true},
+        {"undo the signature", [](CQuorvixDocument& d) { return d.Undo(); }, false},
+        {"redo the signature", [](CQuorvixDocument& d) { return d.Redo(); }, true},
+        {"back to the document as opened", [](CQuorvixDocument& d) { return d.UndoToOldest(); }, false},
+        {"redo the ink", [](CQuorvixDocument& d) { return d.Redo(); }, false},
+        {"redo the signature again", [](CQuorvixDocument& d) { return d.Redo(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.run(f.document));
+        EXPECT_EQ(f.document.IsSigned(), step.isSigned);
+        EXPECT_TRUE(f.document.IsModified());
+    }
+    // An undone signature followed by another edit leaves that edit unsigned.
+    ASSERT_TRUE(f.document.Undo());
+    ASSERT_EQ(f.document.Apply(EditOf(EditKind::Picture)), EditOutcome::Applied);
+    EXPECT_FALSE(f.document.IsSigned());
 }
 
 TEST(QuorvixDocument, UndoAndRedoRestoreEveryStateExactlyAfterFurtherEdits)

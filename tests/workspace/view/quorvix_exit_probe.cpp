@@ -17,14 +17,14 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    win::TempFolder();
     CQuorvixApp theApp;
+    theApp.EndOnSignals();
+    win::TempFolder();
     QStringList args = QApplication::arguments();
     args.removeFirst();
     const bool stay = args.contains(QStringLiteral("--stay"));
     CChildView* view = nullptr;
     if (!theApp.InitInstance(args, [&view](QWidget* parent) { return view = new CChildView(parent); })) return 1;
-    theApp.EndOnSignals();
     QTimer::singleShot(0, [&] {
         const QString folder = win::TempFolder();
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |

@@ -1,7 +1,9 @@
 // Moving through the document and looking at it: page commands and what
 // they close, their states, custom zoom and find.
+#include "ChooserAnswerer.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
+#include "FileSizeLimit.h"
 #include "FindDlg.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -15,6 +17,7 @@
 #include "ViewFixture.h"
 #include "ZoomDlg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -416,4 +420,58 @@ TEST_F(PagesTest, PrintJobAndTextFilesAreNamedAfterTheOpenedDocument)
     view.OnCmdMsg(ID_EXTRACT_ALL_TEXT);
     EXPECT_EQ(asked, (QStringList{"three.pdf", "three-2.txt", "three.txt"}));
     EXPECT_NE(view.GetFilePath(), path) << "the view shows a copy";
+}
+
+// The text of a page or of the document: the chooser starts where the
+// program's other choosers start, the folder chosen is where the next one
+// starts, and a text that could not be written is told, naming the file.
+TEST_F(PagesTest, PageTextIsSavedWhereTheUserSaysOrTheFailureIsTold)
+{
+    AnswerBoxes boxes(win::IDOK);
+    const QString chosenFolder = folder.QPath("texts");
+    ASSERT_TRUE(QDir().mkpath(chosenFolder));
+    ChooserAnswerer chooser(chosenFolder + "/page.txt");
+    const QString startFolder = quorvix::DefaultStartFolder();
+    view.OnCmdMsg(ID_EXTRACT_PAGE_TEXT);
+    ASSERT_EQ(chooser.Asked().size(), 1u);
+    EXPECT_EQ(chooser.Asked()[0].kind, quorvix::BrowseRequest::Kind::Save);
+    EXPECT_EQ(chooser.Asked()[0].initialFolder, startFolder);
+    EXPECT_EQ(chooser.Asked()[0].initialPath, "three-1.txt");
+    EXPECT_TRUE(boxes.Asked().empty());
+    EXPECT_EQ(ReadFile(chosenFolder + "/page.txt"), view.GetPageText(0).toUtf8());
+
+    struct Case {
+        const char* what;
+        UINT command;
+        QString target;
+        bool diskFull;
+    };
+    const Case cases[] = {
+        {"a full disk", ID_EXTRACT_ALL_TEXT, chosenFolder + "/all.txt", true},
+        {"a folder that does not exist", ID_EXTRACT_PAGE_TEXT, folder.QPath("gone/page.txt"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        chooser.AnswerWith(c.target);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.diskFull) {
+                limit.emplace(4);
+                ASSERT_TRUE(limit->IsSet());
+            }
+            view.OnCmdMsg(c.command);
+        }
+        EXPECT_EQ(chooser.Asked().back().initialFolder, chosenFolder);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].text, "The text could not be saved as\n" + c.target);
+        EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONERROR);
+        EXPECT_FALSE(QFile::exists(c.target));
+    }
+
+    // Cancel says nothing.
+    boxes.Clear();
+    chooser.AnswerWith(std::nullopt);
+    view.OnCmdMsg(ID_EXTRACT_ALL_TEXT);
+    EXPECT_TRUE(boxes.Asked().empty());
 }

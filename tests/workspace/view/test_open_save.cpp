@@ -63,7 +63,8 @@ protected:
 
     // The program with its temporary, settings and runtime folders in the
     // test's folder.
-    void StartProbe(QProcess& program, const QStringList& args)
+    void StartProbe(QProcess& program, const QStringList& args,
+                    const QString& executable = QStringLiteral(QUORVIX_TEST_DIR "/quorvix_exit_probe"))
     {
         QDir().mkpath(folder.QPath("tmp"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -72,7 +73,7 @@ protected:
         env.insert("XDG_RUNTIME_DIR", folder.QPath("runtime"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(QUORVIX_TEST_DIR "/quorvix_exit_probe"), args);
+        program.start(executable, args);
     }
     // A program that stays, asking about its modified document; returns its
     // private folder once the question is open.
@@ -293,6 +294,26 @@ TEST_F(OpenSaveTest, ASignalToEndClosesTheQuestionAndEndsInOrder)
         QProcess program;
         const QString privateFolder = StartStaying(program);
         ASSERT_TRUE(QFileInfo(privateFolder).isDir());
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(LeftInTmp().isEmpty()) << LeftInTmp().join(' ').toStdString();
+    }
+}
+
+TEST_F(OpenSaveTest, ASignalWhileTheProgramStartsEndsItInOrder)
+{
+    // A document that is no PDF: start-up stops in the box that says so,
+    // with the window built and the private folder made.
+    const QString notPdf = folder.QPath("notes.pdf");
+    WriteFile(notPdf, "no document here\n");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QProcess program;
+        StartProbe(program, {notPdf}, QStringLiteral(QUORVIX_PROGRAM));
+        ASSERT_TRUE(program.waitForStarted(30000));
+        ASSERT_TRUE(WaitFor([&] { return !LeftInTmp().isEmpty(); }));
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -17,9 +17,13 @@
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSettings>
 
@@ -39,6 +43,19 @@ QByteArray Sealed(QByteArray bytes)
     EXPECT_TRUE(quorvix::SealBytes(bytes));
     return bytes;
 }
+
+// The view in the main frame, with the fake library, on the stand-in document.
+struct FramedDocument {
+    explicit FramedDocument(const QString& path)
+    {
+        view->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
+        frame->OpenDocumentInView(path);
+    }
+    CQuorvixApp app;
+    CChildView* view = nullptr;
+    std::unique_ptr<CMainFrame> frame = MakeFrameWithView(app, view);
+    FakeSigningLibrary& library = UseFakeLibrary(view->Document());
+};
 
 class ProtectionCommandsTest : public ::testing::Test {
 public:
@@ -77,7 +94,7 @@ public:
     {
         QStringList keys;
         for (const win::MessageBoxRequest& request : boxes.Asked()) {
-            for (const char* key : {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9"})
+            for (const char* key : {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9", "PR1", "PR2"})
                 if (request.text == view->GetLangString(key)) keys << key;
         }
         return keys;
@@ -164,6 +181,46 @@ TEST_F(ProtectionCommandsTest, TheOfferIsNotMadeWhereItCannotProtect)
     EXPECT_EQ(Working(), kSigned);
 }
 
+// The user asked for the document to leave protected: when that fails it
+// does not leave at all, and the user is told; declining protection still
+// saves, whatever became of the seal.
+TEST_F(ProtectionCommandsTest, AProtectionAskedForThatFailsStopsTheSaveAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        int answer;                    // to VD4
+        std::optional<QString> typed;  // none: Cancel
+        QStringList asked;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Yes with a password", win::IDYES, "pw", {"VD4", "PR2"}, false},
+        {"No", win::IDNO, std::nullopt, {"VD4"}, true},
+        {"Yes then Cancel", win::IDYES, std::nullopt, {"VD4"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        boxes.Clear();
+        boxes.AnswerWith([&c](const win::MessageBoxRequest&) { return c.answer; });
+        Type(c.typed);
+        ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
+        fake->results["ProtectDocument"] = 0;
+        const QString target = folder.QPath("saved.pdf");
+        QFile::remove(target);
+        ChooserAnswerer chooser(target);
+        view->OnFileSaveAsPdf();
+        EXPECT_EQ(Asked(), c.asked);
+        EXPECT_EQ(QFile::exists(target), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(ReadFile(target), kSigned);
+        }
+        EXPECT_EQ(Working(), kSigned);
+        EXPECT_FALSE(view->Document().IsProtected());
+        EXPECT_EQ(view->Document().IsModified(), !c.saved);
+    }
+}
+
 TEST_F(ProtectionCommandsTest, SaveAsPdfSavesTheSealedDocument)
 {
     const QString target = folder.QPath("saved.pdf");
@@ -186,7 +243,7 @@ TEST_F(ProtectionCommandsTest, ProtectAsksThePasswordAndProtects)
     EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
 }
 
-TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
+TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOnAndSaysWhenItFails)
 {
     struct Case {
         const char* what;
@@ -211,7 +268,16 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
          {"VD3"},
          0},
         {"no library", [](ProtectionCommandsTest& t) { t.fake->libraryMissing = true; }, {}, 0},
-        {"the export fails", [](ProtectionCommandsTest& t) { t.fake->results["ProtectDocument"] = 0; }, {}, 1},
+        // From here on a password was given, and the protection failed.
+        {"the export fails", [](ProtectionCommandsTest& t) { t.fake->results["ProtectDocument"] = 0; }, {"PR1"}, 1},
+        {"the export throws",
+         [](ProtectionCommandsTest& t) { t.fake->throwing.insert("ProtectDocument"); },
+         {"PR1"},
+         1},
+        {"the export is missing",
+         [](ProtectionCommandsTest& t) { t.fake->missing.insert("ProtectDocument"); },
+         {"PR1"},
+         1},
         // The working copy cannot be replaced: a folder stands in its place.
         {"the working copy cannot be replaced",
          [](ProtectionCommandsTest& t) {
@@ -221,7 +287,7 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
                  QDir().mkdir(t.view->Document().GetWorkingCopy());
              };
          },
-         {},
+         {"PR1"},
          1},
     };
     for (const Case& c : cases) {
@@ -235,6 +301,10 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOn)
         EXPECT_EQ(Asked(), c.asked) << c.what;
         EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
         EXPECT_EQ(view->Document().IsProtected(), c.isProtected) << c.what;
+        if (QFileInfo(view->Document().GetWorkingCopy()).isFile()) {
+            EXPECT_EQ(Working(), kDocument) << c.what;
+        }
+        EXPECT_FALSE(view->Document().History().CanUndo()) << c.what;
     }
 
     // Without a document nothing is asked at all.
@@ -281,7 +351,7 @@ TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
     view->OnUnprotectDocument();
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, view->GetLangString("VD50"));
-    EXPECT_EQ(dialogs.Titles().size(), 1u);
+    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Enter Password"});
     EXPECT_EQ(Working(), kDocument);
     boxes.Clear();
 
@@ -324,21 +394,27 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         bool sign;
         std::vector<Step> steps;
         bool offered;  // Save as PDF offers protection
+        // A protection or its removal is a change; Undo and Redo alone
+        // leave the modified flag as they found it.
+        bool changed = true;
     };
+    const Step redo = [](CChildView& v, FakeSigningLibrary&) { v.OnEditRedo(); };
     const Case cases[] = {
         {"protect", false, {protect}, false},
         {"sign, protect", true, {protect}, false},
         {"sign, protect, unprotect", true, {protect, unprotect}, true},
         {"sign, protect, undo", true, {protect, undo}, true},
+        {"sign, protect, undo, redo", true, {protect, undo, redo}, false},
+        // The file would hold no signature: nothing to protect.
+        {"sign, undo", true, {undo}, false, false},
+        {"sign, undo, redo", true, {undo, redo}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CQuorvixApp app;
-        CChildView* framed = nullptr;
-        std::unique_ptr<CMainFrame> frame = MakeFrameWithView(app, framed);
-        FakeSigningLibrary& library = UseFakeLibrary(framed->Document());
-        framed->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
-        frame->OpenDocumentInView(path);
+        FramedDocument framedDocument(path);
+        CChildView* framed = framedDocument.view;
+        CMainFrame* frame = framedDocument.frame.get();
+        FakeSigningLibrary& library = framedDocument.library;
         if (c.sign) {
             ASSERT_EQ(SignWithFake(framed->Document()), EditOutcome::Applied);
         }
@@ -347,11 +423,13 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         for (const Step& step : c.steps) step(*framed, library);
 
         // The protection is a change: closing asks, and Cancel keeps the program.
-        boxes.Clear();
-        boxes.AnswerWith(win::IDCANCEL);
-        EXPECT_FALSE(frame->close());
-        ASSERT_EQ(boxes.Asked().size(), 1u);
-        EXPECT_EQ(boxes.Asked()[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        if (c.changed) {
+            boxes.Clear();
+            boxes.AnswerWith(win::IDCANCEL);
+            EXPECT_FALSE(frame->close());
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        }
 
         boxes.Clear();
         boxes.AnswerWith(win::IDNO);
@@ -360,6 +438,56 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         framed->OnFileSaveAsPdf();
         EXPECT_EQ(Asked(), c.offered ? QStringList{"VD4"} : QStringList{});
     }
+}
+
+// Protect and Unprotect are one step each of the history, as the user sees
+// it in the frame: Undo is offered after them and takes back the protection
+// alone, Redo brings it back.
+TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
+{
+    FramedDocument framedDocument(path);
+    CChildView* framed = framedDocument.view;
+    CMainFrame* frame = framedDocument.frame.get();
+    FakeSigningLibrary& library = framedDocument.library;
+    auto enabled = [&](UINT id) {
+        frame->UpdateCommandStates();
+        const std::vector<QAction*> actions = frame->Actions().ActionsOf(id);
+        return !actions.empty() && actions.front()->isEnabled();
+    };
+    auto working = [&] { return ReadFile(framed->Document().GetWorkingCopy()); };
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+
+    boxes.AnswerWith(win::IDOK);
+    // The stand-in document has no page to show, which the commands need to
+    // be enabled: the view is asked directly, Undo and Redo through the frame.
+    Type("pw");
+    framed->OnProtectDocument();
+    const QByteArray protectedBytes = Sealed(kDocument + "% ProtectDocument\n");
+    ASSERT_EQ(working(), protectedBytes);
+    ASSERT_TRUE(enabled(ID_EDIT_UNDO));
+
+    frame->Dispatch(ID_EDIT_UNDO);
+    EXPECT_EQ(working(), kDocument);
+    EXPECT_FALSE(framed->Document().IsProtected());
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+    ASSERT_TRUE(enabled(ID_EDIT_REDO));
+    frame->Dispatch(ID_EDIT_REDO);
+    EXPECT_EQ(working(), protectedBytes);
+    EXPECT_TRUE(framed->Document().IsProtected());
+
+    // Unprotect is a step of its own too.
+    library.results["IsDocumentProtected"] = 1;
+    Type("pw");
+    framed->OnUnprotectDocument();
+    library.results.erase("IsDocumentProtected");
+    const QByteArray unprotectedBytes = protectedBytes + "% RemoveDocumentProtection\n";
+    ASSERT_EQ(working(), unprotectedBytes);
+    frame->Dispatch(ID_EDIT_UNDO);
+    EXPECT_EQ(working(), protectedBytes);
+    EXPECT_TRUE(framed->Document().IsProtected());
+    frame->Dispatch(ID_EDIT_REDO);
+    EXPECT_EQ(working(), unprotectedBytes);
+    EXPECT_FALSE(framed->Document().IsProtected());
 }
 
 TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
@@ -374,6 +502,8 @@ TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
     };
     Type(" pw ");
     view->OnValidateSignatures();
+    // The password asked for is the one the document has.
+    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Enter Password"});
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_TRUE(boxes.Asked()[0].text.startsWith("Document contains 2 signatures:\n\nSignature 1:\nDate: 14.12.2026"));
@@ -452,4 +582,74 @@ TEST(PasswordDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(german.OkButton()->text(), "OK");
     EXPECT_EQ(german.CancelButton()->text(), "Cancel");
     win::SetProgramFolderOverride({});
+}
+
+TEST(PasswordDialog, TheCaptionSaysWhatThePasswordIsFor)
+{
+    TestFolder folder;
+    win::SetProgramFolderOverride(folder.QPath());
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            folder.QPath("German.lng")));
+    using Purpose = CPasswordDlg::Purpose;
+    struct Case {
+        Purpose purpose;
+        const char* language;
+        QString caption;
+    };
+    const Case cases[] = {
+        {Purpose::NewPassword, "English", "Set Password"},
+        {Purpose::ExistingPassword, "English", "Enter Password"},
+        {Purpose::NewPassword, "German", "Kennwort festlegen"},
+        {Purpose::ExistingPassword, "German", "Kennwort eingeben"},
+    };
+    for (const Case& c : cases) {
+        CPasswordDlg dlg(nullptr, c.purpose);
+        dlg.SetLanguage(c.language);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.windowTitle(), c.caption) << c.language;
+    }
+    win::SetProgramFolderOverride({});
+}
+
+// The signing library keeps at most 127 bytes of a password: the field takes
+// no more, counted in UTF-8 and never splitting a character, whether the
+// text is typed or pasted.
+TEST(PasswordDialog, TakesNoMoreThanTheLibraryKeeps)
+{
+    const QString euro = QString::fromUtf8("\u20AC");      // 3 bytes
+    const QString face = QString::fromUtf8("\U0001F600");  // 4 bytes, two UTF-16 units
+    struct Case {
+        const char* what;
+        QString entered;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"127 letters", QString(127, 'a'), QString(127, 'a')},
+        {"130 letters", QString(130, 'a'), QString(127, 'a')},
+        {"umlauts of two bytes", QString(100, QChar(0xE4)), QString(63, QChar(0xE4))},
+        {"three-byte characters", euro.repeated(50), euro.repeated(42)},
+        {"characters beyond the first plane", face.repeated(40), face.repeated(31)},
+        {"a letter, then what no longer fits whole", QString(125, 'a') + euro, QString(125, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPasswordDlg pasted;
+        pasted.OnInitDialog();
+        pasted.PasswordEdit()->insert(c.entered);
+        EXPECT_EQ(pasted.PasswordEdit()->text(), c.kept);
+        EXPECT_LE(pasted.PasswordEdit()->text().toUtf8().size(), 127);
+
+        CPasswordDlg typed;
+        typed.OnInitDialog();
+        for (qsizetype i = 0; i < c.entered.size(); ++i) {
+            // A character beyond the first plane comes as one key of two units.
+            const qsizetype units = c.entered.at(i).isHighSurrogate() ? 2 : 1;
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c.entered.mid(i, units));
+            QApplication::sendEvent(typed.PasswordEdit(), &key);
+            i += units - 1;
+        }
+        EXPECT_EQ(typed.PasswordEdit()->text(), c.kept);
+        typed.accept();
+        EXPECT_EQ(typed.GetPassword(), c.kept);
+    }
 }

@@ -55,7 +55,8 @@ protected:
     {
         dialogs.AnswerWith([typed](QDialog& dialog) {
             auto& password = dynamic_cast<CPasswordDlg&>(dialog);
-            password.PasswordEdit()->setText(typed);
+            // As the user puts it in: typed or pasted, not set behind the field's back.
+            password.PasswordEdit()->insert(typed);
             password.accept();
             return password.result();
         });
@@ -175,4 +176,38 @@ TEST_F(RealProtectionTest, ValidatingADocumentWithADamagedPageTreeTellsWhatWasFo
     boxes.clear();
     view->OnValidateSignatures();
     EXPECT_EQ(boxes, (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD9")}));
+}
+
+// A password longer than the library keeps: the field keeps what the library
+// takes, so the document is saved protected with it, and the same long
+// password typed again opens and unprotects it.
+TEST_F(RealProtectionTest, ALongPasswordProtectsWithWhatTheLibraryKeeps)
+{
+    Sign(1);
+    const QString longPassword = QString(100, 'p') + QString(30, QChar(0xE4));  // 160 bytes in UTF-8
+    const QString kept = QString(100, 'p') + QString(13, QChar(0xE4));          // 126 bytes
+    const QString saved = folder.QPath("saved.pdf");
+    ChooserAnswerer chooser(saved);
+    Type(longPassword);
+    view->OnFileSaveAsPdf();
+    ASSERT_EQ(boxes, (QStringList{view->GetLangString("VD4"), view->GetLangString("VD5")}));
+    CSigningLibrary& library = view->Document().SigningLibrary();
+    EXPECT_EQ(library.IsDocumentProtected(saved), 1);
+    EXPECT_EQ(library.GetSignaturesCount(saved, kept), 1);
+    EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString(), kept.toStdString()), "");
+    EXPECT_TRUE(fixtures::ReadPdf(saved.toStdString()).encrypted);
+
+    boxes.clear();
+    Type(longPassword);
+    view->OnUnprotectDocument();
+    EXPECT_EQ(boxes, QStringList{view->GetLangString("VD8")});
+    EXPECT_EQ(library.IsDocumentProtected(view->Document().GetWorkingCopy()), 0);
+
+    // Protect takes it as well.
+    boxes.clear();
+    view->Document().SetModified(false);
+    Type(longPassword);
+    view->OnProtectDocument();
+    EXPECT_EQ(boxes, QStringList{view->GetLangString("VD5")});
+    EXPECT_EQ(library.GetSignaturesCount(view->Document().GetWorkingCopy(), kept), 1);
 }

@@ -20,6 +20,7 @@
 #include "Wait.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QSettings>
@@ -60,6 +61,9 @@ std::vector<StrokeLook> LooksOf(const quorvix::CStrokeList& strokes)
 }
 
 const QString kNotValid = QStringLiteral("Signature file is not valid");
+const QString kEmpty = QStringLiteral("The signature file is empty.");
+const QString kCannotRead = QStringLiteral("The signature file cannot be read.");
+const QString kIncomplete = QStringLiteral("The signature file is incomplete: it has been cut short or damaged.");
 
 class SignatureFilesTest : public FramedViewTest {
 protected:
@@ -141,6 +145,7 @@ TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
     const QString sealed = Seal(window.GetRawInkText(), keyFile);
     QByteArray oversized = "signature\r\n" + sealed.toUtf8();
     oversized += QByteArray(1 << 20, '\n');
+    const QByteArray record = sealed.toUtf8();
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -148,11 +153,16 @@ TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
     };
     const Case cases[] = {
         {"20 characters", "signature\r\n123456789", {kNotValid}},
-        {"a capital S", "Signature\r\n" + sealed.toUtf8(), {kNotValid}},
-        {"a zero byte at 15", "signature\r\nABCD" + QByteArray(1, '\0') + sealed.toUtf8(), {kNotValid}},
+        {"a capital S", "Signature\r\n" + record, {kNotValid}},
+        {"a zero byte at 15", "signature\r\nABCD" + QByteArray(1, '\0') + record, {kNotValid}},
         {"over 1 MiB", oversized, {kNotValid}},
-        {"empty", QByteArray(), {}},
+        {"empty", QByteArray(), {kEmpty}},
         {"a record that decrypts to nothing", "signature\r\n" + Seal(QString(), keyFile).toUtf8(), {}},
+        // Cut anywhere, the record no longer holds whole blocks: the file is
+        // at fault, not the key that would open it whole.
+        {"cut in half", "signature\r\n" + record.left(record.size() / 2), {kIncomplete}},
+        {"the last character cut", "signature\r\n" + record.chopped(1), {kIncomplete}},
+        {"a character lost inside", "signature\r\n" + record.left(20) + record.mid(21), {kIncomplete}},
     };
     for (const Case& c : cases) {
         boxes.Clear();
@@ -168,6 +178,16 @@ TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
         EXPECT_EQ(texts, c.texts) << c.what;
         EXPECT_EQ(PointsOf(window.GetStrokes()), before) << c.what;
     }
+
+    // A file that cannot be read (here a folder by that name) says so.
+    boxes.Clear();
+    const QString folderPath = folder.QPath("folder.vrk");
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    chooser.AnswerWith(folderPath);
+    v.OnLoadSignatureFromFile();
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, kCannotRead);
+    EXPECT_EQ(PointsOf(window.GetStrokes()), before);
 }
 
 TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
