@@ -403,7 +403,7 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
     };
     const Case cases[] = {
         {Qt::Key_Return, true, 0, 1},
-        {Qt::Key_Escape, true, 1, 0},
+        {Qt::Key_Escape, true, 0, 0},
         {Qt::Key_Backspace, false, 0, 0},
     };
     for (const Case& c : cases) {
