@@ -64,6 +64,8 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setAutoFillBackground(false);
     m_edit->setTabChangesFocus(true);
+    // The box takes the keyboard for its edit.
+    setFocusProxy(m_edit);
     // The text starts at the edit's own edge: the edit is placed instead.
     m_edit->document()->setDocumentMargin(0);
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] { ApplyLineStep(); });

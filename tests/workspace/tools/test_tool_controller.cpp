@@ -5,10 +5,10 @@
 #include "ChooserAnswerer.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
+#include "InkText.h"
 #include "MessageBox.h"
 #include "PageMillimetres.h"
 #include "PicturePreview.h"
-#include "InkText.h"
 #include "SignaturePreview.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
@@ -318,9 +318,9 @@ TEST_F(ToolControllerTest, ASignatureGoesWhereItsBoxIsWithItsLinesUnderIt)
     tools.Signature()->OnAccept();
     ASSERT_EQ(Written(), (std::vector<std::string>{"signature", "text"}));
     // Stroke points 10 and 20 in the box's pixels, from its corner at 20 mm, 30 mm.
-    const FakeCall& ink = fake.calls[std::size_t(std::find_if(fake.calls.begin(), fake.calls.end(),
-                                                               [](const FakeCall& c) { return c.name == "InsertInk"; }) -
-                                                  fake.calls.begin())];
+    const FakeCall& ink = fake.calls[std::size_t(
+        std::find_if(fake.calls.begin(), fake.calls.end(), [](const FakeCall& c) { return c.name == "InsertInk"; }) -
+        fake.calls.begin())];
     const int left = quorvix::PixelToPoint(quorvix::MmToPixels(kBox.left, 1.0) + 10);
     const int top = quorvix::PixelToPoint(quorvix::MmToPixels(kBox.top, 1.0) + 10);
     EXPECT_TRUE(ink.args[4].startsWith(QStringLiteral("x%1y%2l0").arg(left).arg(top))) << ink.args[4].toStdString();
