@@ -129,8 +129,9 @@ public:
     // content kept, when one could not be written: the command ends there.
     bool WritePending();
     // Writes a window's content into the document through its one edit
-    // path, a hidden text window's only when evenHidden; the window is then
-    // emptied and parked (the ink window closes, and the hand tool follows).
+    // path, a hidden text or signature window's only when evenHidden; the
+    // window is then emptied and parked (the ink window closes, and the hand
+    // tool follows).
     // True when nothing is left in the window; false when the document
     // refused the content or could not take it, and the window keeps it.
     bool Apply(ToolWindow window, bool evenHidden = false);
