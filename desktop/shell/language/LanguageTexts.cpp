@@ -107,6 +107,10 @@ constexpr MessageKey kMessages[] = {
     {"VD23", "The opened document is protected.\nPlease unprotect it before continue."},
     {"VD24", "Application failed to retrieve time from the server. Do you want to try once again?"},
     {"VD25", "The document could not be saved as\n%s"},
+    // Work in a tool window the user said to keep could not be written.
+    {"TW1",
+     "What the tool window holds could not be written into the document.\nIt is still in the window; nothing "
+     "else was done."},
     // Why a document did not open: its file's name, then the reason.
     {"OR1", "\"%s\" cannot be opened: the file does not exist."},
     {"OR2", "\"%s\" cannot be opened: the file cannot be read."},

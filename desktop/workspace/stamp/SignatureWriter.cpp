@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include <memory>
+
 namespace quorvix {
 namespace {
 
@@ -77,40 +79,56 @@ QString LineBelowSignature(const SignatureRequest& request)
     return {};
 }
 
-SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp,
-                                QWidget* owner, const MessageTextOf& textOf)
+DocumentEdit MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, SignatureWarning warn,
+                               MessageTextOf textOf)
 {
+    // The edit's steps share the request: the stamp fills its lines before
+    // the ink is written.
+    struct State {
+        SignatureRequest request;
+        SignatureStamp stamp;
+        SignatureWarning warn;
+        MessageTextOf textOf;
+    };
+    auto state =
+        std::make_shared<State>(State{std::move(request), std::move(stamp), std::move(warn), std::move(textOf)});
     DocumentEdit edit;
     edit.m_kind = EditKind::Signature;
-    if (stamp) edit.m_prepare = [&] { stamp(request); };
-    edit.m_write = [&](CSigningLibrary& library, const QString& input, const QString& output) {
+    if (state->stamp) edit.m_prepare = [state] { state->stamp(state->request); };
+    edit.m_write = [state](CSigningLibrary& library, const QString& input, const QString& output) {
+        const SignatureRequest& r = state->request;
         PauseSigning(100);
         // The 1 asks the library to seal a record of the signature as well.
-        const SigningInt result = library.InsertInk(input, output, request.m_nPage, 1, request.m_strInkText,
-                                                    kDocumentAuthor, request.m_strSigningHeader, request.m_strKeyFile);
+        const SigningInt result = library.InsertInk(input, output, r.m_nPage, 1, r.m_strInkText, kDocumentAuthor,
+                                                    r.m_strSigningHeader, r.m_strKeyFile);
         PauseSigning(100);
         return result;
     };
     // Lines under a signature that is not there would vouch for nothing.
-    QStringList missingLines;
-    edit.m_writeMore = [&](const EditStage& stage) {
+    edit.m_writeMore = [state](const EditStage& stage) {
+        const SignatureRequest& r = state->request;
+        QStringList missingLines;
         PauseSigning(200);
-        if (HasLineBelow(request) &&
-            !stage(LineWrite(request, request.m_rcSignature.bottom, LineBelowSignature(request))))
-            missingLines << (request.m_lines.m_bInsertTimeStamp ? kTimeStampLine : kIdentifierLine);
+        if (HasLineBelow(r) && !stage(LineWrite(r, r.m_rcSignature.bottom, LineBelowSignature(r))))
+            missingLines << (r.m_lines.m_bInsertTimeStamp ? kTimeStampLine : kIdentifierLine);
         PauseSigning(200);
-        if (request.m_lines.m_bInsertText &&
-            !stage(LineWrite(request, request.m_rcSignature.bottom + request.m_lines.m_nSignFontSize / 3,
-                             request.m_lines.m_strSignatureText)))
+        if (r.m_lines.m_bInsertText &&
+            !stage(LineWrite(r, r.m_rcSignature.bottom + r.m_lines.m_nSignFontSize / 3, r.m_lines.m_strSignatureText)))
             missingLines << kCustomTextLine;
+        // The signature itself is sound and stays; the user must know that
+        // what was to vouch for it beside the ink is not on the page.
+        if (!missingLines.isEmpty() && state->warn) state->warn(MissingLinesMessage(missingLines, state->textOf));
     };
+    return edit;
+}
 
-    const EditOutcome outcome = document.Apply(edit);
-    // The signature itself is sound and stays; the user must know that what
-    // was to vouch for it beside the ink is not on the page.
-    if (!missingLines.isEmpty())
-        QuorvixMessageBox(owner, MissingLinesMessage(missingLines, textOf), win::MB_OK | win::MB_ICONWARNING);
-    switch (outcome) {
+SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp,
+                                QWidget* owner, const MessageTextOf& textOf)
+{
+    const DocumentEdit edit = MakeSignatureEdit(
+        std::move(request), stamp,
+        [owner](const QString& text) { QuorvixMessageBox(owner, text, win::MB_OK | win::MB_ICONWARNING); }, textOf);
+    switch (document.Apply(edit)) {
         case EditOutcome::Refused:
             return SignatureOutcome::Refused;
         case EditOutcome::NoLibrary:

@@ -70,11 +70,31 @@ QString LineBelowSignature(const SignatureRequest& request);
 // has taken the signature.
 using SignatureStamp = std::function<void(SignatureRequest& request)>;
 
-// The document's protection guard comes first; stamp (when given) runs only
-// for a signature the document takes. A signed document has one snapshot
-// more and counts as modified and signed. A line that does not go in leaves
-// the signature as it is; one warning box over owner names what is missing,
-// in the language of textOf.
+// Shows the text that names the lines a signature went in without.
+using SignatureWarning = std::function<void(const QString& text)>;
+
+// What a signature written now needs beside its ink and its place: how its
+// lines look, the key file that seals its record, where its time stamp comes
+// from, and how a missing line is told, in which language.
+struct SignatureSigning {
+    SignatureLineSettings m_lines;
+    QString m_strKeyFile;
+    SignatureStamp m_stamp;
+    SignatureWarning m_warn;
+    MessageTextOf m_textOf = &BuiltInMessage;
+};
+
+// The signature as one edit of the document's one edit path: the ink with
+// its sealed record, then its lines. The edit holds all it needs, so it may
+// outlive request. stamp (when given) runs only for a signature the document
+// takes. A line that does not go in leaves the signature as it is; one
+// warning through warn names what is missing, in the language of textOf.
+DocumentEdit MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, SignatureWarning warn,
+                               MessageTextOf textOf = &BuiltInMessage);
+
+// The same edit applied at once. The document's protection guard comes
+// first. A signed document has one snapshot more and counts as modified and
+// signed. The warning box about missing lines lies over owner.
 SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp = {},
                                 QWidget* owner = nullptr, const MessageTextOf& textOf = &BuiltInMessage);
 

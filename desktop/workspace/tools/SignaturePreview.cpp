@@ -4,6 +4,8 @@
 #include "IconResources.h"
 #include "InkText.h"
 #include "OverlayInkText.h"
+#include "PageMillimetres.h"
+#include "SignatureWriter.h"
 #include "StrokeClip.h"
 #include "StrokePainter.h"
 
@@ -155,7 +157,32 @@ void CSignaturePreview::OnAccept()
 
 void CSignaturePreview::OnClose()
 {
+    // Closing is the user's no to the signature: nothing later may ask
+    // about strokes they threw away, let alone write them.
+    m_strokes.RemoveAll();
+    m_capture.Cancel();
     hide();
+    if (m_onClose) m_onClose();
+}
+
+std::optional<DocumentEdit> CSignaturePreview::MakeEdit(const ToolEditPlace& place)
+{
+    // No box on the page, no place for the signature or its lines.
+    if (place.rect.IsRectEmpty()) return std::nullopt;
+    // The ink is mapped from the rectangle the lines go under, never from
+    // wherever the window last stood.
+    const QRect box = quorvix::MmRectToView(place.rect, place.zoom, QPoint());
+    SetPlacement(quorvix::MmToPixels(place.rect.left, 1.0), quorvix::MmToPixels(place.rect.top, 1.0), place.zoom,
+                 box.size());
+    quorvix::SignatureRequest request;
+    request.m_strInkText = GetInkText();
+    if (request.m_strInkText.isEmpty()) return std::nullopt;
+    request.m_strKeyFile = place.signing.m_strKeyFile;
+    request.m_nPage = place.page;
+    request.m_rcSignature = place.rect;
+    request.m_lines = place.signing.m_lines;
+    return quorvix::MakeSignatureEdit(std::move(request), place.signing.m_stamp, place.signing.m_warn,
+                                      place.signing.m_textOf);
 }
 
 void CSignaturePreview::Clear()

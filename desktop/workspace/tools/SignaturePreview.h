@@ -49,10 +49,14 @@ public:
     // blank text changes nothing).
     void ParseDeviceText(QString text);
 
-    // What Accept runs (the document view applies the signature); without
+    // What Accept runs (the tool controller writes the signature); without
     // one, Accept does nothing at all.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
+    // What the close icon runs once the strokes are gone and the window is
+    // hidden (the tool controller gives the rectangle and the tool up).
+    void SetCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
     void OnAccept();
+    // The close icon cancels: the strokes go and the window closes.
     void OnClose();
     void Clear();
     // Esc closes, Enter accepts, Backspace clears, only while the window is
@@ -60,14 +64,15 @@ public:
     // releases come here only when their press came to the window too.
     bool HandleKeyUp(int key);
 
-    // The tool window: the strokes are its content; a signature goes in by
-    // the signing road, not by an edit of the window's own.
+    // The tool window: the strokes are its content, written by the signing
+    // road, with the time stamp, the sealed record and the lines below the
+    // box, as the window shows them over its rectangle.
     QWidget& Widget() override { return *this; }
     // Only what shows is pending: strokes wholly outside the window would
     // write nothing.
     bool HasPendingContent() const override;
     void EmptyContent() override { m_strokes.RemoveAll(); }
-    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace&) override { return std::nullopt; }
+    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
 
     quorvix::CStrokeList& GetStrokes() { return m_strokes; }
     const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
@@ -114,6 +119,7 @@ private:
     QPen m_penFrame;
     QCursor m_hCursorDraw;
     std::function<void()> m_onAccept;
+    std::function<void()> m_onClose;
     // Keys pressed while the window had the focus and not yet let go.
     QSet<int> m_keysDown;
 };

@@ -56,12 +56,16 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
     m_edit = new QTextEdit(this);
     m_edit->setAcceptRichText(false);
     m_edit->setFrameShape(QFrame::NoFrame);
-    m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    // Long lines break at the box's right edge, and are written so.
+    m_edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setAutoFillBackground(false);
     m_edit->setTabChangesFocus(true);
+    // The box takes the keyboard for its edit.
+    setFocusProxy(m_edit);
     // The text starts at the edit's own edge: the edit is placed instead.
     m_edit->document()->setDocumentMargin(0);
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] { ApplyLineStep(); });
@@ -128,23 +132,74 @@ double CTextPreview::PixelsPerPoint() const
 
 QPointF CTextPreview::FirstBaseline() const
 {
+    return BaselineAt(m_nLeftMm, m_nTopMm, m_fZoom);
+}
+
+QPointF CTextPreview::BaselineAt(int leftMm, int topMm, double zoom) const
+{
     // The library's own reckoning (whole points from the box's millimetres),
     // less where the box itself was placed (whole pixels).
-    const double k = PixelsPerPoint();
+    const double k = quorvix::kLogPixels / quorvix::kPointsPerInch * zoom;
     const double xPoints =
-        quorvix::kTextLeftMarginPoints + std::trunc(m_nLeftMm * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
-    const double tPoints = std::trunc(m_nTopMm * quorvix::kPointsPerInch * quorvix::kInchesPerMm +
+        quorvix::kTextLeftMarginPoints + std::trunc(leftMm * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
+    const double tPoints = std::trunc(topMm * quorvix::kPointsPerInch * quorvix::kInchesPerMm +
                                       m_nPointSize * quorvix::kFirstBaselinePerPointSize);
-    return {xPoints * k - quorvix::MmToPixels(m_nLeftMm, m_fZoom),
-            tPoints * k - quorvix::MmToPixels(m_nTopMm, m_fZoom)};
+    return {xPoints * k - quorvix::MmToPixels(leftMm, zoom), tPoints * k - quorvix::MmToPixels(topMm, zoom)};
+}
+
+QFont CTextPreview::FontAt(double zoom) const
+{
+    // The written size at the page view's resolution, whatever resolution
+    // the screen reports for points.
+    const double pixelsPerPoint = quorvix::kLogPixels / quorvix::kPointsPerInch * zoom;
+    const double pixels = std::clamp(std::abs(double(m_nPointSize)) * pixelsPerPoint, 1.0, kMaxFontPixels);
+    const int dpi = m_edit->logicalDpiY() > 0 ? m_edit->logicalDpiY() : quorvix::kLogPixels;
+    QFont font = m_font;
+    font.setPointSizeF(pixels * quorvix::kPointsPerInch / dpi);
+    return font;
+}
+
+QStringList CTextPreview::ShownLines(const quorvix::MmRect& rc) const
+{
+    QString text = GetText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The edit's width in the box as PlaceEdit gives it at 100 %.
+    const QRect box = quorvix::MmRectToView(rc, 1.0, QPoint());
+    const int x = static_cast<int>(std::lround(BaselineAt(rc.left, rc.top, 1.0).x()));
+    const int width = box.width() - kIconRoom - x;
+    if (width <= 0) return text.split(QLatin1Char('\n'));
+    QTextDocument layout;
+    layout.setDocumentMargin(0);
+    layout.setDefaultFont(FontAt(1.0));
+    QTextOption option = layout.defaultTextOption();
+    option.setWrapMode(m_edit->wordWrapMode());
+    layout.setDefaultTextOption(option);
+    layout.setTextWidth(width);
+    layout.setPlainText(text);
+    layout.documentLayout()->documentSize();
+    QStringList lines;
+    for (QTextBlock block = layout.firstBlock(); block.isValid(); block = block.next()) {
+        const QTextLayout* lineLayout = block.layout();
+        if (!lineLayout || lineLayout->lineCount() == 0) {
+            lines << QString();
+            continue;
+        }
+        for (int i = 0; i < lineLayout->lineCount(); ++i) {
+            const QTextLine line = lineLayout->lineAt(i);
+            // The blank a line broke at stays behind, as the box shows it.
+            QString part = block.text().mid(line.textStart(), line.textLength());
+            while (i + 1 < lineLayout->lineCount() && !part.isEmpty() && part.back().isSpace()) part.chop(1);
+            lines << part;
+        }
+    }
+    return lines;
 }
 
 std::optional<DocumentEdit> CTextPreview::MakeEdit(const ToolEditPlace& place)
 {
-    QString text = GetText();
-    if (text.isEmpty()) return std::nullopt;
+    if (GetText().isEmpty()) return std::nullopt;
     // The library takes the line breaks of the system's edit controls.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString text = ShownLines(place.rect).join(QStringLiteral("\r\n"));
     DocumentEdit edit;
     edit.m_kind = EditKind::Text;
     edit.m_write = [text, place](CSigningLibrary& library, const QString& input, const QString& output) {
@@ -167,11 +222,7 @@ void CTextPreview::OnAccept()
 
 void CTextPreview::ApplyFont()
 {
-    // The written size at the page view's resolution, whatever resolution
-    // the screen reports for points.
-    const double pixels = std::clamp(std::abs(double(m_nPointSize)) * PixelsPerPoint(), 1.0, kMaxFontPixels);
-    const int dpi = m_edit->logicalDpiY() > 0 ? m_edit->logicalDpiY() : quorvix::kLogPixels;
-    m_font.setPointSizeF(pixels * quorvix::kPointsPerInch / dpi);
+    m_font = FontAt(m_fZoom);
     m_edit->setFont(m_font);
     m_edit->document()->setDefaultFont(m_font);
 
@@ -229,6 +280,13 @@ void CTextPreview::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     quorvix::PaintOverlayFrame(painter, rect(), kBackground);
+}
+
+void CTextPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The user types as soon as the box is there.
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 void CTextPreview::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -56,10 +57,14 @@ public:
     int GetPointSize() const { return m_nPointSize; }
     // Where the first line's baseline starts, in the box's pixels.
     QPointF FirstBaseline() const;
+    // The text as lines, broken where the box breaks it when it lies over rc
+    // at 100 %: what is written is what the box shows.
+    QStringList ShownLines(const quorvix::MmRect& rc) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyFont();
@@ -71,6 +76,11 @@ private:
     void PlaceEdit();
     // Pixels per point at the current zoom.
     double PixelsPerPoint() const;
+    // The first baseline in the box's pixels for a box at leftMm, topMm
+    // shown at zoom.
+    QPointF BaselineAt(int leftMm, int topMm, double zoom) const;
+    // The edit's font when the page shows at zoom.
+    QFont FontAt(double zoom) const;
 
     CColorLabel* m_btnAccept = nullptr;
     QTextEdit* m_edit = nullptr;

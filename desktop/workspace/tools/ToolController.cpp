@@ -10,15 +10,25 @@
 
 namespace {
 
-// How each window is settled, written and opened; what they do alike is the
-// IToolWindow interface.
+// What sets the windows apart; what they do alike is the IToolWindow
+// interface, and the rule for pending work is the controller's.
 struct ToolWindowRules {
-    int toolMode;          // the tool the window belongs to
-    const char* question;  // the settling question, by language key
-    // Yes in a settling question shows the page again.
+    int toolMode;  // the tool the window belongs to
+    // The question, by language key, when another tool comes and when a page
+    // command leaves the page.
+    const char* question;
+    const char* pageMoveQuestion;
+    // Goes in without a question on a tool change while "SaveInkAuto" is set.
+    bool writtenUnaskedWithSaveInkAuto;
+    // Lies over the page shown (the ink), not over a rectangle on the page
+    // it was drawn on.
+    bool liesOverShownPage;
+    // Made hidden: it shows only once its rectangle is being dragged.
+    bool hiddenUntilDragged;
+    // Yes in a question shows the page again.
     bool showsPageAfterYes;
-    // The ink window is only hidden after settling, and emptied and parked
-    // only when its ink was let go; the others after every answer but Cancel.
+    // Only hidden after settling, and emptied and parked only when its
+    // content was let go; the others after every answer but Cancel.
     bool tidiesOnlyDiscarded;
     // Its settings are read each time its tool opens.
     bool reloadsOnOpen;
@@ -26,18 +36,67 @@ struct ToolWindowRules {
     bool writesOnlyShown;
     // Written, the window closes (the ink lies over one page only).
     bool closesWhenWritten;
-    // The page is shown again even when the edit's export was missing.
+    // When the edit's export was missing: the page is shown again, and the
+    // window still lets its content go (a signature that did not go in
+    // changes nothing, so the user can try again).
     bool showsPageWhenSkipped;
+    bool tidiesWhenSkipped;
 };
 
 const ToolWindowRules& RulesOf(ToolWindow window)
 {
-    static const ToolWindowRules kInk{CToolController::TOOL_INK, "VD22", true, true, false, false, true, false};
-    static const ToolWindowRules kText{CToolController::TOOL_TEXT, "VD19", true, false, false, true, false, false};
-    static const ToolWindowRules kSignature{
-        CToolController::TOOL_SIGNATURE, "VD20", false, false, false, false, false, false};
-    static const ToolWindowRules kPicture{
-        CToolController::TOOL_PICTURE, "VD21", false, false, true, false, false, true};
+    static const ToolWindowRules kInk{.toolMode = CToolController::TOOL_INK,
+                                      .question = "VD22",
+                                      .pageMoveQuestion = "VD18",
+                                      .writtenUnaskedWithSaveInkAuto = true,
+                                      .liesOverShownPage = true,
+                                      .hiddenUntilDragged = false,
+                                      .showsPageAfterYes = true,
+                                      .tidiesOnlyDiscarded = true,
+                                      .reloadsOnOpen = false,
+                                      .writesOnlyShown = false,
+                                      .closesWhenWritten = true,
+                                      .showsPageWhenSkipped = false,
+                                      .tidiesWhenSkipped = true};
+    static const ToolWindowRules kText{.toolMode = CToolController::TOOL_TEXT,
+                                       .question = "VD19",
+                                       .pageMoveQuestion = "VD19",
+                                       .writtenUnaskedWithSaveInkAuto = false,
+                                       .liesOverShownPage = false,
+                                       .hiddenUntilDragged = true,
+                                       .showsPageAfterYes = true,
+                                       .tidiesOnlyDiscarded = false,
+                                       .reloadsOnOpen = false,
+                                       .writesOnlyShown = true,
+                                       .closesWhenWritten = false,
+                                       .showsPageWhenSkipped = false,
+                                       .tidiesWhenSkipped = true};
+    static const ToolWindowRules kSignature{.toolMode = CToolController::TOOL_SIGNATURE,
+                                            .question = "VD20",
+                                            .pageMoveQuestion = "VD20",
+                                            .writtenUnaskedWithSaveInkAuto = false,
+                                            .liesOverShownPage = false,
+                                            .hiddenUntilDragged = false,
+                                            .showsPageAfterYes = false,
+                                            .tidiesOnlyDiscarded = false,
+                                            .reloadsOnOpen = false,
+                                            .writesOnlyShown = true,
+                                            .closesWhenWritten = false,
+                                            .showsPageWhenSkipped = false,
+                                            .tidiesWhenSkipped = false};
+    static const ToolWindowRules kPicture{.toolMode = CToolController::TOOL_PICTURE,
+                                          .question = "VD21",
+                                          .pageMoveQuestion = "VD21",
+                                          .writtenUnaskedWithSaveInkAuto = false,
+                                          .liesOverShownPage = false,
+                                          .hiddenUntilDragged = false,
+                                          .showsPageAfterYes = false,
+                                          .tidiesOnlyDiscarded = false,
+                                          .reloadsOnOpen = true,
+                                          .writesOnlyShown = false,
+                                          .closesWhenWritten = false,
+                                          .showsPageWhenSkipped = true,
+                                          .tidiesWhenSkipped = true};
     switch (window) {
         case ToolWindow::Ink:
             return kInk;
@@ -53,6 +112,9 @@ const ToolWindowRules& RulesOf(ToolWindow window)
 
 // No question was asked: nothing was pending.
 constexpr int kNotAsked = 0;
+
+// Told when work the user said to keep could not be written.
+const QString kNotWritten = QStringLiteral("TW1");
 
 }  // namespace
 
@@ -97,13 +159,14 @@ bool CToolController::IsShown(ToolWindow window) const
 bool CToolController::HasPendingContent(ToolWindow window) const
 {
     const IToolWindow* tool = Window(window);
-    return tool && tool->HasPendingContent();
+    if (!tool || !tool->HasPendingContent()) return false;
+    return RulesOf(window).liesOverShownPage || !Rect(window).IsRectEmpty();
 }
 
 bool CToolController::HasPendingContent() const
 {
-    return std::any_of(m_windows.begin(), m_windows.end(),
-                       [](const std::unique_ptr<IToolWindow>& tool) { return tool && tool->HasPendingContent(); });
+    return std::any_of(std::begin(kToolWindows), std::end(kToolWindows),
+                       [this](ToolWindow window) { return HasPendingContent(window); });
 }
 
 void CToolController::Make(ToolWindow window)
@@ -127,6 +190,7 @@ void CToolController::Make(ToolWindow window)
         case ToolWindow::Signature: {
             auto signature = std::make_unique<CSignaturePreview>(parent);
             signature->SetAcceptHandler([this] { Apply(ToolWindow::Signature, true); });
+            signature->SetCloseHandler([this] { CloseByWindow(ToolWindow::Signature); });
             slot = std::move(signature);
             break;
         }
@@ -139,9 +203,10 @@ void CToolController::Make(ToolWindow window)
     }
     // The ink window covers the page from the start; the others wait, out
     // of sight, for their rectangle (the text window hidden too).
+    const ToolWindowRules& rules = RulesOf(window);
     QWidget& widget = slot->Widget();
-    if (window != ToolWindow::Ink) ParkToolWindow(widget);
-    widget.setVisible(window != ToolWindow::Text);
+    if (!rules.liesOverShownPage) ParkToolWindow(widget);
+    widget.setVisible(!rules.hiddenUntilDragged);
 }
 
 void CToolController::Destroy(ToolWindow window)
@@ -151,7 +216,25 @@ void CToolController::Destroy(ToolWindow window)
 
 void CToolController::EmptyRects()
 {
-    for (quorvix::MmRect& rc : m_rects) rc.SetRectEmpty();
+    for (ToolWindow window : kToolWindows) {
+        m_rects[Index(window)].SetRectEmpty();
+        // A window is never shown without the rectangle it belongs to.
+        IToolWindow* tool = Window(window);
+        if (tool && !RulesOf(window).liesOverShownPage) ParkToolWindow(tool->Widget());
+    }
+}
+
+void CToolController::CloseByWindow(ToolWindow window)
+{
+    if (IToolWindow* tool = Window(window)) {
+        tool->EmptyContent();
+        tool->Widget().hide();
+        ParkToolWindow(tool->Widget());
+    }
+    m_rects[Index(window)].SetRectEmpty();
+    if (m_nToolMode != RulesOf(window).toolMode) return;
+    m_nToolMode = TOOL_HAND;
+    m_host.ToolGivenUp();
 }
 
 void CToolController::ReloadSettings()
@@ -162,16 +245,22 @@ void CToolController::ReloadSettings()
 
 // ------------------------------------------------------------ choosing a tool
 
-bool CToolController::SettleOthers(ToolWindow window)
+bool CToolController::SettleAll(PendingOccasion occasion, std::optional<ToolWindow> except)
 {
-    for (ToolWindow other : kToolWindows)
-        if (other != window && !Settle(other)) return false;
+    for (ToolWindow window : kToolWindows) {
+        // The window of the tool chosen again keeps what it holds, unless
+        // that is work placed on the page, which the new rectangle would lose.
+        if (window == except && !HasPendingContent(window)) continue;
+        if (!Settle(window, occasion)) return false;
+    }
     return true;
 }
 
 bool CToolController::OpenInk(InkMode mode, QSize pageSize)
 {
-    if (!SettleOthers(ToolWindow::Ink)) return false;
+    // Pen and Eraser share the ink window: its strokes stay from one to the other.
+    for (ToolWindow other : kToolWindows)
+        if (other != ToolWindow::Ink && !Settle(other)) return false;
     if (!Ink()) Make(ToolWindow::Ink);
     EmptyRects();
     SetRect(ToolWindow::Ink, quorvix::MmRect{0, 0, pageSize.width(), pageSize.height()});
@@ -185,21 +274,24 @@ bool CToolController::OpenInk(InkMode mode, QSize pageSize)
 
 bool CToolController::OpenRectangleTool(ToolWindow window)
 {
-    if (!SettleOthers(window)) return false;
+    if (!SettleAll(PendingOccasion::ToolChange, window)) return false;
     if (!Window(window)) Make(window);
     IToolWindow& tool = *Window(window);
     const ToolWindowRules& rules = RulesOf(window);
     if (rules.reloadsOnOpen) tool.ReloadSettings();
+    // Shown parked until its rectangle is dragged.
+    EmptyRects();
     tool.Widget().show();
     tool.Widget().raise();
-    EmptyRects();
     m_nToolMode = rules.toolMode;
     return true;
 }
 
 bool CToolController::TakeViewTool(int toolMode)
 {
-    if (!Settle(ToolWindow::Text) || !Settle(ToolWindow::Picture)) return false;
+    // A view tool takes the mouse from every window: what they hold is asked
+    // about now, not left to vanish from sight and be written unasked later.
+    if (!SettleAll(PendingOccasion::ToolChange)) return false;
     m_nToolMode = toolMode;
     EmptyRects();
     if (Ink()) Ink()->hide();
@@ -229,22 +321,24 @@ void CToolController::EraseInk()
 // When Yes could not write it (a protected document, a failing export), the
 // command ends there and the window keeps its content, as after Cancel.
 
-bool CToolController::Settle(ToolWindow window)
+bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
 {
     IToolWindow* tool = Window(window);
     if (!tool) return true;
     const ToolWindowRules& rules = RulesOf(window);
     int answer = kNotAsked;
-    if (tool->HasPendingContent()) {
-        answer = window == ToolWindow::Ink && m_host.Settings().m_bSaveInkAuto
-                     ? win::IDYES
-                     : m_messages.ShowDocumentMessage(QString::fromLatin1(rules.question),
-                                                      win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+    if (HasPendingContent(window)) {
+        const bool unasked = occasion == PendingOccasion::ToolChange && rules.writtenUnaskedWithSaveInkAuto &&
+                             m_host.Settings().m_bSaveInkAuto;
+        const char* question = occasion == PendingOccasion::PageMove ? rules.pageMoveQuestion : rules.question;
+        answer = unasked ? win::IDYES
+                         : m_messages.ShowDocumentMessage(QString::fromLatin1(question),
+                                                          win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
         if (answer == win::IDCANCEL) return false;
         if (answer == win::IDYES) {
             // Ink lies over the page shown, the other windows over the page
             // they were drawn on.
-            const int page = window == ToolWindow::Ink ? m_host.ShownPage() : EditPage() - 1;
+            const int page = rules.liesOverShownPage ? m_host.ShownPage() : EditPage() - 1;
             if (!Apply(window, true)) return false;
             if (rules.showsPageAfterYes) m_host.ShowEditedPage(window, page);
         }
@@ -263,40 +357,51 @@ bool CToolController::Settle(ToolWindow window)
     return true;
 }
 
+bool CToolController::WritePending()
+{
+    for (ToolWindow window : kToolWindows) {
+        if (!HasPendingContent(window) || Apply(window, true)) continue;
+        // A protected document has said why already.
+        if (m_lastOutcome != EditOutcome::Refused)
+            m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
 // ----------------------------------------------------------------- writing
 
 ToolEditPlace CToolController::PlaceOf(ToolWindow window) const
 {
     ToolEditPlace place;
     // The ink lies over the page shown: changing pages closes its window.
-    place.page = window == ToolWindow::Ink ? m_host.ShownPage() + 1 : EditPage();
+    place.page = RulesOf(window).liesOverShownPage ? m_host.ShownPage() + 1 : EditPage();
     place.rect = Rect(window);
     place.zoom = m_host.ShownZoom();
     place.font = m_host.Settings().m_font;
+    place.signing = m_host.Signing();
     return place;
 }
 
 bool CToolController::Apply(ToolWindow window, bool evenHidden)
 {
-    // A signature takes the signing road, with its time stamp and lines.
-    if (window == ToolWindow::Signature) {
-        if (Signature()) m_host.WriteSignature(evenHidden);
-        return !HasPendingContent(window);
-    }
+    m_lastOutcome.reset();
     IToolWindow* tool = Window(window);
     if (!tool) return true;
     const ToolWindowRules& rules = RulesOf(window);
-    if (rules.writesOnlyShown && !evenHidden && !tool->Widget().isVisible()) return !tool->HasPendingContent();
+    if (rules.writesOnlyShown && !evenHidden && !tool->Widget().isVisible()) return !HasPendingContent(window);
     // Loaded even for a window with nothing to write, so the next edit does
     // not wait for it.
     m_document.LoadSigningLibrary();
     const ToolEditPlace place = PlaceOf(window);
     const std::optional<DocumentEdit> edit = tool->MakeEdit(place);
-    if (!edit) return !tool->HasPendingContent();
+    if (!edit) return !HasPendingContent(window);
     const EditOutcome outcome = m_document.Apply(*edit);
+    m_lastOutcome = outcome;
     // An edit the document refuses or whose export fails leaves the window
     // with its content, so the user can try again.
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return false;
+    if (outcome == EditOutcome::Skipped && !rules.tidiesWhenSkipped) return false;
     if (outcome == EditOutcome::Applied || rules.showsPageWhenSkipped) m_host.ShowEditedPage(window, place.page - 1);
     if (rules.closesWhenWritten) {
         Destroy(window);
@@ -311,20 +416,14 @@ bool CToolController::Apply(ToolWindow window, bool evenHidden)
 
 // ------------------------------------------------ leaving the page or document
 
-bool CToolController::OfferPageInk()
-{
-    // Ink hidden by the Hand, Loupe or Select tool is still the user's, and
-    // closing and saving would ask about it too.
-    if (!HasPendingContent(ToolWindow::Ink)) return true;
-    const int answer = m_messages.ShowDocumentMessage(QStringLiteral("VD18"), win::MB_YESNO | win::MB_ICONQUESTION);
-    return answer != win::IDYES || Apply(ToolWindow::Ink, true);
-}
-
 void CToolController::LeavePage()
 {
     m_nToolMode = TOOL_HAND;
     EmptyRects();
-    for (ToolWindow window : {ToolWindow::Ink, ToolWindow::Text, ToolWindow::Signature}) Destroy(window);
+    // Whatever was left in a window was settled for the page it lay on; a
+    // window following the user to another page would put it there.
+    for (ToolWindow window : kToolWindows) Destroy(window);
+    m_nOverlayPage = -1;
 }
 
 void CToolController::LeaveInkPage()

@@ -1,12 +1,13 @@
 #pragma once
 // The tool windows over the page (ink, text, signature, picture) and the
 // tool in force. The controller makes each window on its tool's first use
-// and owns it, and it carries the rules between them: choosing a tool
-// settles what the other windows hold with a question first (Yes writes it
-// into the document, No lets it go, Cancel ends the command); Cancel closes
-// every window; leaving a page or the document closes the windows that
-// belong to it. The view shows the windows and places them over the page;
-// it asks the controller, and tests drive the controller through it.
+// and owns it, and it carries the one rule for pending work: what a window
+// holds that is not in the document yet is asked about before anything
+// would lose or misplace it (another tool, a view tool, a page command,
+// another document, the end of the program, a hand-over); Yes writes it on
+// the page it was made on, No lets it go, Cancel ends the command. The
+// tool's Cancel and a window's own close let it go without a question. The
+// view shows the windows and places them over the page.
 #include "ToolWindow.h"
 
 #include <QPoint>
@@ -37,9 +38,18 @@ public:
     // A window's content went into the document on page (from 0), or its
     // edit was let through: the page is shown again.
     virtual void ShowEditedPage(ToolWindow window, int page) = 0;
-    // Writes the signature window's strokes by the signing road, a hidden
-    // window's only when evenHidden; the window is emptied once they are in.
-    virtual void WriteSignature(bool evenHidden) = 0;
+    // What a signature written now needs: its lines, the key file, the time
+    // stamp and the way a missing line is told.
+    virtual quorvix::SignatureSigning Signing() = 0;
+    // A window's own close gave its tool up: the hand tool is in force.
+    virtual void ToolGivenUp() = 0;
+};
+
+// Why pending work is asked about: the question, and whether ink may go in
+// without one, follow it.
+enum class PendingOccasion {
+    ToolChange,  // another tool, or Hand, Loupe or Select
+    PageMove,    // a page command leaves the page the work lies on
 };
 
 class CToolController {
@@ -74,12 +84,13 @@ public:
     // window keeps its strokes from tool to tool. False when the user
     // answered Cancel: nothing changed.
     bool OpenInk(InkMode mode, QSize pageSize);
-    // Text, Signature and Picture: the other windows settled, then the
-    // window shown, waiting for its rectangle to be dragged. False on Cancel.
+    // Text, Signature and Picture: the other windows settled (its own too
+    // when it holds pending work), then the window shown, parked, waiting
+    // for its rectangle to be dragged. False on Cancel.
     bool OpenRectangleTool(ToolWindow window);
-    // Hand, Loupe and Select: typed text and a chosen picture settled, then
-    // the tool, no rectangles, the ink window hidden (its strokes stay the
-    // user's) and the text window gone. False on Cancel.
+    // Hand, Loupe and Select: every window settled, then the tool, no
+    // rectangles, the ink window hidden and the text window gone. False on
+    // Cancel.
     bool TakeViewTool(int toolMode);
     // Cancel: every window goes without a question, with its rectangle; the
     // hand tool follows when there was one, else the tool stays.
@@ -94,22 +105,33 @@ public:
     CSignaturePreview* Signature() const;
     CPicturePreview* Picture() const;
     bool IsShown(ToolWindow window) const;
-    // The window exists and holds content not in the document yet.
+    // The rule for pending work: the window holds content not in the
+    // document yet, and has the place it goes to (the ink the page shown, the
+    // others their rectangle; content never placed over the page is no work
+    // on it).
     bool HasPendingContent(ToolWindow window) const;
     // Any window does.
     bool HasPendingContent() const;
 
     // --- settling and writing ---
-    // Another tool comes: pending content is asked about (ink goes in
-    // without a question while the settings say so); Yes writes it, No lets
-    // it go. The window ends hidden, emptied and parked, except the ink
-    // window, which is only hidden unless its ink was let go. False when the
-    // user answered Cancel, or Yes could not write the content (the window
-    // keeps it): the command ends there.
-    bool Settle(ToolWindow window);
+    // Pending content is asked about, as occasion says (ink goes in without a
+    // question on a tool change while the settings say so); Yes writes it,
+    // No lets it go. The window ends hidden, emptied and parked, except the
+    // ink window, which is only hidden unless its ink was let go. False when
+    // the user answered Cancel, or Yes could not write the content (the
+    // window keeps it): the command ends there.
+    bool Settle(ToolWindow window, PendingOccasion occasion = PendingOccasion::ToolChange);
+    // Every window in turn, but except (unless it holds pending work).
+    bool SettleAll(PendingOccasion occasion, std::optional<ToolWindow> except = std::nullopt);
+    // The user said Yes to a question about the whole document (saving
+    // before another document or the end, or before a hand-over): every
+    // window's pending content is written. False, with the user told and the
+    // content kept, when one could not be written: the command ends there.
+    bool WritePending();
     // Writes a window's content into the document through its one edit
-    // path, a hidden text window's only when evenHidden; the window is then
-    // emptied and parked (the ink window closes, and the hand tool follows).
+    // path, a hidden text or signature window's only when evenHidden; the
+    // window is then emptied and parked (the ink window closes, and the hand
+    // tool follows).
     // True when nothing is left in the window; false when the document
     // refused the content or could not take it, and the window keeps it.
     bool Apply(ToolWindow window, bool evenHidden = false);
@@ -117,12 +139,8 @@ public:
     void ReloadSettings();
 
     // --- leaving the page or the document ---
-    // Before the page changes: pending ink, shown or hidden, is offered for
-    // the page it lies over (Yes and No). False when Yes could not write it:
-    // the ink stays, and the page must not change.
-    bool OfferPageInk();
-    // The page changed by a command: the hand tool, no rectangles, and the
-    // ink, text and signature windows closed; the picture is no page's yet.
+    // The page changed by a command, once every window was settled: the hand
+    // tool, no rectangles, and every window closed.
     void LeavePage();
     // The page view turned the page by itself: the ink window, which lies
     // over whatever page shows, closes, and the hand tool follows.
@@ -156,8 +174,10 @@ private:
     static constexpr std::size_t Index(ToolWindow window) { return static_cast<std::size_t>(window); }
     void Make(ToolWindow window);
     void Destroy(ToolWindow window);
-    bool SettleOthers(ToolWindow window);
+    // Every rectangle goes, and the windows that lay over them wait parked.
     void EmptyRects();
+    // The window's own close: its content and rectangle go, and its tool.
+    void CloseByWindow(ToolWindow window);
     ToolEditPlace PlaceOf(ToolWindow window) const;
 
     IToolHost& m_host;
@@ -168,4 +188,6 @@ private:
     int m_nToolMode = TOOL_HAND;
     std::array<quorvix::MmRect, 4> m_rects{};
     int m_nOverlayPage = -1;
+    // How the last edit Apply handed the document ended; none when it made none.
+    std::optional<EditOutcome> m_lastOutcome;
 };

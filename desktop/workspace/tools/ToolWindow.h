@@ -5,6 +5,7 @@
 // itself to show, hide and place.
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
+#include "SignatureWriter.h"
 #include "ViewSettings.h"
 
 #include <optional>
@@ -23,6 +24,8 @@ struct ToolEditPlace {
     quorvix::MmRect rect;       // the window's rectangle, millimetres from the page's top left corner
     float zoom = 1.0f;          // the page view's zoom the window is sized at
     quorvix::FontSetting font;  // the font and colour of inserted text
+    // What a signature needs beside its ink: its lines, key file and time stamp.
+    quorvix::SignatureSigning signing;
 };
 
 class IToolWindow {
@@ -37,9 +40,7 @@ public:
     // Lets the content go; the window keeps its place and visibility.
     virtual void EmptyContent() = 0;
     // The edit that writes the content into the document at place; none
-    // when there is nothing to write. The signature window makes none: a
-    // signature goes in by the signing road, with its time stamp, record
-    // and lines, which the controller's host runs.
+    // when there is nothing to write.
     virtual std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) = 0;
     // Reads the window's settings again, after the settings dialog's OK.
     virtual void ReloadSettings() {}

@@ -146,8 +146,9 @@ public:
     void OnNextView();
     void OnUpdateFirstPrevPage(CCmdUI& cmdUI);
     void OnUpdateNextLastPage(CCmdUI& cmdUI);
-    // Before the page view moves: offers to apply pending ink, then the hand
-    // tool, no rectangles, and the ink, text and signature windows closed.
+    // Before the page view moves: every window's pending work asked about
+    // for the page it lies on, then the hand tool, no rectangles, and every
+    // window closed.
     // With askPageNumber, first takes the page typed in the page box and
     // returns false (nothing closed) when the box is empty.
     bool LeavePage(bool askPageNumber = false, int* pPage = nullptr);
@@ -185,8 +186,9 @@ public:
     // has been told, and the command must not let the document out.
     bool OfferProtection();
     // Asks whether pending edits go into the document first (ChildViewSavePrompt.cpp):
-    // Yes applies the ink and the text, No leaves them. False when the user
-    // chose Cancel, which ends the command; the caller redraws the page.
+    // Yes writes what every tool window holds, No leaves it there. False
+    // when the user chose Cancel or what Yes was to write could not be
+    // written, which ends the command; the caller redraws the page.
     bool PromptSaveChanges();
 
     // --- handing the document to the mail program and the PDF viewer (ChildViewHandOver.cpp) ---
@@ -227,9 +229,8 @@ public:
     void StopInkRetryTimers();
 
     // --- signing (ChildViewSigning.cpp) ---
-    // Run by Enter while the signature window shows, and by the tool
-    // controller for the signature window's content.
-    // A hidden signature window is applied only when the user said Yes to it.
+    // The signature window's Accept: its strokes written by the signing
+    // road over its rectangle, a hidden window's only when bEvenHidden.
     void ApplySignature(bool bEvenHidden = false);
     // Shows the signing process's pending place: its page, and the
     // signature window over it, scrolled into sight. Run by the next-slot
@@ -327,7 +328,10 @@ private:
     int ShownPage() const override { return GetPageNum(); }
     float ShownZoom() const override { return GetZoom(); }
     void ShowEditedPage(ToolWindow window, int page) override;
-    void WriteSignature(bool evenHidden) override { ApplySignature(evenHidden); }
+    quorvix::SignatureSigning Signing() override;
+    void ToolGivenUp() override;
+    // A signature went in: the signing process goes on to its next place.
+    void OnSignatureWritten();
 
     // Cursors.
     QCursor m_hCursorGrab;

@@ -206,9 +206,10 @@ bool CChildView::SaveOnClose()
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
                       quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
-    // The program or the document is about to go, and a chosen picture with
-    // it: the user said to save the work.
-    m_tools.Apply(ToolWindow::Picture);
+    // The program or the document is about to go, and what the tool windows
+    // hold with it: the user said to save the work. What cannot be written
+    // keeps everything where it was.
+    if (!m_tools.WritePending()) return false;
     // Closing after a failed save would throw the edits away.
     return SaveDocumentAs(dlg.GetPathName()) != SaveResult::Failed;
 }

@@ -16,13 +16,12 @@ void CChildView::OnKeyUp(int key, Qt::KeyboardModifiers)
     if (focus && (focus == signature || signature->isAncestorOf(focus))) return;
     switch (key) {
         case Qt::Key_Escape:
-            signature->hide();
+            signature->OnClose();
             setFocus();
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            ApplySignature();
-            if (m_tools.Signature()) m_tools.Signature()->hide();
+            signature->OnAccept();
             setFocus();
             break;
         case Qt::Key_Backspace:

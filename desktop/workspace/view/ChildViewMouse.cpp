@@ -1,6 +1,8 @@
 // What the mouse does in each tool mode, and the cursor that says so.
 #include "ChildView.h"
 
+#include "TextPreview.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -59,10 +61,14 @@ bool CChildView::PagePointBoundsContain(QPointF pagePoint) const
 void CChildView::OnLButtonUp(const PageMouse&)
 {
     if (GetPageCount() <= 0) return;
-    if (m_tools.ToolMode() == TOOL_LOUPE)
+    if (m_tools.ToolMode() == TOOL_LOUPE) {
         OnZoomIn();
-    else if (m_tools.RectangleTool())
+    } else if (const std::optional<ToolWindow> window = m_tools.RectangleTool()) {
+        // The press gave the view the keyboard; the text box just placed
+        // takes it, so what the user types next goes into it.
+        if (m_bDragging && *window == ToolWindow::Text && m_tools.Text()) m_tools.Text()->setFocus();
         m_bDragging = false;
+    }
     m_bPanning = false;
     OnSetCursor();
 }

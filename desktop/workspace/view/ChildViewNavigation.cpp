@@ -114,9 +114,8 @@ void CChildView::OnEditFind()
 bool CChildView::SetViewTool(int toolMode)
 {
     StopInkRetryTimers();
-    // Typed text and a chosen picture are asked about as every other tool
-    // asks; Cancel keeps the tool in force. Ink is only hidden: it stays the
-    // user's, and the next tool, a page move or a save asks about it.
+    // What every tool window holds is asked about as every other tool asks;
+    // Cancel keeps the tool in force.
     if (!m_tools.TakeViewTool(toolMode)) return false;
     AllowTextSelection(toolMode == TOOL_SELECT);
     OnSetCursor();

@@ -1,6 +1,6 @@
 // Moving through the document: first, previous, next, last and numbered
-// page, previous and next view. Leaving a page offers to apply pending ink
-// and closes the tool windows that belong to the page.
+// page, previous and next view. Leaving a page asks about the work pending
+// in the tool windows, for the page it lies on, and closes them.
 #include "ChildView.h"
 
 #include "ViewHost.h"
@@ -33,7 +33,7 @@ std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
 
 bool CChildView::LeavePage(bool askPageNumber, int* pPage)
 {
-    if (!m_tools.OfferPageInk()) return false;
+    if (!m_tools.SettleAll(PendingOccasion::PageMove)) return false;
     if (askPageNumber) {
         *pPage = AskPageNumber();
         if (*pPage == -1) return false;
@@ -48,7 +48,7 @@ bool CChildView::OnLeavingPage()
     // The ink window lies over whatever page is shown: ink left in it would
     // end up on the next page. The other windows keep to their own page.
     if (!m_tools.HasPendingContent(ToolWindow::Ink)) return true;
-    if (!m_tools.OfferPageInk()) return false;
+    if (!m_tools.Settle(ToolWindow::Ink, PendingOccasion::PageMove)) return false;
     m_tools.LeaveInkPage();
     AllowTextSelection(false);
     OnSetCursor();

@@ -135,6 +135,7 @@ void CChildView::DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pag
 
 void CChildView::ShowEditedPage(ToolWindow window, int page)
 {
+    if (window == ToolWindow::Signature) OnSignatureWritten();
     // Until the page is rendered again from the document, the rendering
     // from before the edit stays on screen: ink just written stays over it
     // as its window showed it, so it never goes away in between.

@@ -7,15 +7,11 @@
 
 bool CChildView::PromptSaveChanges()
 {
-    // Strokes in the signature window count as an edit to ask about, though
-    // Yes does not apply them.
-    if (!m_document.IsModified() && InkStrokeCount() == 0 && SignatureStrokeCount() == 0) return true;
+    if (!m_document.IsModified() && !m_tools.HasPendingContent()) return true;
     const int answer = quorvix::QuorvixMessageBox(this, GetLangString(QStringLiteral("VD3")),
                                                   win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) return false;
-    if (answer == win::IDYES) {
-        ApplyInk();
-        ApplyText();
-    }
-    return true;
+    // What the user said to keep goes in before the document leaves, or the
+    // command stops with it still in its window.
+    return answer != win::IDYES || m_tools.WritePending();
 }

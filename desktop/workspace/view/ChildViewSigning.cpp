@@ -9,6 +9,8 @@
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <utility>
 
@@ -64,55 +66,49 @@ quorvix::TimeStampLines CChildView::MakeTimeStampLines()
     return m_pTimeStamp->Take(this, request);
 }
 
+quorvix::SignatureSigning CChildView::Signing()
+{
+    quorvix::SignatureSigning signing;
+    signing.m_strKeyFile = GetKeyFilePath();
+    quorvix::SignatureLineSettings& lines = signing.m_lines;
+    lines.m_bInsertTimeStamp = m_settings.m_bInsertTimeStamp;
+    lines.m_bInsertIdentificator = m_settings.m_bInsertIdentificator;
+    lines.m_bInsertText = m_settings.m_bInsertText;
+    lines.m_strSignatureID = m_settings.m_strSignatureID;
+    lines.m_strSignatureText = m_settings.m_strSignatureText;
+    lines.m_strSignFontFace = m_settings.m_signFont.face;
+    lines.m_nSignFontSize = m_settings.m_signFont.points;
+    lines.m_bSignFontBold = m_settings.m_signFont.bold;
+    lines.m_bSignFontItalic = m_settings.m_signFont.italic;
+    lines.m_crSignColor = m_settings.m_signFont.color;
+    // The time stamp is taken only once the document has taken the
+    // signature; the view may be gone by the time a stray edit runs.
+    signing.m_stamp = [view = QPointer<CChildView>(this)](quorvix::SignatureRequest& stamped) {
+        if (!view) return;
+        const quorvix::TimeStampLines lines = view->MakeTimeStampLines();
+        stamped.m_strSigningHeader = lines.m_strSigningHeader;
+        stamped.m_strTimeStampLine = lines.m_strTimeStampLine;
+    };
+    signing.m_warn = [view = QPointer<CChildView>(this)](const QString& text) {
+        quorvix::QuorvixMessageBox(view, text, win::MB_OK | win::MB_ICONWARNING);
+    };
+    signing.m_textOf = [view = QPointer<CChildView>(this)](const QString& key) {
+        return view ? view->GetLangString(key) : quorvix::BuiltInMessage(key);
+    };
+    return signing;
+}
+
 void CChildView::ApplySignature(bool bEvenHidden)
 {
-    CSignaturePreview* signature = m_tools.Signature();
-    if (!signature || (!bEvenHidden && !signature->isVisible())) return;
-    viewport()->repaint();
-    const QString inkText = signature->GetInkText();
-    if (inkText.isEmpty()) return;
+    m_tools.Apply(ToolWindow::Signature, bEvenHidden);
+}
 
-    quorvix::SignatureRequest request;
-    request.m_strInkText = inkText;
-    request.m_strKeyFile = GetKeyFilePath();
-    // The signature goes where its rectangle was drawn, whichever page shows now.
-    request.m_nPage = m_tools.EditPage();
-    request.m_rcSignature = m_tools.Rect(ToolWindow::Signature);
-    request.m_lines.m_bInsertTimeStamp = m_settings.m_bInsertTimeStamp;
-    request.m_lines.m_bInsertIdentificator = m_settings.m_bInsertIdentificator;
-    request.m_lines.m_bInsertText = m_settings.m_bInsertText;
-    request.m_lines.m_strSignatureID = m_settings.m_strSignatureID;
-    request.m_lines.m_strSignatureText = m_settings.m_strSignatureText;
-    request.m_lines.m_strSignFontFace = m_settings.m_signFont.face;
-    request.m_lines.m_nSignFontSize = m_settings.m_signFont.points;
-    request.m_lines.m_bSignFontBold = m_settings.m_signFont.bold;
-    request.m_lines.m_bSignFontItalic = m_settings.m_signFont.italic;
-    request.m_lines.m_crSignColor = m_settings.m_signFont.color;
-
-    // The time stamp is taken only once the document has taken the
-    // signature. A signature that did not go in changes nothing: the
-    // document is not signed, the process stays on its slot and the window
-    // keeps the strokes, so the user can try again (a protected document
-    // has told the user why).
-    const quorvix::SignatureOutcome outcome = quorvix::WriteSignature(
-        m_document, request,
-        [this](quorvix::SignatureRequest& stamped) {
-            const quorvix::TimeStampLines lines = MakeTimeStampLines();
-            stamped.m_strSigningHeader = lines.m_strSigningHeader;
-            stamped.m_strTimeStampLine = lines.m_strTimeStampLine;
-        },
-        this, [this](const QString& key) { return GetLangString(key); });
-    if (outcome != quorvix::SignatureOutcome::Signed) return;
-
+void CChildView::OnSignatureWritten()
+{
+    // A signature that did not go in changes nothing: the process stays on
+    // its slot and the window keeps the strokes, so the user can try again.
     if (m_signingProcess.Next()) SetTimer(IDT_NEXT_SIGNATURE_SLOT, kNextSlotDelayMs);
-
-    if (m_tools.Signature()) {
-        m_tools.Signature()->EmptyContent();
-        ParkToolWindow(*m_tools.Signature());
-    }
-    m_tools.SetRect(ToolWindow::Signature, {});
     quorvix::PauseSigning(100);
-    Redisplay();
 }
 
 void CChildView::PlaceSignatureSlot()

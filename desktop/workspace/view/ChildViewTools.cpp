@@ -49,6 +49,12 @@ void CChildView::OnDeviceText(const QString& text)
     if (m_tools.IsShown(ToolWindow::Signature)) m_tools.Signature()->ParseDeviceText(text);
 }
 
+void CChildView::ToolGivenUp()
+{
+    OnSetCursor();
+    viewport()->update();
+}
+
 void CChildView::StopInkRetryTimers()
 {
     KillTimer(IDT_PEN_RETRY);

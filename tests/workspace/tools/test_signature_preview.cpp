@@ -260,14 +260,19 @@ TEST_F(SignaturePreviewTest, ButtonsAcceptCloseAndClear)
     EXPECT_FALSE(window->isVisible());
 
     window->show();
-    Stroke(*window->Button(CSignaturePreview::IDC_CLOSE), {{5, 5}, {5, 5}});
-    EXPECT_FALSE(window->isVisible());
-    window->show();
-    EXPECT_EQ(window->GetStrokes().GetCount(), 1) << "closing keeps the strokes";
-
     Stroke(*window->Button(CSignaturePreview::IDC_CLEAR), {{5, 5}, {5, 5}});
     EXPECT_EQ(window->GetStrokes().GetCount(), 0);
     EXPECT_TRUE(window->isVisible());
+
+    // Closing cancels the signature: the strokes go with the window, and
+    // whoever owns the window hears of it.
+    int closed = 0;
+    window->SetCloseHandler([&] { ++closed; });
+    Stroke(*window, {{10, 10}, {20, 20}});
+    Stroke(*window->Button(CSignaturePreview::IDC_CLOSE), {{5, 5}, {5, 5}});
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->GetStrokes().GetCount(), 0);
+    EXPECT_EQ(closed, 1);
     // A click on an icon never starts a stroke in the window beneath.
     EXPECT_EQ(Raw(), "");
 }
@@ -332,7 +337,7 @@ TEST_F(SignaturePreviewTest, AReleaseWhosePressWentElsewhereDoesNothing)
     const Case cases[] = {
         {Qt::Key_Return, true, 1, 1},
         {Qt::Key_Enter, true, 1, 1},
-        {Qt::Key_Escape, true, 1, 0},
+        {Qt::Key_Escape, true, 0, 0},
         {Qt::Key_Backspace, false, 0, 0},
     };
     for (const Case& c : cases) {

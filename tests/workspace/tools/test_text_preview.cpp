@@ -11,11 +11,15 @@
 #include "varnodoc.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 namespace {
 
@@ -267,4 +271,71 @@ TEST_F(TextPreviewTest, LinesStandWhereTheLibraryWritesThem)
             EXPECT_NEAR(inBox[i].start, onPage[i].start, 2) << "line " << i;
         }
     }
+}
+
+namespace {
+
+// The lines the box shows, as its edit lays them out.
+QStringList EditLines(const QTextEdit& edit)
+{
+    QTextDocument& document = *edit.document();
+    document.documentLayout()->documentSize();
+    QStringList lines;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+    return lines;
+}
+
+}  // namespace
+
+// Text wider than the box breaks where the box breaks it and is written so:
+// the saved page holds the box's lines, none of them running past the box.
+TEST_F(TextPreviewTest, WritesLongTextInTheLinesTheBoxShows)
+{
+    const quorvix::MmRect box{30, 40, 75, 90};
+    const QRect at = quorvix::MmRectToView(box, 1.0, QPoint(0, 0));
+    QWidget page;
+    page.resize(at.right() + 100, at.bottom() + 100);
+    CTextPreview overlay(&page);
+    overlay.setGeometry(at);
+    overlay.SetBoxEdges(box.left, box.top);
+    overlay.SetText(QStringLiteral("THIS IS A LONG LINE OF TEXT THAT THE BOX BREAKS\nAND A SECOND ONE"));
+    page.show();
+
+    const QStringList written = overlay.ShownLines(box);
+    EXPECT_GT(written.size(), 3);
+    EXPECT_EQ(written, EditLines(*overlay.GetEdit()));
+
+    TestFolder folder;
+    fixtures::WritePdf(folder.Path("blank.pdf"), {});
+    const std::string out = folder.Path("written.pdf");
+    const QByteArray text = written.join(QStringLiteral("\r\n")).toUtf8();
+    ASSERT_EQ(InsertText(folder.Path("blank.pdf").c_str(), out.c_str(), box.left, box.top, box.right, box.bottom,
+                         "Arial", overlay.GetPointSize(), 0, 0, 0, 1, text.constData(), "test"),
+              1);
+    const auto document = pageview::PageDocument::FromFile(QString::fromStdString(out));
+    ASSERT_TRUE(document);
+    const QImage saved = document->Render(0, 96);
+    // The tops of the first line's letters stand above the box.
+    EXPECT_EQ(InkLines(saved, 0, at.top() - 20, saved.width(), at.bottom()).size(), std::size_t(written.size()));
+    for (int y = at.top() - 20; y < at.bottom(); ++y)
+        for (int x = at.right() + 1; x < saved.width(); ++x)
+            ASSERT_GE(qGray(saved.pixel(x, y)), 128) << "ink right of the box at " << x << ", " << y;
+}
+
+TEST_F(TextPreviewTest, TakesTheKeyboardWhenShown)
+{
+    m_page.show();
+    m_page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_page));
+    CTextPreview overlay(&m_page);
+    overlay.hide();
+    overlay.setGeometry(10, 10, 200, 80);
+    overlay.show();
+    EXPECT_TRUE(overlay.GetEdit()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    EXPECT_EQ(overlay.GetText(), QStringLiteral("typed"));
 }

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -403,7 +404,7 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
     };
     const Case cases[] = {
         {Qt::Key_Return, true, 0, 1},
-        {Qt::Key_Escape, true, 1, 0},
+        {Qt::Key_Escape, true, 0, 0},
         {Qt::Key_Backspace, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -430,3 +431,24 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
         EXPECT_EQ(fake.CallNames().count("InsertInk"), c.signs);
     }
 }
+
+namespace {
+
+// The press that starts a text box's rectangle gives the view the keyboard;
+// once the box is placed, typing goes into it without another click.
+TEST_F(ViewTest, TheTextBoxTakesTheKeyboardOnceDragged)
+{
+    view.activateWindow();
+    ASSERT_TRUE(WaitWithEvents([&] { return view.isActiveWindow(); }));
+    view.OnText();
+    // The press goes to the view as a click does: the view takes the focus.
+    view.viewport()->setFocus(Qt::MouseFocusReason);
+    Press(ViewOf({200, 300}));
+    Drag(ViewOf({400, 380}));
+    Release(ViewOf({400, 380}));
+    Settle();
+    ASSERT_TRUE(view.Tools().Text() && view.Tools().Text()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), view.Tools().Text()->GetEdit());
+}
+
+}  // namespace

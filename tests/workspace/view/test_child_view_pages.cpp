@@ -88,8 +88,8 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
         EXPECT_TRUE(view.Tools().Rect(ToolWindow::Signature).IsRectEmpty());
         EXPECT_EQ(view.Tools().Text(), nullptr);
         EXPECT_EQ(view.Tools().Signature(), nullptr);
-        // The picture is no page's yet: it stays.
-        EXPECT_NE(view.Tools().Picture(), nullptr);
+        // The picture window does not follow the user to another page.
+        EXPECT_EQ(view.Tools().Picture(), nullptr);
     }
     // Next View returns to where Previous View left.
     view.OnNextView();
@@ -107,7 +107,7 @@ TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
 }
 
 // How the user answers the ink question, and how the export fares on Yes.
-enum class InkAnswer { Yes, No, YesButInsertFails, YesButProtected };
+enum class InkAnswer { Yes, No, Cancel, YesButInsertFails, YesButProtected };
 
 class PageInkTest : public PagesTest {
 protected:
@@ -141,19 +141,21 @@ protected:
     {
         fake->results["InsertInk"] = answer == InkAnswer::YesButInsertFails ? 0 : 1;
         fake->results["IsDocumentProtected"] = answer == InkAnswer::YesButProtected ? 1 : 0;
+        if (answer == InkAnswer::Cancel) return win::IDCANCEL;
         return answer == InkAnswer::No ? win::IDNO : win::IDYES;
     }
 
     static bool Kept(InkAnswer answer)
     {
-        return answer == InkAnswer::YesButInsertFails || answer == InkAnswer::YesButProtected;
+        return answer == InkAnswer::Cancel || answer == InkAnswer::YesButInsertFails ||
+               answer == InkAnswer::YesButProtected;
     }
     // The ink question, and the protection message after it when Yes met a
     // protected document.
     static size_t Boxes(InkAnswer answer) { return answer == InkAnswer::YesButProtected ? 2 : 1; }
     static int InsertInkCallsFor(InkAnswer answer)
     {
-        return answer == InkAnswer::No || answer == InkAnswer::YesButProtected ? 0 : 1;
+        return answer == InkAnswer::No || answer == InkAnswer::Cancel || answer == InkAnswer::YesButProtected ? 0 : 1;
     }
 
     int InsertInkCalls() const { return int(fake->CallNames().count("InsertInk")); }
@@ -167,8 +169,8 @@ protected:
 TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails)
 {
     for (bool hidden : {false, true}) {
-        for (InkAnswer answer :
-             {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
+        for (InkAnswer answer : {InkAnswer::Yes, InkAnswer::No, InkAnswer::Cancel, InkAnswer::YesButInsertFails,
+                                 InkAnswer::YesButProtected}) {
             SCOPED_TRACE(testing::Message() << "hidden " << hidden << " answer " << int(answer));
             InkOnFirstPage(hidden);
             const int toolMode = view.Tools().ToolMode();
@@ -178,7 +180,7 @@ TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails
             EXPECT_EQ(boxes.Asked()[0].text,
                       "Current page has been modified.\nDo you want to save changes before continue?");
             EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
-            EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNO | win::MB_ICONQUESTION);
+            EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
             EXPECT_EQ(InsertInkCalls(), InsertInkCallsFor(answer));
             if (Kept(answer)) {
                 // Nothing is lost and nothing moves: the user can try again.
@@ -232,8 +234,8 @@ TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
         {"find on another page", [this] { view.FindTextA("Charlie"); }, 2},
     };
     for (const Move& move : moves) {
-        for (InkAnswer answer :
-             {InkAnswer::Yes, InkAnswer::No, InkAnswer::YesButInsertFails, InkAnswer::YesButProtected}) {
+        for (InkAnswer answer : {InkAnswer::Yes, InkAnswer::No, InkAnswer::Cancel, InkAnswer::YesButInsertFails,
+                                 InkAnswer::YesButProtected}) {
             SCOPED_TRACE(testing::Message() << move.name << " answer " << int(answer));
             InkOnFirstPage(false);
             AnswerBoxes boxes(Answer(answer));

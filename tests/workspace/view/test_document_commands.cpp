@@ -399,7 +399,7 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
     struct Case {
         const char* name;
         bool byName;
-        bool handFirst;  // the ink hidden by the hand tool before the open
+        bool handFirst;  // the hand tool chosen before the open
     };
     const Case cases[] = {
         {"File Open over the pen", false, false},
@@ -420,14 +420,26 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         view.Tools().Text()->SetText("typed");
         quorvix::AppendNewStroke(view.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
+        view.Tools().SetOverlayPage(0);
+        view.Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
+        view.Tools().SetRect(ToolWindow::Signature, {20, 60, 80, 90});
         boxAnswer = win::IDNO;
-        if (c.handFirst) view.OnHandTool();
+        if (c.handFirst) {
+            // The hand tool asks about each window itself, and No lets it go.
+            boxes.clear();
+            view.OnHandTool();
+            EXPECT_EQ(boxes.size(), 3u);
+        }
         boxes.clear();
         answer = second;
 
         c.byName ? view.OpenDocument(second) : view.OnFileOpen();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        if (c.handFirst) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        }
         ASSERT_EQ(view.GetPageCount(), 2);
 
         EXPECT_EQ(view.InkStrokeCount(), 0);
@@ -485,6 +497,8 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
          [&] {
              framed->OnText();
              framed->Tools().Text()->SetText("typed");
+             framed->Tools().SetOverlayPage(0);
+             framed->Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
          },
          [&] { return framed->Tools().Text() && framed->Tools().Text()->GetText() == "typed"; },
          [&] { EXPECT_FALSE(frame.close()); }},
@@ -495,6 +509,8 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
              framed->Tools().Picture()->OnOpenPicture();
              // The picture is read beside the window.
              WaitWithEvents([&] { return framed->Tools().Picture()->HasPicture(); });
+             framed->Tools().SetOverlayPage(0);
+             framed->Tools().SetRect(ToolWindow::Picture, {20, 20, 80, 40});
              answer = second;
          },
          [&] { return framed->Tools().Picture() && framed->Tools().Picture()->HasPicture(); },

@@ -108,16 +108,17 @@ TEST_F(PdaSignature, ShownWindowTakesTheLatestInkAndClears)
     EXPECT_EQ(StrokesOf(window.GetStrokes()), (std::vector<std::vector<InkPoint>>{{{10, 10}, {20, 20}}}));
 }
 
-TEST_F(PdaSignature, HiddenWindowDropsTheLines)
+TEST_F(PdaSignature, ClosedWindowDropsTheLines)
 {
     CSignaturePreview& window = OpenSignatureWindow();
     Receive("x10y10l0x20y20l0c0n2l0\r\n");
     window.OnClose();
     ASSERT_FALSE(window.isVisible());
+    EXPECT_EQ(window.GetStrokes().GetCount(), 0);
 
     Receive("<CLEAR>\r\nx1y1l0x2y2l0x3y3l1c0n2l0c0n2l1\r\n");
     EXPECT_EQ(frame->GetDeviceSocket()->GetPendingBytes(), 0);
-    EXPECT_EQ(StrokesOf(window.GetStrokes()), (std::vector<std::vector<InkPoint>>{{{10, 10}, {20, 20}}}));
+    EXPECT_EQ(window.GetStrokes().GetCount(), 0);
 }
 
 TEST_F(PdaSignature, StrokesWrittenOnThePadGoIntoTheWorkingCopy)

@@ -113,6 +113,10 @@ protected:
         AddStroke(Tools().Ink()->GetStrokes());
         Tools().Text()->SetText(QStringLiteral("hello"));
         AddStroke(Tools().Signature()->GetStrokes());
+        // Placed on the page, as their rectangles were dragged.
+        Tools().SetOverlayPage(0);
+        Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
+        Tools().SetRect(ToolWindow::Signature, {20, 60, 80, 90});
     }
 
     CCmdUI Update(UINT id)
@@ -178,27 +182,27 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          1,
          "hello",
          1},
-        {"Text: ink, then signature",
+        {"Text: ink, its own placed text, then signature",
          &CChildView::OnText,
          false,
          false,
-         {Yes, No},
-         {"VD22", "VD20"},
-         {"ink"},
+         {Yes, Yes, No},
+         {"VD22", "VD19", "VD20"},
+         {"ink", "text"},
          CToolController::TOOL_TEXT,
          0,
-         "hello",
+         "",
          0},
         {"Text with Save Ink Automatically: ink applied without a question",
          &CChildView::OnText,
          true,
          false,
-         {No},
-         {"VD20"},
+         {No, No},
+         {"VD19", "VD20"},
          {"ink"},
          CToolController::TOOL_TEXT,
          0,
-         "hello",
+         "",
          0},
         {"Signature: No to the ink, Cancel to the text",
          &CChildView::OnSignature,
@@ -222,16 +226,16 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          0,
          "",
          0},
-        {"Yes applies a signature closed with Esc",
-         &CChildView::OnText,
+        {"A signature closed with its close icon is gone: nothing asks about it",
+         &CChildView::OnPen,
          false,
          true,
-         {No, Yes},
-         {"VD22", "VD20"},
-         {"signature"},
-         CToolController::TOOL_TEXT,
-         0,
-         "hello",
+         {Yes},
+         {"VD19"},
+         {"text"},
+         CToolController::TOOL_INK,
+         1,
+         "",
          0},
     };
     for (const SettleCase& c : cases) {
@@ -254,7 +258,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
     }
 }
 
-TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutTypedTextAndAChosenPicture)
+TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutEveryWindow)
 {
     struct Case {
         const char* name;
@@ -282,6 +286,8 @@ TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutTypedTextAndAChosenPicture)
         fake->calls.clear();
         view.OnText();
         Tools().Text()->SetText(QStringLiteral("hello"));
+        Tools().SetOverlayPage(0);
+        Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
 
         Questions questions;
         questions.answers = {c.answer};
@@ -308,6 +314,8 @@ TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutTypedTextAndAChosenPicture)
     Tools().Picture()->OnOpenPicture();
     // The picture is read beside the window.
     ASSERT_TRUE(WaitWithEvents([&] { return Tools().Picture()->HasPicture(); }));
+    Tools().SetOverlayPage(0);
+    Tools().SetRect(ToolWindow::Picture, {20, 20, 80, 40});
     Questions questions;
     questions.answers = {No};
     view.OnHandTool();
@@ -423,7 +431,8 @@ TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
     view.OnSignature();
     check("signature", {{ID_TOOL_SIGNATURE, true, true}, {ID_TOOL_PICTURE, true, false}});
     Tools().Signature()->OnClose();
-    check("signature closed with Esc", {{ID_TOOL_SIGNATURE, true, false}, {ID_TOOL_CANCEL, false, false}});
+    check("signature closed with its close icon",
+          {{ID_TOOL_SIGNATURE, true, false}, {ID_TOOL_HAND, true, true}, {ID_TOOL_CANCEL, false, false}});
     view.OnText();
     check("text", {{ID_TOOL_TEXT, true, true}, {ID_TOOL_CANCEL, true, false}});
 
@@ -492,6 +501,8 @@ TEST_F(ToolCommandsTest, SignatureWindowAcceptAppliesThroughTheView)
 {
     view.OnSignature();
     AddStroke(Tools().Signature()->GetStrokes());
+    Tools().SetOverlayPage(0);
+    Tools().SetRect(ToolWindow::Signature, {20, 60, 80, 90});
     Tools().Signature()->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
     EXPECT_EQ(Written(*fake), std::vector<std::string>{"signature"});
     EXPECT_FALSE(Tools().Signature()->isVisible());

@@ -4,11 +4,14 @@
 // settings ask for; a failed signature changes nothing; a signing process
 // moves from slot to slot.
 #include "ChildView.h"
+#include "ChooserAnswerer.h"
+#include "ColorLabel.h"
 #include "FakeSigningLibrary.h"
 #include "FakeSntpServer.h"
 #include "FixedClock.h"
 #include "FrameWithView.h"
 #include "KeyFileMaker.h"
+#include "LanguageTexts.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -22,6 +25,7 @@
 #include "SignatureWriter.h"
 #include "SigningProgramFolder.h"
 #include "TestFolder.h"
+#include "TextPreview.h"
 #include "TimeStamp.h"
 #include "TimeStampTexts.h"
 #include "ViewTestSupport.h"
@@ -97,6 +101,19 @@ protected:
         return window;
     }
 
+    // Drags a rectangle over the shown page with the tool in force, as the
+    // user does with the mouse.
+    void DragBox(const quorvix::MmRect& rc)
+    {
+        const double perMm = 72.0 / 25.4;
+        const double height = view->Layout().pagePoints.height();
+        auto at = [&](int x, int y) { return view->PageToView({x * perMm, height - y * perMm}).toPoint(); };
+        Mouse(*view->viewport(), QEvent::MouseButtonPress, at(rc.left, rc.top), Qt::LeftButton);
+        Mouse(*view->viewport(), QEvent::MouseMove, at(rc.right, rc.bottom), Qt::LeftButton);
+        Mouse(*view->viewport(), QEvent::MouseButtonRelease, at(rc.right, rc.bottom), Qt::NoButton);
+        Settle();
+    }
+
     // The moment every signature of the tests is made.
     const std::chrono::system_clock::time_point signedAt = std::chrono::sys_days{std::chrono::March / 5 / 2024} +
                                                            std::chrono::hours(13) + std::chrono::minutes(7) +
@@ -116,9 +133,11 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CChildView* view = nullptr;
     std::vector<QString> boxes;
+    // The answer to "Save changes?"; every other question is answered No.
+    int saveChangesAnswer = win::IDNO;
     MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
         boxes.push_back(request.text);
-        return win::IDNO;
+        return request.text == quorvix::BuiltInMessage(QStringLiteral("MD1")) ? saveChangesAnswer : win::IDNO;
     }};
     // The signing waits pass at once.
     struct NoPause final : quorvix::ISigningPause {
@@ -181,6 +200,96 @@ TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
     EXPECT_EQ(library.GetSignaturesCount(working, ""), 2);
     EXPECT_EQ(library.IsSignatureValid(working, 2, "", keyFile), 1);
     EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
+}
+
+// A signature still in its window when the user answers Yes to "Save
+// changes?" before another document opens or the program ends goes in by
+// the signing road before the copy is saved.
+TEST_F(SigningTest, YesToSaveChangesWritesTheSignatureInTheWindow)
+{
+    const QString other = folder.QPath("other.pdf");
+    ASSERT_TRUE(pagefixture::WritePlain(other, {"Other"}));
+    for (const bool exiting : {false, true}) {
+        SCOPED_TRACE(exiting ? "exit" : "open");
+        CChildView& v = Build();
+        DrawSignature(0, {30, 40, 120, 80});
+        const QString saved = folder.QPath(exiting ? "exit.pdf" : "open.pdf");
+        boxes.clear();
+        saveChangesAnswer = win::IDYES;
+        ChooserAnswerer chooser(saved);
+        if (exiting)
+            frame->close();
+        else
+            frame->OpenDocumentInView(other);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), quorvix::BuiltInMessage(QStringLiteral("MD1")));
+        EXPECT_EQ(frame->isVisible(), !exiting);
+
+        EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString()), "");
+        CSigningLibrary& library = v.Document().SigningLibrary();
+        EXPECT_EQ(library.GetSignaturesCount(saved, ""), 1);
+        EXPECT_EQ(library.IsSignatureValid(saved, 1, "", keyFile), 1);
+        EXPECT_TRUE(PageText(saved, 1).contains(LocalLines().m_strTimeStampLine));
+        frame.reset();
+    }
+}
+
+// The window closed with its close icon takes its strokes and its rectangle
+// along; chosen again, it shows only over the next rectangle, and the
+// time-stamp line goes under the box the window shows.
+TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
+{
+    CChildView& v = Build();
+    v.OnSignature();
+    DragBox({100, 150, 180, 190});
+    CSignaturePreview* window = v.Tools().Signature();
+    ASSERT_TRUE(window && window->isVisible());
+    window->Button(CSignaturePreview::IDC_CLOSE)->clicked();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_HAND);
+    EXPECT_EQ(v.SignatureStrokeCount(), 0);
+
+    v.OnSignature();
+    Settle();
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1, 1));
+    const quorvix::MmRect rc{30, 60, 110, 100};
+    DragBox(rc);
+    Mouse(*window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i) Mouse(*window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
+    Mouse(*window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
+    window->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
+    ASSERT_TRUE(v.Document().IsSigned());
+
+    const QString working = v.Document().GetWorkingCopy();
+    EXPECT_EQ(fixtures::QpdfCheck(working.toStdString()), "");
+    EXPECT_GT(DarkPixels(working, 0, rc), DarkPixels(document, 0, rc) + 20);
+    const quorvix::MmRect under{rc.left, rc.bottom, rc.right, rc.bottom + 8};
+    EXPECT_GT(DarkPixels(working, 0, under), DarkPixels(document, 0, under) + 20);
+    const quorvix::MmRect corner{0, 0, 80, 10};
+    EXPECT_EQ(DarkPixels(working, 0, corner), DarkPixels(document, 0, corner));
+    EXPECT_TRUE(PageText(working, 1).contains(LocalLines().m_strTimeStampLine));
+}
+
+// Text wider than its box is written as the box shows it: in the lines the
+// box breaks it into, none of them past the box.
+TEST_F(SigningTest, TextWiderThanItsBoxIsWrittenInTheBoxsLines)
+{
+    CChildView& v = Build();
+    v.OnText();
+    const quorvix::MmRect rc{30, 60, 90, 120};
+    DragBox(rc);
+    CTextPreview* text = v.Tools().Text();
+    ASSERT_TRUE(text && text->isVisible());
+    const QString typed = QStringLiteral("This is a long line of text that runs on past the right edge of its box");
+    text->SetText(typed);
+    text->GetAcceptButton()->clicked();
+
+    const QString working = v.Document().GetWorkingCopy();
+    EXPECT_EQ(fixtures::QpdfCheck(working.toStdString()), "");
+    const QString written = PageText(working, 1).simplified();
+    EXPECT_TRUE(written.contains(typed)) << written.toStdString();
+    const quorvix::MmRect right{rc.right, rc.top, 210, rc.bottom};
+    EXPECT_EQ(DarkPixels(working, 0, right), DarkPixels(document, 0, right));
 }
 
 TEST_F(SigningTest, SettingsChooseTheLinesWritten)

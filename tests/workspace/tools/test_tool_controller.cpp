@@ -1,0 +1,376 @@
+// The tool controller's one rule for pending work, without a page view: a
+// host that only records, a document with the recording fake library, and
+// each tool window holding work. One table goes over window, event and
+// answer and says what each leaves in the document and on screen.
+#include "ChooserAnswerer.h"
+#include "DrawPreview.h"
+#include "FakeSigningLibrary.h"
+#include "InkText.h"
+#include "MessageBox.h"
+#include "PageMillimetres.h"
+#include "PicturePreview.h"
+#include "SignaturePreview.h"
+#include "TestFolder.h"
+#include "TextPreview.h"
+#include "ToolController.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Mode = CToolController::Mode;
+
+constexpr int Yes = win::IDYES;
+constexpr int No = win::IDNO;
+constexpr int Cancel = win::IDCANCEL;
+
+class NoPauses final : public quorvix::ISigningPause {
+public:
+    void Pause(int) override {}
+};
+
+// Answers every question with one answer and keeps the keys asked.
+class Questions final : public IDocumentMessages {
+public:
+    int ShowDocumentMessage(const QString& key, unsigned flags) override
+    {
+        asked.push_back(key.toStdString());
+        return (flags & win::MB_YESNOCANCEL) == win::MB_YESNOCANCEL ? answer : win::IDOK;
+    }
+    void ShowLibraryWarning(const QString&) override {}
+
+    int answer = Yes;
+    std::vector<std::string> asked;
+};
+
+class RecordingHost final : public IToolHost {
+public:
+    QWidget& ToolWindowParent() override { return page; }
+    int ShownPage() const override { return shownPage; }
+    float ShownZoom() const override { return 1.0f; }
+    const quorvix::ViewSettings& Settings() const override { return settings; }
+    void ShowEditedPage(ToolWindow, int) override {}
+    quorvix::SignatureSigning Signing() override
+    {
+        quorvix::SignatureSigning signing;
+        signing.m_lines.m_bInsertTimeStamp = true;
+        signing.m_stamp = [](quorvix::SignatureRequest& request) {
+            request.m_strSigningHeader = QStringLiteral("header");
+            request.m_strTimeStampLine = QStringLiteral("05.03.2024 14:07:09");
+        };
+        return signing;
+    }
+    void ToolGivenUp() override { ++givenUp; }
+
+    QWidget page;
+    int shownPage = 0;
+    quorvix::ViewSettings settings;
+    int givenUp = 0;
+};
+
+// The rectangle the text, signature and picture windows are dragged over.
+const quorvix::MmRect kBox{20, 30, 100, 60};
+
+class ToolControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.page.resize(800, 1000);
+        host.page.show();
+        QFile working(document.GetWorkingCopy());
+        ASSERT_TRUE(working.open(QIODevice::WriteOnly));
+        working.write("%PDF-1.4 document\n");
+        working.close();
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(dir.QPath("red.png")));
+    }
+
+    // The window's tool, with work in it, on page 1 (from 0: 0).
+    void GiveWork(ToolWindow window)
+    {
+        if (window == ToolWindow::Ink) {
+            ASSERT_TRUE(tools.OpenInk(CToolController::InkMode::Draw, QSize(600, 800)));
+            quorvix::AppendNewStroke(tools.Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {20, 20}};
+            return;
+        }
+        ASSERT_TRUE(tools.OpenRectangleTool(window));
+        tools.StartRectangle(window, QPoint(kBox.left, kBox.top), 0);
+        tools.GrowRectangle(window, QPoint(kBox.right, kBox.bottom));
+        switch (window) {
+            case ToolWindow::Text:
+                tools.Text()->SetText(QStringLiteral("hello"));
+                break;
+            case ToolWindow::Signature:
+                quorvix::AppendNewStroke(tools.Signature()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {20, 20}};
+                break;
+            case ToolWindow::Picture: {
+                ChooserAnswerer chooser(dir.QPath("red.png"));
+                tools.Picture()->OnOpenPicture();
+                break;
+            }
+            case ToolWindow::Ink:
+                break;
+        }
+    }
+
+    // The library's writes, by export, the signature's ink marked.
+    std::vector<std::string> Written() const
+    {
+        std::vector<std::string> written;
+        for (const FakeCall& call : fake.calls) {
+            if (call.name == "InsertInk") written.push_back(call.args[3] == "1" ? "signature" : "ink");
+            if (call.name == "InsertText") written.push_back("text");
+            if (call.name == "InsertImage") written.push_back("picture");
+        }
+        return written;
+    }
+    // The page (from 1) each write went to.
+    std::vector<std::string> WrittenPages() const
+    {
+        std::vector<std::string> pages;
+        for (const FakeCall& call : fake.calls) {
+            if (call.name == "InsertInk") pages.push_back(call.args[2].toStdString());
+            if (call.name == "InsertText") pages.push_back(call.args[11].toStdString());
+            if (call.name == "InsertImage") pages.push_back(call.args[8].toStdString());
+        }
+        return pages;
+    }
+
+    TestFolder dir;
+    NoPauses noPauses;
+    quorvix::ScopedFake<quorvix::ISigningPause> pauseFake{noPauses};
+    Questions questions;
+    CQuorvixDocument document{questions, dir.QPath()};
+    FakeSigningLibrary& fake = UseFakeLibrary(document);
+    RecordingHost host;
+    CToolController tools{host, document, questions};
+};
+
+const char* NameOf(ToolWindow window)
+{
+    switch (window) {
+        case ToolWindow::Ink:
+            return "ink";
+        case ToolWindow::Text:
+            return "text";
+        case ToolWindow::Signature:
+            return "signature";
+        case ToolWindow::Picture:
+            return "picture";
+    }
+    return "";
+}
+
+// The tool's own question, and what Yes writes.
+std::string QuestionOf(ToolWindow window)
+{
+    switch (window) {
+        case ToolWindow::Ink:
+            return "VD22";
+        case ToolWindow::Text:
+            return "VD19";
+        case ToolWindow::Signature:
+            return "VD20";
+        case ToolWindow::Picture:
+            return "VD21";
+    }
+    return "";
+}
+
+std::vector<std::string> WrittenBy(ToolWindow window)
+{
+    // A signature's time-stamp line goes below it.
+    if (window == ToolWindow::Signature) return {"signature", "text"};
+    return {NameOf(window)};
+}
+
+// What the document's own question ("Save changes?") does when a document
+// opens or the program ends: Yes writes the work, No lets it go with the
+// document, Cancel leaves everything.
+void DocumentQuestion(CToolController& tools, Questions& questions)
+{
+    if (!tools.HasPendingContent()) return;
+    questions.asked.push_back("MD1");
+    if (questions.answer == Cancel) return;
+    if (questions.answer == Yes && !tools.WritePending()) return;
+    tools.LeaveDocument();
+}
+
+struct Event {
+    const char* name;
+    std::function<void(CToolController&, Questions&, ToolWindow)> run;
+    // The question asked for the window; empty for its own question.
+    std::function<std::string(ToolWindow)> question;
+    // The tool after Yes and No.
+    std::function<int(ToolWindow)> modeAfter;
+};
+
+TEST_F(ToolControllerTest, EveryWindowAsksOnEveryEventAndDoesWhatTheAnswerSays)
+{
+    const auto own = [](ToolWindow window) { return QuestionOf(window); };
+    const Event events[] = {
+        {"another tool",
+         [](CToolController& t, Questions&, ToolWindow w) {
+             if (w == ToolWindow::Ink)
+                 t.OpenRectangleTool(ToolWindow::Text);
+             else
+                 t.OpenInk(CToolController::InkMode::Draw, QSize(600, 800));
+         },
+         own, [](ToolWindow w) { return w == ToolWindow::Ink ? Mode::TOOL_TEXT : Mode::TOOL_INK; }},
+        {"Hand", [](CToolController& t, Questions&, ToolWindow) { t.TakeViewTool(Mode::TOOL_HAND); }, own,
+         [](ToolWindow) { return Mode::TOOL_HAND; }},
+        {"Loupe", [](CToolController& t, Questions&, ToolWindow) { t.TakeViewTool(Mode::TOOL_LOUPE); }, own,
+         [](ToolWindow) { return Mode::TOOL_LOUPE; }},
+        {"Select", [](CToolController& t, Questions&, ToolWindow) { t.TakeViewTool(Mode::TOOL_SELECT); }, own,
+         [](ToolWindow) { return Mode::TOOL_SELECT; }},
+        {"page move",
+         [](CToolController& t, Questions&, ToolWindow) {
+             if (t.SettleAll(PendingOccasion::PageMove)) t.LeavePage();
+         },
+         [](ToolWindow w) { return w == ToolWindow::Ink ? std::string("VD18") : QuestionOf(w); },
+         [](ToolWindow) { return Mode::TOOL_HAND; }},
+        {"open or exit", [](CToolController& t, Questions& q, ToolWindow) { DocumentQuestion(t, q); },
+         [](ToolWindow) { return std::string("MD1"); }, [](ToolWindow) { return Mode::TOOL_HAND; }},
+    };
+    for (ToolWindow window : kToolWindows) {
+        for (const Event& event : events) {
+            for (int answer : {Yes, No, Cancel}) {
+                SCOPED_TRACE(testing::Message() << NameOf(window) << ", " << event.name << ", answer " << answer);
+                tools.CloseAll();
+                GiveWork(window);
+                const int modeBefore = tools.ToolMode();
+                ASSERT_TRUE(tools.HasPendingContent(window));
+                fake.calls.clear();
+                questions.asked.clear();
+                questions.answer = answer;
+
+                event.run(tools, questions, window);
+                EXPECT_EQ(questions.asked, std::vector<std::string>{event.question(window)});
+                if (answer == Cancel) {
+                    // Nothing written, nothing lost, nothing moved.
+                    EXPECT_TRUE(Written().empty());
+                    EXPECT_TRUE(tools.HasPendingContent(window));
+                    EXPECT_TRUE(tools.IsShown(window));
+                    EXPECT_EQ(tools.ToolMode(), modeBefore);
+                    continue;
+                }
+                if (answer == Yes) {
+                    EXPECT_EQ(Written(), WrittenBy(window));
+                    // On the page the work was made on.
+                    for (const std::string& page : WrittenPages()) EXPECT_EQ(page, "1");
+                } else {
+                    EXPECT_TRUE(Written().empty());
+                }
+                EXPECT_FALSE(tools.HasPendingContent(window));
+                EXPECT_FALSE(tools.IsShown(window));
+                // The window's work never waits unseen to be written later.
+                EXPECT_FALSE(tools.HasPendingContent());
+                EXPECT_EQ(tools.ToolMode(), event.modeAfter(window));
+            }
+        }
+    }
+}
+
+TEST_F(ToolControllerTest, CancelAndTheSignatureWindowsCloseLetTheWorkGoUnasked)
+{
+    for (ToolWindow window : kToolWindows) {
+        SCOPED_TRACE(NameOf(window));
+        tools.CloseAll();
+        GiveWork(window);
+        fake.calls.clear();
+        questions.asked.clear();
+        tools.CloseAll();
+        EXPECT_TRUE(questions.asked.empty());
+        EXPECT_TRUE(Written().empty());
+        EXPECT_FALSE(tools.HasPendingContent());
+        EXPECT_EQ(tools.Window(window), nullptr);
+        EXPECT_EQ(tools.ToolMode(), Mode::TOOL_HAND);
+    }
+
+    // The close icon cancels: the strokes go, the window closes, the tool
+    // becomes Hand, and no later tool asks about the strokes.
+    GiveWork(ToolWindow::Signature);
+    fake.calls.clear();
+    questions.asked.clear();
+    tools.Signature()->OnClose();
+    EXPECT_FALSE(tools.IsShown(ToolWindow::Signature));
+    EXPECT_EQ(tools.Signature()->GetStrokes().GetCount(), 0);
+    EXPECT_TRUE(tools.Rect(ToolWindow::Signature).IsRectEmpty());
+    EXPECT_EQ(tools.ToolMode(), Mode::TOOL_HAND);
+    EXPECT_EQ(host.givenUp, 1);
+    tools.OpenInk(CToolController::InkMode::Draw, QSize(600, 800));
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(ToolControllerTest, ASignatureGoesWhereItsBoxIsWithItsLinesUnderIt)
+{
+    GiveWork(ToolWindow::Signature);
+    tools.Signature()->OnAccept();
+    ASSERT_EQ(Written(), (std::vector<std::string>{"signature", "text"}));
+    // Stroke points 10 and 20 in the box's pixels, from its corner at 20 mm, 30 mm.
+    const FakeCall& ink = fake.calls[std::size_t(
+        std::find_if(fake.calls.begin(), fake.calls.end(), [](const FakeCall& c) { return c.name == "InsertInk"; }) -
+        fake.calls.begin())];
+    const int left = quorvix::PixelToPoint(quorvix::MmToPixels(kBox.left, 1.0) + 10);
+    const int top = quorvix::PixelToPoint(quorvix::MmToPixels(kBox.top, 1.0) + 10);
+    EXPECT_TRUE(ink.args[4].startsWith(QStringLiteral("x%1y%2l0").arg(left).arg(top))) << ink.args[4].toStdString();
+    const FakeCall& line = fake.calls.back();
+    ASSERT_EQ(line.name, "InsertText");
+    EXPECT_EQ(line.args.mid(2, 4), (QStringList{"20", "60", "100", "80"}));
+    EXPECT_EQ(line.args[12], "05.03.2024 14:07:09");
+    // Written, the window waits parked for the next rectangle.
+    EXPECT_FALSE(tools.HasPendingContent());
+    EXPECT_TRUE(tools.Rect(ToolWindow::Signature).IsRectEmpty());
+
+    // Chosen again, the window shows parked until a rectangle is dragged: a
+    // box the user sees is always the one written under.
+    fake.calls.clear();
+    GiveWork(ToolWindow::Signature);
+    tools.OpenRectangleTool(ToolWindow::Signature);
+    EXPECT_EQ(questions.asked.back(), "VD20");
+    EXPECT_EQ(tools.Signature()->geometry(), QRect(0, 0, 1, 1));
+}
+
+TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeSigningLibrary&)> arrange;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"protected", [](FakeSigningLibrary& f) { f.results["IsDocumentProtected"] = 1; }, {"VD23"}},
+        {"no library", [](FakeSigningLibrary& f) { f.libraryMissing = true; }, {"TW1"}},
+    };
+    for (const Case& c : cases) {
+        for (ToolWindow window : kToolWindows) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << NameOf(window));
+            FakeSigningLibrary& library = UseFakeLibrary(document);
+            c.arrange(library);
+            tools.CloseAll();
+            GiveWork(window);
+            questions.asked.clear();
+            EXPECT_FALSE(tools.WritePending());
+            EXPECT_EQ(questions.asked, c.told);
+            EXPECT_TRUE(tools.HasPendingContent(window));
+            // A tool change after Yes ends there too: the tool stays.
+            const int mode = tools.ToolMode();
+            questions.answer = Yes;
+            EXPECT_FALSE(tools.TakeViewTool(Mode::TOOL_HAND));
+            EXPECT_EQ(tools.ToolMode(), mode);
+            EXPECT_TRUE(tools.HasPendingContent(window));
+        }
+    }
+}
+
+}  // namespace
