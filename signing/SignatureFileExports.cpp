@@ -5,7 +5,7 @@
 #include "FormatTables.h"
 #include "SignatureRecord.h"
 #include "SignatureTag.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <algorithm>
 #include <string>

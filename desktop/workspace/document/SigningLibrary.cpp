@@ -1,6 +1,6 @@
 #include "SigningLibrary.h"
 
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <QByteArray>
 
