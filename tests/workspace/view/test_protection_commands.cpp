@@ -56,7 +56,7 @@ public:
         fake = &UseFakeLibrary(view->Document());
         // The document is stand-in bytes with the placeholder, not a PDF
         // document the check would let in.
-        view->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
+        view->Document().SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
         view->OpenDocument(path);
     }
     void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }
@@ -337,7 +337,7 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         CChildView* framed = nullptr;
         std::unique_ptr<CMainFrame> frame = MakeFrameWithView(app, framed);
         FakeSigningLibrary& library = UseFakeLibrary(framed->Document());
-        framed->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
+        framed->Document().SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
         frame->OpenDocumentInView(path);
         if (c.sign) {
             ASSERT_EQ(SignWithFake(framed->Document()), EditOutcome::Applied);
