@@ -10,6 +10,7 @@
 
 #include "DeviceKey.h"
 #include "FileBytes.h"
+#include "FileReplace.h"
 #include "FileWrite.h"
 #include "SettingsFile.h"
 #include "TextNumber.h"
@@ -119,7 +120,9 @@ std::error_code StoreDorvelFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     if (error) return error;
-    return ReplaceFile(path, WithSettingsFileValue(text, kDorvel, folder));
+    // A link keeps its link and the file it points to is replaced; a new
+    // file is made private.
+    return quorvix::ReplaceFile(path, WithSettingsFileValue(text, kDorvel, folder), quorvix::Keep::Durable, 0600);
 }
 
 }  // namespace quorvix::printer
