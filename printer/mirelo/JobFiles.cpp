@@ -12,7 +12,6 @@
 
 #include "DeviceSettings.h"
 #include "FileBytes.h"
-#include "FileReplace.h"
 #include "FileWrite.h"
 #include "JobCancel.h"
 #include "PrinterTempFolder.h"
@@ -69,18 +68,9 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 // corrupted, or be kept so.
 std::error_code CopyJob(int inputFd, const std::string& path)
 {
-    // The job's name must still be the plain file made for it: a link put in
-    // its place is refused, not followed.
-    struct stat info {};
+    quorvix::FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
     std::error_code error;
-    if (::lstat(path.c_str(), &info) != 0)
-        error = LastError();
-    else if (!S_ISREG(info.st_mode))
-        error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    // The copy replaces that empty file only once it is whole; a failed or
-    // cancelled copy leaves nothing else behind.
-    quorvix::FileReplacement out(path, quorvix::Keep::Durable, 0600);
-    if (!error) error = out.Error();
+    if (!out.IsOpen()) error = LastError();
     char buffer[kCopyBuffer];
     for (;;) {
         // The port may hold the input open without writing: a cancel must
@@ -99,9 +89,11 @@ std::error_code CopyJob(int inputFd, const std::string& path)
         if (got == 0) break;
         // After a failed write the input is still read to its end, so that
         // the port is not left writing to nobody.
-        if (!error) error = out.Write(buffer, static_cast<std::size_t>(got));
+        if (!error) error = WriteAll(out.Get(), std::string_view(buffer, static_cast<std::size_t>(got)));
     }
-    return error ? error : out.Commit();
+    if (!out.IsOpen()) return error;
+    const std::error_code finished = SyncAndClose(out);
+    return error ? error : finished;
 }
 
 bool IsFileNotEmpty(const std::string& path)
