@@ -5,7 +5,7 @@
 #include "ExportArguments.h"
 #include "ExportFrame.h"
 #include "ExportGuard.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include "pdfkit/Kit.h"
 

@@ -2,6 +2,8 @@
 // Format constants of signature records and key files. Every writer and reader
 // of records uses these same tables: changing any entry makes every record and
 // public key file written before unreadable. A golden test freezes them.
+#include "varnodoc/KeyFile.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -21,8 +23,7 @@ inline constexpr uint8_t kKeyCodeBase = 21;
 inline constexpr std::size_t kKeyLength = 36;
 inline constexpr std::size_t kTagLength = 25;
 
-// Key file layout.
-inline constexpr std::size_t kKeyFileSize = 2048;
+// Key file layout (its size: varnodoc/KeyFile.h).
 inline constexpr std::size_t kPublicKeyOffset = 11;
 inline constexpr std::size_t kCheckValueOffset = 2000;
 inline constexpr std::size_t kCheckValueLength = 48;  // SHA-384

@@ -8,7 +8,7 @@
 #include "InkStrokeReader.h"
 #include "RecordCarryOver.h"
 #include "SignatureRecord.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include "pdfkit/Kit.h"
 

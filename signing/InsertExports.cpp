@@ -4,7 +4,7 @@
 #include "ExportFrame.h"
 #include "ExportGuard.h"
 #include "InsertLayout.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include "pdfkit/Kit.h"
 

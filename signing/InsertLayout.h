@@ -4,7 +4,7 @@
 // handed to the kit.
 #include "ScreenUnits.h"
 #include "TextPlacement.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "RecordFields.h"
 #include "SignatureRecord.h"
 #include "SignatureTag.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include "pdfkit/Kit.h"
 

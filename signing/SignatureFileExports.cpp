@@ -5,7 +5,8 @@
 #include "FormatTables.h"
 #include "SignatureRecord.h"
 #include "SignatureTag.h"
-#include "varnodoc.h"
+#include "varnodoc/OutcomeTexts.h"
+#include "varnodoc/varnodoc.h"
 
 #include <algorithm>
 #include <string>
@@ -24,23 +25,19 @@ std::string_view OrEmpty(const char* text)
     return text ? std::string_view(text) : std::string_view();
 }
 
-constexpr std::string_view kCannotDecryptText =
-    "Signature hash cannot be decrypted. Probably, the Private key is not valid.";
-constexpr std::string_view kChecksumNotValidText = "Signature checksum is not valid.";
-
 std::string DecryptFileRecord(std::string_view record, std::string_view keyPath)
 {
     const varnodoc::OpenedRecord opened = varnodoc::OpenRecord(record, keyPath);
     if (opened.outcome != varnodoc::RecordOutcome::Opened) return std::string(opened.OutcomeText());
     const std::string& plain = opened.plaintext;
     const std::size_t separator = plain.find(varnodoc::kFieldSeparator);
-    if (separator == std::string::npos) return std::string(kCannotDecryptText);
+    if (separator == std::string::npos) return std::string(varnodoc::kCannotDecryptText);
     const std::string text = plain.substr(0, separator);
     std::string expected = varnodoc::MakeSignatureTag(text, keyPath);
     expected.resize(std::min(expected.size(), expected.find(',')));
     const std::string_view rest = std::string_view(plain).substr(separator + varnodoc::kFieldSeparator.size());
     // Characters after the tag are not compared.
-    if (!rest.starts_with(expected)) return std::string(kChecksumNotValidText);
+    if (!rest.starts_with(expected)) return std::string(varnodoc::kChecksumNotValidText);
     return text;
 }
 

@@ -2,17 +2,14 @@
 // Sealing and opening of signature records: the plaintext ("::"-joined fields
 // ending in the kind and the tag), zero-padded to whole blocks, encrypted with
 // Blowfish in ECB mode and written in base64 with CR LF line breaks.
+#include "varnodoc/OutcomeTexts.h"
+
 #include <string>
 #include <string_view>
 
 namespace varnodoc {
 
 class CSignatureKey;
-
-// Outcome texts of opening a record, as the exports return them.
-inline constexpr std::string_view kCannotLoadKeyText = "Cannot load the key.";
-inline constexpr std::string_view kKeyNotPrivateText = "The key is not private. Cannot extract the data.";
-inline constexpr std::string_view kKeyNotValidText = "BlowFish Key is not valid.";
 
 // The Blowfish key made from a key: the key written twice and cut to 56
 // characters. A key shorter than 28 characters is used as it is, which the

@@ -2,7 +2,7 @@
 // The library's warning box. A library on Linux cannot raise a message box by
 // itself, so the box goes to the handler the host registered with
 // SetWarningHandler; without one, caption and text go to standard error.
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <string>
 

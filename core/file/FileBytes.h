@@ -33,12 +33,20 @@ private:
     int m_fd = -1;
 };
 
-// Why an outside file was refused.
+// Why an outside file was refused: the first reasons are the file's own, as
+// OpenRegularFile tells them; the others are what the reader of a document
+// found in its bytes. Every part that opens a document tells the user from
+// this one list.
 enum class OutsideFileError {
     None,
-    Unreadable,  // missing, or no access
-    NotRegular,  // a FIFO, device, socket or folder
-    TooLarge,    // larger than maxBytes
+    Unreadable,      // missing, or no access
+    NotRegular,      // a FIFO, device, socket or folder
+    TooLarge,        // larger than maxBytes
+    Missing,         // no file of that name (told by whoever looked the name up)
+    NotPdf,          // not a PDF document
+    PasswordNeeded,  // locked by an open password
+    Damaged,         // a PDF document that cannot be read
+    NoPage,          // a PDF document without a page that can be shown
 };
 
 // The file opened for reading (blocking reads), told from the opened

@@ -1,11 +1,11 @@
 // Text of the pages: selection, extraction, saving and find.
 #include "CPagrelo.h"
 
-#include "FileBytes.h"
+#include "FileReplace.h"
 #include "PageDocument.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -59,19 +59,8 @@ bool CPagrelo::SaveText(const QString& text, const QString& suggestedName)
 {
     const QString path = m_dialogs->AskSaveTextPath(this, suggestedName);
     if (path.isEmpty()) return false;
-    // Written beside the target and renamed over it, so a failed write
-    // leaves an older file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // A text shorter than the write buffer reaches the disk only at the
-    // flush, and commit sees neither a flush nor a sync that failed (a full
-    // disk): it would rename a cut file over the old one.
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush() || !quorvix::SyncToDisk(file.handle())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A failed write leaves an older file as it was.
+    return !quorvix::ReplaceFile(QFile::encodeName(path).toStdString(), text.toUtf8().toStdString());
 }
 
 bool CPagrelo::SavePageText()

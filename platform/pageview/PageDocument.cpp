@@ -89,12 +89,12 @@ std::unique_ptr<PageDocument> PageDocument::FromFile(const QString& path, QStrin
     return std::unique_ptr<PageDocument>(new PageDocument(std::move(impl)));
 }
 
-DocumentFileState CheckDocumentFile(const QString& path)
+quorvix::OutsideFileError CheckDocumentFile(const QString& path)
 {
     return CheckDocumentFile(path, nullptr);
 }
 
-DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened)
+quorvix::OutsideFileError CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened)
 {
     if (opened) opened->reset();
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
@@ -103,22 +103,22 @@ DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDoc
         // anywhere near its start was never a PDF document.
         QFile file(path);
         const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(1024) : QByteArray();
-        return head.contains("%PDF-") ? DocumentFileState::Damaged : DocumentFileState::NotPdf;
+        return head.contains("%PDF-") ? quorvix::OutsideFileError::Damaged : quorvix::OutsideFileError::NotPdf;
     }
-    if (doc->isLocked()) return DocumentFileState::PasswordNeeded;
+    if (doc->isLocked()) return quorvix::OutsideFileError::PasswordNeeded;
     // One page that has a size is enough; the others show as they can.
     bool shown = false;
     for (int i = 0; i < doc->numPages() && !shown; ++i) {
         const std::unique_ptr<Poppler::Page> page = doc->page(i);
         shown = page && !page->pageSizeF().isEmpty();
     }
-    if (!shown) return DocumentFileState::NoPage;
+    if (!shown) return quorvix::OutsideFileError::NoPage;
     if (opened) {
         auto impl = std::make_unique<PageDocument::Impl>();
         impl->doc = std::move(doc);
         if (Prepare(impl->doc.get(), nullptr)) opened->reset(new PageDocument(std::move(impl)));
     }
-    return DocumentFileState::Readable;
+    return quorvix::OutsideFileError::None;
 }
 
 QSizeF PageDocument::PageSizePoints(int page) const

@@ -6,6 +6,8 @@
 // one thread at a time, so every call that reaches it takes the document's
 // lock, and what the view asks on every repaint (page count, page sizes) is
 // kept aside once known.
+#include "FileBytes.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -35,28 +37,21 @@ struct PageWord {
 // only the words touching it.
 QString WordsText(const std::vector<PageWord>& words, const QRectF& within = QRectF());
 
-// What a file on disk holds for the view, told before it is shown.
-enum class DocumentFileState {
-    Readable,        // a document with at least one page that can be shown
-    NotPdf,          // not a PDF document at all
-    PasswordNeeded,  // locked by an open password
-    Damaged,         // a PDF document that cannot be read
-    NoPage,          // a PDF document without a page that can be shown
-};
-
 class PageDocument;
 
 // Loads the system's font configuration, which the renderer and the window's
 // own text both read: done early on a thread of its own, neither waits for it.
 void LoadFontConfiguration();
 
-// Reads the file from disk (not into memory first), so a large document
-// costs nothing more than its structure.
-DocumentFileState CheckDocumentFile(const QString& path);
+// What a file on disk holds for the view, told before it is shown: None for
+// a document with at least one page that can be shown, else NotPdf,
+// PasswordNeeded, Damaged or NoPage. Reads the file from disk (not into
+// memory first), so a large document costs nothing more than its structure.
+quorvix::OutsideFileError CheckDocumentFile(const QString& path);
 // The same, and a readable file comes back in opened as the document to
 // show, so the check's reading is the only one. The document keeps the file
 // open, so it still reads what was checked after the file has been renamed.
-DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened);
+quorvix::OutsideFileError CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened);
 
 class PageDocument {
 public:
@@ -94,7 +89,7 @@ public:
     QList<QRectF> Find(int page, const QString& text) const;
 
 private:
-    friend DocumentFileState CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened);
+    friend quorvix::OutsideFileError CheckDocumentFile(const QString& path, std::unique_ptr<PageDocument>* opened);
     struct Impl;
     explicit PageDocument(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

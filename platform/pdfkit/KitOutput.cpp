@@ -22,13 +22,6 @@
 namespace pdfkit {
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path)
 {
     auto slash = path.rfind('/');
@@ -238,9 +231,7 @@ KitState::~KitState()
 
 void KitState::DiscardOutput()
 {
-    tempFile = quorvix::FileDescriptor();
-    if (!tempPath.empty()) ::unlink(tempPath.c_str());
-    tempPath.clear();
+    output.reset();
 }
 
 int Kit::BeginDocument(const std::string& path, std::string_view options)
@@ -262,28 +253,15 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     struct stat st {};
     if (path.empty() || NameOf(path).empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
         return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a file name");
-    // A short name of its own: the output's name with anything added could
-    // pass the length a file name may have.
-    std::string temp = FolderOf(path) + "/.pdfkit-XXXXXX";
-    quorvix::FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!file.IsOpen())
+    // The output is written to a new file beside it, so a failure before
+    // end_document leaves an older file of that name as it was.
+    auto output = std::make_unique<quorvix::FileReplacement>(path);
+    if (output->Error())
         return s.Fail(true, kErrCreateOutput, api,
-                      "could not open output file '" + path + "': " + std::strerror(errno));
-    // The final file gets the mode a plainly created file would get, or keeps
-    // the mode of the file it replaces. umask is read the only way there is.
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(file.Get(), mode);
+                      "could not open output file '" + path + "': " + output->Error().message());
 
     s.outputPath = path;
-    s.tempPath = temp;
-    s.tempFile = std::move(file);
+    s.output = std::move(output);
     s.encryption = std::move(encryption);
     s.info.clear();
     s.pages.clear();
@@ -307,12 +285,12 @@ void Kit::EndDocument(std::string_view options)
         s.DiscardOutput();
         s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + e.what());
     }
-    if (::rename(s.tempPath.c_str(), s.outputPath.c_str()) != 0) {
-        int error = errno;
+    // Only a file whose every byte is on the disk may replace the old one.
+    if (const std::error_code error = s.output->Commit()) {
         s.DiscardOutput();
-        s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + std::strerror(error));
+        s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + error.message());
     }
-    s.tempPath.clear();
+    s.DiscardOutput();
     s.pages.clear();
     s.info.clear();
     s.scope = Scope::Object;
@@ -346,7 +324,7 @@ void AssembleAndWrite(KitState& s, const std::string& description)
     base->getTrailer().replaceKey("/Info", base->makeIndirectObject(info));
     base->getRoot().removeKey("/Metadata");
 
-    DescriptorOutput output(description, s.tempFile.Get());
+    DescriptorOutput output(description, s.output->File().Get());
     QPDFWriter writer(*base);
     writer.setOutputPipeline(&output);
     writer.setPreserveEncryption(false);
@@ -363,8 +341,6 @@ void AssembleAndWrite(KitState& s, const std::string& description)
     writer.write();
     output.finish();
     if (output.Error() != 0) throw std::runtime_error(std::strerror(output.Error()));
-    // Only a file whose every byte is on the disk may replace the old one.
-    if (!quorvix::SyncToDisk(s.tempFile.Get()) || !s.tempFile.Close()) throw std::runtime_error(std::strerror(errno));
 }
 
 }  // namespace pdfkit

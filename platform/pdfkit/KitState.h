@@ -5,7 +5,7 @@
 #include "pdfkit/KitError.h"
 #include "pdfkit/PageFrame.h"
 
-#include "FileBytes.h"
+#include "FileReplace.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -75,8 +75,9 @@ struct KitState {
     std::string errmsg, apiname;
 
     Scope scope = Scope::Object;
-    std::string outputPath, tempPath;
-    quorvix::FileDescriptor tempFile;
+    std::string outputPath;
+    // The new output file until end_document renames it over outputPath.
+    std::unique_ptr<quorvix::FileReplacement> output;
     std::optional<Encryption> encryption;
     std::vector<InfoEntry> info;
     std::vector<OutputPage> pages;

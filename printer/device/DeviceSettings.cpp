@@ -10,8 +10,9 @@
 
 #include "DeviceKey.h"
 #include "FileBytes.h"
+#include "FileReplace.h"
 #include "FileWrite.h"
-#include "KeyFile.h"
+#include "SettingsFile.h"
 #include "TextNumber.h"
 
 namespace quorvix::printer {
@@ -21,7 +22,7 @@ namespace {
 // A whole number and nothing else, blanks around it allowed.
 std::optional<int32_t> ReadWholeNumber(std::string_view key, std::string_view name)
 {
-    const auto text = KeyFileValue(key, name);
+    const auto text = SettingsFileValue(key, name);
     if (!text) return std::nullopt;
     const auto parsed = quorvix::ParseNumber(*text);
     if (parsed.consumed == 0 || parsed.consumed != text->size()) return std::nullopt;
@@ -49,7 +50,7 @@ std::optional<std::string> ReadDeviceKey(QSettings::Scope scope)
 
 std::string ReadText(std::string_view key, std::string_view name, int bufferBytes)
 {
-    auto text = KeyFileValue(key, name);
+    auto text = SettingsFileValue(key, name);
     if (!text || text->size() >= static_cast<std::size_t>(bufferBytes)) return {};
     return *text;
 }
@@ -121,7 +122,9 @@ std::error_code StoreDorvelFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     if (error) return error;
-    return ReplaceFile(path, WithKeyFileValue(text, kDorvel, folder));
+    // A link keeps its link and the file it points to is replaced; a new
+    // file is made private.
+    return quorvix::ReplaceFile(path, WithSettingsFileValue(text, kDorvel, folder), quorvix::Keep::Durable, 0600);
 }
 
 }  // namespace quorvix::printer

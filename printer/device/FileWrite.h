@@ -22,10 +22,4 @@ std::error_code SyncAndClose(quorvix::FileDescriptor& file);
 // Flushes an existing file, written by someone else, to disk.
 std::error_code SyncFile(const std::string& path);
 
-// Gives the file these bytes: they are written to a new file beside it,
-// which is renamed over it only once it is whole. On failure the file stays
-// as it was and nothing else is left. A name that is a link keeps the link
-// and replaces the file it points to; a new file is made private.
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes);
-
 }  // namespace quorvix::printer

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "AboutDlg.h"
 #include "BrowseDialog.h"
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
+#include "DorvelAboutDlg.h"
 #include "MessageBox.h"
 #include "ModalDialog.h"
-#include "TempFolder.h"
+#include "PrinterTempFolder.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ void CDorvelDlg::OnBrowse()
 void CDorvelDlg::OnSysCommand(unsigned nID)
 {
     if ((nID & 0xFFF0u) != IDM_ABOUTBOX) return;
-    CAboutDlg about(this);
+    CDorvelAboutDlg about(this);
     win::RunModal(about);
 }
 

@@ -14,7 +14,7 @@
 #include "FileBytes.h"
 #include "FileWrite.h"
 #include "JobCancel.h"
-#include "TempFolder.h"
+#include "PrinterTempFolder.h"
 
 namespace quorvix::printer {
 

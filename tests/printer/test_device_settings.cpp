@@ -11,9 +11,9 @@
 
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
-#include "KeyFile.h"
+#include "PrinterTempFolder.h"
 #include "PrinterTestSupport.h"
-#include "TempFolder.h"
+#include "SettingsFile.h"
 #include "TestFolder.h"
 
 using namespace quorvix::printer;
@@ -106,7 +106,7 @@ TEST(KeyFile, ReadsEachValueAsItStands)
         {"", std::nullopt},
         {"\xff[\n=\n[]\n]\n", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(KeyFileValue(c.text, "PrintHandler"), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(SettingsFileValue(c.text, "PrintHandler"), c.expected) << c.text;
 }
 
 TEST(KeyFile, SettingAValueChangesOnlyItsLine)
@@ -128,9 +128,9 @@ TEST(KeyFile, SettingAValueChangesOnlyItsLine)
         {"[Other]\nx=1\n[General]\nFormat=2\n[Third]\n", "[Other]\nx=1\n[General]\nFormat=2\nDorvel=/new/\n[Third]\n"},
     };
     for (const auto& c : cases) {
-        const std::string after = WithKeyFileValue(c.before, kDorvel, "/new/");
+        const std::string after = WithSettingsFileValue(c.before, kDorvel, "/new/");
         EXPECT_EQ(after, c.after) << c.before;
-        EXPECT_EQ(KeyFileValue(after, kDorvel), "/new/") << c.before;
+        EXPECT_EQ(SettingsFileValue(after, kDorvel), "/new/") << c.before;
     }
 }
 

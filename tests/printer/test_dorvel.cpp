@@ -16,10 +16,10 @@
 #include "DeviceSettings.h"
 #include "DorvelDlg.h"
 #include "FileSizeLimit.h"
-#include "KeyFile.h"
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PrinterTestSupport.h"
+#include "SettingsFile.h"
 #include "TestFolder.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
     static std::optional<std::string> Stored()
     {
         const auto key = quorvix::printer::ReadDeviceKey(QSettings::UserScope);
-        return key ? quorvix::printer::KeyFileValue(*key, quorvix::printer::kDorvel) : std::nullopt;
+        return key ? quorvix::printer::SettingsFileValue(*key, quorvix::printer::kDorvel) : std::nullopt;
     }
 
     TestFolder m_root;

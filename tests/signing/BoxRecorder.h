@@ -1,6 +1,6 @@
 #pragma once
 // Answers the library's warning boxes in tests and keeps what they said.
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "InsertedContent.h"
 #include "PdfFixtures.h"
 #include "TestFolder.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "InsertedContent.h"
 #include "PdfFixtures.h"
 #include "TestFolder.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 namespace {
 

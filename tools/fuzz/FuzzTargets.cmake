@@ -20,7 +20,7 @@ function(quorvix_add_fuzz_seed_test)
     ${CMAKE_SOURCE_DIR}/tools/keygen/KeyFileMaker.cpp)
   add_executable(${F_NAME} ${QUORVIX_FUZZ_DIR}/${F_FUZZER} ${QUORVIX_FUZZ_DIR}/seed_runner.cpp ${QUORVIX_FUZZ_SOURCES})
   target_include_directories(${F_NAME} PRIVATE
-    ${CMAKE_SOURCE_DIR}/core/ink ${CMAKE_SOURCE_DIR}/core/file ${CMAKE_SOURCE_DIR}/core/text ${CMAKE_SOURCE_DIR}/core/digest ${CMAKE_SOURCE_DIR}/signing ${CMAKE_SOURCE_DIR}/tools/keygen
+    ${CMAKE_SOURCE_DIR}/core/ink ${CMAKE_SOURCE_DIR}/core/file ${CMAKE_SOURCE_DIR}/core/text ${CMAKE_SOURCE_DIR}/core/digest ${CMAKE_SOURCE_DIR}/signing ${CMAKE_SOURCE_DIR}/signing/include ${CMAKE_SOURCE_DIR}/tools/keygen
     ${CMAKE_SOURCE_DIR}/platform/pdfkit/include)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(${F_NAME} PRIVATE -fsanitize=address,undefined)

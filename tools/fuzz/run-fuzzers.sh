@@ -35,7 +35,7 @@ sources=(
   "$here"/core/file/FileBytes.cpp "$here"/platform/pdfkit/OptionList.cpp
   "$here"/core/time/*.cpp "$here"/platform/netif/NetInterfaces.cpp
 )
-includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/file" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include" -I"$here/platform/netif" -I"$here/core/seam")
+includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/file" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/signing/include" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include" -I"$here/platform/netif" -I"$here/core/seam")
 
 status=0
 for target in "${targets[@]}"; do

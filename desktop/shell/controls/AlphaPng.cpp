@@ -1,8 +1,5 @@
 #include "AlphaPng.h"
 
-#include "ShellResources.h"
-
-#include <QFile>
 #include <QImage>
 
 #include <png.h>
@@ -127,14 +124,6 @@ std::array<std::unique_ptr<AlphaImage>, 3> DecodeAlphaPngLooks(const QByteArray&
     for (int mode : {kAlphaNormal, kAlphaDarkened, kAlphaGrey})
         looks[mode] = InLook(std::make_unique<AlphaImage>(*straight), mode);
     return looks;
-}
-
-std::unique_ptr<AlphaImage> LoadPngResource(unsigned id, int mode)
-{
-    quorvix::InitShellResources();
-    QFile file(QStringLiteral(":/png/%1.png").arg(id));
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    return DecodeAlphaPng(file.readAll(), mode);
 }
 
 void DrawAlphaImage(QImage& dc, int x, int y, int width, int height, const AlphaImage& image, int srcX, int srcY)

@@ -34,9 +34,6 @@ std::unique_ptr<AlphaImage> DecodeAlphaPng(const QByteArray& bytes, int mode);
 // DecodeAlphaPng would give for each.
 std::array<std::unique_ptr<AlphaImage>, 3> DecodeAlphaPngLooks(const QByteArray& bytes);
 
-// The PNG resource with that id among the program's resources (":/png/<id>.png").
-std::unique_ptr<AlphaImage> LoadPngResource(unsigned id, int mode);
-
 // Blends the image's rectangle starting at (srcX, srcY) onto dc at (x, y).
 // dc must be in a 32-bit RGB format.
 void DrawAlphaImage(QImage& dc, int x, int y, int width, int height, const AlphaImage& image, int srcX, int srcY);

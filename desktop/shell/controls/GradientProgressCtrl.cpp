@@ -49,12 +49,6 @@ void CGradientProgressCtrl::SetRange(int lower, int upper)
     update();
 }
 
-void CGradientProgressCtrl::GetRange(int& lower, int& upper) const
-{
-    lower = m_nLower;
-    upper = m_nUpper;
-}
-
 int CGradientProgressCtrl::SetPlatformPos(int pos)
 {
     const int previous = m_nPos;
@@ -68,20 +62,6 @@ int CGradientProgressCtrl::SetPos(int pos)
     int previous = 0;
     if (MovePos(pos, false, previous)) return previous;
     return SetPlatformPos(pos);
-}
-
-int CGradientProgressCtrl::OffsetPos(int amount)
-{
-    int previous = 0;
-    if (MovePos(amount, true, previous)) return previous;
-    return SetPlatformPos(m_nPos + amount);
-}
-
-int CGradientProgressCtrl::SetStep(int step)
-{
-    const int previous = m_nStep;
-    m_nStep = step;
-    return previous;
 }
 
 int CGradientProgressCtrl::StepIt()

@@ -28,11 +28,8 @@ public:
     // The usual progress bar calls. The position always stays inside the
     // range, as the platform's bar keeps it; each returns the previous position.
     void SetRange(int lower, int upper);
-    void GetRange(int& lower, int& upper) const;
     int GetPos() const { return m_nPos; }
     int SetPos(int pos);
-    int OffsetPos(int amount);
-    int SetStep(int step);
     int StepIt();
 
     // Colours are 0x00BBGGRR. Two colours, or one twice when the second is 0.

@@ -27,7 +27,7 @@ std::vector<QWidget*> FocusableIn(QWidget* root)
 
 }  // namespace
 
-CTabPageDlg::CTabPageDlg(int nTemplateId, QWidget* parent) : QDialog(parent), m_nTemplateId(nTemplateId)
+CTabPageDlg::CTabPageDlg(int /*nTemplateId*/, QWidget* parent) : QDialog(parent)
 {
     // A page is a child window from the start, never a window of its own.
     setWindowFlags(Qt::Widget);
@@ -120,11 +120,6 @@ int CPageTabCtrl::AddPage(const QString& text, int32_t value, QWidget* page)
 int CPageTabCtrl::GetItemCount() const
 {
     return m_tabBar->count();
-}
-
-int CPageTabCtrl::GetCurSel() const
-{
-    return m_tabBar->currentIndex();
 }
 
 void CPageTabCtrl::SetCurSel(int index)

@@ -23,18 +23,15 @@ class QTabBar;
 class CTabPageDlg : public QDialog {
     Q_OBJECT
 public:
+    // The template id names the page as its hosts know it; the page itself
+    // needs nothing of it.
     CTabPageDlg(int nTemplateId, QWidget* parent);
-
-    int TemplateId() const { return m_nTemplateId; }
 
     void accept() override {}
     void reject() override {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    int m_nTemplateId;
 };
 
 class CPageTabCtrl : public QWidget {
@@ -56,7 +53,6 @@ public:
     void SetImageList(const QList<QIcon>& images) { m_images = images; }
 
     int GetItemCount() const;
-    int GetCurSel() const;
     // Chooses a tab as a click on it does.
     void SetCurSel(int index);
     QWidget* GetPage(int index) const;

@@ -14,6 +14,7 @@
 #include "SettingsStore.h"
 #include "ShellResources.h"
 #include "TextNumber.h"
+#include "varnodoc/KeyFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,6 @@ constexpr std::array<Indicator, 3> kIndicators{{
 // are refreshed as they open.
 constexpr int kIdleUpdateMs = 250;
 constexpr int kApplyLanguageMs = 200;
-constexpr qint64 kKeyFileSize = 2048;
 constexpr int kEndingRetryMs = 50;
 
 QRect PrimaryScreen()
@@ -214,7 +214,7 @@ QString CMainFrame::FindSignatureKeyFile()
         const QFileInfoList found =
             folder.entryInfoList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden, QDir::Name);
         // Only the first match counts, as it always has.
-        if (!found.isEmpty() && (found.first().size() & 0xFFFFFFFF) == kKeyFileSize) {
+        if (!found.isEmpty() && (found.first().size() & 0xFFFFFFFF) == qint64(varnodoc::kKeyFileSize)) {
             m_strKeyFile = found.first().absoluteFilePath();
             break;
         }

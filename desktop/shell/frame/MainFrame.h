@@ -96,7 +96,6 @@ public:
     const QString& GetKeyFilePath() const override { return m_strKeyFile; }
     const QString& GetLanguage() const { return m_strLanguage; }
     UINT GetLanguageId() const { return m_nLangId; }
-    IDocumentView* GetView() const { return m_pView; }
     CMainToolBar* GetMainToolBar() const { return m_wndToolBar; }
     CMainToolBar* GetEditBar() const { return m_wndEditBar; }
     CCommandActions& Actions() { return m_actions; }

@@ -1,5 +1,6 @@
 // The main frame's menu and interface language: the language menu, the
 // translated menu, the status prompts and tool tips, the message texts.
+#include "CommandTexts.h"
 #include "DocumentView.h"
 #include "FrameResources.h"
 #include "IconResources.h"

@@ -1,9 +1,7 @@
 #pragma once
 // The built-in English texts and the rules by which a language file replaces
-// them: status prompts and tool tips by command id, message and dialog texts
-// by key.
-#include "CommandIds.h"
-
+// them: message and dialog texts by key (the commands' own texts are the
+// command layer's).
 #include <QString>
 
 #include <functional>
@@ -12,18 +10,6 @@
 namespace quorvix {
 
 inline const QString kEnglish = QStringLiteral("English");
-
-// One "StatusStrings" key and the command it serves.
-struct StatusKey {
-    const char* key;
-    UINT nID;
-};
-// SS1 to SS43 in file order.
-std::span<const StatusKey> StatusKeys();
-
-// The English string resource of a command id: the status prompt, "\n", the
-// tool tip. Empty when the id has none.
-QString LoadStringResource(UINT nID);
 
 // One "Messages" key and its built-in English text.
 struct MessageKey {

@@ -2,6 +2,7 @@
 
 #include "DocumentSeal.h"
 #include "FileLink.h"
+#include "FileReplace.h"
 #include "TempFolder.h"
 
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cstdio>
@@ -37,55 +37,27 @@ QString NameBeside(const QString& target)
 
 // Copies at most maxBytes (no bound when negative): a file that grows past
 // its bound while it is read is refused, not copied in part.
-bool CopyBytes(QFile& in, QFileDevice& out, qint64 maxBytes)
+std::error_code CopyBytes(QFile& in, const FileDescriptor& out, qint64 maxBytes)
 {
     constexpr qint64 kChunk = 1 << 16;
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 got = in.read(buffer.data(), kChunk);
-        if (got < 0) return false;
-        if (got == 0) break;
+        if (got < 0) return std::make_error_code(std::errc::io_error);
+        if (got == 0) return {};
         total += got;
-        if (maxBytes >= 0 && total > maxBytes) return false;
-        if (out.write(buffer.constData(), got) != got) return false;
+        if (maxBytes >= 0 && total > maxBytes) return std::make_error_code(std::errc::file_too_large);
+        if (!WriteAll(out.Get(), buffer.constData(), std::size_t(got))) return {errno, std::generic_category()};
     }
-    // The last bytes may still wait in the buffer; a failure to write them
-    // (a full disk) shows only here.
-    return out.flush();
 }
 
 // Writes what in holds to a new file beside target and renames it over
-// target. A file the user keeps goes to the disk before the rename, so a
-// crash leaves either the old file or the new one whole. The private copies
-// need no such wait: a crash takes them with it anyway.
+// target, so a failed copy leaves the old file as it was.
 bool CopyInto(QFile& in, const QString& target, qint64 maxBytes, Keep keep)
 {
-    if (keep == Keep::Durable) {
-        // QSaveFile writes a new, exclusively created file beside the target
-        // and renames it over the target on commit; cancelled, it leaves no
-        // trace. Its own sync at commit ignores a failure, so the sync is
-        // made and checked here.
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly)) return false;
-        if (!CopyBytes(in, out, maxBytes) || !SyncToDisk(out.handle())) {
-            out.cancelWriting();
-            return false;
-        }
-        return out.commit();
-    }
-    QFile out;
-    for (int attempt = 0; !out.isOpen(); ++attempt) {
-        if (attempt == 100) return false;
-        out.setFileName(NameBeside(target));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !out.exists()) return false;
-    }
-    bool written = CopyBytes(in, out, maxBytes);
-    out.close();
-    written = written && out.error() == QFileDevice::NoError;
-    if (written && RenameOver(out.fileName(), target)) return true;
-    out.remove();
-    return false;
+    const FileWriter copy = [&](const FileDescriptor& out) { return CopyBytes(in, out, maxBytes); };
+    return !ReplaceFile(Native(target).toStdString(), copy, keep);
 }
 
 bool SameFile(const QString& a, const QString& b)

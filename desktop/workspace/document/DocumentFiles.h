@@ -8,6 +8,7 @@
 // of the last edit and the undo history's snapshots are hard links of one
 // another, and would change together.
 #include "FileBytes.h"
+#include "FileReplace.h"
 #include "SigningLibrary.h"
 
 #include <QDateTime>
@@ -16,11 +17,6 @@
 #include <functional>
 
 namespace quorvix {
-
-// How far a replaced file must be safe: a file the user keeps reaches the
-// disk before it replaces the old one; the private copies of this process
-// do not wait for the disk, since a crash takes them with it anyway.
-enum class Keep { Durable, Private };
 
 // Copies source over target through a new file in target's folder and a
 // rename; false (and target untouched) when anything fails.

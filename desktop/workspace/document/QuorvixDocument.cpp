@@ -47,39 +47,12 @@ EditOutcome OutcomeOf(CDocumentFiles::EditResult result)
     return EditOutcome::Failed;
 }
 
-OpenError FromOutsideFile(quorvix::OutsideFileError error)
-{
-    switch (error) {
-        case quorvix::OutsideFileError::None:
-            return OpenError::None;
-        case quorvix::OutsideFileError::Unreadable:
-            return OpenError::Unreadable;
-        case quorvix::OutsideFileError::NotRegular:
-            return OpenError::NotRegular;
-        case quorvix::OutsideFileError::TooLarge:
-            return OpenError::TooLarge;
-    }
-    return OpenError::Unreadable;
-}
-
-OpenError CheckWithPageView(const QString& path, std::shared_ptr<pageview::PageDocument>& opened)
+quorvix::OutsideFileError CheckWithPageView(const QString& path, std::shared_ptr<pageview::PageDocument>& opened)
 {
     std::unique_ptr<pageview::PageDocument> reading;
-    const pageview::DocumentFileState state = pageview::CheckDocumentFile(path, &reading);
+    const quorvix::OutsideFileError error = pageview::CheckDocumentFile(path, &reading);
     opened = std::move(reading);
-    switch (state) {
-        case pageview::DocumentFileState::Readable:
-            return OpenError::None;
-        case pageview::DocumentFileState::NotPdf:
-            return OpenError::NotPdf;
-        case pageview::DocumentFileState::PasswordNeeded:
-            return OpenError::PasswordNeeded;
-        case pageview::DocumentFileState::Damaged:
-            return OpenError::Damaged;
-        case pageview::DocumentFileState::NoPage:
-            return OpenError::NoPage;
-    }
-    return OpenError::Damaged;
+    return error;
 }
 
 }  // namespace
@@ -102,8 +75,9 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy, bool afresh)
     // The new document replaces the working copy only once it can be shown;
     // until then the current one stays.
     m_opened.reset();
-    quorvix::OutsideFileError fileError = quorvix::OutsideFileError::None;
-    OpenError checked = OpenError::None;
+    using quorvix::OutsideFileError;
+    OutsideFileError fileError = OutsideFileError::None;
+    OutsideFileError checked = OutsideFileError::None;
     bool begun = false;
     std::unique_ptr<quorvix::ReadAhead> ahead = m_bOwnCheck ? quorvix::TakeReadAhead(path) : nullptr;
     if (ahead) {
@@ -114,17 +88,18 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy, bool afresh)
     } else {
         const auto check = [this, &checked](const QString& opened) {
             if (m_check) checked = m_check(opened);
-            return checked == OpenError::None;
+            return checked == OutsideFileError::None;
         };
         begun = m_files.BeginOpening(path, pageview::PageDocument::kMaxFileBytes, &fileError, check);
     }
-    m_openError = checked != OpenError::None ? checked : FromOutsideFile(fileError);
+    m_openError = checked != OutsideFileError::None ? checked : fileError;
     // "Cannot be read" would send the user looking for a permission when
     // the name is what is wrong.
-    if (m_openError == OpenError::Unreadable && !QFileInfo::exists(path)) m_openError = OpenError::Missing;
+    if (m_openError == OutsideFileError::Unreadable && !QFileInfo::exists(path))
+        m_openError = OutsideFileError::Missing;
     if (!begun) {
         m_opened.reset();
-        if (m_openError == OpenError::None) m_openError = OpenError::Unreadable;
+        if (m_openError == OutsideFileError::None) m_openError = OutsideFileError::Unreadable;
         return false;
     }
     m_bOpeningShown = copy == OpeningCopy::AfterShowing;
@@ -135,7 +110,7 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy, bool afresh)
     if (!m_bOpeningShown && !m_files.FinishOpening()) {
         // Nothing of the new document stays; the current one is as it was.
         m_opened.reset();
-        m_openError = OpenError::Unreadable;
+        m_openError = quorvix::OutsideFileError::Unreadable;
         return false;
     }
     m_strOriginalPath = path;
@@ -157,7 +132,7 @@ void CQuorvixDocument::OpeningFinished(bool copied)
         // on, and the one before is no longer shown.
         m_history.Clear();
         m_files.DeleteWorkingCopy();
-        m_openError = OpenError::Unreadable;
+        m_openError = quorvix::OutsideFileError::Unreadable;
         m_protection.reset();
     }
 }

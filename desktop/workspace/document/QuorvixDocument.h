@@ -33,22 +33,9 @@ public:
     virtual void ShowLibraryWarning(const QString& text) = 0;
 };
 
-// Why a document did not open.
-enum class OpenError {
-    None,
-    Missing,         // no file of that name
-    Unreadable,      // no access, or a read that failed
-    NotRegular,      // a FIFO, device, socket or folder
-    TooLarge,        // more than the page view can hold
-    NotPdf,          // not a PDF document
-    PasswordNeeded,  // locked by an open password
-    Damaged,         // a PDF document that cannot be read
-    NoPage,          // a PDF document without a page that can be shown
-};
-
 // Looks at a document copied in for opening: None lets it replace the
 // working copy.
-using DocumentCheck = std::function<OpenError(const QString& path)>;
+using DocumentCheck = std::function<quorvix::OutsideFileError(const QString& path)>;
 
 // The edits the view makes; each kind records its own way (Apply).
 enum class EditKind { Ink, Text, Picture, Signature };
@@ -137,7 +124,9 @@ public:
     // opened). Only a regular file the page view can hold and show (a PDF
     // document, not locked, with a page to show) is opened; a refused one
     // changes nothing and leaves no file behind.
-    OpenError GetOpenError() const { return m_openError; }
+    // Why the last document did not open (TooLarge: more than the page view
+    // can hold); None when it did.
+    quorvix::OutsideFileError GetOpenError() const { return m_openError; }
     // The check of a document to open: the page view's own by default.
     // Tests whose documents are stand-in bytes accept them all.
     void SetDocumentCheck(DocumentCheck check)
@@ -261,7 +250,7 @@ private:
     std::optional<bool> m_protection;
     bool m_bTextExtracted = false;
     CDocumentFiles m_files;
-    OpenError m_openError = OpenError::None;
+    quorvix::OutsideFileError m_openError = quorvix::OutsideFileError::None;
     CDocHistory m_history;
     std::unique_ptr<CSigningLibrary> m_pSigningLibrary;
 };

@@ -36,7 +36,7 @@ CReadAheadScope::CReadAheadScope(int argc, char** argv, double dpi)
         if (!ahead->file.IsOpen()) return;
         std::unique_ptr<pageview::PageDocument> reading;
         const QString opened = QFile::decodeName(DescriptorName(ahead->file.Get()).c_str());
-        if (pageview::CheckDocumentFile(opened, &reading) != pageview::DocumentFileState::Readable || !reading) return;
+        if (pageview::CheckDocumentFile(opened, &reading) != OutsideFileError::None || !reading) return;
         reading->KeepRendering(0, dpi, reading->Render(0, dpi));
         ahead->document = std::move(reading);
         m_result = std::move(ahead);

@@ -1,10 +1,12 @@
 #include "SigningLibrary.h"
 
-#include "varnodoc.h"
+#include "varnodoc/OutcomeTexts.h"
+#include "varnodoc/varnodoc.h"
 
 #include <QByteArray>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -190,4 +192,28 @@ SigningText CSigningLibrary::DecryptSignatureFile(const QString& record, const Q
     if (!fn) return std::nullopt;
     const QByteArray text = Utf8(record), key = Utf8(keyFile);
     return GuardText(QString(), [&] { return fn(text.constData(), key.constData()); });
+}
+
+std::optional<OpenedSignatureFile> CSigningLibrary::OpenSignatureFile(const QString& record, const QString& keyFile)
+{
+    const SigningText text = DecryptSignatureFile(record, keyFile);
+    if (!text) return std::nullopt;
+    if (text->isNull()) return OpenedSignatureFile{};
+    struct Reason {
+        std::string_view text;
+        SignatureFileOutcome outcome;
+    };
+    static constexpr Reason kReasons[] = {
+        {varnodoc::kCannotLoadKeyText, SignatureFileOutcome::CannotLoadKey},
+        {varnodoc::kKeyNotPrivateText, SignatureFileOutcome::KeyNotPrivate},
+        {varnodoc::kKeyNotValidText, SignatureFileOutcome::KeyNotValid},
+        {varnodoc::kCannotDecryptText, SignatureFileOutcome::CannotDecrypt},
+        {varnodoc::kChecksumNotValidText, SignatureFileOutcome::ChecksumNotValid},
+    };
+    // No ink text is ever one of these sentences, so the whole text decides.
+    const QByteArray utf8 = text->toUtf8();
+    const std::string_view said(utf8.constData(), std::size_t(utf8.size()));
+    for (const Reason& reason : kReasons)
+        if (said == reason.text) return OpenedSignatureFile{reason.outcome, {}};
+    return OpenedSignatureFile{SignatureFileOutcome::Opened, *text};
 }

@@ -24,6 +24,21 @@ using SigningInt = std::optional<int>;
 // Text results come back copied; a null text stays null (QString()).
 using SigningText = std::optional<QString>;
 
+// How the library's opening of a signature file came out.
+enum class SignatureFileOutcome {
+    Opened,            // the text is the signature's ink text (empty: none)
+    Failed,            // the call gave no text at all
+    CannotLoadKey,     // the key file cannot be read
+    KeyNotPrivate,     // a public key cannot open a record
+    KeyNotValid,       // the key gives no cipher
+    CannotDecrypt,     // the record does not open with this key
+    ChecksumNotValid,  // the record opens, but its tag does not match the text
+};
+struct OpenedSignatureFile {
+    SignatureFileOutcome outcome = SignatureFileOutcome::Failed;
+    QString inkText;  // with Opened only
+};
+
 class CSigningLibrary {
 public:
     CSigningLibrary() = default;
@@ -74,6 +89,9 @@ public:
     // Preset null: failure comes back as a null or an empty text.
     SigningText EncryptSignatureFile(const QString& inkText, const QString& keyFile);
     SigningText DecryptSignatureFile(const QString& record, const QString& keyFile);
+    // DecryptSignatureFile with its outcome told apart here, where the
+    // library's texts are known; empty as the export's result is.
+    std::optional<OpenedSignatureFile> OpenSignatureFile(const QString& record, const QString& keyFile);
 
 protected:
     // Loads the module; false when it is absent or cannot be loaded.

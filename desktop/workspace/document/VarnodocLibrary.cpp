@@ -1,7 +1,7 @@
 #include "VarnodocLibrary.h"
 
 #include "ProgramFolder.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <QFileInfo>
 #include <QLibrary>

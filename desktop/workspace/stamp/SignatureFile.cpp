@@ -1,9 +1,9 @@
 #include "SignatureFile.h"
 
 #include "FileBytes.h"
+#include "FileReplace.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace quorvix {
 namespace {
@@ -71,19 +71,8 @@ SignatureFileContent ReadSignatureFile(const QString& path)
 
 bool WriteSignatureFile(const QString& path, const QString& record)
 {
-    QSaveFile out(path);
-    // Unbuffered, so a short write (a full disk, a size limit) shows here:
-    // a write buffer flushed at commit may lose it and rename a cut file
-    // over the old one.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const QByteArray bytes =
-        QByteArray(kSignatureFileHeader.data(), qsizetype(kSignatureFileHeader.size())) + record.toUtf8();
-    // commit's own sync ignores a failure; this one is checked.
-    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError || !SyncToDisk(out.handle())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    const std::string bytes = std::string(kSignatureFileHeader) + record.toUtf8().toStdString();
+    return !ReplaceFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
 }  // namespace quorvix

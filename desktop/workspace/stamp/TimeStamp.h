@@ -43,7 +43,6 @@ struct TimeStampRequest {
 
 class CTimeStamp {
 public:
-    static constexpr int IDT_TIMESTAMP_WAIT = 6;
     static constexpr int kFirstCheckMs = 500;
     static constexpr int kNextCheckMs = 1000;
 

@@ -343,10 +343,9 @@ private:
     QCursor m_hCursorIBeam;
 
     // Mouse.
-    QPoint m_ptDragStart;    // page image window position where a rectangle drag began
-    QPointF m_ptPanStart;    // page point where a hand pan began
-    QPoint m_ptScrollAtPan;  // scroll position when the hand pan began
-    QPoint m_ptDragLast;     // page image window position at the previous drag step
+    QPoint m_ptDragStart;  // page image window position where a rectangle drag began
+    QPointF m_ptPanStart;  // page point where a hand pan began
+    QPoint m_ptDragLast;   // page image window position at the previous drag step
     bool m_bDragging = false;
     bool m_bPanning = false;
 
@@ -357,7 +356,6 @@ private:
     float m_fAppliedInkZoom = 0;
 
     // The page as last drawn.
-    QRect m_rcPage;             // page rectangle, page image window pixels
     QSize m_szPage;             // page size in pixels
     QSizeF m_szPageResolution;  // pixels per inch (96 x zoom)
     int m_nLogPixelsX = quorvix::kLogPixels;

@@ -36,26 +36,26 @@ constexpr std::string_view kOpenFilter = "Portable Document Format files (*.pdf)
 constexpr std::string_view kSaveFilter = "Portable Document Format (*.pdf)\0*.pdf\0\0"sv;
 
 // The message that tells why a file named as a document did not open.
-QString OpenRefusalKey(OpenError error)
+QString OpenRefusalKey(quorvix::OutsideFileError error)
 {
     switch (error) {
-        case OpenError::None:
+        case quorvix::OutsideFileError::None:
             break;
-        case OpenError::Missing:
+        case quorvix::OutsideFileError::Missing:
             return QStringLiteral("OR1");
-        case OpenError::Unreadable:
+        case quorvix::OutsideFileError::Unreadable:
             return QStringLiteral("OR2");
-        case OpenError::NotRegular:
+        case quorvix::OutsideFileError::NotRegular:
             return QStringLiteral("OR3");
-        case OpenError::TooLarge:
+        case quorvix::OutsideFileError::TooLarge:
             return QStringLiteral("OR4");
-        case OpenError::NotPdf:
+        case quorvix::OutsideFileError::NotPdf:
             return QStringLiteral("OR5");
-        case OpenError::PasswordNeeded:
+        case quorvix::OutsideFileError::PasswordNeeded:
             return QStringLiteral("OR6");
-        case OpenError::Damaged:
+        case quorvix::OutsideFileError::Damaged:
             return QStringLiteral("OR7");
-        case OpenError::NoPage:
+        case quorvix::OutsideFileError::NoPage:
             return QStringLiteral("OR8");
     }
     return {};

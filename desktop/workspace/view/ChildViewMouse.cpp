@@ -13,7 +13,6 @@ void CChildView::OnLButtonDown(const PageMouse& mouse)
         const double y = mouse.pagePoint.y();
         if (m_tools.ToolMode() == TOOL_HAND) {
             m_ptPanStart = mouse.pagePoint;
-            m_ptScrollAtPan = GetScrollPosition();
             m_bPanning = true;
         } else if (const std::optional<ToolWindow> window = m_tools.RectangleTool()) {
             // A press left of or below the page starts no rectangle.

@@ -47,7 +47,6 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
 {
     m_szPage = pageSize;
     m_szPageResolution = resolution;
-    m_rcPage = pageRect;
     PlaceRectangleOverlays(page);
     // The page image window does not carry its children along when the page
     // scrolls, so the ink window follows the page here; a parked (hidden)

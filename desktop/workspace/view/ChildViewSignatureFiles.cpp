@@ -23,23 +23,25 @@ const QString kCannotSave = QStringLiteral("SF3");
 const QString kEmpty = QStringLiteral("SF9");
 const QString kCannotRead = QStringLiteral("SF10");
 const QString kIncomplete = QStringLiteral("SF11");
-// The library's reasons why a signature file does not open, as it words them.
-constexpr const char* kDecryptionErrorKeys[] = {"SF4", "SF5", "SF6", "SF7", "SF8"};
-
-// Every outcome text of the library's decryption holds one of these, and no
-// ink text holds any.
-bool IsDecryptionError(const QString& result)
+// The text of a reason the library gave why a signature file does not
+// open; empty when it opened or gave nothing.
+QString DecryptionErrorKey(SignatureFileOutcome outcome)
 {
-    return result.contains(QLatin1String("he key")) || result.contains(QLatin1String("the data")) ||
-           result.contains(QLatin1String("is not"));
-}
-
-// The key of a reason the library gave, empty for one it has not given
-// before (shown then in its own words).
-QString DecryptionErrorKey(const QString& result)
-{
-    for (const char* key : kDecryptionErrorKeys)
-        if (result == quorvix::BuiltInMessage(QLatin1String(key))) return QLatin1String(key);
+    switch (outcome) {
+        case SignatureFileOutcome::Opened:
+        case SignatureFileOutcome::Failed:
+            return {};
+        case SignatureFileOutcome::CannotLoadKey:
+            return QStringLiteral("SF4");
+        case SignatureFileOutcome::KeyNotPrivate:
+            return QStringLiteral("SF5");
+        case SignatureFileOutcome::KeyNotValid:
+            return QStringLiteral("SF6");
+        case SignatureFileOutcome::CannotDecrypt:
+            return QStringLiteral("SF7");
+        case SignatureFileOutcome::ChecksumNotValid:
+            return QStringLiteral("SF8");
+    }
     return {};
 }
 
@@ -99,17 +101,16 @@ void CChildView::OnLoadSignatureFromFile()
         quorvix::QuorvixMessageBox(this, GetLangString(wrong), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    const SigningText result = m_document.SigningLibrary().DecryptSignatureFile(
+    const std::optional<OpenedSignatureFile> opened = m_document.SigningLibrary().OpenSignatureFile(
         QString::fromUtf8(content.m_record.data(), qsizetype(content.m_record.size())), GetKeyFilePath());
-    if (!result || result->isNull()) return;
-    if (IsDecryptionError(*result)) {
-        const QString key = DecryptionErrorKey(*result);
-        quorvix::QuorvixMessageBox(this, key.isEmpty() ? *result : GetLangString(key),
+    if (!opened || opened->outcome == SignatureFileOutcome::Failed) return;
+    if (opened->outcome != SignatureFileOutcome::Opened) {
+        quorvix::QuorvixMessageBox(this, GetLangString(DecryptionErrorKey(opened->outcome)),
                                    win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     // An empty text leaves the window's strokes as they are.
-    m_tools.Signature()->ParseDeviceText(*result);
+    m_tools.Signature()->ParseDeviceText(opened->inkText);
 }
 
 void CChildView::OnUpdateCaptureSignatureToFile(CCmdUI& cmdUI)

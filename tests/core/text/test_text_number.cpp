@@ -20,6 +20,14 @@ TEST(TextNumber, FollowsThirtyTwoBitAtolAndSaturates)
         {"-", 0, 0},
         {"42", 42, 2},
         {"  \t-17x", -17, 6},
+        // Every character isspace counts, not only blanks and tabs.
+        {"\n8", 8, 2},
+        {"\r\n-3", -3, 4},
+        {"\v\f21", 21, 4},
+        {"\b5", 0, 0},
+        {"\x0e"
+         "5",
+         0, 0},
         {"+5", 5, 2},
         {"2147483647", 2147483647, 10},
         {"2147483648", 2147483647, 10},

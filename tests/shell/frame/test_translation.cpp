@@ -1,4 +1,5 @@
 #include "BrowseDialog.h"
+#include "CommandTexts.h"
 #include "FakeView.h"
 #include "FrameResources.h"
 #include "IniReader.h"

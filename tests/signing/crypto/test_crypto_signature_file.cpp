@@ -1,7 +1,7 @@
 #include "KeyFiles.h"
 #include "SignatureRecord.h"
 #include "SignatureTag.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "InkTestSupport.h"
 
 #include "KeyFileMaker.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 namespace inkfixtures {
 namespace {

@@ -5,7 +5,7 @@
 #include "SignatureTag.h"
 #include "TestFolder.h"
 #include "TextNumber.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <gtest/gtest.h>
 

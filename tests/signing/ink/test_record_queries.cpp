@@ -5,7 +5,7 @@
 #include "SignatureRecord.h"
 #include "SignatureTag.h"
 #include "TestFolder.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <gtest/gtest.h>
 

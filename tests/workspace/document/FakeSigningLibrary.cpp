@@ -1,7 +1,7 @@
 #include "FakeSigningLibrary.h"
 
 #include "DocumentAuthor.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <QFile>
 

@@ -30,7 +30,7 @@ struct ProtectionFixture {
     ProtectionFixture()
     {
         // The documents here are stand-in bytes, not PDF documents.
-        document.SetDocumentCheck([](const QString&) { return OpenError::None; });
+        document.SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
         WriteFile(dir.QPath("opened.pdf"), kOpened);
         EXPECT_TRUE(document.Open(dir.QPath("opened.pdf")));
     }

@@ -71,7 +71,7 @@ struct DocumentFixture {
     DocumentFixture()
     {
         // The documents here are stand-in bytes, not PDF documents.
-        document.SetDocumentCheck([](const QString&) { return OpenError::None; });
+        document.SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
         WriteFile(dir.QPath("opened.pdf"), kOpened);
         EXPECT_TRUE(document.Open(dir.QPath("opened.pdf")));
         document.SetTextExtracted(true);
@@ -406,9 +406,9 @@ TEST(QuorvixDocument, OpeningKeepsTheCheckedReadingForTheViewAndItStaysWithTheDo
     ASSERT_TRUE(document.Open(dir.QPath("three.pdf")));
     WriteFile(dir.QPath("notes.pdf"), "Meeting notes, not a PDF document at all.\n");
     EXPECT_FALSE(document.Open(dir.QPath("notes.pdf")));
-    EXPECT_EQ(document.GetOpenError(), OpenError::NotPdf);
+    EXPECT_EQ(document.GetOpenError(), quorvix::OutsideFileError::NotPdf);
     EXPECT_FALSE(document.TakeOpenedDocument());
-    document.SetDocumentCheck([](const QString&) { return OpenError::None; });
+    document.SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
     ASSERT_TRUE(document.OpenByName(dir.QPath("three.pdf")));
     EXPECT_FALSE(document.TakeOpenedDocument());
 }
@@ -450,7 +450,7 @@ TEST(QuorvixDocument, ADocumentShownWhoseCopyFailsIsClosed)
         finished = f.document.FinishOpening();
     }
     EXPECT_FALSE(finished);
-    EXPECT_EQ(f.document.GetOpenError(), OpenError::Unreadable);
+    EXPECT_EQ(f.document.GetOpenError(), quorvix::OutsideFileError::Unreadable);
     // Neither the document before nor a part of the new one stays to be
     // worked on.
     EXPECT_FALSE(f.document.HasWorkingCopy());

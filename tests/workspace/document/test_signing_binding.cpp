@@ -120,6 +120,38 @@ TEST(SigningBinding, AMissingExportSkipsOnlyItsOwnStep)
     EXPECT_EQ(fake.CallNames(), QStringList{"GetSignaturesCount"});
 }
 
+TEST(SigningBinding, TellsASignatureFilesOutcomeByTheLibrarysWholeSentence)
+{
+    using Outcome = SignatureFileOutcome;
+    struct Case {
+        QString text;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"Cannot load the key.", Outcome::CannotLoadKey},
+        {"The key is not private. Cannot extract the data.", Outcome::KeyNotPrivate},
+        {"BlowFish Key is not valid.", Outcome::KeyNotValid},
+        {"Signature hash cannot be decrypted. Probably, the Private key is not valid.", Outcome::CannotDecrypt},
+        {"Signature checksum is not valid.", Outcome::ChecksumNotValid},
+        {"x10y10l0x20y30l0c0n2l0", Outcome::Opened},
+        // Only the whole sentence is a reason.
+        {"Cannot load the key", Outcome::Opened},
+        {"the data is not here", Outcome::Opened},
+        {"", Outcome::Opened},
+        {QString(), Outcome::Failed},
+    };
+    FakeSigningLibrary fake;
+    for (const Case& c : cases) {
+        fake.texts["DecryptSignatureFile"] = c.text;
+        const std::optional<OpenedSignatureFile> opened = fake.OpenSignatureFile("record", "key.pvk");
+        ASSERT_TRUE(opened.has_value()) << c.text.toStdString();
+        EXPECT_EQ(opened->outcome, c.outcome) << c.text.toStdString();
+        EXPECT_EQ(opened->inkText, c.outcome == Outcome::Opened ? c.text : QString()) << c.text.toStdString();
+    }
+    fake.missing.insert("DecryptSignatureFile");
+    EXPECT_FALSE(fake.OpenSignatureFile("record", "key.pvk").has_value());
+}
+
 TEST(SigningBinding, TriesAFailedLoadAgainOnTheNextCommandAndKeepsASuccessfulOne)
 {
     FakeSigningLibrary fake;

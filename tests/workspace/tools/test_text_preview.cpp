@@ -8,7 +8,7 @@
 #include "PdfFixtures.h"
 #include "SettingsStore.h"
 #include "TestFolder.h"
-#include "varnodoc.h"
+#include "varnodoc/varnodoc.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>

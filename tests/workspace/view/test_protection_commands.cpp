@@ -48,7 +48,7 @@ QByteArray Sealed(QByteArray bytes)
 struct FramedDocument {
     explicit FramedDocument(const QString& path)
     {
-        view->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
+        view->Document().SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
         frame->OpenDocumentInView(path);
     }
     CQuorvixApp app;
@@ -73,7 +73,7 @@ public:
         fake = &UseFakeLibrary(view->Document());
         // The document is stand-in bytes with the placeholder, not a PDF
         // document the check would let in.
-        view->Document().SetDocumentCheck([](const QString&) { return OpenError::None; });
+        view->Document().SetDocumentCheck([](const QString&) { return quorvix::OutsideFileError::None; });
         view->OpenDocument(path);
     }
     void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }

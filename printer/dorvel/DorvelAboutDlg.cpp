@@ -1,4 +1,4 @@
-#include "AboutDlg.h"
+#include "DorvelAboutDlg.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CDorvelAboutDlg::CDorvelAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("About Dorvel");
     auto* layout = new QVBoxLayout(this);

@@ -1,4 +1,4 @@
-#include "KeyFile.h"
+#include "SettingsFile.h"
 
 #include <vector>
 
@@ -72,14 +72,14 @@ std::vector<Line> Lines(std::string_view text)
 
 }  // namespace
 
-std::optional<std::string> KeyFileValue(std::string_view text, std::string_view name)
+std::optional<std::string> SettingsFileValue(std::string_view text, std::string_view name)
 {
     for (const Line& line : Lines(text))
         if (line.general && line.kind == Kind::Value && line.name == name) return std::string(line.value);
     return std::nullopt;
 }
 
-std::string WithKeyFileValue(std::string_view text, std::string_view name, std::string_view value)
+std::string WithSettingsFileValue(std::string_view text, std::string_view name, std::string_view value)
 {
     const std::vector<Line> lines = Lines(text);
     std::string entry = std::string(name) + "=" + std::string(value);

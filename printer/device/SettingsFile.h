@@ -13,11 +13,11 @@
 namespace quorvix::printer {
 
 // The first value of that name in the General section; nothing when there is none.
-std::optional<std::string> KeyFileValue(std::string_view text, std::string_view name);
+std::optional<std::string> SettingsFileValue(std::string_view text, std::string_view name);
 
 // The text with the value's first line replaced by "name=value", or that line
 // added to the General section (which is made, at the top, when missing).
 // Every other line stays byte for byte. The value holds no line break.
-std::string WithKeyFileValue(std::string_view text, std::string_view name, std::string_view value);
+std::string WithSettingsFileValue(std::string_view text, std::string_view name, std::string_view value);
 
 }  // namespace quorvix::printer

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "PrinterTempFolder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
