@@ -76,7 +76,7 @@ DeviceSettings ReadDeviceSettings()
     if (!key) key = ReadDeviceKey(QSettings::UserScope);
     if (!key) return settings;
     settings.PrintHandler = ReadText(*key, kPrintHandler, kHandlerBufferBytes);
-    const auto handler = KeyFileValue(*key, kPrintHandler);
+    const auto handler = SettingsFileValue(*key, kPrintHandler);
     settings.bPrintHandlerTooLong = handler && handler->size() >= static_cast<std::size_t>(kHandlerBufferBytes);
     settings.WorkingFolder = ReadText(*key, kWorkingFolder, kHandlerBufferBytes);
     settings.Format = ReadFormat(*key);

@@ -122,6 +122,11 @@ int CPageTabCtrl::GetItemCount() const
     return m_tabBar->count();
 }
 
+int CPageTabCtrl::GetCurSel() const
+{
+    return m_tabBar->currentIndex();
+}
+
 void CPageTabCtrl::SetCurSel(int index)
 {
     m_tabBar->setCurrentIndex(index);

@@ -53,6 +53,7 @@ public:
     void SetImageList(const QList<QIcon>& images) { m_images = images; }
 
     int GetItemCount() const;
+    int GetCurSel() const;
     // Chooses a tab as a click on it does.
     void SetCurSel(int index);
     QWidget* GetPage(int index) const;

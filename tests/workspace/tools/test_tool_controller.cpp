@@ -13,6 +13,7 @@
 #include "TestFolder.h"
 #include "TextPreview.h"
 #include "ToolController.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -115,6 +116,8 @@ protected:
             case ToolWindow::Picture: {
                 ChooserAnswerer chooser(dir.QPath("red.png"));
                 tools.Picture()->OnOpenPicture();
+                // The picture is read beside the window.
+                ASSERT_TRUE(WaitWithEvents([&] { return tools.Picture()->HasPicture(); }));
                 break;
             }
             case ToolWindow::Ink:
