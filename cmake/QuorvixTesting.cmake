@@ -3,6 +3,12 @@
 # the settings store and the temporary folder redirected by the shared test main.
 include(GoogleTest)
 find_package(GTest REQUIRED)
+# The sanitizer build runs everything several times slower.
+if(QUORVIX_SANITIZE)
+  set(QUORVIX_TEST_TIMEOUT 900)
+else()
+  set(QUORVIX_TEST_TIMEOUT 300)
+endif()
 
 function(quorvix_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -12,5 +18,5 @@ function(quorvix_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${QUORVIX_TEST_TIMEOUT})
 endfunction()

@@ -139,7 +139,8 @@ protected:
 TEST_F(MireloProgramTest, HandsOffAnUnchangedPostScriptJobToAQuotedHandlerPath)
 {
     WriteSettings("3");
-    const std::string job("%!PS\n\0\x1a\nshowpage\n", 19);
+    const char bytes[] = "%!PS\n\0\x1a\nshowpage\n";
+    const std::string job(bytes, sizeof bytes - 1);
     ASSERT_EQ(RunMirelo(job), 1);
     const std::string args = WaitForArgs();
     ASSERT_EQ(args.substr(0, 1), "[");

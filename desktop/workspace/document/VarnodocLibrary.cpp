@@ -14,6 +14,17 @@
 
 namespace {
 
+// Qt counts two loads of one file that run at the same time twice over: the
+// module's record then outlives every holder and is leaked at exit. So the
+// loads here run one at a time, and the later one finds the module loaded.
+std::mutex g_loading;
+
+bool LoadAlone(QLibrary& library)
+{
+    const std::lock_guard lock(g_loading);
+    return library.load();
+}
+
 // Modules read into memory ahead of their first use, by path, each once per
 // run. The handle taken here is never given back, so the loader keeps the
 // module even when the holder that uses it unloads its own handle.
@@ -41,7 +52,7 @@ public:
             // broken one is left for the command that needs it to report.
             if (QFileInfo(path).isFile()) {
                 auto library = std::make_unique<QLibrary>(path);
-                if (library->load()) module.library = std::move(library);
+                if (LoadAlone(*library)) module.library = std::move(library);
             }
             module.done = true;
         });
@@ -115,7 +126,7 @@ bool CVarnodocLibrary::LoadModule()
     if (!QFileInfo(path).isFile()) return false;
     // A fresh object per attempt, so nothing of a failed load is remembered.
     auto library = std::make_unique<QLibrary>(path);
-    if (!library->load()) return false;
+    if (!LoadAlone(*library)) return false;
     m_library = std::move(library);
     return true;
 }

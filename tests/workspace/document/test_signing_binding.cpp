@@ -10,11 +10,14 @@
 #include "RecordingDocumentMessages.h"
 #include "TestFolder.h"
 #include "VarnodocLibrary.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -31,6 +34,41 @@ Outcome CallEachKind(CSigningLibrary& library)
     return {library.GetSignaturesCount("in.pdf", ""), library.GetSignatureDate("in.pdf", 1, "", "key.pvk"),
             library.EncryptSignatureFile("x1y2l0c0n2l0", "key.pvk")};
 }
+
+// Qt's loader reports each time it really loads a module from disk; these
+// are the reports seen while a LoaderReports lives, from any thread.
+class LoaderReports {
+public:
+    LoaderReports()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.core.library.debug=true"));
+        s_previous = qInstallMessageHandler(&Record);
+    }
+    ~LoaderReports()
+    {
+        qInstallMessageHandler(s_previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.core.library.debug=false"));
+    }
+    LoaderReports(const LoaderReports&) = delete;
+    LoaderReports& operator=(const LoaderReports&) = delete;
+
+    qsizetype LoadsOf(const QString& path) const
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_reports.filter(path).filter(QStringLiteral("loaded library")).size();
+    }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (qstrcmp(context.category, "qt.core.library") != 0) return;
+        const std::lock_guard lock(s_mutex);
+        s_reports << text;
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList s_reports;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 }  // namespace
 
@@ -186,6 +224,24 @@ TEST(SigningBinding, LoadsTheRealLibraryFromTheProgramFolderOnceItIsThere)
         EXPECT_TRUE(library.DecryptSignatureFile("not a record", "").has_value());
     }
     win::SetProgramFolderOverride({});
+}
+
+// A command that needs the library while its load ahead is still under way
+// finds the module there; were it loaded a second time beside the first, Qt
+// would count it twice and keep its record past every holder.
+TEST(SigningBinding, ACommandDuringTheLoadAheadLoadsTheModuleOnce)
+{
+    TestFolder programFolder;  // a path no earlier load ahead has seen
+    const QString module = programFolder.QPath(CVarnodocLibrary::kFileName);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName, module));
+    LoaderReports reports;
+    {
+        CVarnodocLibrary library(module);
+        library.LoadAhead();
+        EXPECT_TRUE(library.LoadSigningLibrary());
+        ASSERT_TRUE(WaitFor([&] { return !library.IsLoadingAhead(); }));
+    }
+    EXPECT_EQ(reports.LoadsOf(module), 1);
 }
 
 TEST(SigningBinding, TheLibrarysWarningsGoToTheDocumentsMessagesAndOpenNoBoxOfTheirOwn)
