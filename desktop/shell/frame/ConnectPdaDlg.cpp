@@ -133,11 +133,10 @@ void CConnectPdaDlg::OnInitDialog()
 
 void CConnectPdaDlg::ApplyLanguage()
 {
-    if (!quorvix::IsLanguageActive(quorvix::InterfaceLanguage())) return;
-    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
-    auto text = [&](const char* key) {
-        return quorvix::DialogText(quorvix::InterfaceLanguage(), file, QLatin1String(key));
-    };
+    const QString language = quorvix::InterfaceLanguage();
+    if (!quorvix::IsLanguageActive(language)) return;
+    const QString file = quorvix::LanguageFilePath(language);
+    auto text = [&](const char* key) { return quorvix::DialogText(language, file, QLatin1String(key)); };
     setWindowTitle(text("KD1"));
     m_lblAdapter->setText(text("KD2"));
     m_lblAddress->setText(text("KD3"));

@@ -60,17 +60,18 @@ void CSettingsDlg::OnInitDialog()
     m_picturePage = new CPicturePage(this);
     m_timeStampPage = new CTimeStampPage(this);
 
-    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
-    auto text = [&file](const char* key) {
-        return quorvix::DialogText(quorvix::InterfaceLanguage(), file, QString::fromLatin1(key));
+    const QString language = quorvix::InterfaceLanguage();
+    const QString file = quorvix::LanguageFilePath(language);
+    auto text = [&language, &file](const char* key) {
+        return quorvix::DialogText(language, file, QString::fromLatin1(key));
     };
     setWindowTitle(text("SD1"));
     m_ok->setText(text("SD6"));
     m_cancel->setText(text("SD7"));
-    m_drawPage->LoadLanguageTexts(quorvix::InterfaceLanguage());
-    m_signaturePage->LoadLanguageTexts(quorvix::InterfaceLanguage());
-    m_picturePage->LoadLanguageTexts(quorvix::InterfaceLanguage());
-    m_timeStampPage->LoadLanguageTexts(quorvix::InterfaceLanguage());
+    m_drawPage->LoadLanguageTexts(language);
+    m_signaturePage->LoadLanguageTexts(language);
+    m_picturePage->LoadLanguageTexts(language);
+    m_timeStampPage->LoadLanguageTexts(language);
 
     // The page value is the tab's position, which is also its image.
     m_tabCtrl->SetImageList(TabImages());
