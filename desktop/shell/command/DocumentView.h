@@ -15,8 +15,6 @@ public:
     // Called once the frame has laid itself out.
     virtual void OnInitialUpdate() {}
 
-    // The interface language name ("English" or a language file's name).
-    virtual void SetLanguage(const QString& language) = 0;
     // Copies the file onto the working copy and shows it; the named file is
     // never changed.
     virtual void OpenDocument(const QString& path) = 0;

@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "IconResources.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "LinkLabel.h"
 #include "ProgramFolder.h"
@@ -100,9 +101,9 @@ void CAboutDlg::OnInitDialog()
     m_link->SetURL(QUrl::fromLocalFile(path));
     m_link->SetToolTipText(QDir::toNativeSeparators(path));
 
-    const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    auto text = [this, &file](const char* key) {
-        return quorvix::DialogText(m_strLanguage, file, QString::fromLatin1(key));
+    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
+    auto text = [&file](const char* key) {
+        return quorvix::DialogText(quorvix::InterfaceLanguage(), file, QString::fromLatin1(key));
     };
     setWindowTitle(text("AD1"));
     m_version->setText(text("AD2") + QLatin1Char(' ') + QStringLiteral(QUORVIX_VERSION));

@@ -13,8 +13,6 @@ class CAboutDlg : public QDialog {
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
-    // The interface language; set before the box runs.
-    void SetLanguage(const QString& language) { m_strLanguage = language; }
     // Sets up the link and puts the language's texts on the box. Runs once,
     // at the latest when the box is shown.
     void OnInitDialog();
@@ -34,6 +32,5 @@ private:
     QLabel* m_version;
     QPushButton* m_ok;
     QPushButton* m_cancel;
-    QString m_strLanguage = QStringLiteral("English");
     bool m_bInitialised = false;
 };

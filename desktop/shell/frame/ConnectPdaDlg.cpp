@@ -1,6 +1,7 @@
 #include "ConnectPdaDlg.h"
 
 #include "DeviceLinkPort.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -35,7 +36,7 @@ constexpr int kDialogWidth = 405;
 
 }  // namespace
 
-CConnectPdaDlg::CConnectPdaDlg(QWidget* parent) : QDialog(parent), m_strLanguage(quorvix::kEnglish)
+CConnectPdaDlg::CConnectPdaDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("KD1")));
     m_lblAdapter = new QLabel(quorvix::BuiltInDialogText(QStringLiteral("KD2")), this);
@@ -108,7 +109,9 @@ void CConnectPdaDlg::OnInitDialog()
     }
     if (!GetNetworkAdapters(m_adapters)) {
         quorvix::QuorvixMessageBox(
-            this, quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), kNoAdapters),
+            this,
+            quorvix::MessageText(quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()),
+                                 kNoAdapters),
             win::MB_OK | win::MB_ICONERROR);
     } else {
         int chosen = 0;
@@ -130,9 +133,10 @@ void CConnectPdaDlg::OnInitDialog()
 
 void CConnectPdaDlg::ApplyLanguage()
 {
-    if (!quorvix::IsLanguageActive(m_strLanguage)) return;
-    const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    auto text = [&](const char* key) { return quorvix::DialogText(m_strLanguage, file, QLatin1String(key)); };
+    const QString language = quorvix::InterfaceLanguage();
+    if (!quorvix::IsLanguageActive(language)) return;
+    const QString file = quorvix::LanguageFilePath(language);
+    auto text = [&](const char* key) { return quorvix::DialogText(language, file, QLatin1String(key)); };
     setWindowTitle(text("KD1"));
     m_lblAdapter->setText(text("KD2"));
     m_lblAddress->setText(text("KD3"));

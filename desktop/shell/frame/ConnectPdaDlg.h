@@ -26,7 +26,6 @@ public:
 
     explicit CConnectPdaDlg(QWidget* parent = nullptr);
 
-    void SetLanguage(const QString& language) { m_strLanguage = language; }
     // Lists the adapters, proposes an address and puts the language's texts
     // on the controls; the adapters are read anew each time.
     void OnInitDialog();
@@ -56,7 +55,6 @@ private:
     QLineEdit* m_editPort;
     QComboBox* m_cmbAdapters;
     std::vector<CNetAdapterInfo> m_adapters;
-    QString m_strLanguage;
     QLabel* m_lblAdapter;
     QLabel* m_lblAddress;
     QLabel* m_lblPort;

@@ -80,8 +80,7 @@ QRect PrimaryScreen()
 CMainFrame::CMainFrame(ViewFactory makeView)
     : m_actions([this](UINT id) { Dispatch(id); }, [this](CCmdUI& ui) { OnUpdateCmdUI(ui); },
                 [this](UINT id) { OnSetMessageString(id); }, this),
-      m_makeView(std::move(makeView)),
-      m_strLanguage(quorvix::kEnglish)
+      m_makeView(std::move(makeView))
 {
     quorvix::InitShellResources();
     SetCommandMap<CMainFrame>(this, kMessageMap);
@@ -174,7 +173,9 @@ void CMainFrame::RestorePlacement()
     m_nLangId = static_cast<UINT>(CSettingsStore::ReadInt("LangId", static_cast<int32_t>(ID_LANGUAGE_FIRST)));
     bool read = false;
     const QString language = CSettingsStore::ReadString("Language", QString(), 259, &read);
-    if (read) m_strLanguage = language;
+    // The stored language is the program's from the start; the language menu,
+    // once built, finds its file among the files beside the program.
+    if (read) quorvix::SetInterfaceLanguage(language, quorvix::LanguageFilePath(language));
 
     // A degenerate rectangle or one that no screen shows would leave the
     // window invisible; it gets the first-start placement instead.
@@ -203,7 +204,7 @@ void CMainFrame::StorePlacement()
     CSettingsStore::WriteInt("Right", right);
     CSettingsStore::WriteInt("Bottom", bottom);
     CSettingsStore::WriteInt("LangId", static_cast<int32_t>(m_nLangId));
-    CSettingsStore::WriteString("Language", m_strLanguage);
+    CSettingsStore::WriteString("Language", quorvix::InterfaceLanguage());
 }
 
 QString CMainFrame::FindSignatureKeyFile()

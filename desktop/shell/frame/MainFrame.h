@@ -94,7 +94,6 @@ public:
     QString FindSignatureKeyFile();
 
     const QString& GetKeyFilePath() const override { return m_strKeyFile; }
-    const QString& GetLanguage() const { return m_strLanguage; }
     UINT GetLanguageId() const { return m_nLangId; }
     CMainToolBar* GetMainToolBar() const { return m_wndToolBar; }
     CMainToolBar* GetEditBar() const { return m_wndEditBar; }
@@ -159,7 +158,6 @@ private:
     IDocumentView* m_pView = nullptr;
     ViewFactory m_makeView;
     QString m_strKeyFile;
-    QString m_strLanguage;
     std::vector<StatusString> m_statusStrings;
     // The language files found for the menu, by item id.
     std::map<UINT, QString> m_languageFiles;

@@ -103,21 +103,21 @@ void CMainFrame::BuildLanguageMenu()
     BuildMenuBar();
     FillLanguageMenu(LanguageMenu());
 
+    const QString language = quorvix::InterfaceLanguage();
     // The stored name decides before the stored id: the files beside the
     // program may have changed since the id was stored.
-    if (m_strLanguage == quorvix::kEnglish) {
+    if (language == quorvix::kEnglish) {
         m_nLangId = ID_LANGUAGE_FIRST;
     } else {
         for (const auto& [id, path] : m_languageFiles)
-            if (LanguageNameOf(id) == m_strLanguage) {
+            if (LanguageNameOf(id) == language) {
                 m_nLangId = id;
                 break;
             }
     }
-    if (m_pView && m_strLanguage != quorvix::kEnglish && !m_strLanguage.isEmpty()) m_pView->SetLanguage(m_strLanguage);
     // Qt's own texts follow at once, so the first box already asks in the
     // stored language.
-    quorvix::SetInterfaceLanguage(m_strLanguage, LanguageFileOf(m_nLangId, m_strLanguage));
+    quorvix::SetInterfaceLanguage(language, LanguageFileOf(m_nLangId, language));
     if (m_nLangId != ID_LANGUAGE_FIRST) m_languageTimer.start();
     UpdateCommandStates();
 }
@@ -171,8 +171,6 @@ void CMainFrame::TranslateMenu(UINT nID)
     if (!LanguageMenu()) return;
     const QString name = LanguageNameOf(nID);
     const QString file = LanguageFileOf(nID, name);
-    m_strLanguage = name;
-    if (m_pView) m_pView->SetLanguage(name);
     quorvix::SetInterfaceLanguage(name, file);
 
     CIniReader reader(file);
@@ -225,14 +223,14 @@ void CMainFrame::LoadStatusStrings(UINT nID)
 
 QString CMainFrame::GetMessageText(const QString& key) const
 {
-    UINT id = m_nLangId;
-    return quorvix::MessageText(m_strLanguage, LanguageFileOf(id, m_strLanguage), key);
+    const QString language = quorvix::InterfaceLanguage();
+    return quorvix::MessageText(language, LanguageFileOf(m_nLangId, language), key);
 }
 
 QString CMainFrame::GetToolTipText(UINT nID) const
 {
     QString tip;
-    if (quorvix::IsLanguageActive(m_strLanguage)) {
+    if (quorvix::IsLanguageActive(quorvix::InterfaceLanguage())) {
         for (const StatusString& s : m_statusStrings)
             if (s.m_nID == static_cast<int>(nID)) {
                 const qsizetype star = s.m_strText.indexOf('*');
@@ -251,7 +249,7 @@ QString CMainFrame::GetToolTipText(UINT nID) const
 void CMainFrame::OnSetMessageString(UINT nID)
 {
     if (m_messagePane) {
-        if (quorvix::IsLanguageActive(m_strLanguage)) {
+        if (quorvix::IsLanguageActive(quorvix::InterfaceLanguage())) {
             for (const StatusString& s : m_statusStrings)
                 if (s.m_nID == static_cast<int>(nID)) {
                     const qsizetype star = s.m_strText.indexOf('*');

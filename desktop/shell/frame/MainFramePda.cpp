@@ -29,7 +29,6 @@ public:
 void CMainFrame::OnPdaInput()
 {
     CConnectPdaDlg dlg(this);
-    dlg.SetLanguage(m_strLanguage);
     if (dlg.DoModal() != QDialog::Accepted || !m_pDeviceSocket) return;
 
     // Connect while connected disconnects, without a word.

@@ -88,6 +88,5 @@ int CQuorvixApp::ExitInstance()
 void CQuorvixApp::OnAppAbout()
 {
     CAboutDlg dialog(m_pMainWnd.get());
-    if (m_pMainWnd) dialog.SetLanguage(m_pMainWnd->GetLanguage());
     quorvix::RunModal(dialog);
 }

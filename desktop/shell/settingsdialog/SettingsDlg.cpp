@@ -1,6 +1,7 @@
 #include "SettingsDlg.h"
 
 #include "CommandIds.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -59,17 +60,18 @@ void CSettingsDlg::OnInitDialog()
     m_picturePage = new CPicturePage(this);
     m_timeStampPage = new CTimeStampPage(this);
 
-    const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    auto text = [this, &file](const char* key) {
-        return quorvix::DialogText(m_strLanguage, file, QString::fromLatin1(key));
+    const QString language = quorvix::InterfaceLanguage();
+    const QString file = quorvix::LanguageFilePath(language);
+    auto text = [&language, &file](const char* key) {
+        return quorvix::DialogText(language, file, QString::fromLatin1(key));
     };
     setWindowTitle(text("SD1"));
     m_ok->setText(text("SD6"));
     m_cancel->setText(text("SD7"));
-    m_drawPage->LoadLanguageTexts(m_strLanguage);
-    m_signaturePage->LoadLanguageTexts(m_strLanguage);
-    m_picturePage->LoadLanguageTexts(m_strLanguage);
-    m_timeStampPage->LoadLanguageTexts(m_strLanguage);
+    m_drawPage->LoadLanguageTexts(language);
+    m_signaturePage->LoadLanguageTexts(language);
+    m_picturePage->LoadLanguageTexts(language);
+    m_timeStampPage->LoadLanguageTexts(language);
 
     // The page value is the tab's position, which is also its image.
     m_tabCtrl->SetImageList(TabImages());
@@ -99,7 +101,8 @@ void CSettingsDlg::accept()
         if (!quorvix::WriteViewSettings(settings))
             quorvix::QuorvixMessageBox(
                 this,
-                quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), QStringLiteral("FR2")),
+                quorvix::MessageText(quorvix::InterfaceLanguage(),
+                                     quorvix::LanguageFilePath(quorvix::InterfaceLanguage()), QStringLiteral("FR2")),
                 win::MB_OK | win::MB_ICONWARNING);
     }
     QDialog::accept();

@@ -17,8 +17,6 @@ class CSettingsDlg : public QDialog {
 public:
     explicit CSettingsDlg(QWidget* parent = nullptr);
 
-    // The interface language; set before the dialog runs.
-    void SetLanguage(const QString& language) { m_strLanguage = language; }
     // Makes the pages (each reads the store), puts the language's texts on
     // the dialog and the pages, and shows the first page. Runs once, at the
     // latest when the dialog is shown.
@@ -44,7 +42,6 @@ private:
     CDrawPage* m_drawPage = nullptr;
     CPicturePage* m_picturePage = nullptr;
     CSignaturePage* m_signaturePage = nullptr;
-    QString m_strLanguage = QStringLiteral("English");
     QPushButton* m_ok;
     QPushButton* m_cancel;
     bool m_bInitialised = false;

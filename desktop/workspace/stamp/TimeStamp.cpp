@@ -1,5 +1,6 @@
 #include "TimeStamp.h"
 
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -48,7 +49,7 @@ TimeStampLines CTimeStamp::Take(QWidget* owner, const TimeStampRequest& request)
     const std::string host = request.m_strTimeServer.toStdString();
     for (;;) {
         StartWorker(host, request.m_nPort);
-        WaitForWorker(owner, request.m_strLanguage);
+        WaitForWorker(owner);
         if (m_timeStampThread.joinable()) m_timeStampThread.join();
         if (m_bSucceeded) {
             const auto offset = std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -56,7 +57,7 @@ TimeStampLines CTimeStamp::Take(QWidget* owner, const TimeStampRequest& request)
             return WorldTimeLines(m_sntpResult.m_destinationClock + offset, request.m_identity);
         }
         const QString question =
-            MessageText(request.m_strLanguage, LanguageFilePath(request.m_strLanguage), QStringLiteral("VD24"));
+            MessageText(InterfaceLanguage(), LanguageFilePath(InterfaceLanguage()), QStringLiteral("VD24"));
         if (QuorvixMessageBox(owner, question, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return pcClock;
     }
 }
@@ -78,9 +79,9 @@ void CTimeStamp::TimeStampThreadProc(std::string host, uint16_t port)
     m_bTimeStampRunning.store(false, std::memory_order_release);
 }
 
-void CTimeStamp::WaitForWorker(QWidget* owner, const QString& language)
+void CTimeStamp::WaitForWorker(QWidget* owner)
 {
-    m_pWaitDialog = std::make_unique<CWorldTimeDlg>(owner, language);
+    m_pWaitDialog = std::make_unique<CWorldTimeDlg>(owner, InterfaceLanguage());
     QTimer wait;
     wait.setSingleShot(true);
     QObject::connect(&wait, &QTimer::timeout, m_pWaitDialog.get(), [this, &wait] {

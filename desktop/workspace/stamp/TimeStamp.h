@@ -36,7 +36,6 @@ uint16_t TimeServerPort();
 struct TimeStampRequest {
     QString m_strTimeServer;
     TimeStampIdentity m_identity;
-    QString m_strLanguage;  // for the texts of the wait and the question
     uint16_t m_nPort = kSntpPort;
     uint32_t m_nTimeoutMs = kSntpDefaultTimeoutMs;
 };
@@ -59,7 +58,7 @@ public:
 
 private:
     void StartWorker(const std::string& host, uint16_t port);
-    void WaitForWorker(QWidget* owner, const QString& language);
+    void WaitForWorker(QWidget* owner);
     void TimeStampThreadProc(std::string host, uint16_t port);
 
     std::atomic<bool> m_bTimeStampRunning{false};

@@ -1,5 +1,6 @@
 #include "ChildView.h"
 
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "ViewHost.h"
 
@@ -103,7 +104,8 @@ int CChildView::AskPageNumber()
 
 QString CChildView::GetLangString(const QString& key) const
 {
-    return quorvix::MessageText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), key);
+    return quorvix::MessageText(quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()),
+                                key);
 }
 
 QString CChildView::GetDocumentName() const

@@ -55,7 +55,6 @@ public:
     // --- what the main frame asks of the view ---
     QWidget* GetWidget() override { return this; }
     void OnInitialUpdate() override;
-    void SetLanguage(const QString& language) override { m_strLanguage = language; }
     void OpenDocument(const QString& path) override;
     bool SaveOnClose() override;
     bool IsModified() const override { return m_document.IsModified(); }
@@ -362,10 +361,6 @@ private:
 
     // Settings.
     quorvix::ViewSettings m_settings;
-    // The interface language, the main frame's choice; not one of the
-    // settings the view reads.
-    QString m_strLanguage = QStringLiteral("English");
-
     // The document's messages, in the interface language over the view.
     int ShowDocumentMessage(const QString& key, unsigned flags) override;
     void ShowLibraryWarning(const QString& text) override;

@@ -3,6 +3,7 @@
 #include "ChildView.h"
 
 #include "FindDlg.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -84,7 +85,6 @@ void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
 void CChildView::OnCustomZoom()
 {
     CZoomDlg dlg(this);
-    dlg.SetLanguage(m_strLanguage);
     dlg.m_strZoom = QString::asprintf("%.0f", double(GetZoom()) * 100.0);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return;
     // Three digits at most: 999 becomes 260 %, 20 or less changes nothing.
@@ -100,7 +100,6 @@ void CChildView::OnCustomZoom()
 void CChildView::OnEditFind()
 {
     CFindDlg dlg(this);
-    dlg.SetLanguage(m_strLanguage);
     if (quorvix::RunModal(dlg) != QDialog::Accepted || dlg.m_strText.isEmpty()) return;
     if (FindTextA(dlg.m_strText)) return;
     // The search went round every page: without a word the closed dialog
@@ -169,8 +168,8 @@ void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
 UINT CChildView::TrackContextMenu(QPoint globalPos)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(
-        quorvix::DialogText(m_strLanguage, quorvix::LanguageFilePath(m_strLanguage), QStringLiteral("CM1")));
+    QAction* copy = menu.addAction(quorvix::DialogText(
+        quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()), QStringLiteral("CM1")));
     copy->setData(ID_CONTEXT_COPY);
     return quorvix::Seam<quorvix::IContextMenu>::Get().Track(menu, globalPos);
 }

@@ -43,7 +43,6 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ProtectionCommandMap()
 std::optional<QString> CChildView::AskPassword(CPasswordDlg::Purpose purpose)
 {
     CPasswordDlg dlg(this, purpose);
-    dlg.SetLanguage(m_strLanguage);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return std::nullopt;
     return dlg.GetPassword().trimmed();
 }

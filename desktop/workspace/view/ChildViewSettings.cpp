@@ -13,7 +13,7 @@ void CChildView::LoadSettings()
 
 void CChildView::OnSettings()
 {
-    std::unique_ptr<QDialog> dialog = quorvix::Seam<quorvix::ISettingsDialogFactory>::Get().Create(this, m_strLanguage);
+    std::unique_ptr<QDialog> dialog = quorvix::Seam<quorvix::ISettingsDialogFactory>::Get().Create(this);
     if (!dialog || quorvix::RunModal(*dialog) != QDialog::Accepted) return;
     // The tool windows read theirs again, then the view.
     m_tools.ReloadSettings();

@@ -61,7 +61,6 @@ quorvix::TimeStampLines CChildView::MakeTimeStampLines()
     quorvix::TimeStampRequest request;
     request.m_strTimeServer = m_settings.m_strTimeServer;
     request.m_identity = identity;
-    request.m_strLanguage = m_strLanguage;
     request.m_nPort = quorvix::TimeServerPort();
     return m_pTimeStamp->Take(this, request);
 }

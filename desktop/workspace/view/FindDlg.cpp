@@ -1,5 +1,6 @@
 #include "FindDlg.h"
 
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 
 #include <QDialogButtonBox>
@@ -27,10 +28,10 @@ void CFindDlg::OnInitDialog()
 {
     m_bInitialised = true;
     m_edit->setText(m_strText);
-    const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    setWindowTitle(quorvix::DialogText(m_strLanguage, file, QStringLiteral("FD1")));
-    m_ok->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("FD2")));
-    m_cancel->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("FD3")));
+    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
+    setWindowTitle(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("FD1")));
+    m_ok->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("FD2")));
+    m_cancel->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("FD3")));
 }
 
 void CFindDlg::showEvent(QShowEvent* event)

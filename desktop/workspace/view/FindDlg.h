@@ -11,7 +11,6 @@ class CFindDlg : public QDialog {
 public:
     explicit CFindDlg(QWidget* parent = nullptr);
 
-    void SetLanguage(const QString& language) { m_strLanguage = language; }
     // Puts the texts of the language on the dialog; English stays built in.
     void OnInitDialog();
 
@@ -20,7 +19,6 @@ public:
     QPushButton* CancelButton() const { return m_cancel; }
 
     QString m_strText;
-    QString m_strLanguage = QStringLiteral("English");
 
     // Takes the typed text, as OK does.
     void accept() override;

@@ -1,5 +1,6 @@
 #include "PasswordDlg.h"
 
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "SigningLibrary.h"
 
@@ -73,11 +74,11 @@ void CPasswordDlg::OnInitDialog()
 {
     m_bInitialised = true;
     m_nPasswordChar = m_editPassword->echoMode();
-    const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    setWindowTitle(quorvix::DialogText(m_strLanguage, file, m_strCaptionKey));
-    m_displayPassword->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD2")));
-    m_ok->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD3")));
-    m_cancel->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("PD4")));
+    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
+    setWindowTitle(quorvix::DialogText(quorvix::InterfaceLanguage(), file, m_strCaptionKey));
+    m_displayPassword->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("PD2")));
+    m_ok->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("PD3")));
+    m_cancel->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("PD4")));
 }
 
 void CPasswordDlg::OnDisplayPassword()

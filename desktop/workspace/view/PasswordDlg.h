@@ -22,7 +22,6 @@ public:
 
     explicit CPasswordDlg(QWidget* parent = nullptr, Purpose purpose = Purpose::NewPassword);
 
-    void SetLanguage(const QString& language) { m_strLanguage = language; }
     // Keeps the field's masking and puts the texts of the language on the
     // dialog; English stays built in.
     void OnInitDialog();
@@ -52,7 +51,6 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QString m_strPassword;
-    QString m_strLanguage = QStringLiteral("English");
     // The "Dialogs" key of the caption.
     QString m_strCaptionKey;
     bool m_bInitialised = false;

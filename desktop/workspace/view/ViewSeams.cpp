@@ -20,10 +20,9 @@ public:
 
 class ShellSettingsDialog final : public ISettingsDialogFactory {
 public:
-    std::unique_ptr<QDialog> Create(QWidget* parent, const QString& language) override
+    std::unique_ptr<QDialog> Create(QWidget* parent) override
     {
         auto dialog = std::make_unique<CSettingsDlg>(parent);
-        dialog->SetLanguage(language);
         return dialog;
     }
 };

@@ -23,11 +23,11 @@ public:
     static IContextMenu& Production();
 };
 
-// Makes the settings dialog for a language: the shell's in production.
+// Makes the settings dialog: the shell's in production.
 class ISettingsDialogFactory {
 public:
     virtual ~ISettingsDialogFactory() = default;
-    virtual std::unique_ptr<QDialog> Create(QWidget* parent, const QString& language) = 0;
+    virtual std::unique_ptr<QDialog> Create(QWidget* parent) = 0;
     static ISettingsDialogFactory& Production();
 };
 

@@ -1,5 +1,6 @@
 #include "ZoomDlg.h"
 
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 
 #include <QDialogButtonBox>
@@ -33,9 +34,9 @@ CZoomDlg::CZoomDlg(QWidget* parent) : QDialog(parent)
 void CZoomDlg::OnInitDialog()
 {
     m_bInitialised = true;
-    const QString file = quorvix::LanguageFilePath(m_strLanguage);
-    setWindowTitle(quorvix::DialogText(m_strLanguage, file, QStringLiteral("ZD1")));
-    m_prompt->setText(quorvix::DialogText(m_strLanguage, file, QStringLiteral("ZD2")));
+    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
+    setWindowTitle(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("ZD1")));
+    m_prompt->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("ZD2")));
     m_edit->setText(m_strZoom);
     m_edit->selectAll();
 }

@@ -11,9 +11,6 @@ class CZoomDlg : public QDialog {
 public:
     explicit CZoomDlg(QWidget* parent = nullptr);
 
-    // The interface language; set before the dialog runs.
-    void SetLanguage(const QString& language) { m_strLanguage = language; }
-
     // Shows m_strZoom in the box and the texts in the language.
     void OnInitDialog();
     QLineEdit* ZoomEdit() const { return m_edit; }
@@ -29,6 +26,5 @@ protected:
 private:
     QLineEdit* m_edit;
     QLabel* m_prompt;
-    QString m_strLanguage = QStringLiteral("English");
     bool m_bInitialised = false;
 };

@@ -13,7 +13,6 @@ public:
     explicit FakeView(QWidget* parent) : QWidget(parent) { SetCommandMap<FakeView>(this, kMap); }
 
     QWidget* GetWidget() override { return this; }
-    void SetLanguage(const QString& language) override { m_language = language; }
     void OpenDocument(const QString& path) override { m_opened.push_back(path); }
     bool SaveOnClose() override
     {
@@ -52,7 +51,6 @@ public:
         ON_COMMAND(ID_PROTECT_DOCUMENT, &FakeView::OnProtect),
     };
 
-    QString m_language = "English";
     std::vector<QString> m_opened;
     std::vector<UINT> m_commands;
     bool m_modified = false;

@@ -4,6 +4,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
+#include "ScopedInterfaceLanguage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,10 @@ TEST(AboutBox, ShowsVersionAndLinksTheDocumentationInTheLanguage)
     CAboutDlg english;
     english.OnInitDialog();
     CAboutDlg german;
-    german.SetLanguage("German");
-    german.OnInitDialog();
+    {
+        ScopedInterfaceLanguage language("German");
+        german.OnInitDialog();
+    }
     win::SetProgramFolderOverride({});
 
     EXPECT_EQ(english.windowTitle(), "About Quorvix");

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "ProgramFolder.h"
+#include "ScopedInterfaceLanguage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +166,8 @@ protected:
     QStringList Texts(const QString& language)
     {
         FakeAdapters adapters(std::vector<Adapter>{{"eth0", {}, ""}});
+        ScopedInterfaceLanguage interfaceLanguage(language);
         CConnectPdaDlg dlg;
-        dlg.SetLanguage(language);
         dlg.OnInitDialog();
         return {dlg.windowTitle(),
                 dlg.Label(CConnectPdaDlg::IDC_ADAPTER_LABEL)->text(),

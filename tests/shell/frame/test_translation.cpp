@@ -1,3 +1,4 @@
+#include "AboutDlg.h"
 #include "BrowseDialog.h"
 #include "CommandTexts.h"
 #include "FakeView.h"
@@ -102,8 +103,7 @@ TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
     ASSERT_NE(testish, 0u);
 
     frame.Dispatch(testish);
-    EXPECT_EQ(frame.GetLanguage(), "Testish");
-    EXPECT_EQ(f.view->m_language, "Testish");
+    EXPECT_EQ(quorvix::InterfaceLanguage(), "Testish");
     EXPECT_EQ(f.MenuTitles(), (QStringList{"T-File", "T-Edit", "T-View", "T-Tools", "T-Help"}));
     // A translation without TAB drops the accelerator text; one with keeps it.
     EXPECT_EQ(f.MenuItem(ID_FILE_OPEN)->text(), "T-Open...");
@@ -138,8 +138,7 @@ TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
     EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
 
     frame.Dispatch(32900);
-    EXPECT_EQ(frame.GetLanguage(), "English");
-    EXPECT_EQ(f.view->m_language, "English");
+    EXPECT_EQ(quorvix::InterfaceLanguage(), "English");
     EXPECT_EQ(f.MenuTitles(), kEnglishTitles);
     EXPECT_EQ(f.MenuItem(ID_FILE_OPEN)->text(), "&Open...\tCtrl+O");
     EXPECT_EQ(f.MenuItem(ID_GOTO_FIRST_PAGE)->text(), "&First Page");
@@ -185,7 +184,7 @@ TEST(Translation, MessageTextsFallBackToEnglish)
     // A file that cannot be read changes the language, not the menu, and the
     // messages stay readable.
     frame.Dispatch(LanguageId(frame, "Broken"));
-    EXPECT_EQ(frame.GetLanguage(), "Broken");
+    EXPECT_EQ(quorvix::InterfaceLanguage(), "Broken");
     EXPECT_EQ(f.MenuTitles().first(), "T-File");
     EXPECT_EQ(frame.GetMessageText("MD2"), quorvix::BuiltInMessage("MD2"));
 
@@ -194,6 +193,22 @@ TEST(Translation, MessageTextsFallBackToEnglish)
     frame.close();
     ASSERT_FALSE(boxes.Asked().empty());
     EXPECT_EQ(boxes.Asked().back().text, "The currently opened document has been modified.\nSave changes to it?");
+}
+
+// A dialog made after a switch speaks the new language without being told.
+TEST(Translation, ADialogMadeAfterASwitchSpeaksTheNewLanguage)
+{
+    FrameFixture f;
+    Write(f, "Testish.lng", "[Dialogs]\nAD1=T-About\n");
+    CMainFrame& frame = f.Build();
+    frame.Dispatch(LanguageId(frame, "Testish"));
+    CAboutDlg testish;
+    testish.OnInitDialog();
+    frame.Dispatch(32900);
+    CAboutDlg english;
+    english.OnInitDialog();
+    EXPECT_EQ(testish.windowTitle(), "T-About");
+    EXPECT_EQ(english.windowTitle(), "About Quorvix");
 }
 
 TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
@@ -208,8 +223,9 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     store.sync();
     CMainFrame& frame = f.Build();
     EXPECT_EQ(frame.GetLanguageId(), LanguageId(frame, "Testish"));
-    // The view knows at once; the menu follows once the event loop runs.
-    EXPECT_EQ(f.view->m_language, "Testish");
+    // The stored language is the program's at once; the menu follows once the
+    // event loop runs.
+    EXPECT_EQ(quorvix::InterfaceLanguage(), "Testish");
     EXPECT_EQ(f.MenuTitles(), kEnglishTitles);
     EXPECT_TRUE(WaitWithEvents([&] { return f.MenuTitles().first() == "T-File"; }));
     EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "T-Open");
@@ -467,7 +483,7 @@ TEST(ShippedLanguages, EveryMenuGivesEachAccessKeyOnce)
     for (const QString& language : languages) {
         SCOPED_TRACE(language.toStdString());
         frame.Dispatch(LanguageId(frame, language));
-        ASSERT_EQ(frame.GetLanguage(), language);
+        ASSERT_EQ(quorvix::InterfaceLanguage(), language);
         QStringList shared;
         CollectSharedKeys(*frame.menuBar(), language, shared);
         EXPECT_TRUE(shared.isEmpty()) << shared.join('\n').toStdString();

@@ -6,6 +6,7 @@
 #include "ModalAnswerer.h"
 #include "PageTabCtrl.h"
 #include "ProgramFolder.h"
+#include "ScopedInterfaceLanguage.h"
 #include "SettingsDlg.h"
 #include "SettingsPages.h"
 #include "SettingsStore.h"
@@ -512,10 +513,11 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     WriteFile(folder.QPath("English.lng"), "[Dialogs]\nSD1=Wrong\nPT1=Wrong\n");
 
     CSettingsDlg testish;
-    testish.SetLanguage("Testish");
-    testish.OnInitDialog();
+    {
+        ScopedInterfaceLanguage language("Testish");
+        testish.OnInitDialog();
+    }
     CSettingsDlg english;
-    english.SetLanguage("English");
     english.OnInitDialog();
     win::SetProgramFolderOverride({});
 
@@ -554,8 +556,8 @@ TEST_F(SettingsDialog, EveryPageShowsEachTextWholeInEveryShippedLanguage)
     ASSERT_TRUE(languages.contains("German"));
     win::SetProgramFolderOverride(folder.QPath());
     for (const QString& language : languages) {
+        ScopedInterfaceLanguage interfaceLanguage(language);
         CSettingsDlg dialog;
-        dialog.SetLanguage(language);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab) {

@@ -162,7 +162,6 @@ TimeStampRequest RequestFor(uint16_t port, TimeStampIdentity identity = {})
     request.m_strTimeServer = QStringLiteral("127.0.0.1");
     request.m_nPort = port;
     request.m_nTimeoutMs = 200;
-    request.m_strLanguage = QStringLiteral("English");
     request.m_identity = std::move(identity);
     return request;
 }

@@ -289,18 +289,10 @@ TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
     QSettings("Zelvoran", "Quorvix").clear();
     CChildView view;
     view.LoadSettings();
-    view.SetLanguage("Deutsch");
-    QString languageGiven;
-    // Makes a plain dialog and notes the language it was made for.
+    // Makes a plain dialog.
     struct PlainSettingsDialog final : quorvix::ISettingsDialogFactory {
-        explicit PlainSettingsDialog(QString& given) : languageGiven(given) {}
-        std::unique_ptr<QDialog> Create(QWidget* parent, const QString& language) override
-        {
-            languageGiven = language;
-            return std::make_unique<QDialog>(parent);
-        }
-        QString& languageGiven;
-    } factory(languageGiven);
+        std::unique_ptr<QDialog> Create(QWidget* parent) override { return std::make_unique<QDialog>(parent); }
+    } factory;
     quorvix::ScopedFake<quorvix::ISettingsDialogFactory> useFactory(factory);
     // The dialog writes its values; the view takes them only after OK.
     for (int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
@@ -311,7 +303,6 @@ TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
         view.OnSettings();
         EXPECT_EQ(view.Settings().m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
     }
-    EXPECT_EQ(languageGiven, "Deutsch");
     QSettings("Zelvoran", "Quorvix").clear();
 }
 

@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "PicturePreview.h"
 #include "ProgramFolder.h"
+#include "ScopedInterfaceLanguage.h"
 #include "SignaturePreview.h"
 #include "Stroke.h"
 #include "TextPreview.h"
@@ -361,8 +362,10 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(english.FindButton()->text(), "Find");
 
     CFindDlg german;
-    german.SetLanguage("Deutsch");
-    german.OnInitDialog();
+    {
+        ScopedInterfaceLanguage language("Deutsch");
+        german.OnInitDialog();
+    }
     EXPECT_EQ(german.windowTitle(), "Suchen");
     // An empty or missing key keeps the English text rather than a blank button.
     EXPECT_EQ(german.FindButton()->text(), "Find");
@@ -370,8 +373,10 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
 
     // A language whose file does not load stays English.
     CFindDlg missing;
-    missing.SetLanguage("Klingon");
-    missing.OnInitDialog();
+    {
+        ScopedInterfaceLanguage language("Klingon");
+        missing.OnInitDialog();
+    }
     EXPECT_EQ(missing.CancelButton()->text(), "Cancel");
     win::SetProgramFolderOverride({});
 }

@@ -14,6 +14,7 @@
 #include "PicturePreview.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
+#include "ScopedInterfaceLanguage.h"
 #include "SettingsStore.h"
 #include "SignaturePreview.h"
 #include "Stroke.h"
@@ -588,9 +589,10 @@ TEST_F(DocumentCommandsTest, AnOpenRefusalIsInTheInterfaceLanguage)
     ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
                             folder.QPath("German.lng")));
     win::SetProgramFolderOverride(folder.QPath());
-    view.SetLanguage("German");
-    view.OpenDocument(folder.QPath("100%s.pdf"));
-    view.SetLanguage("English");
+    {
+        ScopedInterfaceLanguage language("German");
+        view.OpenDocument(folder.QPath("100%s.pdf"));
+    }
     win::SetProgramFolderOverride({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,

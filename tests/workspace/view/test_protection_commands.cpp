@@ -14,6 +14,7 @@
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
+#include "ScopedInterfaceLanguage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -574,8 +575,10 @@ TEST(PasswordDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(english.CancelButton()->text(), "Cancel");
 
     CPasswordDlg german;
-    german.SetLanguage("Deutsch");
-    german.OnInitDialog();
+    {
+        ScopedInterfaceLanguage language("Deutsch");
+        german.OnInitDialog();
+    }
     EXPECT_EQ(german.windowTitle(), "Kennwort festlegen");
     EXPECT_EQ(german.DisplayPasswordBox()->text(), "Kennwort anzeigen");
     // An empty or missing key keeps the English text rather than a blank button.
@@ -603,8 +606,8 @@ TEST(PasswordDialog, TheCaptionSaysWhatThePasswordIsFor)
         {Purpose::ExistingPassword, "German", "Kennwort eingeben"},
     };
     for (const Case& c : cases) {
+        ScopedInterfaceLanguage language(c.language);
         CPasswordDlg dlg(nullptr, c.purpose);
-        dlg.SetLanguage(c.language);
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.windowTitle(), c.caption) << c.language;
     }

@@ -12,6 +12,7 @@
 #include "PageFixture.h"
 #include "PageInk.h"
 #include "ProgramFolder.h"
+#include "ScopedInterfaceLanguage.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
 #include "SigningProgramFolder.h"
@@ -238,9 +239,10 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
 
         // In German the library's reason is told in German.
         boxes.Clear();
-        v.SetLanguage("German");
-        v.OnLoadSignatureFromFile();
-        v.SetLanguage("English");
+        {
+            ScopedInterfaceLanguage language("German");
+            v.OnLoadSignatureFromFile();
+        }
         ASSERT_EQ(boxes.Asked().size(), 1u) << key.toStdString();
         ASSERT_TRUE(kGermanReasons.contains(expected)) << expected.toStdString();
         EXPECT_EQ(boxes.Asked()[0].text, kGermanReasons.value(expected));
