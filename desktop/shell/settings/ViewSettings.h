@@ -57,7 +57,7 @@ struct ViewSettings {
     QString m_strSignatureText;
     QString m_strSignatureID = QStringLiteral("Zelvoran Signature");
     QString m_strTimeServer = kDefaultSntpAddress;
-    // Read by the ink and picture windows themselves; kept here for the pages.
+    // The ink and picture windows take these from the view.
     uint32_t m_crPenColor = 0;
     int32_t m_nPenWidth = 2;
     bool m_bFitPicture = true;

@@ -12,8 +12,9 @@
 using quorvix::CStroke;
 using quorvix::InkPoint;
 
-CDrawPreview::CDrawPreview(QWidget* parent)
+CDrawPreview::CDrawPreview(QWidget* parent, InkContent& content, const quorvix::ViewSettings& settings)
     : QWidget(parent),
+      m_content(content),
       m_hCursorDraw(quorvix::LoadCursorResource(quorvix::IDC_PEN)),
       m_hCursorErase(quorvix::LoadCursorResource(quorvix::IDC_ERASER))
 {
@@ -22,20 +23,17 @@ CDrawPreview::CDrawPreview(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     resize(8, 8);
-    LoadPenSettings();
+    LoadPenSettings(settings);
     ApplyModeCursor();
 }
 
 CDrawPreview::~CDrawPreview()
 {
     m_capture.Cancel();
-    m_strokes.RemoveAll();
 }
 
-void CDrawPreview::LoadPenSettings()
+void CDrawPreview::LoadPenSettings(const quorvix::ViewSettings& settings)
 {
-    // The pen comes from the one settings reader, with its defaults.
-    const quorvix::ViewSettings settings = quorvix::ReadViewSettings({});
     m_crPen = settings.m_crPenColor;
     m_nPenWidth = settings.m_nPenWidth;
 }
@@ -67,8 +65,14 @@ void CDrawPreview::Reshow()
 
 void CDrawPreview::Clear()
 {
-    m_strokes.RemoveAll();
+    m_content.Clear();
     Reshow();
+}
+
+void CDrawPreview::EmptyContent()
+{
+    m_content.Clear();
+    update();
 }
 
 std::optional<DocumentEdit> CDrawPreview::MakeEdit(const ToolEditPlace& place)
@@ -87,7 +91,7 @@ std::optional<DocumentEdit> CDrawPreview::MakeEdit(const ToolEditPlace& place)
 QString CDrawPreview::GetInkText()
 {
     // The overlay lies over the page at 100 %, so a pixel is a page pixel.
-    m_strInkText = quorvix::WriteMappedInkText(m_strokes, [](InkPoint p) {
+    m_strInkText = quorvix::WriteMappedInkText(m_content.strokes, [](InkPoint p) {
         return InkPoint{quorvix::PixelToPoint(p.x), quorvix::PixelToPoint(p.y)};
     });
     return m_strInkText;
@@ -95,12 +99,12 @@ QString CDrawPreview::GetInkText()
 
 bool CDrawPreview::EraseStrokeAt(int x, int y)
 {
-    for (auto position = m_strokes.GetHeadPosition(); position;) {
+    for (auto position = m_content.strokes.GetHeadPosition(); position;) {
         const auto here = position;
-        const CStroke* stroke = m_strokes.GetNext(position);
+        const CStroke* stroke = m_content.strokes.GetNext(position);
         const quorvix::InkRect box = stroke->GetBoundingRect();
         if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) {
-            m_strokes.RemoveAt(here);
+            m_content.strokes.RemoveAt(here);
             return true;
         }
     }
@@ -117,8 +121,8 @@ void CDrawPreview::UpdateSegment(QPoint from, QPoint to)
 void CDrawPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    for (auto position = m_strokes.GetHeadPosition(); position;)
-        quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
+    for (auto position = m_content.strokes.GetHeadPosition(); position;)
+        quorvix::DrawStroke(painter, *m_content.strokes.GetNext(position), 0, 0, 1.0);
     // The stroke under the pen shows while it is drawn.
     if (const CStroke* stroke = m_capture.Current()) quorvix::DrawStroke(painter, *stroke, 0, 0, 1.0);
 }
@@ -162,7 +166,7 @@ void CDrawPreview::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     const InkPoint last = m_capture.LastPoint();
     UpdateSegment(QPoint(last.x, last.y), p);
-    m_capture.PenUp({p.x(), p.y()}, m_strokes);
+    m_capture.PenUp({p.x(), p.y()}, m_content.strokes);
     event->accept();
 }
 

@@ -3,8 +3,8 @@
 // with the eraser. A borderless child of the page image window that the view
 // lays over the whole page at 100 %, so its pixels are page pixels at 96 per
 // inch. It paints no background: the page shows through around the ink.
-#include "Stroke.h"
 #include "StrokeCapture.h"
+#include "ToolContent.h"
 #include "ToolWindow.h"
 
 #include <QCursor>
@@ -19,12 +19,14 @@ class CDrawPreview : public QWidget, public IToolWindow {
 public:
     enum Mode { kDrawMode = 0, kEraseMode = 1 };
 
-    explicit CDrawPreview(QWidget* parent);
+    // Shows content and draws into it; the pen of new strokes comes from
+    // settings.
+    CDrawPreview(QWidget* parent, InkContent& content, const quorvix::ViewSettings& settings);
     ~CDrawPreview() override;
 
-    // Reads the pen colour and width of new strokes from the settings; a
-    // missing value keeps the current one. Strokes already drawn keep theirs.
-    void LoadPenSettings();
+    // Takes the pen colour and width of new strokes from settings. Strokes
+    // already drawn keep theirs.
+    void LoadPenSettings(const quorvix::ViewSettings& settings);
     void ShowDrawMode();
     void ShowEraseMode();
     int GetMode() const { return m_nMode; }
@@ -38,13 +40,12 @@ public:
     // The tool window: the strokes are its content, written as ink on the
     // page shown.
     QWidget& Widget() override { return *this; }
-    bool HasPendingContent() const override { return m_strokes.GetCount() > 0; }
-    void EmptyContent() override { m_strokes.RemoveAll(); }
+    void EmptyContent() override;
     std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
-    void ReloadSettings() override { LoadPenSettings(); }
+    void ReloadSettings(const quorvix::ViewSettings& settings) override { LoadPenSettings(settings); }
 
-    quorvix::CStrokeList& GetStrokes() { return m_strokes; }
-    const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
+    quorvix::CStrokeList& GetStrokes() { return m_content.strokes; }
+    const quorvix::CStrokeList& GetStrokes() const { return m_content.strokes; }
     uint32_t GetPenColor() const { return m_crPen; }
     int GetPenWidth() const { return m_nPenWidth; }
 
@@ -61,7 +62,7 @@ private:
     void ApplyModeCursor();
 
     QString m_strInkText;
-    quorvix::CStrokeList m_strokes{10};
+    InkContent& m_content;
     // Takes the pen of the settings at each press.
     quorvix::CStrokeCapture m_capture{2, 0};
     QCursor m_hCursorDraw;

@@ -52,8 +52,10 @@ private:
 
 }  // namespace
 
-CPicturePreview::CPicturePreview(QWidget* parent)
-    : QWidget(parent), m_reading([this](const QString& path, const QImage& picture) { OnPictureRead(path, picture); })
+CPicturePreview::CPicturePreview(QWidget* parent, PictureContent& content, const quorvix::ViewSettings& settings)
+    : QWidget(parent),
+      m_content(content),
+      m_reading([this](const QString& path, const QImage& picture) { OnPictureRead(path, picture); })
 {
     m_btnOpen = quorvix::MakeOverlayButton(this, quorvix::IDI_OPEN_PICTURE, kBackground);
     m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::IDI_ACCEPT, kBackground);
@@ -61,12 +63,11 @@ CPicturePreview::CPicturePreview(QWidget* parent)
     connect(m_btnAccept, &CColorLabel::clicked, this, [this] { OnAccept(); });
     setFocusPolicy(Qt::ClickFocus);
     resize(120, 86);
-    LoadSettings();
+    LoadSettings(settings);
 }
 
-void CPicturePreview::LoadSettings()
+void CPicturePreview::LoadSettings(const quorvix::ViewSettings& settings)
 {
-    const quorvix::ViewSettings settings = quorvix::ReadViewSettings({});
     m_bFitPicture = settings.m_bFitPicture;
     m_bKeepRatio = settings.m_bKeepRatio;
     // The settings page stores the chosen line of its list ("0 - Bilinear").
@@ -83,24 +84,25 @@ void CPicturePreview::ClearPicture()
 {
     // A picture still being read would come in after the box was emptied.
     StopReading();
-    m_image = QImage();
+    m_content.Clear();
+    update();
 }
 
 QString CPicturePreview::ExportPng(float zoom)
 {
     m_strExportPath.clear();
     if (!HasPicture()) return {};
-    QImage exported = m_image;
+    QImage exported = m_content.picture;
     if (m_bFitPicture) {
         const double z = zoom == 0.0f ? 1.0 : double(zoom);
         int w = width();
         if (w > kIconStrip) w -= kIconStrip;
         int h = height();
-        if (m_bKeepRatio) h = int(std::trunc(Ratio(m_image) * w));
+        if (m_bKeepRatio) h = int(std::trunc(Ratio(m_content.picture) * w));
         // The box's size on screen at this zoom becomes the picture's size in
         // pixels at 100 %, which is what the insertion expects.
-        exported =
-            quorvix::ResamplePicture(m_image, QSize(int(std::trunc(w / z)), int(std::trunc(h / z))), m_nSizeMethod);
+        exported = quorvix::ResamplePicture(m_content.picture, QSize(int(std::trunc(w / z)), int(std::trunc(h / z))),
+                                            m_nSizeMethod);
     }
     m_strExportPath = quorvix::WritePictureExport(exported);
     return m_strExportPath;
@@ -142,7 +144,7 @@ void CPicturePreview::OnPictureRead(const QString& path, const QImage& picture)
         quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    m_image = picture;
+    m_content.picture = picture;
     UpdatePicture();
 }
 
@@ -176,11 +178,12 @@ void CPicturePreview::paintEvent(QPaintEvent* /*event*/)
     painter.setOpacity(quorvix::kOverlayAlpha / 255.0);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_bFitPicture) {
-        if (m_bKeepRatio) bottom = int(std::trunc(Ratio(m_image) * (right - left)));
-        painter.drawImage(QRect(left, top, right - left, bottom - top), m_image);
+        if (m_bKeepRatio) bottom = int(std::trunc(Ratio(m_content.picture) * (right - left)));
+        painter.drawImage(QRect(left, top, right - left, bottom - top), m_content.picture);
     } else {
         painter.setClipRect(QRect(left, top, right - left, bottom - top));
-        painter.drawImage(QRect(left, top, m_image.width() - left, m_image.height() - top), m_image);
+        painter.drawImage(QRect(left, top, m_content.picture.width() - left, m_content.picture.height() - top),
+                          m_content.picture);
     }
 }
 

@@ -5,6 +5,7 @@
 // accept icon hands the picture to the view, which asks for a PNG at the size
 // the picture will take on the page and inserts it.
 #include "PictureReading.h"
+#include "ToolContent.h"
 #include "ToolWindow.h"
 
 #include <QImage>
@@ -21,12 +22,14 @@ public:
     // Light green, as 0x00BBGGRR.
     static constexpr uint32_t kBackground = 0xE1FFE1;
 
-    explicit CPicturePreview(QWidget* parent);
+    // Shows content and chooses its picture; how the picture is sized comes
+    // from settings.
+    CPicturePreview(QWidget* parent, PictureContent& content, const quorvix::ViewSettings& settings);
 
-    // Reads "FitPicture", "KeepRatio" and "SizeMethod".
-    void LoadSettings();
+    // Takes "FitPicture", "KeepRatio" and "SizeMethod" from settings.
+    void LoadSettings(const quorvix::ViewSettings& settings);
     void UpdatePicture();
-    bool HasPicture() const { return !m_image.isNull(); }
+    bool HasPicture() const { return m_content.HoldsContent(); }
     // Also gives up a picture still being read.
     void ClearPicture();
     // Writes the picture as a PNG at the size it takes on the page when the
@@ -49,12 +52,11 @@ public:
     // rectangle's corner at the size it shows there. The PNG the edit
     // inserts lives as long as the edit.
     QWidget& Widget() override { return *this; }
-    bool HasPendingContent() const override { return HasPicture(); }
     void EmptyContent() override { ClearPicture(); }
     std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
-    void ReloadSettings() override { LoadSettings(); }
+    void ReloadSettings(const quorvix::ViewSettings& settings) override { LoadSettings(settings); }
 
-    const QImage& GetPicture() const { return m_image; }
+    const QImage& GetPicture() const { return m_content.picture; }
     bool GetFitPicture() const { return m_bFitPicture; }
     bool GetKeepRatio() const { return m_bKeepRatio; }
     int GetSizeMethod() const { return m_nSizeMethod; }
@@ -75,7 +77,7 @@ private:
     int m_nSizeMethod = 0;
     bool m_bFitPicture = true;
     bool m_bKeepRatio = false;
-    QImage m_image;
+    PictureContent& m_content;
     QString m_strExportPath;
     std::function<void()> m_onAccept;
     quorvix::PictureReading m_reading;

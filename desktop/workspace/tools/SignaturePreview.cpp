@@ -6,7 +6,6 @@
 #include "OverlayInkText.h"
 #include "PageMillimetres.h"
 #include "SignatureWriter.h"
-#include "StrokeClip.h"
 #include "StrokePainter.h"
 
 #include <QKeyEvent>
@@ -36,8 +35,9 @@ constexpr int kWindowAlpha = 178;
 
 }  // namespace
 
-CSignaturePreview::CSignaturePreview(QWidget* parent)
+CSignaturePreview::CSignaturePreview(QWidget* parent, SignatureContent& content)
     : QWidget(parent),
+      m_content(content),
       m_capture(kSignaturePenWidth, kSignatureColor,
                 {.inside =
                      [this](InkPoint p) {
@@ -75,38 +75,20 @@ CSignaturePreview::CSignaturePreview(QWidget* parent)
 CSignaturePreview::~CSignaturePreview()
 {
     m_capture.Cancel();
-    m_strokes.RemoveAll();
 }
 
 void CSignaturePreview::SetPlacement(int xOffset, int yOffset, float scale, QSize extent)
 {
-    m_nOffsetX = xOffset;
-    m_nOffsetY = yOffset;
-    m_fScale = scale;
-    m_szPlaced = extent;
+    m_content.offsetX = xOffset;
+    m_content.offsetY = yOffset;
+    m_content.scale = scale;
+    m_content.placed = SignatureContent::Extent{extent.width(), extent.height()};
 }
 
-quorvix::InkRect CSignaturePreview::ShownArea() const
+void CSignaturePreview::EmptyContent()
 {
-    // Like the offsets and the zoom, the size is the last placement's: until
-    // the view has laid the window over a rectangle there is no box on the
-    // page for its edges to stand for, and nothing is cut.
-    if (!m_szPlaced) return {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-    // A window of no width or height shows nothing: right or bottom then
-    // falls before left or top.
-    return {0, 0, m_szPlaced->width() - 1, m_szPlaced->height() - 1};
-}
-
-void CSignaturePreview::ShownStrokes(quorvix::CStrokeList& shown) const
-{
-    quorvix::ClipStrokes(m_strokes, ShownArea(), shown);
-}
-
-bool CSignaturePreview::HasPendingContent() const
-{
-    quorvix::CStrokeList shown;
-    ShownStrokes(shown);
-    return !shown.IsEmpty();
+    m_content.Clear();
+    update();
 }
 
 QString CSignaturePreview::GetInkText()
@@ -121,12 +103,12 @@ QString CSignaturePreview::GetInkText()
     // over the rectangle the one the user sees. The strokes themselves stay
     // whole, so a larger window shows and writes more of them.
     quorvix::CStrokeList shown;
-    ShownStrokes(shown);
+    m_content.ShownStrokes(shown);
     // Undo the zoom the strokes were drawn at, then move them to the
     // rectangle's place on the page and turn page pixels into points.
-    const float scale = m_fScale;
-    const double offsetX = m_nOffsetX;
-    const double offsetY = m_nOffsetY;
+    const float scale = m_content.scale;
+    const double offsetX = m_content.offsetX;
+    const double offsetY = m_content.offsetY;
     auto unzoom = [scale](int32_t v) { return scale != 0 ? std::trunc(double(float(v) / scale)) : double(v); };
     m_strInkText = quorvix::WriteMappedInkText(shown, [&](InkPoint p) {
         return InkPoint{quorvix::TruncToInt32((unzoom(p.x) + offsetX) * quorvix::kPixelToPoint),
@@ -137,14 +119,14 @@ QString CSignaturePreview::GetInkText()
 
 QString CSignaturePreview::GetRawInkText() const
 {
-    return QString::fromLatin1(quorvix::WriteInkText(m_strokes));
+    return QString::fromLatin1(quorvix::WriteInkText(m_content.strokes));
 }
 
 void CSignaturePreview::ParseDeviceText(QString text)
 {
     const QByteArray bytes = text.toUtf8();
     const quorvix::InkTextAction action =
-        quorvix::ReadInkText(std::string_view(bytes.constData(), std::size_t(bytes.size())), m_strokes);
+        quorvix::ReadInkText(std::string_view(bytes.constData(), std::size_t(bytes.size())), m_content.strokes);
     if (action != quorvix::InkTextAction::Unchanged) Reshow();
 }
 
@@ -159,7 +141,7 @@ void CSignaturePreview::OnClose()
 {
     // Closing is the user's no to the signature: nothing later may ask
     // about strokes they threw away, let alone write them.
-    m_strokes.RemoveAll();
+    m_content.strokes.RemoveAll();
     m_capture.Cancel();
     hide();
     if (m_onClose) m_onClose();
@@ -187,7 +169,7 @@ std::optional<DocumentEdit> CSignaturePreview::MakeEdit(const ToolEditPlace& pla
 
 void CSignaturePreview::Clear()
 {
-    m_strokes.RemoveAll();
+    m_content.strokes.RemoveAll();
     Reshow();
 }
 
@@ -260,7 +242,7 @@ void CSignaturePreview::PenUp(QPoint p)
     const InkPoint last = m_capture.LastPoint();
     UpdateSegment(QPoint(last.x, last.y), p);
     // The release point is kept even outside the drawing area.
-    m_capture.PenUp({p.x(), p.y()}, m_strokes);
+    m_capture.PenUp({p.x(), p.y()}, m_content.strokes);
 }
 
 void CSignaturePreview::mousePressEvent(QMouseEvent* event)
@@ -368,8 +350,8 @@ void CSignaturePreview::paintEvent(QPaintEvent*)
         const int bottom = height() - 1;
         painter.drawPolyline(
             QPolygon({QPoint(0, 0), QPoint(right, 0), QPoint(right, bottom), QPoint(0, bottom), QPoint(0, 0)}));
-        for (auto position = m_strokes.GetHeadPosition(); position;)
-            quorvix::DrawStroke(painter, *m_strokes.GetNext(position), 0, 0, 1.0);
+        for (auto position = m_content.strokes.GetHeadPosition(); position;)
+            quorvix::DrawStroke(painter, *m_content.strokes.GetNext(position), 0, 0, 1.0);
         if (const CStroke* stroke = m_capture.Current()) quorvix::DrawStroke(painter, *stroke, 0, 0, 1.0);
     }
     QPainter painter(this);

@@ -5,8 +5,8 @@
 // file; it writes them as ink text in page points for the document and as raw
 // window pixels for signature files. A column of three icon buttons on its
 // right accepts, closes and clears it.
-#include "Stroke.h"
 #include "StrokeCapture.h"
+#include "ToolContent.h"
 #include "ToolWindow.h"
 
 #include <QCursor>
@@ -32,7 +32,8 @@ public:
     // Width of the icon column at the right, outside the drawing area.
     static constexpr int kIconColumn = 30;
 
-    explicit CSignaturePreview(QWidget* parent);
+    // Shows content and draws into it.
+    CSignaturePreview(QWidget* parent, SignatureContent& content);
     ~CSignaturePreview() override;
 
     // The top left corner of the window's rectangle in page pixels at 100 %,
@@ -70,12 +71,12 @@ public:
     QWidget& Widget() override { return *this; }
     // Only what shows is pending: strokes wholly outside the window would
     // write nothing.
-    bool HasPendingContent() const override;
-    void EmptyContent() override { m_strokes.RemoveAll(); }
+    bool HasPendingContent() const { return m_content.HoldsContent(); }
+    void EmptyContent() override;
     std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
 
-    quorvix::CStrokeList& GetStrokes() { return m_strokes; }
-    const quorvix::CStrokeList& GetStrokes() const { return m_strokes; }
+    quorvix::CStrokeList& GetStrokes() { return m_content.strokes; }
+    const quorvix::CStrokeList& GetStrokes() const { return m_content.strokes; }
     CColorLabel* Button(int id) const;
     QRect DrawingArea() const;
 
@@ -97,20 +98,10 @@ private:
     void PenUp(QPoint p);
     void UpdateSegment(QPoint from, QPoint to);
     void Reshow();
-    // The window's area over its rectangle at its last placement, edges
-    // included: where it shows strokes.
-    quorvix::InkRect ShownArea() const;
-    void ShownStrokes(quorvix::CStrokeList& shown) const;
 
     QString m_strInkText;
-    quorvix::CStrokeList m_strokes{10};
-    // Where the view last placed the window (page pixels at 100 %) and the
-    // zoom it drew the page at.
-    int m_nOffsetX = 0;
-    int m_nOffsetY = 0;
-    float m_fScale = 1.0f;
-    // The window's size over its rectangle at the last placement.
-    std::optional<QSize> m_szPlaced;
+    // The strokes and where the view last placed the window.
+    SignatureContent& m_content;
     CColorLabel* m_btnClear = nullptr;
     CColorLabel* m_btnAccept = nullptr;
     CColorLabel* m_btnClose = nullptr;

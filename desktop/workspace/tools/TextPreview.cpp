@@ -51,8 +51,10 @@ bool HasLineStep(const QTextBlockFormat& format, double pixels)
 
 }  // namespace
 
-CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
+CTextPreview::CTextPreview(QWidget* parent, TextContent& content) : QWidget(parent), m_content(content)
 {
+    // Setting the edit up reports its empty text as typed.
+    const QString typed = m_content.text;
     m_edit = new QTextEdit(this);
     m_edit->setAcceptRichText(false);
     m_edit->setFrameShape(QFrame::NoFrame);
@@ -68,7 +70,10 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
     setFocusProxy(m_edit);
     // The text starts at the edit's own edge: the edit is placed instead.
     m_edit->document()->setDocumentMargin(0);
-    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] { ApplyLineStep(); });
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, [this] {
+        m_content.text = m_edit->toPlainText();
+        ApplyLineStep();
+    });
 
     m_btnAccept = quorvix::MakeOverlayButton(this, quorvix::IDI_ACCEPT, kBackground);
     connect(m_btnAccept, &CColorLabel::clicked, this, [this] { OnAccept(); });
@@ -76,6 +81,8 @@ CTextPreview::CTextPreview(QWidget* parent) : QWidget(parent)
     // The size of the box as first created; the Text tool then parks it.
     resize(176, 63);
     LoadFontSettings();
+    // Text typed before the box was made shows in it.
+    if (!typed.isEmpty()) m_edit->setPlainText(typed);
 }
 
 void CTextPreview::LoadFontSettings()
@@ -107,7 +114,7 @@ void CTextPreview::SetText(const QString& text)
 
 QString CTextPreview::GetText() const
 {
-    return m_edit->toPlainText();
+    return m_content.text;
 }
 
 void CTextPreview::SetZoom(float zoom)

@@ -4,6 +4,7 @@
 // font and colour of the settings, scaled with the page view's zoom, each
 // line where the signing library will write it; its accept icon hands the
 // text to the view, which writes it into the page.
+#include "ToolContent.h"
 #include "ToolWindow.h"
 
 #include <QFont>
@@ -23,7 +24,8 @@ public:
     // Light yellow, as 0x00BBGGRR.
     static constexpr uint32_t kBackground = 0xE1FFFF;
 
-    explicit CTextPreview(QWidget* parent);
+    // Shows content and types into it.
+    CTextPreview(QWidget* parent, TextContent& content);
 
     // Reads "Font" and "FontColor"; also run after the Settings dialog's OK.
     void LoadFontSettings();
@@ -44,10 +46,9 @@ public:
     // The tool window: the typed text is its content, written in the font
     // of the settings into its rectangle.
     QWidget& Widget() override { return *this; }
-    bool HasPendingContent() const override { return !GetText().isEmpty(); }
     void EmptyContent() override { SetText(QString()); }
     std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
-    void ReloadSettings() override { LoadFontSettings(); }
+    void ReloadSettings(const quorvix::ViewSettings&) override { LoadFontSettings(); }
 
     QTextEdit* GetEdit() const { return m_edit; }
     CColorLabel* GetAcceptButton() const { return m_btnAccept; }
@@ -82,6 +83,7 @@ private:
     // The edit's font when the page shows at zoom.
     QFont FontAt(double zoom) const;
 
+    TextContent& m_content;
     CColorLabel* m_btnAccept = nullptr;
     QTextEdit* m_edit = nullptr;
     QFont m_font;

@@ -7,6 +7,7 @@
 #include "TextPreview.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,7 +31,7 @@ struct ToolWindowRules {
     // Only hidden after settling, and emptied and parked only when its
     // content was let go; the others after every answer but Cancel.
     bool tidiesOnlyDiscarded;
-    // Its settings are read each time its tool opens.
+    // It takes the view's settings again each time its tool opens.
     bool reloadsOnOpen;
     // A hidden window's content is written only when the user said Yes to it.
     bool writesOnlyShown;
@@ -156,10 +157,29 @@ bool CToolController::IsShown(ToolWindow window) const
     return tool && tool->Widget().isVisible();
 }
 
+const ToolContent& CToolController::Content(ToolWindow window) const
+{
+    switch (window) {
+        case ToolWindow::Ink:
+            return m_ink;
+        case ToolWindow::Text:
+            return m_text;
+        case ToolWindow::Signature:
+            return m_signature;
+        case ToolWindow::Picture:
+            return m_picture;
+    }
+    return m_ink;
+}
+
+ToolContent& CToolController::Model(ToolWindow window)
+{
+    return const_cast<ToolContent&>(std::as_const(*this).Content(window));
+}
+
 bool CToolController::HasPendingContent(ToolWindow window) const
 {
-    const IToolWindow* tool = Window(window);
-    if (!tool || !tool->HasPendingContent()) return false;
+    if (!Content(window).HoldsContent()) return false;
     return RulesOf(window).liesOverShownPage || !Rect(window).IsRectEmpty();
 }
 
@@ -175,10 +195,10 @@ void CToolController::Make(ToolWindow window)
     std::unique_ptr<IToolWindow>& slot = m_windows[Index(window)];
     switch (window) {
         case ToolWindow::Ink:
-            slot = std::make_unique<CDrawPreview>(parent);
+            slot = std::make_unique<CDrawPreview>(parent, m_ink, m_host.Settings());
             break;
         case ToolWindow::Text: {
-            auto text = std::make_unique<CTextPreview>(parent);
+            auto text = std::make_unique<CTextPreview>(parent, m_text);
             text->SetAcceptHandler([this] {
                 const int page = EditPage() - 1;
                 Apply(ToolWindow::Text, true);
@@ -188,14 +208,14 @@ void CToolController::Make(ToolWindow window)
             break;
         }
         case ToolWindow::Signature: {
-            auto signature = std::make_unique<CSignaturePreview>(parent);
+            auto signature = std::make_unique<CSignaturePreview>(parent, m_signature);
             signature->SetAcceptHandler([this] { Apply(ToolWindow::Signature, true); });
             signature->SetCloseHandler([this] { CloseByWindow(ToolWindow::Signature); });
             slot = std::move(signature);
             break;
         }
         case ToolWindow::Picture: {
-            auto picture = std::make_unique<CPicturePreview>(parent);
+            auto picture = std::make_unique<CPicturePreview>(parent, m_picture, m_host.Settings());
             picture->SetAcceptHandler([this] { Apply(ToolWindow::Picture, true); });
             slot = std::move(picture);
             break;
@@ -211,13 +231,23 @@ void CToolController::Make(ToolWindow window)
 
 void CToolController::Destroy(ToolWindow window)
 {
+    // The window first: a picture it still reads is given up with it.
     m_windows[Index(window)].reset();
+    Model(window).Clear();
+}
+
+void CToolController::EmptyContent(ToolWindow window)
+{
+    if (IToolWindow* tool = Window(window))
+        tool->EmptyContent();
+    else
+        Model(window).Clear();
 }
 
 void CToolController::EmptyRects()
 {
     for (ToolWindow window : kToolWindows) {
-        m_rects[Index(window)].SetRectEmpty();
+        Model(window).rect.SetRectEmpty();
         // A window is never shown without the rectangle it belongs to.
         IToolWindow* tool = Window(window);
         if (tool && !RulesOf(window).liesOverShownPage) ParkToolWindow(tool->Widget());
@@ -226,12 +256,12 @@ void CToolController::EmptyRects()
 
 void CToolController::CloseByWindow(ToolWindow window)
 {
+    EmptyContent(window);
     if (IToolWindow* tool = Window(window)) {
-        tool->EmptyContent();
         tool->Widget().hide();
         ParkToolWindow(tool->Widget());
     }
-    m_rects[Index(window)].SetRectEmpty();
+    Model(window).rect.SetRectEmpty();
     if (m_nToolMode != RulesOf(window).toolMode) return;
     m_nToolMode = TOOL_HAND;
     m_host.ToolGivenUp();
@@ -240,7 +270,7 @@ void CToolController::CloseByWindow(ToolWindow window)
 void CToolController::ReloadSettings()
 {
     for (ToolWindow window : kToolWindows)
-        if (IToolWindow* tool = Window(window)) tool->ReloadSettings();
+        if (IToolWindow* tool = Window(window)) tool->ReloadSettings(m_host.Settings());
 }
 
 // ------------------------------------------------------------ choosing a tool
@@ -278,7 +308,7 @@ bool CToolController::OpenRectangleTool(ToolWindow window)
     if (!Window(window)) Make(window);
     IToolWindow& tool = *Window(window);
     const ToolWindowRules& rules = RulesOf(window);
-    if (rules.reloadsOnOpen) tool.ReloadSettings();
+    if (rules.reloadsOnOpen) tool.ReloadSettings(m_host.Settings());
     // Shown parked until its rectangle is dragged.
     EmptyRects();
     tool.Widget().show();
@@ -302,16 +332,20 @@ bool CToolController::TakeViewTool(int toolMode)
 void CToolController::CloseAll()
 {
     for (ToolWindow window : kToolWindows) {
-        if (!Window(window)) continue;
+        const bool made = Window(window) != nullptr;
         Destroy(window);
+        if (!made) continue;
         m_nToolMode = TOOL_HAND;
-        m_rects[Index(window)].SetRectEmpty();
+        Model(window).rect.SetRectEmpty();
     }
 }
 
 void CToolController::EraseInk()
 {
-    if (Ink()) Ink()->Clear();
+    if (Ink())
+        Ink()->Clear();
+    else
+        m_ink.Clear();
 }
 
 // ---------------------------------------------------------------- settling
@@ -323,8 +357,7 @@ void CToolController::EraseInk()
 
 bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
 {
-    IToolWindow* tool = Window(window);
-    if (!tool) return true;
+    if (!Window(window) && !Content(window).HoldsContent()) return true;
     const ToolWindowRules& rules = RulesOf(window);
     int answer = kNotAsked;
     if (HasPendingContent(window)) {
@@ -344,16 +377,14 @@ bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
         }
     }
     // Writing may have closed the window.
-    tool = Window(window);
-    if (!tool) return true;
-    QWidget& widget = tool->Widget();
+    IToolWindow* tool = Window(window);
     if (rules.tidiesOnlyDiscarded && answer != win::IDNO) {
-        if (answer == kNotAsked) widget.hide();
+        if (answer == kNotAsked && tool) tool->Widget().hide();
         return true;
     }
-    widget.hide();
-    tool->EmptyContent();
-    ParkToolWindow(widget);
+    if (tool) tool->Widget().hide();
+    EmptyContent(window);
+    if (tool) ParkToolWindow(tool->Widget());
     return true;
 }
 
@@ -386,8 +417,12 @@ ToolEditPlace CToolController::PlaceOf(ToolWindow window) const
 bool CToolController::Apply(ToolWindow window, bool evenHidden)
 {
     m_lastOutcome.reset();
+    // The edit is made by the window, which knows how its content shows.
+    if (!Window(window)) {
+        if (!Content(window).HoldsContent()) return true;
+        Make(window);
+    }
     IToolWindow* tool = Window(window);
-    if (!tool) return true;
     const ToolWindowRules& rules = RulesOf(window);
     if (rules.writesOnlyShown && !evenHidden && !tool->Widget().isVisible()) return !HasPendingContent(window);
     // Loaded even for a window with nothing to write, so the next edit does
@@ -410,7 +445,7 @@ bool CToolController::Apply(ToolWindow window, bool evenHidden)
         tool->EmptyContent();
         ParkToolWindow(tool->Widget());
     }
-    m_rects[Index(window)].SetRectEmpty();
+    Model(window).rect.SetRectEmpty();
     return true;
 }
 
@@ -474,7 +509,7 @@ std::optional<ToolWindow> CToolController::PlacedRectangle() const
 void CToolController::StartRectangle(ToolWindow window, QPoint mm, int page)
 {
     m_nOverlayPage = -1;
-    quorvix::MmRect& rc = m_rects[Index(window)];
+    quorvix::MmRect& rc = Model(window).rect;
     rc.SetRectEmpty();
     if (IToolWindow* tool = Window(window)) {
         tool->Widget().show();
@@ -487,7 +522,7 @@ void CToolController::StartRectangle(ToolWindow window, QPoint mm, int page)
 
 void CToolController::GrowRectangle(ToolWindow window, QPoint mm)
 {
-    quorvix::MmRect& rc = m_rects[Index(window)];
+    quorvix::MmRect& rc = Model(window).rect;
     rc.right = mm.x();
     rc.bottom = mm.y();
 }

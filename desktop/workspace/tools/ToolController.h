@@ -7,7 +7,9 @@
 // another document, the end of the program, a hand-over); Yes writes it on
 // the page it was made on, No lets it go, Cancel ends the command. The
 // tool's Cancel and a window's own close let it go without a question. The
-// view shows the windows and places them over the page.
+// view shows the windows and places them over the page. What each window
+// holds lies in a model here (ToolContent.h) that the window shows and edits.
+#include "ToolContent.h"
 #include "ToolWindow.h"
 
 #include <QPoint>
@@ -105,6 +107,14 @@ public:
     CSignaturePreview* Signature() const;
     CPicturePreview* Picture() const;
     bool IsShown(ToolWindow window) const;
+    // --- what the windows hold, made or not ---
+    const ToolContent& Content(ToolWindow window) const;
+    InkContent& InkModel() { return m_ink; }
+    const InkContent& InkModel() const { return m_ink; }
+    TextContent& TextModel() { return m_text; }
+    SignatureContent& SignatureModel() { return m_signature; }
+    const SignatureContent& SignatureModel() const { return m_signature; }
+    PictureContent& PictureModel() { return m_picture; }
     // The rule for pending work: the window holds content not in the
     // document yet, and has the place it goes to (the ink the page shown, the
     // others their rectangle; content never placed over the page is no work
@@ -153,8 +163,8 @@ public:
     // --- the rectangles ---
     // Millimetres from the page's top left corner; the ink window's is its
     // frame in page pixels at 100 %. At most one is set at a time.
-    quorvix::MmRect Rect(ToolWindow window) const { return m_rects[Index(window)]; }
-    void SetRect(ToolWindow window, const quorvix::MmRect& rc) { m_rects[Index(window)] = rc; }
+    quorvix::MmRect Rect(ToolWindow window) const { return Content(window).rect; }
+    void SetRect(ToolWindow window, const quorvix::MmRect& rc) { Model(window).rect = rc; }
     // The page (from 0) the rectangle was drawn on; -1 while none.
     int OverlayPage() const { return m_nOverlayPage; }
     void SetOverlayPage(int page) { m_nOverlayPage = page; }
@@ -172,8 +182,13 @@ public:
 
 private:
     static constexpr std::size_t Index(ToolWindow window) { return static_cast<std::size_t>(window); }
+    ToolContent& Model(ToolWindow window);
     void Make(ToolWindow window);
+    // The window goes, and with it what it held.
     void Destroy(ToolWindow window);
+    // Lets the window's content go, through the window while there is one
+    // (it gives up a picture still being read).
+    void EmptyContent(ToolWindow window);
     // Every rectangle goes, and the windows that lay over them wait parked.
     void EmptyRects();
     // The window's own close: its content and rectangle go, and its tool.
@@ -183,10 +198,14 @@ private:
     IToolHost& m_host;
     CQuorvixDocument& m_document;
     IDocumentMessages& m_messages;
+    // Declared before the windows, which hold on to them, and so outlive them.
+    InkContent m_ink;
+    TextContent m_text;
+    SignatureContent m_signature;
+    PictureContent m_picture;
     // By ToolWindow: CDrawPreview, CTextPreview, CSignaturePreview, CPicturePreview.
     std::array<std::unique_ptr<IToolWindow>, 4> m_windows;
     int m_nToolMode = TOOL_HAND;
-    std::array<quorvix::MmRect, 4> m_rects{};
     int m_nOverlayPage = -1;
     // How the last edit Apply handed the document ended; none when it made none.
     std::optional<EditOutcome> m_lastOutcome;

@@ -1,8 +1,9 @@
 #pragma once
 // What every tool window over the page offers the controller that owns them
-// (ToolController.h): the content it holds and letting it go, the edit that
-// writes that content into the document, its settings, and the window
-// itself to show, hide and place.
+// (ToolController.h): letting the content it shows go, the edit that writes
+// that content into the document, its settings, and the window itself to
+// show, hide and place. The content itself lies in the controller's models
+// (ToolContent.h).
 #include "PageMillimetres.h"
 #include "QuorvixDocument.h"
 #include "SignatureWriter.h"
@@ -34,16 +35,14 @@ public:
 
     // The window, to show, hide and place over the page.
     virtual QWidget& Widget() = 0;
-    // Holds content that is not in the document yet: another tool asks
-    // about it before it goes.
-    virtual bool HasPendingContent() const = 0;
-    // Lets the content go; the window keeps its place and visibility.
+    // Lets the content go (a picture still being read too); the window keeps
+    // its place and visibility.
     virtual void EmptyContent() = 0;
     // The edit that writes the content into the document at place; none
     // when there is nothing to write.
     virtual std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) = 0;
-    // Reads the window's settings again, after the settings dialog's OK.
-    virtual void ReloadSettings() {}
+    // Takes the settings the view last read, after the settings dialog's OK.
+    virtual void ReloadSettings(const quorvix::ViewSettings& /*settings*/) {}
 };
 
 // Moves a tool window to 0, 0 with size 1 x 1: out of sight, not hidden.

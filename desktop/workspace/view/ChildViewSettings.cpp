@@ -15,7 +15,7 @@ void CChildView::OnSettings()
 {
     std::unique_ptr<QDialog> dialog = quorvix::Seam<quorvix::ISettingsDialogFactory>::Get().Create(this);
     if (!dialog || quorvix::RunModal(*dialog) != QDialog::Accepted) return;
-    // The tool windows read theirs again, then the view.
-    m_tools.ReloadSettings();
+    // The view reads them, then hands them to the tool windows.
     LoadSettings();
+    m_tools.ReloadSettings();
 }

@@ -35,12 +35,12 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ToolCommandMap()
 
 int CChildView::InkStrokeCount() const
 {
-    return m_tools.Ink() ? m_tools.Ink()->GetStrokes().GetCount() : 0;
+    return m_tools.InkModel().strokes.GetCount();
 }
 
 int CChildView::SignatureStrokeCount() const
 {
-    return m_tools.Signature() ? m_tools.Signature()->GetStrokes().GetCount() : 0;
+    return m_tools.SignatureModel().strokes.GetCount();
 }
 
 void CChildView::OnDeviceText(const QString& text)

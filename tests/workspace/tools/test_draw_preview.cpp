@@ -29,12 +29,15 @@ protected:
 
     std::unique_ptr<CDrawPreview> MakeOverlay()
     {
-        auto overlay = std::make_unique<CDrawPreview>(&page);
+        // Each overlay starts empty, as a new ink window does.
+        ink.Clear();
+        auto overlay = std::make_unique<CDrawPreview>(&page, ink, quorvix::ReadViewSettings({}));
         overlay->setGeometry(0, 0, 400, 300);
         overlay->show();
         return overlay;
     }
 
+    InkContent ink;
     QWidget page;
 };
 
@@ -87,7 +90,7 @@ TEST_F(DrawPreviewTest, NewPenSettingsReachOnlyNewStrokes)
     auto overlay = MakeOverlay();
     Stroke(*overlay, {{10, 10}, {20, 10}});
     quorvix::CSettingsStore::WriteInt(QStringLiteral("PenWidth"), 5);
-    overlay->LoadPenSettings();
+    overlay->LoadPenSettings(quorvix::ReadViewSettings({}));
     Stroke(*overlay, {{10, 40}, {20, 40}});
     EXPECT_TRUE(overlay->GetInkText().endsWith(QStringLiteral("c0n2l0c0n5l1")));
 }
@@ -169,7 +172,7 @@ TEST_F(DrawPreviewTest, PaintsInkOverThePageAndNothingElse)
     page.setAutoFillBackground(true);
     auto overlay = MakeOverlay();
     quorvix::CSettingsStore::WriteInt(QStringLiteral("PenWidth"), 4);
-    overlay->LoadPenSettings();
+    overlay->LoadPenSettings(quorvix::ReadViewSettings({}));
     Stroke(*overlay, {{20, 50}, {120, 50}});
     const QImage image = page.grab().toImage();
     EXPECT_EQ(image.pixelColor(70, 50), QColor(Qt::black));

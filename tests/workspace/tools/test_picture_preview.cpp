@@ -164,7 +164,8 @@ TEST_F(PicturePreviewTest, OffersEveryPictureFirstAndRemembersTheKindLastUsed)
 {
     const QString png = Write(QStringLiteral("good.png"), TwoColours(), "PNG");
     {
-        CPicturePreview overlay(&m_page);
+        PictureContent content;
+        CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         // The user turns to the PNG files.
         m_chooser.AnswerWith([&](const quorvix::BrowseRequest& request) -> std::optional<quorvix::BrowseAnswer> {
             m_request = request;
@@ -192,7 +193,8 @@ TEST_F(PicturePreviewTest, OffersEveryPictureFirstAndRemembersTheKindLastUsed)
     }
 
     // The next chooser, in this run or the next, opens on the PNG files.
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     Choose(overlay, png);
     EXPECT_EQ(m_request.filterIndex, 8);
 }
@@ -215,7 +217,8 @@ TEST_F(PicturePreviewTest, ReadsThePicturesQtAndItsPluginsKnow)
             path = WriteBytes(QString::fromLatin1(c.name), TinyTarga());
         else
             path = Write(QString::fromLatin1(c.name), picture, c.format);
-        CPicturePreview overlay(&m_page);
+        PictureContent content;
+        CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         Choose(overlay, path);
         ASSERT_TRUE(overlay.HasPicture());
         EXPECT_EQ(overlay.GetPicture().size(), QSize(40, 10));
@@ -267,7 +270,8 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanReadAndKeepsThePictureBefore
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(quorvix::ReadPictureBytes(c.bytes, QFileInfo(c.name).suffix()).isNull());
-        CPicturePreview overlay(&m_page);
+        PictureContent content;
+        CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         Choose(overlay, Write(QStringLiteral("good.png"), TwoColours(), "PNG"));
         ASSERT_TRUE(overlay.HasPicture());
         m_boxes.Clear();
@@ -284,7 +288,8 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanReadAndKeepsThePictureBefore
 
 TEST_F(PicturePreviewTest, CancellingTheChooserKeepsThePicture)
 {
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     Choose(overlay, Write(QStringLiteral("good.png"), TwoColours(), "PNG"));
     m_chooser.AnswerWith(std::nullopt);
     overlay.OnOpenPicture();
@@ -310,7 +315,8 @@ TEST_F(PicturePreviewTest, ReadsBesideTheWindowAndCanBeGivenUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CPicturePreview overlay(&m_page);
+        PictureContent content;
+        CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         overlay.setGeometry(10, 10, 230, 150);
         overlay.show();
         Choose(overlay, wide);
@@ -328,7 +334,8 @@ TEST_F(PicturePreviewTest, ReadsBesideTheWindowAndCanBeGivenUp)
         EXPECT_TRUE(m_boxes.Asked().empty());
     }
     // Read to its end, the picture comes in through the window's events.
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     StartChoosing(overlay, large);
     EXPECT_FALSE(overlay.HasPicture());
     EXPECT_TRUE(WaitWithEvents([&] { return overlay.HasPicture(); }));
@@ -339,14 +346,15 @@ TEST_F(PicturePreviewTest, ReadsBesideTheWindowAndCanBeGivenUp)
 
 TEST_F(PicturePreviewTest, ReadsItsSettingsWithTheirDefaults)
 {
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     EXPECT_TRUE(overlay.GetFitPicture());
     EXPECT_FALSE(overlay.GetKeepRatio());
     EXPECT_EQ(overlay.GetSizeMethod(), 0);
     quorvix::CSettingsStore::WriteInt(QStringLiteral("FitPicture"), 0);
     quorvix::CSettingsStore::WriteInt(QStringLiteral("KeepRatio"), 1);
     quorvix::CSettingsStore::WriteString(QStringLiteral("SizeMethod"), QStringLiteral("2 - Bicubic spline"));
-    overlay.LoadSettings();
+    overlay.LoadSettings(quorvix::ReadViewSettings({}));
     EXPECT_FALSE(overlay.GetFitPicture());
     EXPECT_TRUE(overlay.GetKeepRatio());
     EXPECT_EQ(overlay.GetSizeMethod(), 2);
@@ -378,7 +386,8 @@ TEST_F(PicturePreviewTest, ExportsThePictureAtItsSizeOnThePage)
         quorvix::CSettingsStore::WriteInt(QStringLiteral("FitPicture"), c.fit);
         quorvix::CSettingsStore::WriteInt(QStringLiteral("KeepRatio"), c.ratio);
         quorvix::CSettingsStore::WriteString(QStringLiteral("SizeMethod"), QString::fromLatin1(c.method));
-        CPicturePreview overlay(&m_page);
+        PictureContent content;
+        CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         overlay.resize(230, 150);
         Choose(overlay, source);
         const QString png = overlay.ExportPng(c.zoom);
@@ -401,7 +410,8 @@ TEST_F(PicturePreviewTest, ExportsThePictureAtItsSizeOnThePage)
 
 TEST_F(PicturePreviewTest, TwoExportsInOneMinuteGetTwoFiles)
 {
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     overlay.resize(230, 150);
     Choose(overlay, Write(QStringLiteral("wide.png"), TwoColours(), "PNG"));
     const QString first = overlay.ExportPng(1.0f);
@@ -415,7 +425,8 @@ TEST_F(PicturePreviewTest, TwoExportsInOneMinuteGetTwoFiles)
 
 TEST_F(PicturePreviewTest, AFitTooSmallToHoldAPixelWritesNoFile)
 {
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     overlay.resize(31, 150);  // one pixel beside the icons, half a pixel at 200 %
     Choose(overlay, Write(QStringLiteral("wide.png"), TwoColours(), "PNG"));
     EXPECT_TRUE(overlay.ExportPng(2.0f).isEmpty());
@@ -426,7 +437,8 @@ TEST_F(PicturePreviewTest, EnterAndEscapeHideButKeepThePicture)
 {
     m_page.show();
     for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
-        CPicturePreview overlay(&m_page);
+        PictureContent content;
+        CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         overlay.setGeometry(10, 10, 230, 150);
         overlay.show();
         Choose(overlay, Write(QStringLiteral("wide.png"), TwoColours(), "PNG"));
@@ -442,7 +454,8 @@ TEST_F(PicturePreviewTest, ShowsThePictureTranslucentInItsFrame)
     QPalette palette = m_page.palette();
     palette.setColor(QPalette::Window, Qt::white);
     m_page.setPalette(palette);
-    CPicturePreview overlay(&m_page);
+    PictureContent content;
+    CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
     overlay.setGeometry(50, 50, 230, 150);
     Choose(overlay, Write(QStringLiteral("wide.png"), TwoColours(), "PNG"));
     m_page.show();

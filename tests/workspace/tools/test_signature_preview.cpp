@@ -30,13 +30,14 @@ protected:
     {
         page.resize(500, 400);
         page.show();
-        window = std::make_unique<CSignaturePreview>(&page);
+        window = std::make_unique<CSignaturePreview>(&page, content);
         window->setGeometry(10, 10, 200, 100);  // drawing area: x 0..169
         window->show();
     }
 
     std::string Raw() const { return window->GetRawInkText().toStdString(); }
 
+    SignatureContent content;
     QWidget page;
     std::unique_ptr<CSignaturePreview> window;
 };

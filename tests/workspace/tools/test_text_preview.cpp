@@ -71,7 +71,8 @@ TEST_F(TextPreviewTest, TakesFontAndColourFromTheSettingsAndFollowsTheZoom)
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
         if (c.spec) quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QString::fromUtf8(c.spec));
         if (c.color >= 0) quorvix::CSettingsStore::WriteInt(QStringLiteral("FontColor"), c.color);
-        CTextPreview overlay(&m_page);
+        TextContent overlayContent;
+        CTextPreview overlay(&m_page, overlayContent);
         EXPECT_EQ(overlay.GetFont().family(), QString::fromUtf8(c.face));
         EXPECT_EQ(overlay.GetPointSize(), c.points);
         EXPECT_NEAR(FontPixels(overlay), c.points * 96.0 / 72.0, 0.01);
@@ -88,13 +89,15 @@ TEST_F(TextPreviewTest, TakesFontAndColourFromTheSettingsAndFollowsTheZoom)
 
     // A height beyond reason draws at the largest size the box takes.
     quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QStringLiteral("Arial,-2147483648,400,0"));
-    CTextPreview huge(&m_page);
+    TextContent hugeContent;
+    CTextPreview huge(&m_page, hugeContent);
     EXPECT_NEAR(FontPixels(huge), 32767, 0.5);
 }
 
 TEST_F(TextPreviewTest, ReloadingTheSettingsKeepsTheZoom)
 {
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     overlay.SetZoom(1.5f);
     quorvix::CSettingsStore::WriteString(QStringLiteral("Font"), QStringLiteral("Arial,-32,400,0"));
     overlay.LoadFontSettings();
@@ -104,7 +107,8 @@ TEST_F(TextPreviewTest, ReloadingTheSettingsKeepsTheZoom)
 
 TEST_F(TextPreviewTest, EnterAddsALineAndEscapeDoesNotClose)
 {
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     m_page.show();
     overlay.setGeometry(10, 10, 300, 120);
     overlay.show();
@@ -119,7 +123,8 @@ TEST_F(TextPreviewTest, EnterAddsALineAndEscapeDoesNotClose)
 
 TEST_F(TextPreviewTest, KeepsTheIconTopRightAndTheTextClearOfIt)
 {
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     m_page.show();
     overlay.show();
     for (const QSize size : {QSize(200, 80), QSize(420, 33)}) {
@@ -135,7 +140,8 @@ TEST_F(TextPreviewTest, KeepsTheIconTopRightAndTheTextClearOfIt)
 
 TEST_F(TextPreviewTest, AcceptRunsTheViewEvenWithoutTextThenHides)
 {
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     m_page.show();
     overlay.setGeometry(10, 10, 200, 80);
     overlay.show();
@@ -151,7 +157,8 @@ TEST_F(TextPreviewTest, AcceptRunsTheViewEvenWithoutTextThenHides)
 
 TEST_F(TextPreviewTest, AcceptWithoutAViewDoesNothing)
 {
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     m_page.show();
     overlay.setGeometry(10, 10, 200, 80);
     overlay.show();
@@ -169,7 +176,8 @@ TEST_F(TextPreviewTest, ShowsTheTextTranslucentOverThePage)
     QPalette palette = m_page.palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 128));
     m_page.setPalette(palette);
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     overlay.setGeometry(20, 20, 260, 80);
     overlay.SetText(QStringLiteral("WWWW"));
     m_page.show();
@@ -249,7 +257,8 @@ TEST_F(TextPreviewTest, LinesStandWhereTheLibraryWritesThem)
         page.setPalette(palette);
         const QRect at = quorvix::MmRectToView(box, zoom, QPoint(0, 0));
         page.resize(at.right() + 20, at.bottom() + 20);
-        CTextPreview overlay(&page);
+        TextContent overlayContent;
+        CTextPreview overlay(&page, overlayContent);
         overlay.setGeometry(at);
         overlay.SetZoom(static_cast<float>(zoom));
         overlay.SetBoxEdges(box.left, box.top);
@@ -299,7 +308,8 @@ TEST_F(TextPreviewTest, WritesLongTextInTheLinesTheBoxShows)
     const QRect at = quorvix::MmRectToView(box, 1.0, QPoint(0, 0));
     QWidget page;
     page.resize(at.right() + 100, at.bottom() + 100);
-    CTextPreview overlay(&page);
+    TextContent overlayContent;
+    CTextPreview overlay(&page, overlayContent);
     overlay.setGeometry(at);
     overlay.SetBoxEdges(box.left, box.top);
     overlay.SetText(QStringLiteral("THIS IS A LONG LINE OF TEXT THAT THE BOX BREAKS\nAND A SECOND ONE"));
@@ -331,7 +341,8 @@ TEST_F(TextPreviewTest, TakesTheKeyboardWhenShown)
     m_page.show();
     m_page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_page));
-    CTextPreview overlay(&m_page);
+    TextContent overlayContent;
+    CTextPreview overlay(&m_page, overlayContent);
     overlay.hide();
     overlay.setGeometry(10, 10, 200, 80);
     overlay.show();

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "PageMillimetres.h"
 #include "PicturePreview.h"
+#include "SettingsStore.h"
 #include "SignaturePreview.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QImage>
+#include <QSettings>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -377,3 +380,54 @@ TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
 }
 
 }  // namespace
+
+// The ink and picture windows take the settings the view read, not the
+// store: made, reopened and after the settings dialog alike.
+TEST_F(ToolControllerTest, TheInkAndPictureWindowsTakeTheHostsSettings)
+{
+    QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
+    quorvix::CSettingsStore::WriteInt(QStringLiteral("PenWidth"), 9);
+    quorvix::CSettingsStore::WriteInt(QStringLiteral("FitPicture"), 1);
+    host.settings.m_nPenWidth = 5;
+    host.settings.m_crPenColor = 0x0000FF;
+    host.settings.m_bFitPicture = false;
+    host.settings.m_strSizeMethod = QStringLiteral("2 - Bicubic spline");
+    ASSERT_TRUE(tools.OpenInk(CToolController::InkMode::Draw, QSize(600, 800)));
+    EXPECT_EQ(tools.Ink()->GetPenWidth(), 5);
+    EXPECT_EQ(tools.Ink()->GetPenColor(), 0x0000FFu);
+    ASSERT_TRUE(tools.OpenRectangleTool(ToolWindow::Picture));
+    EXPECT_FALSE(tools.Picture()->GetFitPicture());
+    EXPECT_EQ(tools.Picture()->GetSizeMethod(), 2);
+
+    host.settings.m_nPenWidth = 3;
+    host.settings.m_bKeepRatio = true;
+    tools.ReloadSettings();
+    EXPECT_EQ(tools.Ink()->GetPenWidth(), 3);
+    EXPECT_TRUE(tools.Picture()->GetKeepRatio());
+    host.settings.m_bFitPicture = true;
+    ASSERT_TRUE(tools.OpenRectangleTool(ToolWindow::Picture));
+    EXPECT_TRUE(tools.Picture()->GetFitPicture());
+    QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).clear();
+}
+
+// The content lies in the controller: a window made later shows what its
+// model holds, what the user types lands there, and it stays pending while
+// the window is hidden.
+TEST_F(ToolControllerTest, TheWindowsShowAndEditTheControllersModels)
+{
+    tools.TextModel().text = QStringLiteral("typed before");
+    ASSERT_EQ(tools.Text(), nullptr);
+    ASSERT_TRUE(tools.OpenRectangleTool(ToolWindow::Text));
+    EXPECT_EQ(tools.Text()->GetEdit()->toPlainText(), QStringLiteral("typed before"));
+    tools.Text()->GetEdit()->moveCursor(QTextCursor::End);
+    tools.Text()->GetEdit()->insertPlainText(QStringLiteral("!"));
+    EXPECT_EQ(tools.TextModel().text, QStringLiteral("typed before!"));
+    tools.StartRectangle(ToolWindow::Text, QPoint(kBox.left, kBox.top), 0);
+    tools.GrowRectangle(ToolWindow::Text, QPoint(kBox.right, kBox.bottom));
+    EXPECT_EQ(tools.Content(ToolWindow::Text).rect, kBox);
+    tools.Text()->hide();
+    EXPECT_TRUE(tools.HasPendingContent(ToolWindow::Text));
+    questions.answer = No;
+    ASSERT_TRUE(tools.TakeViewTool(Mode::TOOL_HAND));
+    EXPECT_TRUE(tools.TextModel().text.isEmpty());
+}

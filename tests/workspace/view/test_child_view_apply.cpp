@@ -267,6 +267,8 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
         SCOPED_TRACE(c.name);
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("FitPicture"), c.fit);
         QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("KeepRatio"), c.ratio);
+        // The view reads the settings and hands them to the picture window.
+        m_view->LoadSettings();
         CPicturePreview& overlay = PlacePicture(c.overlay, {20, 120, 80, 160});
         QSize written;
         m_fake->onCall = [&](const FakeCall& call) {
@@ -565,6 +567,7 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
     EXPECT_FALSE(PageText(Working(), 1).contains(QStringLiteral("Quarterly")));
 
     QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("FitPicture"), 0);
+    m_view->LoadSettings();
     PlacePicture(QSize(230, 150), {20, 100, 80, 140}).OnAccept();
     EXPECT_TRUE(TemporaryPngs().isEmpty());
 
@@ -609,6 +612,7 @@ TEST_F(ApplyTest, AnEditOnTheShownPageIsShownWhereTheViewWas)
 {
     UseRealLibrary();
     QSettings(QStringLiteral("Zelvoran"), QStringLiteral("Quorvix")).setValue(QStringLiteral("FitPicture"), 0);
+    m_view->LoadSettings();
     m_view->GotoPage(1);
     m_view->SetZoom(2.0);
     m_view->SetScrollPosition({40, 100});
