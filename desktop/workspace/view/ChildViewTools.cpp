@@ -33,16 +33,6 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ToolCommandMap()
     return kToolMap;
 }
 
-int CChildView::InkStrokeCount() const
-{
-    return m_tools.Ink() ? m_tools.Ink()->GetStrokes().GetCount() : 0;
-}
-
-int CChildView::SignatureStrokeCount() const
-{
-    return m_tools.Signature() ? m_tools.Signature()->GetStrokes().GetCount() : 0;
-}
-
 void CChildView::OnDeviceText(const QString& text)
 {
     // Lines that come while no signature window is shown are dropped.
