@@ -2,6 +2,8 @@
 // Small helpers for tests of the document view: its timers, the settings it
 // reads, and the tool it is in, all reached as the program reaches them.
 #include "ChildView.h"
+#include "DrawPreview.h"
+#include "SignaturePreview.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -26,6 +28,20 @@ inline void ChangeViewSettings(CChildView& view, std::initializer_list<std::pair
         for (const auto& [name, value] : values) store.setValue(QString::fromLatin1(name), value);
     }
     view.LoadSettings();
+}
+
+// The strokes drawn in the ink and the signature window; none while the
+// window is not built.
+inline int InkStrokes(CChildView& view)
+{
+    const CDrawPreview* ink = view.Tools().Ink();
+    return ink ? ink->GetStrokes().GetCount() : 0;
+}
+
+inline int SignatureStrokes(CChildView& view)
+{
+    const CSignaturePreview* signature = view.Tools().Signature();
+    return signature ? signature->GetStrokes().GetCount() : 0;
 }
 
 // Puts the view into a tool by the tool's own command (Pen at 100 %).

@@ -25,11 +25,9 @@ public:
 
     // Whether closing must ask before the changes are lost.
     virtual bool IsModified() const = 0;
-    virtual int InkStrokeCount() const = 0;
-    virtual int SignatureStrokeCount() const = 0;
     // Work in the tool windows not in the document yet: strokes, typed text,
     // a chosen picture.
-    virtual bool HasPendingContent() const { return InkStrokeCount() > 0 || SignatureStrokeCount() > 0; }
+    virtual bool HasPendingContent() const = 0;
     // Edits not yet saved: applied ones, or work still in the tool windows.
     bool HasUnsavedWork() const { return IsModified() || HasPendingContent(); }
     // Asks question (Yes, No, Cancel) before unsaved work would be lost, by

@@ -279,17 +279,6 @@ void CMainFrame::SetStatusPaneText(UINT nPaneID, const QString& text)
     pane->setText(' ' + text);
 }
 
-QString CMainFrame::StatusPaneText(UINT nPaneID) const
-{
-    const auto it = m_panes.find(nPaneID);
-    return it == m_panes.end() ? QString() : it->second->text();
-}
-
-QString CMainFrame::MessagePaneText() const
-{
-    return m_messagePane ? m_messagePane->text() : QString();
-}
-
 void CMainFrame::SetPageEditText(const QString& text)
 {
     if (text != QLatin1String("-1") && m_wndToolBar && m_wndToolBar->PageBox()) m_wndToolBar->PageBox()->setText(text);

@@ -70,8 +70,6 @@ public:
     void SetPageEditText(const QString& text) override;
     // Sizes the page box for a document of pageCount pages.
     void FitPageEdit(int pageCount) override;
-    QString StatusPaneText(UINT nPaneID) const;
-    QString MessagePaneText() const;
 
     // Command routing: the view first, then the frame, then the application.
     bool OnCmdMsg(UINT nID) override;
@@ -94,12 +92,7 @@ public:
     QString FindSignatureKeyFile();
 
     const QString& GetKeyFilePath() const override { return m_strKeyFile; }
-    UINT GetLanguageId() const { return m_nLangId; }
-    CMainToolBar* GetMainToolBar() const { return m_wndToolBar; }
-    CMainToolBar* GetEditBar() const { return m_wndEditBar; }
-    CCommandActions& Actions() { return m_actions; }
     QMenu* LanguageMenu() const;
-    const std::vector<StatusString>& StatusStrings() const { return m_statusStrings; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

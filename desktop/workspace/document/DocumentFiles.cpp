@@ -212,12 +212,6 @@ bool CDocumentFiles::FinishOpening(quorvix::OutsideFileError* error)
     return !failed;
 }
 
-bool CDocumentFiles::ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes,
-                                                    quorvix::OutsideFileError* error, const DocumentCheck& check)
-{
-    return BeginOpening(path, maxBytes, error, check) && FinishOpening(error);
-}
-
 bool CDocumentFiles::CopyWorkingToOutput()
 {
     Settle();

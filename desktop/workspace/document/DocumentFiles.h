@@ -94,9 +94,6 @@ public:
     // Runs once an opening's bytes are in the working copy (false: they
     // could not be copied).
     void SetOpeningFinished(std::function<void(bool copied)> finished) { m_openingFinished = std::move(finished); }
-    // Both steps at once.
-    bool ReplaceWorkingCopyWithDocument(const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error,
-                                        const DocumentCheck& check = {});
     // The working copy's name while its bytes may still be on their way
     // (the view names the file before it reads it from there).
     const QString& GetWorkingCopyName() const { return m_strWorkingCopy; }

@@ -33,9 +33,6 @@ std::optional<std::size_t> FindSealPlace(const char* data, std::size_t length);
 // The 24 seal characters for the bytes, whose seal place is at.
 QByteArray MakeSeal(const char* data, std::size_t length, std::size_t at);
 
-// Writes the seal into bytes; false leaves them as they were.
-bool SealBytes(QByteArray& bytes);
-
 // Writes the seal into the file in place: only its 24 bytes are written.
 // A file that cannot be opened, or has no place for a seal, stays byte for
 // byte as it was; false then.

@@ -135,14 +135,6 @@ SigningInt CSigningLibrary::RemoveDocumentProtection(const QString& input, const
     return GuardInt([&] { return fn(in.constData(), out.constData(), word.constData()); });
 }
 
-SigningInt CSigningLibrary::ChangeVersion(const QString& input, const QString& output, const QString& version)
-{
-    auto fn = Find<decltype(&::ChangeVersion)>("ChangeVersion");
-    if (!fn) return std::nullopt;
-    const QByteArray in = Utf8(input), out = Utf8(output), level = Utf8(version);
-    return GuardInt([&] { return fn(in.constData(), out.constData(), level.constData()); });
-}
-
 SigningInt CSigningLibrary::GetSignaturesCount(const QString& pdf, const QString& password)
 {
     auto fn = Find<decltype(&::GetSignaturesCount)>("GetSignaturesCount");

@@ -80,7 +80,6 @@ public:
     static constexpr int kMaxPasswordBytes = 127;
     SigningInt ProtectDocument(const QString& input, const QString& output, const QString& masterPassword);
     SigningInt RemoveDocumentProtection(const QString& input, const QString& output, const QString& password);
-    SigningInt ChangeVersion(const QString& input, const QString& output, const QString& version);
     SigningInt GetSignaturesCount(const QString& pdf, const QString& password);
     SigningInt IsSignatureValid(const QString& pdf, int record, const QString& password, const QString& keyFile);
     // Preset "" (an empty, non-null text).

@@ -37,7 +37,6 @@ public:
     int CurrentIndex() const { return m_nCurrentSlot; }
     // The pending place; null while none is.
     const SignatureSlot* Current() const;
-    bool IsFinished() const { return m_nCurrentSlot < 0 && !m_slots.empty(); }
     // Whether the pending place's page is one of a document's pages.
     bool IsCurrentPageIn(int pageCount) const;
     SignNowStep WhatSignNowDoes() const;

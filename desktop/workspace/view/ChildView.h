@@ -58,8 +58,6 @@ public:
     void OpenDocument(const QString& path) override;
     bool SaveOnClose() override;
     bool IsModified() const override { return m_document.IsModified(); }
-    int InkStrokeCount() const override;
-    int SignatureStrokeCount() const override;
     bool HasPendingContent() const override { return m_tools.HasPendingContent(); }
     QString GetWorkingCopyPath() const override { return m_document.GetWorkingCopy(); }
     void DeleteOutputCopy() override;

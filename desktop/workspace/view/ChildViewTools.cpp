@@ -33,16 +33,6 @@ std::span<const CmdMapEntry<CChildView>> CChildView::ToolCommandMap()
     return kToolMap;
 }
 
-int CChildView::InkStrokeCount() const
-{
-    return m_tools.InkModel().strokes.GetCount();
-}
-
-int CChildView::SignatureStrokeCount() const
-{
-    return m_tools.SignatureModel().strokes.GetCount();
-}
-
 void CChildView::OnDeviceText(const QString& text)
 {
     // Lines that come while no signature window is shown are dropped.

@@ -2,6 +2,7 @@
 // A document view for the frame's tests: records what the frame asks of it
 // and handles the few commands a test gives it.
 #include "DocumentView.h"
+#include "FrameParts.h"
 
 #include <gtest/gtest.h>
 #include <QWidget>
@@ -20,8 +21,7 @@ public:
         return m_saveResult;
     }
     bool IsModified() const override { return m_modified; }
-    int InkStrokeCount() const override { return m_inkStrokes; }
-    int SignatureStrokeCount() const override { return m_signatureStrokes; }
+    bool HasPendingContent() const override { return m_inkStrokes > 0 || m_signatureStrokes > 0; }
     QString GetWorkingCopyPath() const override { return m_workingCopy; }
     void DeleteOutputCopy() override { ++m_outputDeletes; }
     void OnDeviceText(const QString& text) override { m_deviceTexts.push_back(text); }
@@ -116,7 +116,7 @@ struct FrameFixture {
     // The menu item of a command (first match, sub-menus included).
     QAction* MenuItem(UINT id) const
     {
-        for (QAction* a : frame->Actions().ActionsOf(id))
+        for (QAction* a : ActionsOf(*frame, id))
             for (QObject* p = a->parent(); p; p = p->parent())
                 if (qobject_cast<QMenu*>(p)) return a;
         return nullptr;

@@ -1,4 +1,5 @@
 #include "FakeView.h"
+#include "FrameParts.h"
 #include "MainToolBar.h"
 #include "ModalAnswerer.h"
 
@@ -28,9 +29,9 @@ TEST(CommandRouting, ViewHandlesACommandBeforeTheFrame)
     EXPECT_TRUE(frame.statusBar()->isVisible());
 
     // What the view leaves alone, the frame handles.
-    ASSERT_TRUE(frame.GetEditBar()->isVisible());
+    ASSERT_TRUE(ToolBarTitled(frame, "Edit Bar")->isVisible());
     frame.Dispatch(ID_VIEW_EDITOR_BAR);
-    EXPECT_FALSE(frame.GetEditBar()->isVisible());
+    EXPECT_FALSE(ToolBarTitled(frame, "Edit Bar")->isVisible());
     frame.UpdateCommandStates();
     EXPECT_FALSE(f.MenuItem(ID_VIEW_EDITOR_BAR)->isChecked());
 }
@@ -59,7 +60,7 @@ TEST(CommandRouting, DisabledCommandDoesNothing)
     f.view->m_canUndo = false;
     frame.Dispatch(ID_EDIT_UNDO);
     frame.UpdateCommandStates();
-    for (QAction* a : frame.Actions().ActionsOf(ID_EDIT_UNDO)) a->trigger();
+    for (QAction* a : ActionsOf(frame, ID_EDIT_UNDO)) a->trigger();
     EXPECT_TRUE(f.view->m_commands.empty());
 
     f.view->m_canUndo = true;
@@ -73,18 +74,18 @@ TEST(CommandRouting, UpdateStatesReachMenuItemsButtonsAndShortcuts)
     FrameFixture f;
     CMainFrame& frame = f.Build();
     // Undo sits in the Edit menu, on the Edit Bar and behind Ctrl+Z.
-    ASSERT_EQ(frame.Actions().ActionsOf(ID_EDIT_UNDO).size(), 3u);
+    ASSERT_EQ(ActionsOf(frame, ID_EDIT_UNDO).size(), 3u);
 
     f.view->m_canUndo = false;
     f.view->m_penChecked = true;
     frame.UpdateCommandStates();
-    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), false));
-    for (QAction* a : frame.Actions().ActionsOf(ID_TOOL_PEN)) EXPECT_TRUE(a->isChecked());
+    EXPECT_TRUE(AllEnabled(ActionsOf(frame, ID_EDIT_UNDO), false));
+    for (QAction* a : ActionsOf(frame, ID_TOOL_PEN)) EXPECT_TRUE(a->isChecked());
     // Nobody handles Open yet: its item and button are disabled.
-    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_FILE_OPEN), false));
+    EXPECT_TRUE(AllEnabled(ActionsOf(frame, ID_FILE_OPEN), false));
     // A command someone handles without an update handler is enabled.
-    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_ZOOM_IN), true));
-    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_APP_ABOUT), true));
+    EXPECT_TRUE(AllEnabled(ActionsOf(frame, ID_ZOOM_IN), true));
+    EXPECT_TRUE(AllEnabled(ActionsOf(frame, ID_APP_ABOUT), true));
 
     // A menu refreshes its items as it opens, without waiting for the timer.
     f.view->m_canUndo = true;
@@ -93,8 +94,8 @@ TEST(CommandRouting, UpdateStatesReachMenuItemsButtonsAndShortcuts)
     EXPECT_TRUE(f.MenuItem(ID_EDIT_UNDO)->isEnabled());
 
     // The idle timer brings the buttons along.
-    WaitWithEvents([&] { return AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true); });
-    EXPECT_TRUE(AllEnabled(frame.Actions().ActionsOf(ID_EDIT_UNDO), true));
+    WaitWithEvents([&] { return AllEnabled(ActionsOf(frame, ID_EDIT_UNDO), true); });
+    EXPECT_TRUE(AllEnabled(ActionsOf(frame, ID_EDIT_UNDO), true));
 }
 
 TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
@@ -103,10 +104,10 @@ TEST(CommandRouting, ToolbarButtonsDispatchByIdAndAboutReachesTheApplication)
     CMainFrame& frame = f.Build();
     frame.UpdateCommandStates();
     QAction* zoomIn = nullptr;
-    for (QAction* a : frame.GetMainToolBar()->actions())
+    for (QAction* a : ToolBarTitled(frame, "Toolbar")->actions())
         if (CCommandActions::IdOf(a) == ID_ZOOM_IN) zoomIn = a;
     ASSERT_TRUE(zoomIn);
-    auto* button = qobject_cast<QToolButton*>(frame.GetMainToolBar()->widgetForAction(zoomIn));
+    auto* button = qobject_cast<QToolButton*>(ToolBarTitled(frame, "Toolbar")->widgetForAction(zoomIn));
     ASSERT_TRUE(button);
     button->click();
     EXPECT_EQ(f.view->m_commands, std::vector<UINT>{ID_ZOOM_IN});
@@ -124,7 +125,8 @@ TEST(Toolbar, NewButtonFaceColourRedrawsTheImages)
 {
     FrameFixture f;
     CMainFrame& frame = f.Build();
-    CMainToolBar* bar = frame.GetMainToolBar();
+    auto* bar = qobject_cast<CMainToolBar*>(ToolBarTitled(frame, "Toolbar"));
+    ASSERT_TRUE(bar);
     // The bar has run a while: whatever it let go of while it was built is
     // gone by the time the desktop's colours change.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,4 +1,5 @@
 #include "FakeView.h"
+#include "FrameParts.h"
 #include "MainToolBar.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -262,7 +263,7 @@ TEST(PageBox, AnswersThePageNumberRequest)
 {
     FrameFixture f;
     CMainFrame& frame = f.Build();
-    QLineEdit* box = frame.GetMainToolBar()->PageBox();
+    QLineEdit* box = PageBoxOf(frame);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->width(), 28);
     // It sits over a disabled, empty label that covers its place in the bar
@@ -300,16 +301,16 @@ TEST(StatusBar, PanesStartAsTheyShouldAndTakeTheViewsTexts)
 {
     FrameFixture f;
     CMainFrame& frame = f.Build();
-    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE), " 0 ");
-    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE_COUNT), " 0 ");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Page), " 0 ");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::PageCount), " 0 ");
     // The zoom pane in the form the view gives it.
-    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_ZOOM), " 100 %");
-    EXPECT_EQ(frame.MessagePaneText(), "Ready");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Zoom), " 100 %");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "Ready");
     frame.SetStatusPaneText(ID_INDICATOR_ZOOM, "125%");
     frame.SetStatusPaneText(ID_INDICATOR_PAGE, "3");
     frame.SetStatusPaneText(12345, "ignored");
-    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_ZOOM), " 125%");
-    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_PAGE), " 3");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Zoom), " 125%");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Page), " 3");
 }
 
 }  // namespace
@@ -339,16 +340,16 @@ TEST(MainWindow, RendersMenusToolbarsAndStatusBar)
     // The toolbar buttons carry their drawn images: the zoom-in button holds
     // more than the button face.
     QAction* zoomIn = nullptr;
-    for (QAction* a : frame.GetMainToolBar()->actions())
+    for (QAction* a : ToolBarTitled(frame, "Toolbar")->actions())
         if (CCommandActions::IdOf(a) == ID_ZOOM_IN) zoomIn = a;
     ASSERT_TRUE(zoomIn);
-    const QImage button = frame.GetMainToolBar()->widgetForAction(zoomIn)->grab().toImage();
+    const QImage button = ToolBarTitled(frame, "Toolbar")->widgetForAction(zoomIn)->grab().toImage();
     QSet<QRgb> colours;
     for (int y = 0; y < button.height(); ++y)
         for (int x = 0; x < button.width(); ++x) colours.insert(button.pixel(x, y));
     EXPECT_GT(colours.size(), 8);
     EXPECT_TRUE(frame.menuBar()->isVisible());
-    EXPECT_TRUE(frame.GetEditBar()->isVisible());
+    EXPECT_TRUE(ToolBarTitled(frame, "Edit Bar")->isVisible());
 }
 
 }  // namespace

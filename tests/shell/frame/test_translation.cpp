@@ -2,6 +2,7 @@
 #include "BrowseDialog.h"
 #include "CommandTexts.h"
 #include "FakeView.h"
+#include "FrameParts.h"
 #include "FrameResources.h"
 #include "IniReader.h"
 #include "InterfaceLanguage.h"
@@ -121,21 +122,21 @@ TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
     EXPECT_FALSE(f.MenuItem(32900)->isChecked());
 
     frame.OnSetMessageString(ID_FILE_OPEN);
-    EXPECT_EQ(frame.MessagePaneText(), "T-Open a document");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "T-Open a document");
     EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "T-Open");
     // Without '*' the text is prompt and tip alike.
     frame.OnSetMessageString(ID_ZOOM_IN);
-    EXPECT_EQ(frame.MessagePaneText(), "T-Zoom In");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "T-Zoom In");
     EXPECT_EQ(frame.GetToolTipText(ID_ZOOM_IN), "T-Zoom In");
     EXPECT_EQ(frame.GetToolTipText(ID_TOOL_HAND).size(), 79);
     // A command without a record leaves the prompt as it was and has no tip.
     frame.OnSetMessageString(ID_SIGN_NOW);
-    EXPECT_EQ(frame.MessagePaneText(), "T-Zoom In");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "T-Zoom In");
     EXPECT_EQ(frame.GetToolTipText(ID_SIGN_NOW), "");
     // A record with an empty text (the key is missing) gives empty texts.
     EXPECT_EQ(frame.GetToolTipText(ID_FILE_PRINT), "");
     frame.OnSetMessageString(AFX_IDS_IDLEMESSAGE);
-    EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "T-Ready");
 
     frame.Dispatch(32900);
     EXPECT_EQ(quorvix::InterfaceLanguage(), "English");
@@ -144,7 +145,7 @@ TEST(Translation, SwitchingRenamesMenusPromptsAndTipsAndBackRestoresEnglish)
     EXPECT_EQ(f.MenuItem(ID_GOTO_FIRST_PAGE)->text(), "&First Page");
     EXPECT_EQ(f.MenuItem(ID_TOOL_HAND)->text(), "&Hand Tool");
     frame.OnSetMessageString(ID_FILE_OPEN);
-    EXPECT_EQ(frame.MessagePaneText(), "Open an existing document");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "Open an existing document");
     EXPECT_EQ(frame.GetToolTipText(ID_FILE_OPEN), "Open");
     EXPECT_EQ(frame.GetToolTipText(ID_SIGN_NOW), "");
     frame.UpdateCommandStates();
@@ -222,7 +223,8 @@ TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)
     store.setValue("Language", "Testish");
     store.sync();
     CMainFrame& frame = f.Build();
-    EXPECT_EQ(frame.GetLanguageId(), LanguageId(frame, "Testish"));
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(f.MenuItem(LanguageId(frame, "Testish"))->isChecked());
     // The stored language is the program's at once; the menu follows once the
     // event loop runs.
     EXPECT_EQ(quorvix::InterfaceLanguage(), "Testish");
@@ -247,13 +249,13 @@ TEST(Translation, StatusBarShowsTheIdlePromptOfTheLanguageNow)
     store.setValue("Language", "Testish");
     store.sync();
     CMainFrame& frame = f.Build();
-    EXPECT_TRUE(WaitWithEvents([&] { return frame.MessagePaneText() == "T-Ready"; }))
-        << frame.MessagePaneText().toStdString();
+    EXPECT_TRUE(WaitWithEvents([&] { return StatusPaneText(frame, StatusPane::Message) == "T-Ready"; }))
+        << StatusPaneText(frame, StatusPane::Message).toStdString();
 
     frame.Dispatch(ID_LANGUAGE_FIRST);
-    EXPECT_EQ(frame.MessagePaneText(), "Ready");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "Ready");
     frame.Dispatch(LanguageId(frame, "Testish"));
-    EXPECT_EQ(frame.MessagePaneText(), "T-Ready");
+    EXPECT_EQ(StatusPaneText(frame, StatusPane::Message), "T-Ready");
 }
 
 // The text Qt's own message boxes give their Yes button.

@@ -26,6 +26,13 @@ CDocumentFiles::EditCall InsertTextCall(CSigningLibrary& library)
     };
 }
 
+// Both steps of an opening at once.
+bool OpenInWorkingCopy(CDocumentFiles& files, const QString& path, qint64 maxBytes, quorvix::OutsideFileError* error,
+                       const CDocumentFiles::DocumentCheck& check = {})
+{
+    return files.BeginOpening(path, maxBytes, error, check) && files.FinishOpening(error);
+}
+
 }  // namespace
 
 TEST(DocumentFiles, NamesBothCopiesFromOneTimeAndNeverSharesThemInAProcess)
@@ -147,12 +154,12 @@ TEST(DocumentFiles, OpensOnlyARegularDocumentAndKeepsTheWorkingCopyOtherwise)
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
-        EXPECT_FALSE(files.ReplaceWorkingCopyWithDocument(dir.QPath(c.name), c.maxBytes, &error));
+        EXPECT_FALSE(OpenInWorkingCopy(files, dir.QPath(c.name), c.maxBytes, &error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "current document");
     }
     quorvix::OutsideFileError error = quorvix::OutsideFileError::Unreadable;
-    EXPECT_TRUE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error));
+    EXPECT_TRUE(OpenInWorkingCopy(files, dir.QPath("next.pdf"), 1 << 20, &error));
     EXPECT_EQ(error, quorvix::OutsideFileError::None);
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "%PDF-1.4 next");
 }
@@ -176,7 +183,7 @@ TEST(DocumentFiles, ACopyWhoseLastBytesCannotBeWrittenFailsAndLeavesTheTargetAsI
         const FileSizeLimit full(2 * kChunk + 100);
         ASSERT_TRUE(full.IsSet());
         saved = files.SaveWorkingCopyAs(dir.QPath("saved.pdf"));
-        opened = files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, nullptr);
+        opened = OpenInWorkingCopy(files, dir.QPath("next.pdf"), 1 << 20, nullptr);
     }
 
     EXPECT_FALSE(saved);
@@ -195,17 +202,15 @@ TEST(DocumentFiles, ADocumentTheCheckRefusesLeavesNothingBehind)
     WriteFile(dir.QPath("next.pdf"), "next");
     QString checked;
     quorvix::OutsideFileError error = quorvix::OutsideFileError::None;
-    EXPECT_FALSE(
-        files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error, [&checked](const QString& copy) {
-            checked = ReadFile(copy);
-            return false;
-        }));
+    EXPECT_FALSE(OpenInWorkingCopy(files, dir.QPath("next.pdf"), 1 << 20, &error, [&checked](const QString& copy) {
+        checked = ReadFile(copy);
+        return false;
+    }));
     // The check saw the bytes the working copy would have taken.
     EXPECT_EQ(checked, "next");
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "current document");
     EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files), (QStringList{"next.pdf", "tp0703090502.pdf"}));
-    EXPECT_TRUE(files.ReplaceWorkingCopyWithDocument(dir.QPath("next.pdf"), 1 << 20, &error,
-                                                     [](const QString&) { return true; }));
+    EXPECT_TRUE(OpenInWorkingCopy(files, dir.QPath("next.pdf"), 1 << 20, &error, [](const QString&) { return true; }));
     EXPECT_EQ(ReadFile(files.GetWorkingCopy()), "next");
     EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files), (QStringList{"next.pdf", "tp0703090502.pdf"}));
 }

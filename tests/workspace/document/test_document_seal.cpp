@@ -2,6 +2,7 @@
 // leaves a file alone, and its golden values, which must never change.
 #include "DocumentSeal.h"
 #include "SealTables.h"
+#include "SealedBytes.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <array>
 
 using quorvix::HashText;
-using quorvix::SealBytes;
 
 namespace {
 
@@ -26,11 +26,12 @@ QByteArray Protected(const QByteArray& before = "%PDF-1.4\n1 0 obj << /Producer 
     return before + kKey + kPlaceholder + after;
 }
 
-QByteArray SealOf(QByteArray bytes)
+QByteArray SealOf(const QByteArray& bytes)
 {
-    EXPECT_TRUE(SealBytes(bytes));
-    const qsizetype at = bytes.indexOf("/DocumentHash") + 15;
-    return bytes.mid(at, 24);
+    const SealOutcome outcome = SealInFile(bytes);
+    EXPECT_TRUE(outcome.sealed);
+    const qsizetype at = outcome.bytes.indexOf("/DocumentHash") + 15;
+    return outcome.bytes.mid(at, 24);
 }
 
 QString Hash(const QByteArray& bytes)
@@ -66,33 +67,29 @@ TEST(DocumentSeal, LeavesBytesWithoutASealPlaceAsTheyAre)
         {"forty bytes from the key", rest41.left(40)},
         {"one byte of the seal is not X",
          Protected().replace("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXXXXX7XXXXXX")},
-        {"already sealed",
-         [] {
-             QByteArray sealed = Protected();
-             SealBytes(sealed);
-             return sealed;
-         }()},
+        {"already sealed", SealInFile(Protected()).bytes},
         // A key that stands earlier for another reason is never overwritten,
         // even when a placeholder follows later.
         {"earlier key without placeholder", "/DocumentHash (see the form) " + Protected()},
     };
     for (const Case& c : cases) {
-        QByteArray bytes = c.bytes;
-        EXPECT_FALSE(SealBytes(bytes)) << c.name;
-        EXPECT_EQ(bytes, c.bytes) << c.name;
+        const SealOutcome outcome = SealInFile(c.bytes);
+        EXPECT_FALSE(outcome.sealed) << c.name;
+        EXPECT_EQ(outcome.bytes, c.bytes) << c.name;
     }
     // 41 bytes from the key to the end are enough.
-    QByteArray enough = rest41;
-    EXPECT_TRUE(SealBytes(enough));
-    EXPECT_EQ(enough.left(15), kKey);
-    EXPECT_EQ(enough.right(2), "XY");
+    const SealOutcome enough = SealInFile(rest41);
+    EXPECT_TRUE(enough.sealed);
+    EXPECT_EQ(enough.bytes.left(15), kKey);
+    EXPECT_EQ(enough.bytes.right(2), "XY");
 }
 
 TEST(DocumentSeal, ChangesOnlyTheSealsBytesOfTheFirstKey)
 {
     const QByteArray original = Protected() + "2 0 obj << " + kKey + kPlaceholder + " >> endobj\n";
-    QByteArray sealed = original;
-    ASSERT_TRUE(SealBytes(sealed));
+    const SealOutcome outcome = SealInFile(original);
+    ASSERT_TRUE(outcome.sealed);
+    const QByteArray& sealed = outcome.bytes;
     ASSERT_EQ(sealed.size(), original.size());
     const qsizetype i = original.indexOf("/DocumentHash");
     for (qsizetype n = 0; n < original.size(); ++n) {
@@ -140,7 +137,7 @@ TEST(DocumentSeal, SealsAFileInPlaceOrLeavesItByteForByte)
     const QString path = dir.QPath("protected.pdf");
     QByteArray expected = Protected();
     WriteFile(path, expected);
-    ASSERT_TRUE(SealBytes(expected));
+    expected.replace(expected.indexOf("/DocumentHash") + 15, 24, "1LDL1Y80VBSGGEBUG3UN88UD");
     EXPECT_TRUE(quorvix::SealDocumentHash(path));
     EXPECT_EQ(ReadFile(path), expected);
     // A second seal finds no placeholder any more.

@@ -6,6 +6,7 @@
 #include "FakeSigningLibrary.h"
 #include "QuorvixDocument.h"
 #include "RecordingDocumentMessages.h"
+#include "SealedBytes.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,11 @@ struct ProtectionFixture {
     QByteArray Output() const { return ReadFile(document.GetOutputCopy()); }
 };
 
-QByteArray Sealed(QByteArray bytes)
+QByteArray Sealed(const QByteArray& bytes)
 {
-    EXPECT_TRUE(quorvix::SealBytes(bytes));
-    return bytes;
+    const SealOutcome outcome = SealInFile(bytes);
+    EXPECT_TRUE(outcome.sealed);
+    return outcome.bytes;
 }
 
 }  // namespace

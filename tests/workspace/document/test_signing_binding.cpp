@@ -213,11 +213,16 @@ TEST(SigningBinding, LoadsTheRealLibraryFromTheProgramFolderOnceItIsThere)
     {
         CVarnodocLibrary library;
         EXPECT_EQ(library.ModulePath(), programFolder.QPath(CVarnodocLibrary::kFileName));
-        EXPECT_FALSE(library.ChangeVersion(dir.QPath("in.pdf"), dir.QPath("out.pdf"), "1.4").has_value());
+        EXPECT_FALSE(library
+                         .InsertText(dir.QPath("in.pdf"), dir.QPath("out.pdf"), 20, 20, 120, 40, "Arial", 14, 0, 0, 0,
+                                     1, "note", "t")
+                         .has_value());
         EXPECT_FALSE(library.IsLoaded());
         ASSERT_TRUE(QFile::copy(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName,
                                 programFolder.QPath(CVarnodocLibrary::kFileName)));
-        EXPECT_EQ(library.ChangeVersion(dir.QPath("in.pdf"), dir.QPath("out.pdf"), "1.4"), 1);
+        EXPECT_EQ(library.InsertText(dir.QPath("in.pdf"), dir.QPath("out.pdf"), 20, 20, 120, 40, "Arial", 14, 0, 0, 0,
+                                     1, "note", "t"),
+                  1);
         EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
         EXPECT_EQ(library.IsDocumentProtected(dir.QPath("out.pdf")), 0);
         // The text exports are found the same way.

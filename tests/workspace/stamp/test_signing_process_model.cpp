@@ -23,7 +23,6 @@ struct Expect {
     bool result;  // of Begin and Next; ignored for the others
     int index;
     size_t slots;
-    bool finished;
     Step signNow;
 };
 
@@ -35,32 +34,32 @@ TEST(SigningProcess, MovesFromPlaceToPlaceAndTellsSignNowWhatToDo)
     };
     const Case cases[] = {
         {"three places signed in turn",
-         {{Op::BeginThree, true, 0, 3, false, Step::ShowPending},
-          {Op::Next, true, 1, 3, false, Step::AskHowToGoOn},
-          {Op::Next, true, 2, 3, false, Step::AskHowToGoOn},
-          {Op::Next, false, -1, 3, true, Step::ReadConfiguration},
+         {{Op::BeginThree, true, 0, 3, Step::ShowPending},
+          {Op::Next, true, 1, 3, Step::AskHowToGoOn},
+          {Op::Next, true, 2, 3, Step::AskHowToGoOn},
+          {Op::Next, false, -1, 3, Step::ReadConfiguration},
           // Finished: a further signature moves nothing.
-          {Op::Next, false, -1, 3, true, Step::ReadConfiguration}}},
+          {Op::Next, false, -1, 3, Step::ReadConfiguration}}},
         {"a configuration without places",
-         {{Op::BeginNone, false, -1, 0, false, Step::ReadConfiguration},
-          {Op::Next, false, -1, 0, false, Step::ReadConfiguration},
-          {Op::StartAgain, false, -1, 0, false, Step::ReadConfiguration}}},
+         {{Op::BeginNone, false, -1, 0, Step::ReadConfiguration},
+          {Op::Next, false, -1, 0, Step::ReadConfiguration},
+          {Op::StartAgain, false, -1, 0, Step::ReadConfiguration}}},
         {"started again from the third place",
-         {{Op::BeginThree, true, 0, 3, false, Step::ShowPending},
-          {Op::Next, true, 1, 3, false, Step::AskHowToGoOn},
-          {Op::Next, true, 2, 3, false, Step::AskHowToGoOn},
-          {Op::StartAgain, false, 0, 3, false, Step::ShowPending},
-          {Op::Next, true, 1, 3, false, Step::AskHowToGoOn}}},
+         {{Op::BeginThree, true, 0, 3, Step::ShowPending},
+          {Op::Next, true, 1, 3, Step::AskHowToGoOn},
+          {Op::Next, true, 2, 3, Step::AskHowToGoOn},
+          {Op::StartAgain, false, 0, 3, Step::ShowPending},
+          {Op::Next, true, 1, 3, Step::AskHowToGoOn}}},
         {"dropped on the second place",
-         {{Op::BeginThree, true, 0, 3, false, Step::ShowPending},
-          {Op::Next, true, 1, 3, false, Step::AskHowToGoOn},
-          {Op::Drop, false, -1, 0, false, Step::ReadConfiguration},
-          {Op::Next, false, -1, 0, false, Step::ReadConfiguration}}},
+         {{Op::BeginThree, true, 0, 3, Step::ShowPending},
+          {Op::Next, true, 1, 3, Step::AskHowToGoOn},
+          {Op::Drop, false, -1, 0, Step::ReadConfiguration},
+          {Op::Next, false, -1, 0, Step::ReadConfiguration}}},
         {"a new configuration in the middle of a process",
-         {{Op::BeginThree, true, 0, 3, false, Step::ShowPending},
-          {Op::Next, true, 1, 3, false, Step::AskHowToGoOn},
-          {Op::BeginThree, true, 0, 3, false, Step::ShowPending},
-          {Op::BeginNone, false, -1, 0, false, Step::ReadConfiguration}}},
+         {{Op::BeginThree, true, 0, 3, Step::ShowPending},
+          {Op::Next, true, 1, 3, Step::AskHowToGoOn},
+          {Op::BeginThree, true, 0, 3, Step::ShowPending},
+          {Op::BeginNone, false, -1, 0, Step::ReadConfiguration}}},
     };
     for (const Case& c : cases) {
         CSigningProcess process;
@@ -90,7 +89,6 @@ TEST(SigningProcess, MovesFromPlaceToPlaceAndTellsSignNowWhatToDo)
             }
             EXPECT_EQ(process.CurrentIndex(), e.index);
             EXPECT_EQ(process.Slots().size(), e.slots);
-            EXPECT_EQ(process.IsFinished(), e.finished);
             EXPECT_EQ(process.WhatSignNowDoes(), e.signNow);
             // The pending place is the slot at the index, or none.
             const SignatureSlot* pending = process.Current();

@@ -2,6 +2,7 @@
 // box it feeds, the page number it asks for, and the settings it reads at
 // start and after the Settings command.
 #include "ChildView.h"
+#include "FrameParts.h"
 #include "FrameWithView.h"
 #include "MainFrame.h"
 #include "MainToolBar.h"
@@ -57,7 +58,7 @@ protected:
     void Settle() { EXPECT_TRUE(SettleView(*view)); }
 
     // Pane texts carry a leading blank, as the frame shows them.
-    QString Pane(UINT id) const { return frame->StatusPaneText(id).trimmed(); }
+    QString Pane(StatusPane pane) const { return StatusPaneText(*frame, pane).trimmed(); }
 
     TestFolder folder;
     QString path;
@@ -72,24 +73,24 @@ TEST_F(FrameTest, StatusPanesFollowPagesAndZoom)
 {
     CChildView& v = Build();
     // The zoom pane has one form from the start on.
-    const QString zoomAtStart = frame->StatusPaneText(ID_INDICATOR_ZOOM);
+    const QString zoomAtStart = StatusPaneText(*frame, StatusPane::Zoom);
     EXPECT_EQ(zoomAtStart.trimmed(), "100 %");
     frame->OpenDocumentInView(path);
     Settle();
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "3");
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1");
+    EXPECT_EQ(Pane(StatusPane::PageCount), "3");
+    EXPECT_EQ(Pane(StatusPane::Page), "1");
 
     v.GotoPage(2);
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "3");
-    EXPECT_EQ(frame->GetMainToolBar()->PageBox()->text(), "3");
+    EXPECT_EQ(Pane(StatusPane::Page), "3");
+    EXPECT_EQ(PageBoxOf(*frame)->text(), "3");
 
     frame->Dispatch(ID_ZOOM_IN);
-    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "125 %");
+    EXPECT_EQ(Pane(StatusPane::Zoom), "125 %");
     frame->Dispatch(ID_ZOOM_OUT);
     frame->Dispatch(ID_ZOOM_OUT);
-    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "75 %");
+    EXPECT_EQ(Pane(StatusPane::Zoom), "75 %");
     frame->Dispatch(ID_ZOOM_ORIGINAL);
-    EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_ZOOM), zoomAtStart);
+    EXPECT_EQ(StatusPaneText(*frame, StatusPane::Zoom), zoomAtStart);
     Settle();
     // For a person to look at, when QUORVIX_SHOT_DIR names a folder.
     if (const QString dir = qEnvironmentVariable("QUORVIX_SHOT_DIR"); !dir.isEmpty())
@@ -103,7 +104,7 @@ TEST_F(FrameTest, ThePageBoxNamesThePageGoneTo)
     CChildView& v = Build();
     frame->OpenDocumentInView(path);
     Settle();
-    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    QLineEdit* box = PageBoxOf(*frame);
     struct Case {
         int from;
         const char* typed;
@@ -116,7 +117,7 @@ TEST_F(FrameTest, ThePageBoxNamesThePageGoneTo)
         frame->Dispatch(ID_GOTO_PAGE);
         EXPECT_EQ(v.GetPageNum(), c.shown) << c.typed << " from " << c.from;
         EXPECT_EQ(box->text(), QString::number(c.shown + 1)) << c.typed << " from " << c.from;
-        EXPECT_EQ(Pane(ID_INDICATOR_PAGE), QString::number(c.shown + 1)) << c.typed << " from " << c.from;
+        EXPECT_EQ(Pane(StatusPane::Page), QString::number(c.shown + 1)) << c.typed << " from " << c.from;
     }
 }
 
@@ -125,7 +126,7 @@ TEST_F(FrameTest, ThePageBoxNamesThePageGoneTo)
 TEST_F(FrameTest, LongDocumentsShowEveryPageNumber)
 {
     CChildView& v = Build();
-    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    QLineEdit* box = PageBoxOf(*frame);
     const int builtWidth = box->width();
     QStringList texts;
     for (int p = 1; p <= 1200; ++p) texts << QStringLiteral("Page %1").arg(p);
@@ -134,16 +135,16 @@ TEST_F(FrameTest, LongDocumentsShowEveryPageNumber)
 
     frame->OpenDocumentInView(longPath);
     Settle();
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "1200");
+    EXPECT_EQ(Pane(StatusPane::PageCount), "1200");
     v.GotoPage(1199);
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE), "1200");
+    EXPECT_EQ(Pane(StatusPane::Page), "1200");
     EXPECT_EQ(box->text(), "1200");
     EXPECT_GT(box->width(), builtWidth);
     EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance("1200"));
 
     frame->OpenDocumentInView(path);
     Settle();
-    EXPECT_EQ(Pane(ID_INDICATOR_PAGE_COUNT), "3");
+    EXPECT_EQ(Pane(StatusPane::PageCount), "3");
     EXPECT_GE(box->width(), builtWidth);
 }
 
@@ -171,14 +172,14 @@ TEST_F(FrameTest, ZoomKeysOfBothKeyboardsZoom)
         // Sent, not posted, so the frame's shortcuts see the key first.
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
         QApplication::sendEvent(view->GetWidget(), &press);
-        EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), c.zoom) << c.key << " " << c.modifiers.toInt();
+        EXPECT_EQ(Pane(StatusPane::Zoom), c.zoom) << c.key << " " << c.modifiers.toInt();
     }
 }
 
 TEST_F(FrameTest, AsksTheFrameForThePageTyped)
 {
     CChildView& v = Build();
-    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    QLineEdit* box = PageBoxOf(*frame);
     box->setText("2");
     EXPECT_EQ(v.AskPageNumber(), 1);
     box->clear();
@@ -196,7 +197,7 @@ TEST_F(FrameTest, EnterInThePageBoxGoesToThePageTyped)
     CChildView& v = Build();
     frame->OpenDocumentInView(path);
     Settle();
-    QLineEdit* box = frame->GetMainToolBar()->PageBox();
+    QLineEdit* box = PageBoxOf(*frame);
     box->setText("3");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(box, &enter);

@@ -16,6 +16,7 @@
 #include "Stroke.h"
 #include "TextPreview.h"
 #include "ViewFixture.h"
+#include "ViewTestSupport.h"
 #include "ZoomDlg.h"
 
 #include <QDir>
@@ -187,7 +188,7 @@ TEST_F(PageInkTest, PageCommandsApplyOrDropInkShownOrHiddenAndKeepItWhenYesFails
                 // Nothing is lost and nothing moves: the user can try again.
                 EXPECT_EQ(view.GetPageNum(), 0);
                 ASSERT_NE(view.Tools().Ink(), nullptr);
-                EXPECT_EQ(view.InkStrokeCount(), 1);
+                EXPECT_EQ(InkStrokes(view), 1);
                 EXPECT_EQ(view.Tools().ToolMode(), toolMode);
                 ASSERT_NE(view.Tools().Text(), nullptr);
                 EXPECT_EQ(view.Tools().Text()->GetText(), "typed");
@@ -248,7 +249,7 @@ TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
             EXPECT_EQ(view.Tools().Text()->GetText(), "typed");
             if (Kept(answer)) {
                 EXPECT_EQ(view.GetPageNum(), 0);
-                EXPECT_EQ(view.InkStrokeCount(), 1);
+                EXPECT_EQ(InkStrokes(view), 1);
                 EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_INK);
                 continue;
             }

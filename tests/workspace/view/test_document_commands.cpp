@@ -20,6 +20,7 @@
 #include "Stroke.h"
 #include "TestFolder.h"
 #include "TextPreview.h"
+#include "ViewTestSupport.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
@@ -443,8 +444,8 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         }
         ASSERT_EQ(view.GetPageCount(), 2);
 
-        EXPECT_EQ(view.InkStrokeCount(), 0);
-        EXPECT_EQ(view.SignatureStrokeCount(), 0);
+        EXPECT_EQ(InkStrokes(view), 0);
+        EXPECT_EQ(SignatureStrokes(view), 0);
         EXPECT_TRUE(!view.Tools().Text() || view.Tools().Text()->GetText().isEmpty());
         int pressed = 0;
         for (UINT id : tools) {

@@ -11,11 +11,13 @@
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "TestFolder.h"
+#include "VarnodocLibrary.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QProcess>
 #include <QSettings>
 
@@ -26,6 +28,16 @@
 #include <optional>
 
 namespace {
+
+// The library's version rewrite, called on the module the program loads.
+SigningInt RewriteVersion(const QString& in, const QString& out, const char* version)
+{
+    QLibrary module(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName);
+    using Rewrite = int (*)(const char*, const char*, const char*);
+    const auto rewrite = reinterpret_cast<Rewrite>(module.resolve("ChangeVersion"));
+    if (!rewrite) return std::nullopt;
+    return rewrite(in.toUtf8().constData(), out.toUtf8().constData(), version);
+}
 
 class OpenSaveTest : public ::testing::Test {
 protected:
@@ -117,8 +129,8 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
 
     ASSERT_EQ(AddText(view), EditOutcome::Applied);
     // A rewrite of the whole document records as a text edit does.
-    const auto rewritten = Apply(view, [](CSigningLibrary& library, const QString& in, const QString& out) {
-        return library.ChangeVersion(in, out, "1.7");
+    const auto rewritten = Apply(view, [](CSigningLibrary&, const QString& in, const QString& out) {
+        return RewriteVersion(in, out, "1.7");
     });
     ASSERT_EQ(rewritten, EditOutcome::Applied);
     EXPECT_EQ(ReadFile(view.Document().GetWorkingCopy()), ReadFile(view.Document().GetOutputCopy()));

@@ -6,6 +6,7 @@
 #include "ChooserAnswerer.h"
 #include "DocumentSeal.h"
 #include "FakeSigningLibrary.h"
+#include "FrameParts.h"
 #include "FrameWithView.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -15,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
 #include "ScopedInterfaceLanguage.h"
+#include "SealedBytes.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +41,11 @@ const QByteArray kDocument = "%PDF-1.4\n1 0 obj << /DocumentHash /" + QByteArray
 // The same with a signature in it, as the fake writes one.
 const QByteArray kSigned = kDocument + "% InsertInk\n";
 
-QByteArray Sealed(QByteArray bytes)
+QByteArray Sealed(const QByteArray& bytes)
 {
-    EXPECT_TRUE(quorvix::SealBytes(bytes));
-    return bytes;
+    const SealOutcome outcome = SealInFile(bytes);
+    EXPECT_TRUE(outcome.sealed);
+    return outcome.bytes;
 }
 
 // The view in the main frame, with the fake library, on the stand-in document.
@@ -452,7 +455,7 @@ TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
     FakeSigningLibrary& library = framedDocument.library;
     auto enabled = [&](UINT id) {
         frame->UpdateCommandStates();
-        const std::vector<QAction*> actions = frame->Actions().ActionsOf(id);
+        const std::vector<QAction*> actions = ActionsOf(*frame, id);
         return !actions.empty() && actions.front()->isEnabled();
     };
     auto working = [&] { return ReadFile(framed->Document().GetWorkingCopy()); };

@@ -427,7 +427,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         const bool applied = moves && c.answer == win::IDYES;
         EXPECT_EQ(pagesAtInsert, applied ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_EQ(view->GetPageNum(), c.pageAfter);
-        EXPECT_EQ(view->InkStrokeCount(), c.inkKept ? 1 : 0);
+        EXPECT_EQ(InkStrokes(*view), c.inkKept ? 1 : 0);
         // The slot waits for another try when the page was kept.
         EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
         EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);

@@ -252,9 +252,9 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
         EXPECT_EQ(questions.asked, c.asked);
         EXPECT_EQ(Written(*fake), c.applied);
         EXPECT_EQ(Tools().ToolMode(), c.toolModeAfter);
-        EXPECT_EQ(view.InkStrokeCount(), c.inkStrokesAfter);
+        EXPECT_EQ(InkStrokes(view), c.inkStrokesAfter);
         EXPECT_EQ(Tools().Text()->GetText().toStdString(), c.textAfter);
-        EXPECT_EQ(view.SignatureStrokeCount(), c.signatureStrokesAfter);
+        EXPECT_EQ(SignatureStrokes(view), c.signatureStrokesAfter);
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
     // Eraser keeps the strokes and only switches the mode.
     view.OnEraser();
     EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kEraseMode);
-    EXPECT_EQ(view.InkStrokeCount(), 1);
+    EXPECT_EQ(InkStrokes(view), 1);
 
     // An empty ink overlay is only hidden when another tool comes.
     Tools().Ink()->GetStrokes().RemoveAll();
@@ -398,7 +398,7 @@ TEST_F(ToolCommandsTest, EraseAllClearsTheInkAndIsEnabledOnlyForVisibleInk)
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "hidden";
     view.OnPen();
     view.OnEraseAll();
-    EXPECT_EQ(view.InkStrokeCount(), 0);
+    EXPECT_EQ(InkStrokes(view), 0);
     EXPECT_TRUE(Tools().Ink()->isVisible());
     EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_INK);
 }

@@ -247,7 +247,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
     window->Button(CSignaturePreview::IDC_CLOSE)->clicked();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_HAND);
-    EXPECT_EQ(v.SignatureStrokeCount(), 0);
+    EXPECT_EQ(SignatureStrokes(v), 0);
 
     v.OnSignature();
     Settle();
