@@ -55,7 +55,12 @@ public:
     qsizetype LoadsOf(const QString& path) const
     {
         const std::lock_guard lock(s_mutex);
-        return s_reports.filter(path).filter(QStringLiteral("loaded library")).size();
+        return s_reports.count(QStringLiteral("\"%1\" loaded library").arg(path));
+    }
+    std::string All() const
+    {
+        const std::lock_guard lock(s_mutex);
+        return s_reports.join('\n').toStdString();
     }
 
 private:
@@ -246,7 +251,7 @@ TEST(SigningBinding, ACommandDuringTheLoadAheadLoadsTheModuleOnce)
         EXPECT_TRUE(library.LoadSigningLibrary());
         ASSERT_TRUE(WaitFor([&] { return !library.IsLoadingAhead(); }));
     }
-    EXPECT_EQ(reports.LoadsOf(module), 1);
+    EXPECT_EQ(reports.LoadsOf(module), 1) << reports.All();
 }
 
 TEST(SigningBinding, TheLibrarysWarningsGoToTheDocumentsMessagesAndOpenNoBoxOfTheirOwn)
