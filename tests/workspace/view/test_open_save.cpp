@@ -129,9 +129,8 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
 
     ASSERT_EQ(AddText(view), EditOutcome::Applied);
     // A rewrite of the whole document records as a text edit does.
-    const auto rewritten = Apply(view, [](CSigningLibrary&, const QString& in, const QString& out) {
-        return RewriteVersion(in, out, "1.7");
-    });
+    const auto rewritten = Apply(
+        view, [](CSigningLibrary&, const QString& in, const QString& out) { return RewriteVersion(in, out, "1.7"); });
     ASSERT_EQ(rewritten, EditOutcome::Applied);
     EXPECT_EQ(ReadFile(view.Document().GetWorkingCopy()), ReadFile(view.Document().GetOutputCopy()));
     EXPECT_EQ(fixtures::QpdfCheck(view.Document().GetWorkingCopy().toStdString()), "");
