@@ -13,31 +13,26 @@
 
 #include <QMenu>
 
-namespace {
-
-constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
-    ON_COMMAND(ID_ZOOM_IN, &CChildView::OnZoomIn),
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CChildView::OnUpdateZoomIn),
-    ON_COMMAND(ID_ZOOM_OUT, &CChildView::OnZoomOut),
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CChildView::OnUpdateZoomOut),
-    ON_COMMAND(ID_ZOOM_ORIGINAL, &CChildView::OnOriginalSize),
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_ORIGINAL, &CChildView::OnUpdateOriginalSize),
-    ON_COMMAND(ID_TOOL_HAND, &CChildView::OnHandTool),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CChildView::OnUpdateHandTool),
-    ON_COMMAND(ID_TOOL_LOUPE, &CChildView::OnLoupe),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_LOUPE, &CChildView::OnUpdateLoupe),
-    ON_COMMAND(ID_TOOL_SELECT, &CChildView::OnSelectTool),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, &CChildView::OnUpdateSelectTool),
-    ON_COMMAND(ID_EDIT_FIND, &CChildView::OnEditFind),
-    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_CUSTOM_ZOOM, &CChildView::OnCustomZoom),
-    ON_UPDATE_COMMAND_UI(ID_CUSTOM_ZOOM, &CChildView::OnUpdateDocumentCommand),
-};
-
-}  // namespace
-
 std::span<const CmdMapEntry<CChildView>> CChildView::NavigationCommandMap()
 {
+    static constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
+        ON_COMMAND(ID_ZOOM_IN, &CChildView::OnZoomIn),
+        ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CChildView::OnUpdateZoomIn),
+        ON_COMMAND(ID_ZOOM_OUT, &CChildView::OnZoomOut),
+        ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CChildView::OnUpdateZoomOut),
+        ON_COMMAND(ID_ZOOM_ORIGINAL, &CChildView::OnOriginalSize),
+        ON_UPDATE_COMMAND_UI(ID_ZOOM_ORIGINAL, &CChildView::OnUpdateOriginalSize),
+        ON_COMMAND(ID_TOOL_HAND, &CChildView::OnHandTool),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CChildView::OnUpdateHandTool),
+        ON_COMMAND(ID_TOOL_LOUPE, &CChildView::OnLoupe),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_LOUPE, &CChildView::OnUpdateLoupe),
+        ON_COMMAND(ID_TOOL_SELECT, &CChildView::OnSelectTool),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, &CChildView::OnUpdateSelectTool),
+        ON_COMMAND(ID_EDIT_FIND, &CChildView::OnEditFind),
+        ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_CUSTOM_ZOOM, &CChildView::OnCustomZoom),
+        ON_UPDATE_COMMAND_UI(ID_CUSTOM_ZOOM, &CChildView::OnUpdateDocumentCommand),
+    };
     return kNavigationMap;
 }
 

@@ -60,7 +60,7 @@ protected:
     void Open(const QString& path)
     {
         answer = path;
-        view.OnFileOpen();
+        view.OnCmdMsg(ID_FILE_OPEN);
     }
     // One text edit through the document's edit path, the way the apply
     // commands make it.
@@ -112,7 +112,7 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     ASSERT_EQ(SignWithFake(view.Document()), EditOutcome::Applied);
     ASSERT_EQ(view.Document().Protect(""), EditOutcome::Applied);
     view.Document().SetTextExtracted(true);
-    view.OnText();
+    view.OnCmdMsg(ID_TOOL_TEXT);
     boxAnswer = win::IDNO;
     fake->calls.clear();
     Open(first);
@@ -213,8 +213,8 @@ TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
     answer.reset();
     const QByteArray working = Working();
     CSettingsStore::WriteString("SavePath", folder.QPath());
-    view.OnFileOpen();
-    view.OnFileSaveAsPdf();
+    view.OnCmdMsg(ID_FILE_OPEN);
+    view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_FALSE(view.SaveOnClose());
     EXPECT_EQ(Working(), working);
     EXPECT_TRUE(view.Document().IsModified());
@@ -268,7 +268,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     Edit();
     QDir().mkpath(folder.QPath("out"));
     answer = folder.QPath("out/saved.pdf");
-    view.OnFileSaveAsPdf();
+    view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_EQ(ReadFile(folder.QPath("out/saved.pdf")), Working());
     EXPECT_FALSE(view.Document().IsModified());
     EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath("out/"));
@@ -279,9 +279,9 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
     // chooser starts by itself.
     asked.clear();
     answer.reset();
-    view.OnFileSaveAsPdf();
+    view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     QDir(folder.QPath("out")).removeRecursively();
-    view.OnFileSaveAsPdf();
+    view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].initialFolder, folder.QPath("out/"));
     EXPECT_EQ(asked[1].initialFolder, quorvix::DefaultStartFolder());
@@ -292,8 +292,8 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
 {
     CQuorvixApp app;
     CChildView* framed = nullptr;
-    CMainFrame frame([&](QWidget* parent) {
-        framed = new CChildView(parent);
+    CMainFrame frame([&](QWidget* parent, IViewHost& host) {
+        framed = new CChildView(parent, &host);
         UseFakeLibrary(framed->Document());
         return framed;
     });
@@ -301,14 +301,14 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     ASSERT_TRUE(frame.OnCreate());
     frame.show();
     answer = first;
-    framed->OnFileOpen();
+    framed->OnCmdMsg(ID_FILE_OPEN);
     framed->Document().SetModified(true);
     const QString savedAs = framed->Document().GetOriginalPath();
     const QByteArray before = ReadFile(savedAs);
 
     // Save as into a folder that does not exist.
     answer = folder.QPath("gone/saved.pdf");
-    framed->OnFileSaveAsPdf();
+    framed->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Quorvix");
     EXPECT_TRUE(boxes[0].text.contains(folder.QPath("gone/saved.pdf")));
@@ -364,7 +364,7 @@ TEST_F(DocumentCommandsTest, OpeningOverUnsavedWorkAsksAsClosingDoes)
         boxes.clear();
         boxAnswer = c.answer;
 
-        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+        c.byName ? view.OpenDocument(second) : void(view.OnCmdMsg(ID_FILE_OPEN));
 
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
@@ -416,9 +416,9 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         Open(first);
         // Every window opened once with nothing in it, then given content:
         // a stroke of ink, typed text and a signature.
-        view.OnText();
-        view.OnSignature();
-        view.OnPen();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
+        view.OnCmdMsg(ID_TOOL_PEN);
         quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         view.Tools().Text()->SetText("typed");
         quorvix::AppendNewStroke(view.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
@@ -429,13 +429,13 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         if (c.handFirst) {
             // The hand tool asks about each window itself, and No lets it go.
             boxes.clear();
-            view.OnHandTool();
+            view.OnCmdMsg(ID_TOOL_HAND);
             EXPECT_EQ(boxes.size(), 3u);
         }
         boxes.clear();
         answer = second;
 
-        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+        c.byName ? view.OpenDocument(second) : void(view.OnCmdMsg(ID_FILE_OPEN));
         if (c.handFirst) {
             EXPECT_TRUE(boxes.empty());
         } else {
@@ -459,13 +459,13 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         // Nothing of the old document is left to ask about or to write.
         boxes.clear();
         fake->calls.clear();
-        view.OnText();
-        view.OnSignature();
-        view.OnPen();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
+        view.OnCmdMsg(ID_TOOL_PEN);
         EXPECT_TRUE(boxes.empty());
         EXPECT_TRUE(fake->calls.empty());
         EXPECT_EQ(Working(), ReadFile(second));
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
     }
 }
 
@@ -476,8 +476,8 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
     ASSERT_TRUE(red.save(folder.QPath("red.png")));
     CQuorvixApp app;
     CChildView* framed = nullptr;
-    CMainFrame frame([&](QWidget* parent) {
-        framed = new CChildView(parent);
+    CMainFrame frame([&](QWidget* parent, IViewHost& host) {
+        framed = new CChildView(parent, &host);
         UseFakeLibrary(framed->Document()).missing.insert("IsDocumentProtected");
         return framed;
     });
@@ -485,7 +485,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
     ASSERT_TRUE(frame.OnCreate());
     frame.show();
     answer = first;
-    framed->OnFileOpen();
+    framed->OnCmdMsg(ID_FILE_OPEN);
     ASSERT_FALSE(framed->Document().IsModified());
 
     struct Case {
@@ -497,7 +497,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
     const Case cases[] = {
         {"text typed, then close",
          [&] {
-             framed->OnText();
+             framed->OnCmdMsg(ID_TOOL_TEXT);
              framed->Tools().Text()->SetText("typed");
              framed->Tools().SetOverlayPage(0);
              framed->Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
@@ -506,7 +506,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
          [&] { EXPECT_FALSE(frame.close()); }},
         {"picture chosen, then open another",
          [&] {
-             framed->OnPicture();
+             framed->OnCmdMsg(ID_TOOL_PICTURE);
              answer = folder.QPath("red.png");
              framed->Tools().Picture()->OnOpenPicture();
              // The picture is read beside the window.
@@ -516,7 +516,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
              answer = second;
          },
          [&] { return framed->Tools().Picture() && framed->Tools().Picture()->HasPicture(); },
-         [&] { framed->OnFileOpen(); }},
+         [&] { framed->OnCmdMsg(ID_FILE_OPEN); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,7 +531,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
         EXPECT_TRUE(c.workIsThere());
         EXPECT_TRUE(frame.isVisible());
         EXPECT_EQ(framed->Document().GetOriginalPath(), first);
-        framed->OnCancelTool();
+        framed->OnCmdMsg(ID_TOOL_CANCEL);
     }
 }
 
@@ -567,7 +567,7 @@ TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)
             SCOPED_TRACE(c.path.toStdString() + (byName ? " by name" : ""));
             boxes.clear();
             answer = c.path;
-            byName ? view.OpenDocument(c.path) : view.OnFileOpen();
+            byName ? view.OpenDocument(c.path) : void(view.OnCmdMsg(ID_FILE_OPEN));
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].caption, "Quorvix");
             EXPECT_EQ(boxes[0].text, '"' + QFileInfo(c.path).fileName() + "\" cannot be opened: " + c.reason);
@@ -637,7 +637,7 @@ TEST_F(DocumentCommandsTest, BothSaveChoosersTakeANewNameAndAskBeforeReplacingAF
             if (atClose)
                 EXPECT_TRUE(view.SaveOnClose());
             else
-                view.OnFileSaveAsPdf();
+                view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
 
             ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
             if (c.asked) {

@@ -145,7 +145,7 @@ TEST_F(HandOverTest, EmailWithoutAMainWindowDoesNothingAtAll)
     Prepare(bare);
     bare.OpenDocument(document);
     bare.Document().SetModified(true);
-    bare.OnFileEmail();
+    bare.OnCmdMsg(ID_FILE_EMAIL);
     EXPECT_TRUE(boxes.Asked().empty());
     EXPECT_TRUE(mailer.attached.empty());
     EXPECT_FALSE(QFileInfo::exists(Root()));

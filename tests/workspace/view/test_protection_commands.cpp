@@ -213,7 +213,7 @@ TEST_F(ProtectionCommandsTest, AProtectionAskedForThatFailsStopsTheSaveAndSaysSo
         const QString target = folder.QPath("saved.pdf");
         QFile::remove(target);
         ChooserAnswerer chooser(target);
-        view->OnFileSaveAsPdf();
+        view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
         EXPECT_EQ(Asked(), c.asked);
         EXPECT_EQ(QFile::exists(target), c.saved);
         if (c.saved) {
@@ -230,7 +230,7 @@ TEST_F(ProtectionCommandsTest, SaveAsPdfSavesTheSealedDocument)
     const QString target = folder.QPath("saved.pdf");
     ChooserAnswerer chooser(target);
     ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
-    view->OnFileSaveAsPdf();
+    view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_EQ(Asked(), QStringList{"VD4"});
     EXPECT_EQ(ReadFile(target), Sealed(kSigned + "% ProtectDocument\n"));
 }
@@ -238,7 +238,7 @@ TEST_F(ProtectionCommandsTest, SaveAsPdfSavesTheSealedDocument)
 TEST_F(ProtectionCommandsTest, ProtectAsksThePasswordAndProtects)
 {
     Type("  pw  ");
-    view->OnProtectDocument();
+    view->OnCmdMsg(ID_PROTECT_DOCUMENT);
     EXPECT_EQ(Asked(), QStringList{"VD5"});
     EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Set Password"});
     EXPECT_EQ(Protections(), QStringList{"pw"});
@@ -301,7 +301,7 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOnAndSaysWhenItF
         Type("pw");
         const std::size_t titlesBefore = dialogs.Titles().size();
         c.arrange(*this);
-        view->OnProtectDocument();
+        view->OnCmdMsg(ID_PROTECT_DOCUMENT);
         EXPECT_EQ(Asked(), c.asked) << c.what;
         EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
         EXPECT_EQ(view->Document().IsProtected(), c.isProtected) << c.what;
@@ -316,7 +316,7 @@ TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOnAndSaysWhenItF
     FakeSigningLibrary& emptyFake = UseFakeLibrary(empty.Document());
     boxes.Clear();
     const std::size_t titlesBefore = dialogs.Titles().size();
-    empty.OnProtectDocument();
+    empty.OnCmdMsg(ID_PROTECT_DOCUMENT);
     EXPECT_TRUE(boxes.Asked().empty());
     EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
     EXPECT_FALSE(emptyFake.CallNames().contains("ProtectDocument"));
@@ -327,7 +327,7 @@ TEST_F(ProtectionCommandsTest, ProtectAppliesPendingEditsOnYesInTheSavePrompt)
     view->Document().SetModified(true);
     boxes.AnswerWith(win::IDYES);
     Type(std::nullopt);
-    view->OnProtectDocument();
+    view->OnCmdMsg(ID_PROTECT_DOCUMENT);
     EXPECT_EQ(Asked(), QStringList{"VD3"});
     EXPECT_EQ(dialogs.Titles().size(), 1u);
     // Nothing was pending in the tool windows, so nothing was written.
@@ -341,7 +341,7 @@ TEST_F(ProtectionCommandsTest, ProtectAppliesPendingEditsOnYesInTheSavePrompt)
 TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
 {
     // Not protected: VD7 and nothing more.
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     EXPECT_EQ(Asked(), QStringList{"VD7"});
     EXPECT_TRUE(dialogs.Titles().empty());
 
@@ -352,7 +352,7 @@ TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
     fake->results["RemoveDocumentProtection"] = 0;
     fake->results["GetSignaturesCount"] = -1;
     Type("wrong");
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, view->GetLangString("VD50"));
     EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Enter Password"});
@@ -361,7 +361,7 @@ TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
 
     // Blanks only: nothing.
     Type("  ");
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     EXPECT_EQ(fake->CallNames().count("RemoveDocumentProtection"), 1);
 
     // The right password: VD8, both copies the unprotected document, which
@@ -371,7 +371,7 @@ TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
     fake->results.erase("RemoveDocumentProtection");
     EXPECT_FALSE(view->Document().IsModified());
     Type("pw");
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     EXPECT_EQ(Asked(), QStringList{"VD8"});
     EXPECT_EQ(Working(), kDocument + "% RemoveDocumentProtection\n");
     EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
@@ -384,15 +384,15 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
     using Step = std::function<void(CChildView&, FakeSigningLibrary&)>;
     const Step protect = [this](CChildView& v, FakeSigningLibrary&) {
         Type("pw");
-        v.OnProtectDocument();
+        v.OnCmdMsg(ID_PROTECT_DOCUMENT);
     };
     const Step unprotect = [this](CChildView& v, FakeSigningLibrary& f) {
         f.results["IsDocumentProtected"] = 1;
         Type("pw");
-        v.OnUnprotectDocument();
+        v.OnCmdMsg(ID_UNPROTECT_DOCUMENT);
         f.results["IsDocumentProtected"] = 0;
     };
-    const Step undo = [](CChildView& v, FakeSigningLibrary&) { v.OnEditUndo(); };
+    const Step undo = [](CChildView& v, FakeSigningLibrary&) { v.OnCmdMsg(ID_EDIT_UNDO); };
     struct Case {
         const char* what;
         bool sign;
@@ -402,7 +402,7 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         // leave the modified flag as they found it.
         bool changed = true;
     };
-    const Step redo = [](CChildView& v, FakeSigningLibrary&) { v.OnEditRedo(); };
+    const Step redo = [](CChildView& v, FakeSigningLibrary&) { v.OnCmdMsg(ID_EDIT_REDO); };
     const Case cases[] = {
         {"protect", false, {protect}, false},
         {"sign, protect", true, {protect}, false},
@@ -439,7 +439,7 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         boxes.AnswerWith(win::IDNO);
         QFile::remove(folder.QPath("saved.pdf"));
         ChooserAnswerer chooser(folder.QPath("saved.pdf"));
-        framed->OnFileSaveAsPdf();
+        framed->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
         EXPECT_EQ(Asked(), c.offered ? QStringList{"VD4"} : QStringList{});
     }
 }
@@ -465,7 +465,7 @@ TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
     // The stand-in document has no page to show, which the commands need to
     // be enabled: the view is asked directly, Undo and Redo through the frame.
     Type("pw");
-    framed->OnProtectDocument();
+    framed->OnCmdMsg(ID_PROTECT_DOCUMENT);
     const QByteArray protectedBytes = Sealed(kDocument + "% ProtectDocument\n");
     ASSERT_EQ(working(), protectedBytes);
     ASSERT_TRUE(enabled(ID_EDIT_UNDO));
@@ -482,7 +482,7 @@ TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
     // Unprotect is a step of its own too.
     library.results["IsDocumentProtected"] = 1;
     Type("pw");
-    framed->OnUnprotectDocument();
+    framed->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     library.results.erase("IsDocumentProtected");
     const QByteArray unprotectedBytes = protectedBytes + "% RemoveDocumentProtection\n";
     ASSERT_EQ(working(), unprotectedBytes);
@@ -505,7 +505,7 @@ TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
         if (call.name == "GetSignaturesCount") fake->results["GetSignaturesCount"] = call.args[1] == "pw" ? 2 : -1;
     };
     Type(" pw ");
-    view->OnValidateSignatures();
+    view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     // The password asked for is the one the document has.
     EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Enter Password"});
     ASSERT_EQ(boxes.Asked().size(), 1u);
@@ -517,16 +517,16 @@ TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
     boxes.Clear();
     fake->results["IsDocumentProtected"] = 0;
     const std::size_t titlesBefore = dialogs.Titles().size();
-    view->OnValidateSignatures();
+    view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
     EXPECT_EQ(Asked(), QStringList{"VD9"});
 
     // Without the library or the count nothing is shown.
     boxes.Clear();
     fake->missing.insert("GetSignaturesCount");
-    view->OnValidateSignatures();
+    view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     fake->libraryMissing = true;
-    view->OnValidateSignatures();
+    view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     EXPECT_TRUE(boxes.Asked().empty());
 }
 

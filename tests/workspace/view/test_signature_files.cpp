@@ -81,7 +81,7 @@ protected:
     // in a pen that loading does not keep.
     CSignaturePreview& SignatureWithStrokes()
     {
-        view->OnSignature();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);
         view->Tools().SetOverlayPage(0);
         view->Tools().SetRect(ToolWindow::Signature, {30, 40, 110, 80});
         EXPECT_TRUE(SettleView(*view));
@@ -170,7 +170,7 @@ TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
         const QString path = folder.QPath("case.vrk");
         WriteFile(path, c.bytes);
         chooser.AnswerWith(path);
-        v.OnLoadSignatureFromFile();
+        v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
         std::vector<QString> texts;
         for (const win::MessageBoxRequest& r : boxes.Asked()) {
             texts.push_back(r.text);
@@ -185,7 +185,7 @@ TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
     const QString folderPath = folder.QPath("folder.vrk");
     ASSERT_TRUE(QDir().mkpath(folderPath));
     chooser.AnswerWith(folderPath);
-    v.OnLoadSignatureFromFile();
+    v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, kCannotRead);
     EXPECT_EQ(PointsOf(window.GetStrokes()), before);
@@ -197,7 +197,7 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
     CSignaturePreview& window = SignatureWithStrokes();
     const QString path = folder.QPath("me.vrk");
     chooser.AnswerWith(path);
-    v.OnCaptureSignatureToFile();
+    v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
     const QString record = QString::fromUtf8(ReadFile(path).mid(11));
     const Points before = PointsOf(window.GetStrokes());
 
@@ -227,7 +227,7 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
             ASSERT_EQ(frame->FindSignatureKeyFile(), otherKey);
         }
         boxes.Clear();
-        v.OnLoadSignatureFromFile();
+        v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
         const QString expected = Open(record, key);
         if (key == publicKey) {
             EXPECT_EQ(expected, "The key is not private. Cannot extract the data.");
@@ -241,7 +241,7 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
         boxes.Clear();
         {
             ScopedInterfaceLanguage language("German");
-            v.OnLoadSignatureFromFile();
+            v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
         }
         ASSERT_EQ(boxes.Asked().size(), 1u) << key.toStdString();
         ASSERT_TRUE(kGermanReasons.contains(expected)) << expected.toStdString();
@@ -268,7 +268,7 @@ TEST_F(SignatureFilesTest, ALoadedSignatureGoesInAsTheWindowShowsIt)
     const QString path = folder.QPath("long.vrk");
     WriteFile(path, "signature\r\n" + Seal(ink, keyFile).toUtf8());
     chooser.AnswerWith(path);
-    v.OnLoadSignatureFromFile();
+    v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
     ASSERT_EQ(window.GetRawInkText(), ink);
 
     window.OnAccept();
@@ -288,7 +288,7 @@ TEST_F(SignatureFilesTest, CaptureWithoutAKeyFileSavesNothing)
     ASSERT_TRUE(v.GetKeyFilePath().isEmpty());
     SignatureWithStrokes();
     chooser.AnswerWith(folder.QPath("me.vrk"));
-    v.OnCaptureSignatureToFile();
+    v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, "Cannot encrypt signature data");
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
@@ -307,7 +307,7 @@ TEST_F(SignatureFilesTest, AFailedWriteKeepsTheOldFileAndSaysSo)
         // No file may grow beyond a few bytes while the command writes.
         const FileSizeLimit full(8);
         ASSERT_TRUE(full.IsSet());
-        v.OnCaptureSignatureToFile();
+        v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
     }
     EXPECT_EQ(ReadFile(path), QByteArray("the signature kept before"));
     ASSERT_EQ(boxes.Asked().size(), 1u);
@@ -331,7 +331,7 @@ TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
     };
     const Step steps[] = {
         {"no window", [] {}, false, false},
-        {"visible without strokes", [&] { v.OnSignature(); }, false, true},
+        {"visible without strokes", [&] { v.OnCmdMsg(ID_TOOL_SIGNATURE); }, false, true},
         {"visible with strokes",
          [&] {
              quorvix::AppendNewStroke(v.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
@@ -346,7 +346,7 @@ TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
     }
     // Hidden, Load asks for the file and then does nothing.
     chooser.AnswerWith(folder.QPath("none.vrk"));
-    v.OnLoadSignatureFromFile();
+    v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
     EXPECT_EQ(chooser.Asked().size(), 1u);
     EXPECT_TRUE(boxes.Asked().empty());
 }

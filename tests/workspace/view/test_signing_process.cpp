@@ -155,9 +155,9 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
 
     // Cancelled, or a file that cannot be opened: the process stays as it is.
     chooser.AnswerWith(std::nullopt);
-    view->OnLoadSignatureConfiguration();
+    view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
     chooser.AnswerWith(folder.QPath("gone.xml"));
-    view->OnLoadSignatureConfiguration();
+    view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
     EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
     EXPECT_TRUE(boxes.Asked().empty());
 
@@ -197,7 +197,7 @@ TEST_F(SigningProcessTest, ConfigurationsWithoutValidSlotsOrPagesSayWhy)
 
 TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
 {
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, kMissingText);
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
@@ -207,7 +207,7 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
     // Written by another system as "Signatures.xml", it is found all the same.
     WriteSignaturesXml({{20, 30, 60, 25, 3}}, "Signatures.xml");
     boxes.Clear();
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     EXPECT_TRUE(boxes.Asked().empty());
     EXPECT_EQ(chooser.Asked().size(), 1u);
     ExpectPlaced(2, {20, 30, 80, 55}, "Signatures.xml");
@@ -216,10 +216,10 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
 TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurn)
 {
     WriteSignaturesXml({{20, 100, 60, 30, 2}, {30, 40, 50, 20, 1}, {40, 50, 60, 25, 3}});
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     ExpectPlaced(1, {20, 100, 80, 130}, "first");
     // Sign Now again while the first place is pending shows it again.
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     ExpectPlaced(1, {20, 100, 80, 130}, "first again");
     EXPECT_TRUE(boxes.Asked().empty());
 
@@ -262,7 +262,7 @@ TEST_F(SigningProcessTest, EverySlotIsScrolledWhollyIntoSight)
         SCOPED_TRACE(c.what);
         view->SigningProcess().Drop();
         WriteSignaturesXml(c.places);
-        view->OnSignNow();
+        view->OnCmdMsg(ID_SIGN_NOW);
         for (int i = 0; i < c.signedBefore; ++i) {
             Settle();
             SignShownSlot();
@@ -288,7 +288,7 @@ TEST_F(SigningProcessTest, ASlotWiderThanTheViewShowsItsMarks)
         view->SigningProcess().Drop();
         view->SetScrollPosition(QPoint(scrolledX, 0));
         WriteSignaturesXml({wide});
-        view->OnSignNow();
+        view->OnCmdMsg(ID_SIGN_NOW);
         Settle();
         ASSERT_TRUE(view->Tools().Signature() && view->Tools().Signature()->isVisible());
         const QRect room = view->viewport()->rect();
@@ -346,7 +346,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
 
         boxes.Clear();
         boxes.AnswerWith(c.answer);
-        view->OnSignNow();
+        view->OnCmdMsg(ID_SIGN_NOW);
         ASSERT_EQ(boxes.Asked().size(), 1u) << c.what;
         EXPECT_EQ(boxes.Asked()[0].text,
                   "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue "
@@ -371,7 +371,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
 TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
 {
     WriteSignaturesXml({{2147483000, 2147483000, 2147483000, 2147483000, 1}});
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     Settle();
     EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
     EXPECT_EQ(view->GetPageNum(), 0);
@@ -404,8 +404,8 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         SCOPED_TRACE(c.what);
         view->GotoPage(0);
         Settle();
-        view->OnSignature();  // the signature window of an earlier signature
-        view->OnPen();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);  // the signature window of an earlier signature
+        view->OnCmdMsg(ID_TOOL_PEN);
         quorvix::AppendNewStroke(view->Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         fake->calls.clear();
         fake->results["InsertInk"] = c.insertResult;
@@ -432,7 +432,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
         EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
         fake->onCall = nullptr;
-        view->OnCancelTool();
+        view->OnCmdMsg(ID_TOOL_CANCEL);
     }
 }
 

@@ -90,7 +90,7 @@ protected:
     {
         view->GotoPage(page);
         Settle();
-        view->OnSignature();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);
         view->Tools().SetOverlayPage(page);
         view->Tools().SetRect(ToolWindow::Signature, rc);
         Settle();
@@ -240,7 +240,7 @@ TEST_F(SigningTest, YesToSaveChangesWritesTheSignatureInTheWindow)
 TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
 {
     CChildView& v = Build();
-    v.OnSignature();
+    v.OnCmdMsg(ID_TOOL_SIGNATURE);
     DragBox({100, 150, 180, 190});
     CSignaturePreview* window = v.Tools().Signature();
     ASSERT_TRUE(window && window->isVisible());
@@ -249,7 +249,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
     EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_HAND);
     EXPECT_EQ(SignatureStrokes(v), 0);
 
-    v.OnSignature();
+    v.OnCmdMsg(ID_TOOL_SIGNATURE);
     Settle();
     EXPECT_EQ(window->geometry(), QRect(0, 0, 1, 1));
     const quorvix::MmRect rc{30, 60, 110, 100};
@@ -275,7 +275,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
 TEST_F(SigningTest, TextWiderThanItsBoxIsWrittenInTheBoxsLines)
 {
     CChildView& v = Build();
-    v.OnText();
+    v.OnCmdMsg(ID_TOOL_TEXT);
     const quorvix::MmRect rc{30, 60, 90, 120};
     DragBox(rc);
     CTextPreview* text = v.Tools().Text();
