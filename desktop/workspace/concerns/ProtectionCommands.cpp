@@ -33,13 +33,14 @@ CProtectionCommands::CProtectionCommands(const ConcernParts& parts) : CConcernTa
 
 std::span<const CmdMapEntry<CProtectionCommands>> CProtectionCommands::CommandMap()
 {
-        static const CmdMapEntry<CProtectionCommands> kMap[] = {
+    static const CmdMapEntry<CProtectionCommands> kMap[] = {
         ON_COMMAND(ID_PROTECT_DOCUMENT, &CProtectionCommands::OnProtectDocument),
         ON_UPDATE_COMMAND_UI<CProtectionCommands>(ID_PROTECT_DOCUMENT, &CProtectionCommands::OnUpdateDocumentCommand),
         ON_COMMAND(ID_UNPROTECT_DOCUMENT, &CProtectionCommands::OnUnprotectDocument),
         ON_UPDATE_COMMAND_UI<CProtectionCommands>(ID_UNPROTECT_DOCUMENT, &CProtectionCommands::OnUpdateDocumentCommand),
         ON_COMMAND(ID_VALIDATE_SIGNATURES, &CProtectionCommands::OnValidateSignatures),
-        ON_UPDATE_COMMAND_UI<CProtectionCommands>(ID_VALIDATE_SIGNATURES, &CProtectionCommands::OnUpdateDocumentCommand),
+        ON_UPDATE_COMMAND_UI<CProtectionCommands>(ID_VALIDATE_SIGNATURES,
+                                                  &CProtectionCommands::OnUpdateDocumentCommand),
     };
     return kMap;
 }

@@ -176,23 +176,16 @@ TEST_F(FrameTest, ZoomKeysOfBothKeyboardsZoom)
     }
 }
 
-TEST_F(FrameTest, AsksTheFrameForThePageTyped)
+TEST_F(FrameTest, AViewAloneAsksNobody)
 {
-    CChildView& v = Build();
-    QLineEdit* box = PageBoxOf(*frame);
-    box->setText("2");
-    v.OnCmdMsg(ID_GOTO_PAGE);
-    EXPECT_EQ(v.GetPageNum(), 1);
-    // An empty box goes nowhere.
-    box->clear();
-    v.OnCmdMsg(ID_GOTO_PAGE);
-    EXPECT_EQ(v.GetPageNum(), 1);
-
-    // Alone, a view has no frame to ask or to show panes in.
+    // Without a frame there is no page box to ask or status bar to feed.
     CChildView alone;
+    alone.OpenDocument(path);
+    ASSERT_TRUE(SettleView(alone));
     alone.OnCmdMsg(ID_GOTO_PAGE);
+    alone.OnCmdMsg(ID_GOTO_NEXT_PAGE);
     alone.OnCmdMsg(ID_ZOOM_IN);
-    EXPECT_EQ(alone.GetPageNum(), 0);
+    EXPECT_EQ(alone.GetPageNum(), 1);
 }
 
 TEST_F(FrameTest, EnterInThePageBoxGoesToThePageTyped)
