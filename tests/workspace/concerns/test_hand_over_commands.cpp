@@ -94,7 +94,10 @@ protected:
     {
         return command == ID_FILE_EMAIL ? static_cast<HandOverRecord&>(mailer) : viewer;
     }
-    HandOverRecord& Other(UINT command) { return Receiver(command == ID_FILE_EMAIL ? ID_VIEW_IN_ACROBAT : ID_FILE_EMAIL); }
+    HandOverRecord& Other(UINT command)
+    {
+        return Receiver(command == ID_FILE_EMAIL ? ID_VIEW_IN_ACROBAT : ID_FILE_EMAIL);
+    }
     static QString NobodyKey(UINT command) { return command == ID_FILE_EMAIL ? "VD53" : "VD54"; }
 
     TestFolder folder;

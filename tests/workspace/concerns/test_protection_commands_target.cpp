@@ -88,8 +88,7 @@ public:
     {
         QStringList keys;
         for (const win::MessageBoxRequest& request : boxes.Asked()) {
-            for (const char* key :
-                 {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9", "VD50", "VD51", "PR1", "PR2"})
+            for (const char* key : {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9", "VD50", "VD51", "PR1", "PR2"})
                 if (request.text == quorvix::BuiltInMessage(key)) keys << key;
         }
         return keys;
@@ -230,10 +229,7 @@ TEST_F(ProtectionTargetTest, ProtectEndsQuietlyWhereItCannotGoOnAndSaysWhenItFai
         {"no library", [](ProtectionTargetTest& t) { t.fake->libraryMissing = true; }, {}, 0},
         // From here on a password was given, and the protection failed.
         {"the export fails", [](ProtectionTargetTest& t) { t.fake->results["ProtectDocument"] = 0; }, {"PR1"}, 1},
-        {"the export throws",
-         [](ProtectionTargetTest& t) { t.fake->throwing.insert("ProtectDocument"); },
-         {"PR1"},
-         1},
+        {"the export throws", [](ProtectionTargetTest& t) { t.fake->throwing.insert("ProtectDocument"); }, {"PR1"}, 1},
         {"the export is missing",
          [](ProtectionTargetTest& t) { t.fake->missing.insert("ProtectDocument"); },
          {"PR1"},
