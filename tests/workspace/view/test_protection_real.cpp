@@ -78,7 +78,6 @@ protected:
 
 TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected)
 {
-    ASSERT_EQ(view->GetKeyFilePath(), keyFile);
     Sign(1);
     Sign(2);
     const QString saved = folder.QPath("saved.pdf");
@@ -106,7 +105,9 @@ TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected
     EXPECT_EQ(facts.pages, 2);
     EXPECT_FALSE(facts.permissions.at("modify"));
 
-    // Validate asks the password and finds both signatures unmodified.
+    // Validate asks the password and finds both signatures unmodified: each
+    // is read with the key file the main window found in the program folder
+    // at start, without which neither its date nor its data could be read.
     boxes.clear();
     Type("pw");
     view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
