@@ -1,7 +1,6 @@
 #include "ConcernTarget.h"
 
 #include "InterfaceLanguage.h"
-#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "QuorvixDocument.h"
@@ -10,8 +9,7 @@
 
 QString CConcernTarget::Text(const QString& key) const
 {
-    return quorvix::MessageText(quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()),
-                                key);
+    return quorvix::InterfaceMessage(key);
 }
 
 int CConcernTarget::Box(const QString& text, unsigned flags)

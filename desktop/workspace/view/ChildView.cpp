@@ -122,8 +122,7 @@ int CChildView::AskPageNumber()
 
 QString CChildView::GetLangString(const QString& key) const
 {
-    return quorvix::MessageText(quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()),
-                                key);
+    return quorvix::InterfaceMessage(key);
 }
 
 QString CChildView::GetDocumentName() const
