@@ -19,6 +19,13 @@ inline bool IsViewTimerArmed(const CChildView& view, int id)
     return timer && timer->isActive();
 }
 
+// The timer by that name, of the view or of one of its commands, runs.
+inline bool IsViewTimerArmed(const CChildView& view, const QString& name)
+{
+    const auto* timer = view.findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
+    return timer && timer->isActive();
+}
+
 // Runs at once what the view's timer by that name (the view's own
 // "ViewTimer" and its id, or one of its commands' timers) runs at its
 // timeout; false when no such timer was ever armed.
