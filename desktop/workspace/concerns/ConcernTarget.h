@@ -16,7 +16,7 @@ class QWidget;
 namespace quorvix {
 class CSigningProcess;
 struct ViewSettings;
-}
+}  // namespace quorvix
 
 // The parts the view owns and lends to its command targets; each outlives
 // the targets.

@@ -53,7 +53,6 @@ QString OpenRefusalKey(quorvix::OutsideFileError error)
 
 }  // namespace
 
-
 CDocumentCommands::CDocumentCommands(const ConcernParts& parts, CProtectionCommands& protection)
     : CConcernTarget(parts), m_protection(protection)
 {
@@ -105,7 +104,8 @@ void CDocumentCommands::OnFileOpen()
     // A Pen or Eraser still waiting for 100 % must not open ink over the
     // next document.
     Pages().StopToolWaits();
-    CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter, &Window());
+    CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter,
+                      &Window());
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // The next document replaces the working copy and its history: edits
     // not yet saved are asked about first, as closing does.

@@ -6,8 +6,8 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
-#include "SignatureFile.h"
 #include "QuorvixDocument.h"
+#include "SignatureFile.h"
 #include "SignaturePreview.h"
 #include "ToolController.h"
 
