@@ -179,6 +179,8 @@ TEST_F(FrameTest, ZoomKeysOfBothKeyboardsZoom)
 TEST_F(FrameTest, AsksTheFrameForThePageTyped)
 {
     CChildView& v = Build();
+    frame->OpenDocumentInView(path);
+    Settle();
     QLineEdit* box = PageBoxOf(*frame);
     box->setText("2");
     v.OnCmdMsg(ID_GOTO_PAGE);
