@@ -31,7 +31,8 @@ using quorvix::CSettingsStore;
 
 namespace {
 
-const QString kClosingQuestion = QStringLiteral("The currently opened document has been modified.\nSave changes to it?");
+const QString kClosingQuestion =
+    QStringLiteral("The currently opened document has been modified.\nSave changes to it?");
 
 // The document commands over a bench of their own, with the host or alone.
 struct DocumentBench {

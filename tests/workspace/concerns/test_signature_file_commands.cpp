@@ -106,9 +106,8 @@ TEST_F(SignatureFileCommandsTest, CaptureSealsTheStrokesWithTheHostsKeyAndLoadBr
     const QByteArray bytes = ReadFile(path);
     ASSERT_TRUE(bytes.startsWith("signature\r\n"));
     const QString record = QString::fromUtf8(bytes.mid(11));
-    EXPECT_EQ(
-        bench.document.SigningLibrary().DecryptSignatureFile(record, programFolder.KeyFile()).value_or(QString()),
-        window.GetRawInkText());
+    EXPECT_EQ(bench.document.SigningLibrary().DecryptSignatureFile(record, programFolder.KeyFile()).value_or(QString()),
+              window.GetRawInkText());
 
     window.Clear();
     ASSERT_TRUE(commands.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE));
