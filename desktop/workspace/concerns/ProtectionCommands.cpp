@@ -2,6 +2,7 @@
 // Validate Signatures. The document runs the files and the library.
 #include "ProtectionCommands.h"
 
+#include "InterfaceLanguage.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "QuorvixDocument.h"
@@ -47,7 +48,7 @@ std::span<const CmdMapEntry<CProtectionCommands>> CProtectionCommands::CommandMa
 
 std::optional<QString> CProtectionCommands::AskPassword(CPasswordDlg::Purpose purpose)
 {
-    CPasswordDlg dlg(&Window(), purpose);
+    CPasswordDlg dlg(quorvix::ProgramLanguage(), &Window(), purpose);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return std::nullopt;
     return dlg.GetPassword().trimmed();
 }

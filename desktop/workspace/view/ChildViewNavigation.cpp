@@ -79,7 +79,7 @@ void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
 
 void CChildView::OnCustomZoom()
 {
-    CZoomDlg dlg(this);
+    CZoomDlg dlg(quorvix::ProgramLanguage(), this);
     dlg.m_strZoom = QString::asprintf("%.0f", double(GetZoom()) * 100.0);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return;
     // Three digits at most: 999 becomes 260 %, 20 or less changes nothing.
@@ -94,7 +94,7 @@ void CChildView::OnCustomZoom()
 
 void CChildView::OnEditFind()
 {
-    CFindDlg dlg(this);
+    CFindDlg dlg(quorvix::ProgramLanguage(), this);
     if (quorvix::RunModal(dlg) != QDialog::Accepted || dlg.m_strText.isEmpty()) return;
     if (FindTextA(dlg.m_strText)) return;
     // The search went round every page: without a word the closed dialog
@@ -163,8 +163,7 @@ void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
 UINT CChildView::TrackContextMenu(QPoint globalPos)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(quorvix::DialogText(
-        quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()), QStringLiteral("CM1")));
+    QAction* copy = menu.addAction(quorvix::InterfaceDialogText(QStringLiteral("CM1")));
     copy->setData(ID_CONTEXT_COPY);
     return quorvix::Seam<quorvix::IContextMenu>::Get().Track(menu, globalPos);
 }

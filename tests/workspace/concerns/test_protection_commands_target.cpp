@@ -11,7 +11,6 @@
 #include "PasswordDlg.h"
 #include "ProgramFolder.h"
 #include "ProtectionCommands.h"
-#include "ScopedInterfaceLanguage.h"
 #include "SealedBytes.h"
 #include "TestFolder.h"
 
@@ -433,7 +432,7 @@ TEST_F(ProtectionTargetTest, TheCommandsNeedADocumentWithPages)
 
 TEST(PasswordDialog, DisplayPasswordShowsAndMasksTheText)
 {
-    CPasswordDlg dlg;
+    CPasswordDlg dlg{quorvix::Language(quorvix::kEnglish)};
     dlg.OnInitDialog();
     dlg.PasswordEdit()->setText("secret");
     EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Password);
@@ -451,18 +450,15 @@ TEST(PasswordDialog, TakesItsTextsFromTheLanguageFile)
     win::SetProgramFolderOverride(folder.QPath());
     WriteFile(folder.QPath("Deutsch.lng"), "[Dialogs]\nPD1=Kennwort festlegen\nPD2=Kennwort anzeigen\nPD3=\n");
 
-    CPasswordDlg english;
+    CPasswordDlg english{quorvix::Language(quorvix::kEnglish)};
     english.OnInitDialog();
     EXPECT_EQ(english.windowTitle(), "Set Password");
     EXPECT_EQ(english.DisplayPasswordBox()->text(), "Display Password");
     EXPECT_EQ(english.OkButton()->text(), "OK");
     EXPECT_EQ(english.CancelButton()->text(), "Cancel");
 
-    CPasswordDlg german;
-    {
-        ScopedInterfaceLanguage language("Deutsch");
-        german.OnInitDialog();
-    }
+    CPasswordDlg german{quorvix::Language("Deutsch")};
+    german.OnInitDialog();
     EXPECT_EQ(german.windowTitle(), "Kennwort festlegen");
     EXPECT_EQ(german.DisplayPasswordBox()->text(), "Kennwort anzeigen");
     // An empty or missing key keeps the English text rather than a blank button.
@@ -490,8 +486,7 @@ TEST(PasswordDialog, TheCaptionSaysWhatThePasswordIsFor)
         {Purpose::ExistingPassword, "German", "Kennwort eingeben"},
     };
     for (const Case& c : cases) {
-        ScopedInterfaceLanguage language(c.language);
-        CPasswordDlg dlg(nullptr, c.purpose);
+        CPasswordDlg dlg(quorvix::Language(c.language), nullptr, c.purpose);
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.windowTitle(), c.caption) << c.language;
     }
@@ -520,13 +515,13 @@ TEST(PasswordDialog, TakesNoMoreThanTheLibraryKeeps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CPasswordDlg pasted;
+        CPasswordDlg pasted{quorvix::Language(quorvix::kEnglish)};
         pasted.OnInitDialog();
         pasted.PasswordEdit()->insert(c.entered);
         EXPECT_EQ(pasted.PasswordEdit()->text(), c.kept);
         EXPECT_LE(pasted.PasswordEdit()->text().toUtf8().size(), 127);
 
-        CPasswordDlg typed;
+        CPasswordDlg typed{quorvix::Language(quorvix::kEnglish)};
         typed.OnInitDialog();
         for (qsizetype i = 0; i < c.entered.size(); ++i) {
             // A character beyond the first plane comes as one key of two units.

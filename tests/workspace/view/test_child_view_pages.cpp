@@ -357,12 +357,12 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     file.write("[Dialogs]\nFD1=Suchen\nFD2=\n");
     file.close();
 
-    CFindDlg english;
+    CFindDlg english{quorvix::Language(quorvix::kEnglish)};
     english.OnInitDialog();
     EXPECT_EQ(english.windowTitle(), "Find");
     EXPECT_EQ(english.FindButton()->text(), "Find");
 
-    CFindDlg german;
+    CFindDlg german{quorvix::Language("Deutsch")};
     {
         ScopedInterfaceLanguage language("Deutsch");
         german.OnInitDialog();
@@ -373,7 +373,7 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(german.CancelButton()->text(), "Cancel");
 
     // A language whose file does not load stays English.
-    CFindDlg missing;
+    CFindDlg missing{quorvix::Language("Klingon")};
     {
         ScopedInterfaceLanguage language("Klingon");
         missing.OnInitDialog();
