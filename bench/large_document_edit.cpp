@@ -74,11 +74,11 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    if (!view.Document().Open(QString::fromLocal8Bit(argv[1])) || !view.ShowOpenedDocument()) {
+    view.OpenDocument(QString::fromLocal8Bit(argv[1]));
+    if (!Settle(view) || view.GetPageCount() <= 0) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
-    if (!Settle(view)) return 1;
     std::printf("open-ms %lld\n", static_cast<long long>(timer.elapsed()));
     // The signing library is read ahead once the page is on screen; a person
     // takes longer than that to draw. The wait only matters to a small
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         QThread::usleep(200);
     }
 
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_PEN);
     CDrawPreview& ink = *view.Tools().Ink();
     testinput::Stroke(ink, {{100, 100}, {200, 140}, {300, 100}, {400, 160}});
     QApplication::processEvents();

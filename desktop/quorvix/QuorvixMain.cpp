@@ -29,7 +29,8 @@ int main(int argc, char** argv)
 
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    if (!theApp.InitInstance(args, [](QWidget* parent) { return new CChildView(parent); })) return 1;
+    if (!theApp.InitInstance(args, [](QWidget* parent, IViewHost& host) { return new CChildView(parent, &host); }))
+        return 1;
     QApplication::exec();
     return theApp.ExitInstance();
 }

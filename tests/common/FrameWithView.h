@@ -15,8 +15,8 @@
 
 inline std::unique_ptr<CMainFrame> MakeFrameWithView(CQuorvixApp& app, CChildView*& view)
 {
-    auto frame = std::make_unique<CMainFrame>([&view](QWidget* parent) {
-        view = new CChildView(parent);
+    auto frame = std::make_unique<CMainFrame>([&view](QWidget* parent, IViewHost& host) {
+        view = new CChildView(parent, &host);
         return view;
     });
     frame->SetApplication(&app);

@@ -19,6 +19,29 @@ inline bool IsViewTimerArmed(const CChildView& view, int id)
     return timer && timer->isActive();
 }
 
+// The timer by that name, of the view or of one of its commands, runs.
+inline bool IsViewTimerArmed(const CChildView& view, const QString& name)
+{
+    const auto* timer = view.findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
+    return timer && timer->isActive();
+}
+
+// Runs at once what the view's timer by that name (the view's own
+// "ViewTimer" and its id, or one of its commands' timers) runs at its
+// timeout; false when no such timer was ever armed.
+inline bool FireViewTimer(const CChildView& view, const QString& name)
+{
+    auto* timer = view.findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
+    if (!timer) return false;
+    if (timer->isSingleShot()) timer->stop();
+    return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+inline bool FireViewTimer(const CChildView& view, int id)
+{
+    return FireViewTimer(view, QStringLiteral("ViewTimer%1").arg(id));
+}
+
 // Stores settings, then lets the view read them again, as it does after the
 // settings dialog's OK.
 inline void ChangeViewSettings(CChildView& view, std::initializer_list<std::pair<const char*, QVariant>> values)
@@ -49,25 +72,25 @@ inline void ChooseTool(CChildView& view, int tool)
 {
     switch (tool) {
         case CToolController::TOOL_INK:
-            view.OnPen();
+            view.OnCmdMsg(ID_TOOL_PEN);
             break;
         case CToolController::TOOL_HAND:
-            view.OnHandTool();
+            view.OnCmdMsg(ID_TOOL_HAND);
             break;
         case CToolController::TOOL_LOUPE:
-            view.OnLoupe();
+            view.OnCmdMsg(ID_TOOL_LOUPE);
             break;
         case CToolController::TOOL_TEXT:
-            view.OnText();
+            view.OnCmdMsg(ID_TOOL_TEXT);
             break;
         case CToolController::TOOL_SIGNATURE:
-            view.OnSignature();
+            view.OnCmdMsg(ID_TOOL_SIGNATURE);
             break;
         case CToolController::TOOL_SELECT:
-            view.OnSelectTool();
+            view.OnCmdMsg(ID_TOOL_SELECT);
             break;
         case CToolController::TOOL_PICTURE:
-            view.OnPicture();
+            view.OnCmdMsg(ID_TOOL_PICTURE);
             break;
         default:
             break;

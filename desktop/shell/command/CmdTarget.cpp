@@ -7,6 +7,8 @@ bool CCmdTarget::OnCmdMsg(UINT nID)
             b.command(nID);
             return true;
         }
+    for (CCmdTarget* next : m_chain)
+        if (next->OnCmdMsg(nID)) return true;
     return false;
 }
 
@@ -17,6 +19,8 @@ bool CCmdTarget::OnUpdateCmdUI(CCmdUI& cmdUI)
             b.update(cmdUI);
             return true;
         }
+    for (CCmdTarget* next : m_chain)
+        if (next->OnUpdateCmdUI(cmdUI)) return true;
     return false;
 }
 
@@ -24,5 +28,7 @@ bool CCmdTarget::HasCommandHandler(UINT nID) const
 {
     for (const Bound& b : m_map)
         if (b.command && nID >= b.first && nID <= b.last) return true;
+    for (const CCmdTarget* next : m_chain)
+        if (next->HasCommandHandler(nID)) return true;
     return false;
 }

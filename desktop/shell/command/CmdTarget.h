@@ -72,6 +72,11 @@ public:
     // command nobody handles is disabled).
     virtual bool HasCommandHandler(UINT nID) const;
 
+    // Offers every command and update this target has no handler for to
+    // next, after the targets chained before it. The target chained must
+    // live as long as this one.
+    void ChainTarget(CCmdTarget& next) { m_chain.push_back(&next); }
+
 protected:
     template <class T>
     void SetCommandMap(T* self, std::span<const CmdMapEntry<T>> map)
@@ -96,4 +101,5 @@ private:
         std::function<void(CCmdUI&)> update;
     };
     std::vector<Bound> m_map;
+    std::vector<CCmdTarget*> m_chain;
 };

@@ -2,7 +2,6 @@
 
 #include "CommandIds.h"
 #include "IconResources.h"
-#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "LinkLabel.h"
 #include "ProgramFolder.h"
@@ -33,11 +32,12 @@ QString DocumentationPath()
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+CAboutDlg::CAboutDlg(const quorvix::Language& language, QWidget* parent)
     : QDialog(parent),
       m_link(new CLinkLabel(this)),
       m_product(new QLabel(QStringLiteral("Quorvix"), this)),
-      m_version(new QLabel(this))
+      m_version(new QLabel(this)),
+      m_language(language)
 {
     setWindowTitle(Named("AD1"));
     auto* banner = new QLabel(this);
@@ -101,10 +101,7 @@ void CAboutDlg::OnInitDialog()
     m_link->SetURL(QUrl::fromLocalFile(path));
     m_link->SetToolTipText(QDir::toNativeSeparators(path));
 
-    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
-    auto text = [&file](const char* key) {
-        return quorvix::DialogText(quorvix::InterfaceLanguage(), file, QString::fromLatin1(key));
-    };
+    auto text = [this](const char* key) { return m_language.Dialog(QString::fromLatin1(key)); };
     setWindowTitle(text("AD1"));
     m_version->setText(text("AD2") + QLatin1Char(' ') + QStringLiteral(QUORVIX_VERSION));
     m_link->SetLink(text("AD3"));

@@ -1,6 +1,8 @@
 #pragma once
 // "About Quorvix": the banner, the program's icon, name and version, and a
 // link to the documentation that lies beside the program.
+#include "Language.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -11,7 +13,8 @@ class QPushButton;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // Its texts are in the language given.
+    explicit CAboutDlg(const quorvix::Language& language, QWidget* parent = nullptr);
 
     // Sets up the link and puts the language's texts on the box. Runs once,
     // at the latest when the box is shown.
@@ -32,5 +35,6 @@ private:
     QLabel* m_version;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    quorvix::Language m_language;
     bool m_bInitialised = false;
 };

@@ -1,7 +1,6 @@
 #include "ConnectPdaDlg.h"
 
 #include "DeviceLinkPort.h"
-#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -36,7 +35,8 @@ constexpr int kDialogWidth = 405;
 
 }  // namespace
 
-CConnectPdaDlg::CConnectPdaDlg(QWidget* parent) : QDialog(parent)
+CConnectPdaDlg::CConnectPdaDlg(const quorvix::Language& language, QWidget* parent)
+    : QDialog(parent), m_language(language)
 {
     setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("KD1")));
     m_lblAdapter = new QLabel(quorvix::BuiltInDialogText(QStringLiteral("KD2")), this);
@@ -108,11 +108,7 @@ void CConnectPdaDlg::OnInitDialog()
         m_cmbAdapters->clear();
     }
     if (!GetNetworkAdapters(m_adapters)) {
-        quorvix::QuorvixMessageBox(
-            this,
-            quorvix::MessageText(quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()),
-                                 kNoAdapters),
-            win::MB_OK | win::MB_ICONERROR);
+        quorvix::QuorvixMessageBox(this, m_language.Message(kNoAdapters), win::MB_OK | win::MB_ICONERROR);
     } else {
         int chosen = 0;
         {
@@ -133,10 +129,8 @@ void CConnectPdaDlg::OnInitDialog()
 
 void CConnectPdaDlg::ApplyLanguage()
 {
-    const QString language = quorvix::InterfaceLanguage();
-    if (!quorvix::IsLanguageActive(language)) return;
-    const QString file = quorvix::LanguageFilePath(language);
-    auto text = [&](const char* key) { return quorvix::DialogText(language, file, QLatin1String(key)); };
+    if (!quorvix::IsLanguageActive(m_language.Name())) return;
+    auto text = [this](const char* key) { return m_language.Dialog(QLatin1String(key)); };
     setWindowTitle(text("KD1"));
     m_lblAdapter->setText(text("KD2"));
     m_lblAddress->setText(text("KD3"));

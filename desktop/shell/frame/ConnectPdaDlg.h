@@ -1,6 +1,7 @@
 #pragma once
 // "Connect to PDA": lists the network adapters, proposes the handheld's
 // address on the chosen one and takes the address to connect to.
+#include "Language.h"
 #include "NetAdapterInfo.h"
 
 #include <QDialog>
@@ -24,7 +25,8 @@ public:
     static constexpr int IDC_ADDRESS_LABEL = 1026;
     static constexpr int IDC_PORT_LABEL = 1027;
 
-    explicit CConnectPdaDlg(QWidget* parent = nullptr);
+    // Its texts are in the language given.
+    explicit CConnectPdaDlg(const quorvix::Language& language, QWidget* parent = nullptr);
 
     // Lists the adapters, proposes an address and puts the language's texts
     // on the controls; the adapters are read anew each time.
@@ -60,4 +62,5 @@ private:
     QLabel* m_lblPort;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    quorvix::Language m_language;
 };

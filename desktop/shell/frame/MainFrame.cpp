@@ -105,7 +105,7 @@ bool CMainFrame::OnCreate()
     setObjectName(QStringLiteral("QuorvixClass"));
     setWindowIcon(QIcon(quorvix::ReadPngPicture(QStringLiteral(":/icons/quorvix.png"))));
 
-    if (m_makeView) m_pView = m_makeView(this);
+    if (m_makeView) m_pView = m_makeView(this, *this);
     if (!m_pView || !m_pView->GetWidget()) return false;
     setCentralWidget(m_pView->GetWidget());
 

@@ -40,7 +40,9 @@ struct StatusString {
 class CMainFrame : public QMainWindow, public CCmdTarget, public IViewHost {
     Q_OBJECT
 public:
-    using ViewFactory = std::function<IDocumentView*(QWidget* parent)>;
+    // Makes the view as the frame's child; the frame is the host the view
+    // asks for its status bar, page box, key file and closing question.
+    using ViewFactory = std::function<IDocumentView*(QWidget* parent, IViewHost& host)>;
 
     explicit CMainFrame(ViewFactory makeView);
     ~CMainFrame() override;

@@ -4,6 +4,7 @@
 #include "DeviceSocket.h"
 #include "DocumentView.h"
 #include "InkText.h"
+#include "InterfaceLanguage.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -28,7 +29,7 @@ public:
 
 void CMainFrame::OnPdaInput()
 {
-    CConnectPdaDlg dlg(this);
+    CConnectPdaDlg dlg(quorvix::ProgramLanguage(), this);
     if (dlg.DoModal() != QDialog::Accepted || !m_pDeviceSocket) return;
 
     // Connect while connected disconnects, without a word.

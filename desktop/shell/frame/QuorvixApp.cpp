@@ -2,6 +2,7 @@
 
 #include "AboutDlg.h"
 #include "EndSignals.h"
+#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -87,6 +88,6 @@ int CQuorvixApp::ExitInstance()
 
 void CQuorvixApp::OnAppAbout()
 {
-    CAboutDlg dialog(m_pMainWnd.get());
+    CAboutDlg dialog(quorvix::ProgramLanguage(), m_pMainWnd.get());
     quorvix::RunModal(dialog);
 }

@@ -11,16 +11,16 @@
 namespace quorvix {
 namespace {
 
-struct ProgramLanguage {
+struct CurrentLanguage {
     QString name = kEnglish;
     QString file;
     // Removes itself from the application when it goes.
     std::unique_ptr<QTranslator> qtTexts;
 };
 
-ProgramLanguage& Current()
+CurrentLanguage& Current()
 {
-    static ProgramLanguage language;
+    static CurrentLanguage language;
     return language;
 }
 
@@ -53,7 +53,7 @@ QLocale LocaleOfInterface(const QString& languageName)
 
 void SetInterfaceLanguage(const QString& languageName, const QString& languageFile)
 {
-    ProgramLanguage& current = Current();
+    CurrentLanguage& current = Current();
     if (current.name != languageName || !current.qtTexts) {
         current.qtTexts.reset();
         current.qtTexts = LoadQtTexts(languageName);
@@ -68,14 +68,19 @@ QString InterfaceLanguage()
     return Current().name;
 }
 
+Language ProgramLanguage()
+{
+    return Language(Current().name, Current().file);
+}
+
 QString InterfaceMessage(const QString& key)
 {
-    return MessageText(Current().name, Current().file, key);
+    return ProgramLanguage().Message(key);
 }
 
 QString InterfaceDialogText(const QString& key)
 {
-    return DialogText(Current().name, Current().file, key);
+    return ProgramLanguage().Dialog(key);
 }
 
 std::optional<QLocale> LocaleOfLanguageName(const QString& languageName)

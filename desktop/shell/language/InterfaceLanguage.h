@@ -5,6 +5,8 @@
 // controls (the choosers, the font chooser). The main frame sets it whenever
 // its language changes; until then, and after the frame is gone, it is
 // English.
+#include "Language.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -19,6 +21,9 @@ namespace quorvix {
 // translation for keeps Qt's English texts.
 void SetInterfaceLanguage(const QString& languageName, const QString& languageFile);
 QString InterfaceLanguage();
+// The program's language with the file it was made the program's with, to
+// give a window that is to speak it.
+Language ProgramLanguage();
 
 // A "Messages" or "Dialogs" text in the program's language, by the rules of
 // MessageText and DialogText.

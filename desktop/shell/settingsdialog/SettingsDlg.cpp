@@ -1,7 +1,6 @@
 #include "SettingsDlg.h"
 
 #include "CommandIds.h"
-#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
@@ -34,7 +33,8 @@ QList<QIcon> TabImages()
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_tabCtrl(new CPageTabCtrl(this))
+CSettingsDlg::CSettingsDlg(const quorvix::Language& language, QWidget* parent)
+    : QDialog(parent), m_tabCtrl(new CPageTabCtrl(this)), m_language(language)
 {
     setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("SD1")));
     m_tabCtrl->setObjectName(QStringLiteral("1009"));
@@ -60,18 +60,14 @@ void CSettingsDlg::OnInitDialog()
     m_picturePage = new CPicturePage(this);
     m_timeStampPage = new CTimeStampPage(this);
 
-    const QString language = quorvix::InterfaceLanguage();
-    const QString file = quorvix::LanguageFilePath(language);
-    auto text = [&language, &file](const char* key) {
-        return quorvix::DialogText(language, file, QString::fromLatin1(key));
-    };
+    auto text = [this](const char* key) { return m_language.Dialog(QString::fromLatin1(key)); };
     setWindowTitle(text("SD1"));
     m_ok->setText(text("SD6"));
     m_cancel->setText(text("SD7"));
-    m_drawPage->LoadLanguageTexts(language);
-    m_signaturePage->LoadLanguageTexts(language);
-    m_picturePage->LoadLanguageTexts(language);
-    m_timeStampPage->LoadLanguageTexts(language);
+    m_drawPage->LoadLanguageTexts(m_language);
+    m_signaturePage->LoadLanguageTexts(m_language);
+    m_picturePage->LoadLanguageTexts(m_language);
+    m_timeStampPage->LoadLanguageTexts(m_language);
 
     // The page value is the tab's position, which is also its image.
     m_tabCtrl->SetImageList(TabImages());
@@ -99,11 +95,8 @@ void CSettingsDlg::accept()
         m_timeStampPage->Store(settings);
         // Saying nothing here would let the settings vanish at the next start.
         if (!quorvix::WriteViewSettings(settings))
-            quorvix::QuorvixMessageBox(
-                this,
-                quorvix::MessageText(quorvix::InterfaceLanguage(),
-                                     quorvix::LanguageFilePath(quorvix::InterfaceLanguage()), QStringLiteral("FR2")),
-                win::MB_OK | win::MB_ICONWARNING);
+            quorvix::QuorvixMessageBox(this, m_language.Message(QStringLiteral("FR2")),
+                                       win::MB_OK | win::MB_ICONWARNING);
     }
     QDialog::accept();
 }

@@ -2,6 +2,8 @@
 // "Settings": the options of the drawing, signature, picture and time-stamp
 // tools on four tabbed pages. OK writes all of them to the settings store at
 // once; Cancel writes nothing.
+#include "Language.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,7 +17,8 @@ class QPushButton;
 class CSettingsDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CSettingsDlg(QWidget* parent = nullptr);
+    // Its texts and its pages' are in the language given.
+    explicit CSettingsDlg(const quorvix::Language& language, QWidget* parent = nullptr);
 
     // Makes the pages (each reads the store), puts the language's texts on
     // the dialog and the pages, and shows the first page. Runs once, at the
@@ -44,5 +47,6 @@ private:
     CSignaturePage* m_signaturePage = nullptr;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    quorvix::Language m_language;
     bool m_bInitialised = false;
 };

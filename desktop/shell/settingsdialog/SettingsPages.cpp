@@ -48,13 +48,12 @@ W* Named(W* widget, int id)
 
 // Gives each control of the table its text in the language; English, and
 // every key a language file lacks, keep the built-in text.
-void SetControlTexts(QWidget& page, const QString& language, std::span<const ControlText> table)
+void SetControlTexts(QWidget& page, const quorvix::Language& language, std::span<const ControlText> table)
 {
-    const QString file = quorvix::LanguageFilePath(language);
     for (const ControlText& row : table) {
         QWidget* control = page.findChild<QWidget*>(QString::number(row.id));
         if (!control) continue;
-        const QString text = quorvix::DialogText(language, file, QString::fromLatin1(row.key));
+        const QString text = language.Dialog(QString::fromLatin1(row.key));
         if (auto* group = qobject_cast<QGroupBox*>(control))
             group->setTitle(text);
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -177,7 +176,7 @@ CDrawPage::CDrawPage(QWidget* parent)
     // The keyboard walks the page as it reads, top to bottom.
     setTabOrder(m_penWidth, select);
     setTabOrder(select, m_saveInkAuto);
-    SetControlTexts(*this, quorvix::kEnglish, kDrawTexts);
+    SetControlTexts(*this, quorvix::Language(quorvix::kEnglish), kDrawTexts);
     connect(m_penColor, &CColorLabel::clicked, this, &CDrawPage::OnPenColor);
     connect(m_fontColor, &CColorLabel::clicked, this, &CDrawPage::OnFontColor);
     OnInitDialog();
@@ -196,10 +195,10 @@ void CDrawPage::OnInitDialog()
     SetFontSpec(stored.m_font.spec, quorvix::LogFont{QStringLiteral("Arial"), -13, 400, 0});
 }
 
-void CDrawPage::LoadLanguageTexts(const QString& language)
+void CDrawPage::LoadLanguageTexts(const quorvix::Language& language)
 {
     SetControlTexts(*this, language, kDrawTexts);
-    m_strSample = quorvix::DialogText(language, quorvix::LanguageFilePath(language), QStringLiteral("PT7"));
+    m_strSample = language.Dialog(QStringLiteral("PT7"));
     update();
 }
 
@@ -247,7 +246,7 @@ CPicturePage::CPicturePage(QWidget* parent)
 
     setTabOrder(m_fitPicture, m_keepRatio);
     setTabOrder(m_keepRatio, m_sizeMethod);
-    SetControlTexts(*this, quorvix::kEnglish, kPictureTexts);
+    SetControlTexts(*this, quorvix::Language(quorvix::kEnglish), kPictureTexts);
     OnInitDialog();
 }
 
@@ -264,7 +263,7 @@ void CPicturePage::OnInitDialog()
     if (entry >= 0) m_sizeMethod->setCurrentIndex(entry);
 }
 
-void CPicturePage::LoadLanguageTexts(const QString& language)
+void CPicturePage::LoadLanguageTexts(const quorvix::Language& language)
 {
     SetControlTexts(*this, language, kPictureTexts);
 }
@@ -308,7 +307,7 @@ CSignaturePage::CSignaturePage(QWidget* parent)
     setTabOrder(m_signatureId, m_insertText);
     setTabOrder(m_insertText, m_signatureText);
     setTabOrder(m_signatureText, select);
-    SetControlTexts(*this, quorvix::kEnglish, kSignatureTexts);
+    SetControlTexts(*this, quorvix::Language(quorvix::kEnglish), kSignatureTexts);
     connect(m_signColor, &CColorLabel::clicked, this, &CSignaturePage::OnSignColor);
     OnInitDialog();
 }
@@ -325,7 +324,7 @@ void CSignaturePage::OnInitDialog()
     SetFontSpec(stored.m_signFont.spec, quorvix::LogFont{QStringLiteral("Arial"), -11, 400, 0});
 }
 
-void CSignaturePage::LoadLanguageTexts(const QString& language)
+void CSignaturePage::LoadLanguageTexts(const quorvix::Language& language)
 {
     SetControlTexts(*this, language, kSignatureTexts);
 }
@@ -367,7 +366,7 @@ CTimeStampPage::CTimeStampPage(QWidget* parent)
     layout->addWidget(server);
     layout->addStretch();
 
-    SetControlTexts(*this, quorvix::kEnglish, kTimeStampTexts);
+    SetControlTexts(*this, quorvix::Language(quorvix::kEnglish), kTimeStampTexts);
     OnInitDialog();
 }
 
@@ -378,7 +377,7 @@ void CTimeStampPage::OnInitDialog()
     m_sntpAddress->setText(stored.m_strTimeServer);
 }
 
-void CTimeStampPage::LoadLanguageTexts(const QString& language)
+void CTimeStampPage::LoadLanguageTexts(const quorvix::Language& language)
 {
     SetControlTexts(*this, language, kTimeStampTexts);
 }

@@ -5,6 +5,7 @@
 // settings when it is made and shows them; it writes nothing: the dialog's
 // OK takes what the pages show and writes it all.
 #include "FontSpec.h"
+#include "Language.h"
 #include "PageTabCtrl.h"
 #include "ViewSettings.h"
 
@@ -57,7 +58,7 @@ class CDrawPage : public CFontPage {
 public:
     explicit CDrawPage(QWidget* parent);
 
-    void LoadLanguageTexts(const QString& language);
+    void LoadLanguageTexts(const quorvix::Language& language);
     // Puts what the page shows into the settings: pen colour and width, text
     // colour and font, saving ink.
     void Store(quorvix::ViewSettings& settings) const;
@@ -83,7 +84,7 @@ class CPicturePage : public CTabPageDlg {
 public:
     explicit CPicturePage(QWidget* parent);
 
-    void LoadLanguageTexts(const QString& language);
+    void LoadLanguageTexts(const quorvix::Language& language);
     // Fitting, aspect ratio and size method (empty when none is chosen).
     void Store(quorvix::ViewSettings& settings) const;
 
@@ -100,7 +101,7 @@ class CSignaturePage : public CFontPage {
 public:
     explicit CSignaturePage(QWidget* parent);
 
-    void LoadLanguageTexts(const QString& language);
+    void LoadLanguageTexts(const quorvix::Language& language);
     // The signature's colour and font, the three lines and their texts.
     void Store(quorvix::ViewSettings& settings) const;
 
@@ -126,7 +127,7 @@ class CTimeStampPage : public CTabPageDlg {
 public:
     explicit CTimeStampPage(QWidget* parent);
 
-    void LoadLanguageTexts(const QString& language);
+    void LoadLanguageTexts(const quorvix::Language& language);
     // Whether the time server is asked, and which.
     void Store(quorvix::ViewSettings& settings) const;
 

@@ -1,7 +1,6 @@
 #include "TimeStamp.h"
 
 #include "InterfaceLanguage.h"
-#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "WorldTimeDlg.h"
@@ -56,8 +55,7 @@ TimeStampLines CTimeStamp::Take(QWidget* owner, const TimeStampRequest& request)
                 std::chrono::duration<double>(m_sntpResult.m_dLocalClockOffset));
             return WorldTimeLines(m_sntpResult.m_destinationClock + offset, request.m_identity);
         }
-        const QString question =
-            MessageText(InterfaceLanguage(), LanguageFilePath(InterfaceLanguage()), QStringLiteral("VD24"));
+        const QString question = InterfaceMessage(QStringLiteral("VD24"));
         if (QuorvixMessageBox(owner, question, win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES) return pcClock;
     }
 }
@@ -81,7 +79,7 @@ void CTimeStamp::TimeStampThreadProc(std::string host, uint16_t port)
 
 void CTimeStamp::WaitForWorker(QWidget* owner)
 {
-    m_pWaitDialog = std::make_unique<CWorldTimeDlg>(owner, InterfaceLanguage());
+    m_pWaitDialog = std::make_unique<CWorldTimeDlg>(ProgramLanguage(), owner);
     QTimer wait;
     wait.setSingleShot(true);
     QObject::connect(&wait, &QTimer::timeout, m_pWaitDialog.get(), [this, &wait] {

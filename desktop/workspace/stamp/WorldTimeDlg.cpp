@@ -1,7 +1,6 @@
 #include "WorldTimeDlg.h"
 
 #include "GradientProgressCtrl.h"
-#include "LanguageTexts.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -24,13 +23,12 @@ constexpr uint32_t kDarkGrey = 0x646464;   // RGB(100, 100, 100)
 
 }  // namespace
 
-CWorldTimeDlg::CWorldTimeDlg(QWidget* parent, const QString& language) : QDialog(parent)
+CWorldTimeDlg::CWorldTimeDlg(const quorvix::Language& language, QWidget* parent) : QDialog(parent)
 {
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(FromDialogUnits(0, 0, 279, 43).size());
-    m_pPrompt =
-        new QLabel(quorvix::DialogText(language, quorvix::LanguageFilePath(language), QStringLiteral("WD2")), this);
+    m_pPrompt = new QLabel(language.Dialog(QStringLiteral("WD2")), this);
     m_pPrompt->setGeometry(FromDialogUnits(7, 4, 135, 8));
     m_pPrompt->adjustSize();
     m_pProgress = new CGradientProgressCtrl(this);
@@ -38,9 +36,9 @@ CWorldTimeDlg::CWorldTimeDlg(QWidget* parent, const QString& language) : QDialog
     OnInitDialog(language);
 }
 
-void CWorldTimeDlg::OnInitDialog(const QString& language)
+void CWorldTimeDlg::OnInitDialog(const quorvix::Language& language)
 {
-    setWindowTitle(quorvix::DialogText(language, quorvix::LanguageFilePath(language), QStringLiteral("WD1")));
+    setWindowTitle(language.Dialog(QStringLiteral("WD1")));
     QFont bold = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     bold.setWeight(QFont::Bold);
     CGradientProgressCtrl& bar = *m_pProgress;

@@ -1,6 +1,8 @@
 #pragma once
 // CWorldTimeDlg: the wait shown while the time server is asked. The user
 // cannot close it; whoever waits for the server ends it.
+#include "Language.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -15,7 +17,7 @@ public:
     static constexpr int kStepMs = 100;
 
     // Its texts are in the interface language given.
-    explicit CWorldTimeDlg(QWidget* parent = nullptr, const QString& language = QStringLiteral("English"));
+    explicit CWorldTimeDlg(const quorvix::Language& language, QWidget* parent = nullptr);
 
     CGradientProgressCtrl& Progress() { return *m_pProgress; }
     QLabel& Prompt() { return *m_pPrompt; }
@@ -31,7 +33,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OnInitDialog(const QString& language);
+    void OnInitDialog(const quorvix::Language& language);
 
     CGradientProgressCtrl* m_pProgress = nullptr;
     QLabel* m_pPrompt = nullptr;

@@ -2,33 +2,39 @@
 
 #include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
+#include "MessageBox.h"
+#include "Modal.h"
 #include "ViewHost.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr CmdMapEntry<CChildView> kCoreMap[] = {
-    ON_COMMAND(ID_FILE_PRINT, &CChildView::OnPrint),
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_EXTRACT_PAGE_TEXT, &CChildView::OnSavePageText),
-    ON_UPDATE_COMMAND_UI(ID_EXTRACT_PAGE_TEXT, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_EXTRACT_ALL_TEXT, &CChildView::OnSaveDocText),
-    ON_UPDATE_COMMAND_UI(ID_EXTRACT_ALL_TEXT, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_COPY_AS_BITMAP, &CChildView::OnCopyAsBitmap),
-    ON_UPDATE_COMMAND_UI(ID_COPY_AS_BITMAP, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_FIND_NEXT, &CChildView::OnFindNext),
-    ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_SETTINGS, &CChildView::OnSettings),
-};
+// Room kept between a slot scrolled into sight and the edge of the view,
+// where the view has room for it.
+constexpr int kSlotMarginPx = 12;
+
+// How far to scroll along one axis so that a span starting at `start` of
+// `length` pixels lies within `room` pixels from 0. A span longer than the
+// room shows its start, or its end where `endWins` (the window's marks
+// stand at its top right).
+int ScrollToShow(int start, int length, int room, bool endWins = false)
+{
+    const int margin = std::clamp((room - length) / 2, 0, kSlotMarginPx);
+    int by = 0;
+    if (start + length + margin > room) by = start + length + margin - room;
+    if (start - by < margin && !(endWins && length > room)) by = start - margin;
+    return by;
+}
 
 }  // namespace
 
-CChildView::CChildView(QWidget* parent) : CPagrelo(parent), m_document(*this)
+CChildView::CChildView(QWidget* parent, IViewHost* host) : CPagrelo(parent), m_document(*this), m_pHost(host)
 {
     setObjectName(QStringLiteral("DocumentView"));
     LoadCursors();
@@ -47,16 +53,33 @@ CChildView::~CChildView()
 
 std::span<const CmdMapEntry<CChildView>> CChildView::CoreCommandMap()
 {
+    static constexpr CmdMapEntry<CChildView> kCoreMap[] = {
+        ON_COMMAND(ID_FILE_PRINT, &CChildView::OnPrint),
+        ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_EXTRACT_PAGE_TEXT, &CChildView::OnSavePageText),
+        ON_UPDATE_COMMAND_UI(ID_EXTRACT_PAGE_TEXT, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_EXTRACT_ALL_TEXT, &CChildView::OnSaveDocText),
+        ON_UPDATE_COMMAND_UI(ID_EXTRACT_ALL_TEXT, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_COPY_AS_BITMAP, &CChildView::OnCopyAsBitmap),
+        ON_UPDATE_COMMAND_UI(ID_COPY_AS_BITMAP, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_FIND_NEXT, &CChildView::OnFindNext),
+        ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_SETTINGS, &CChildView::OnSettings),
+    };
     return kCoreMap;
 }
 
 void CChildView::BuildCommandMap()
 {
     std::vector<CmdMapEntry<CChildView>> map;
-    for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), DocumentCommandMap(),
-                      ToolCommandMap(), SigningCommandMap(), HandOverCommandMap(), ProtectionCommandMap()})
+    for (auto part : {CoreCommandMap(), NavigationCommandMap(), PagesCommandMap(), ToolCommandMap()})
         map.insert(map.end(), part.begin(), part.end());
     SetCommandMap<CChildView>(this, map);
+    ChainTarget(m_documentCommands);
+    ChainTarget(m_protection);
+    ChainTarget(m_handOver);
+    ChainTarget(m_signatureFiles);
+    ChainTarget(m_signing);
 }
 
 void CChildView::OnInitialUpdate()
@@ -79,14 +102,9 @@ void CChildView::OnUpdateDocumentCommand(CCmdUI& cmdUI)
 
 // ------------------------------------------------------------- status bar
 
-IViewHost* CChildView::GetViewHost() const
-{
-    return dynamic_cast<IViewHost*>(window());
-}
-
 void CChildView::SetStatusPane(UINT nPaneID, const QString& text)
 {
-    if (IViewHost* host = GetViewHost()) host->SetStatusPaneText(nPaneID, text);
+    if (m_pHost) m_pHost->SetStatusPaneText(nPaneID, text);
 }
 
 void CChildView::UpdateZoomPane()
@@ -96,7 +114,7 @@ void CChildView::UpdateZoomPane()
 
 int CChildView::AskPageNumber()
 {
-    if (!GetViewHost()) return -1;
+    if (!m_pHost) return -1;
     GetPageNumberEvent event;
     QCoreApplication::sendEvent(window(), &event);
     return event.m_nResult;
@@ -104,8 +122,7 @@ int CChildView::AskPageNumber()
 
 QString CChildView::GetLangString(const QString& key) const
 {
-    return quorvix::MessageText(quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()),
-                                key);
+    return quorvix::InterfaceMessage(key);
 }
 
 QString CChildView::GetDocumentName() const
@@ -120,7 +137,7 @@ void CChildView::OnPageCountChanged(int count)
 {
     if (count >= 0) {
         SetStatusPane(ID_INDICATOR_PAGE_COUNT, QString::number(count));
-        if (IViewHost* host = GetViewHost()) host->FitPageEdit(count);
+        if (m_pHost) m_pHost->FitPageEdit(count);
     }
     OnSetCursor();
 }
@@ -132,11 +149,49 @@ void CChildView::OnPageChanged(int page)
     if (page < 0) return;
     const QString text = QString::number(page + 1);
     SetStatusPane(ID_INDICATOR_PAGE, text);
-    if (IViewHost* host = GetViewHost()) host->SetPageEditText(text);
+    if (m_pHost) m_pHost->SetPageEditText(text);
 }
 
 void CChildView::ArmOverlayTimer()
 {
     // Only the ink window lies over the whole page and must follow the frame.
     if (m_tools.Ink()) SetTimer(IDT_INK_REPOSITION, 100);
+}
+
+// ------------------------------------------------------------ the document
+
+int CChildView::ShowDocumentMessage(const QString& key, unsigned flags)
+{
+    return quorvix::QuorvixMessageBox(this, GetLangString(key), flags);
+}
+
+void CChildView::ShowLibraryWarning(const QString& text)
+{
+    quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
+}
+
+// ----------------------------------------------- the page area of the concerns
+
+bool CChildView::MoveToPage(int page)
+{
+    if (page != GetPageNum() && !OnLeavingPage()) return false;
+    GotoPage(page);
+    return true;
+}
+
+void CChildView::RedisplayHistory()
+{
+    // Ink kept on screen for an edit may be the one taken back.
+    DropAppliedInk();
+    Redisplay();
+}
+
+void CChildView::ScrollIntoSight(const quorvix::MmRect& rc)
+{
+    const QRect at = quorvix::MmRectToView(rc, GetZoom(), Layout().Origin(), m_nLogPixelsX);
+    const QSize room = viewport()->size();
+    SetScrollPosition(
+        QPoint(ScrollToShow(at.x(), at.width(), room.width(), true), ScrollToShow(at.y(), at.height(), room.height())));
+    // The next paint lays the tool windows over what came into sight.
+    viewport()->update();
 }

@@ -13,31 +13,26 @@
 
 #include <QMenu>
 
-namespace {
-
-constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
-    ON_COMMAND(ID_ZOOM_IN, &CChildView::OnZoomIn),
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CChildView::OnUpdateZoomIn),
-    ON_COMMAND(ID_ZOOM_OUT, &CChildView::OnZoomOut),
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CChildView::OnUpdateZoomOut),
-    ON_COMMAND(ID_ZOOM_ORIGINAL, &CChildView::OnOriginalSize),
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_ORIGINAL, &CChildView::OnUpdateOriginalSize),
-    ON_COMMAND(ID_TOOL_HAND, &CChildView::OnHandTool),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CChildView::OnUpdateHandTool),
-    ON_COMMAND(ID_TOOL_LOUPE, &CChildView::OnLoupe),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_LOUPE, &CChildView::OnUpdateLoupe),
-    ON_COMMAND(ID_TOOL_SELECT, &CChildView::OnSelectTool),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, &CChildView::OnUpdateSelectTool),
-    ON_COMMAND(ID_EDIT_FIND, &CChildView::OnEditFind),
-    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_CUSTOM_ZOOM, &CChildView::OnCustomZoom),
-    ON_UPDATE_COMMAND_UI(ID_CUSTOM_ZOOM, &CChildView::OnUpdateDocumentCommand),
-};
-
-}  // namespace
-
 std::span<const CmdMapEntry<CChildView>> CChildView::NavigationCommandMap()
 {
+    static constexpr CmdMapEntry<CChildView> kNavigationMap[] = {
+        ON_COMMAND(ID_ZOOM_IN, &CChildView::OnZoomIn),
+        ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CChildView::OnUpdateZoomIn),
+        ON_COMMAND(ID_ZOOM_OUT, &CChildView::OnZoomOut),
+        ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CChildView::OnUpdateZoomOut),
+        ON_COMMAND(ID_ZOOM_ORIGINAL, &CChildView::OnOriginalSize),
+        ON_UPDATE_COMMAND_UI(ID_ZOOM_ORIGINAL, &CChildView::OnUpdateOriginalSize),
+        ON_COMMAND(ID_TOOL_HAND, &CChildView::OnHandTool),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CChildView::OnUpdateHandTool),
+        ON_COMMAND(ID_TOOL_LOUPE, &CChildView::OnLoupe),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_LOUPE, &CChildView::OnUpdateLoupe),
+        ON_COMMAND(ID_TOOL_SELECT, &CChildView::OnSelectTool),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_SELECT, &CChildView::OnUpdateSelectTool),
+        ON_COMMAND(ID_EDIT_FIND, &CChildView::OnEditFind),
+        ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_CUSTOM_ZOOM, &CChildView::OnCustomZoom),
+        ON_UPDATE_COMMAND_UI(ID_CUSTOM_ZOOM, &CChildView::OnUpdateDocumentCommand),
+    };
     return kNavigationMap;
 }
 
@@ -84,7 +79,7 @@ void CChildView::OnUpdateOriginalSize(CCmdUI& cmdUI)
 
 void CChildView::OnCustomZoom()
 {
-    CZoomDlg dlg(this);
+    CZoomDlg dlg(quorvix::ProgramLanguage(), this);
     dlg.m_strZoom = QString::asprintf("%.0f", double(GetZoom()) * 100.0);
     if (quorvix::RunModal(dlg) != QDialog::Accepted) return;
     // Three digits at most: 999 becomes 260 %, 20 or less changes nothing.
@@ -99,7 +94,7 @@ void CChildView::OnCustomZoom()
 
 void CChildView::OnEditFind()
 {
-    CFindDlg dlg(this);
+    CFindDlg dlg(quorvix::ProgramLanguage(), this);
     if (quorvix::RunModal(dlg) != QDialog::Accepted || dlg.m_strText.isEmpty()) return;
     if (FindTextA(dlg.m_strText)) return;
     // The search went round every page: without a word the closed dialog
@@ -168,8 +163,7 @@ void CChildView::OnUpdateSelectTool(CCmdUI& cmdUI)
 UINT CChildView::TrackContextMenu(QPoint globalPos)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(quorvix::DialogText(
-        quorvix::InterfaceLanguage(), quorvix::LanguageFilePath(quorvix::InterfaceLanguage()), QStringLiteral("CM1")));
+    QAction* copy = menu.addAction(quorvix::InterfaceDialogText(QStringLiteral("CM1")));
     copy->setData(ID_CONTEXT_COPY);
     return quorvix::Seam<quorvix::IContextMenu>::Get().Track(menu, globalPos);
 }

@@ -5,29 +5,24 @@
 
 #include "ViewHost.h"
 
-namespace {
-
-constexpr CmdMapEntry<CChildView> kPagesMap[] = {
-    ON_COMMAND(ID_GOTO_FIRST_PAGE, &CChildView::OnFirstPage),
-    ON_UPDATE_COMMAND_UI(ID_GOTO_FIRST_PAGE, &CChildView::OnUpdateFirstPrevPage),
-    ON_COMMAND(ID_GOTO_PREV_PAGE, &CChildView::OnPreviousPage),
-    ON_UPDATE_COMMAND_UI(ID_GOTO_PREV_PAGE, &CChildView::OnUpdateFirstPrevPage),
-    ON_COMMAND(ID_GOTO_NEXT_PAGE, &CChildView::OnNextPage),
-    ON_UPDATE_COMMAND_UI(ID_GOTO_NEXT_PAGE, &CChildView::OnUpdateNextLastPage),
-    ON_COMMAND(ID_GOTO_LAST_PAGE, &CChildView::OnLastPage),
-    ON_UPDATE_COMMAND_UI(ID_GOTO_LAST_PAGE, &CChildView::OnUpdateNextLastPage),
-    ON_COMMAND(ID_GOTO_PAGE, &CChildView::OnGotoPage),
-    ON_UPDATE_COMMAND_UI(ID_GOTO_PAGE, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_PREVIOUS_VIEW, &CChildView::OnPreviousView),
-    ON_UPDATE_COMMAND_UI(ID_PREVIOUS_VIEW, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_NEXT_VIEW, &CChildView::OnNextView),
-    ON_UPDATE_COMMAND_UI(ID_NEXT_VIEW, &CChildView::OnUpdateDocumentCommand),
-};
-
-}  // namespace
-
 std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
 {
+    static constexpr CmdMapEntry<CChildView> kPagesMap[] = {
+        ON_COMMAND(ID_GOTO_FIRST_PAGE, &CChildView::OnFirstPage),
+        ON_UPDATE_COMMAND_UI(ID_GOTO_FIRST_PAGE, &CChildView::OnUpdateFirstPrevPage),
+        ON_COMMAND(ID_GOTO_PREV_PAGE, &CChildView::OnPreviousPage),
+        ON_UPDATE_COMMAND_UI(ID_GOTO_PREV_PAGE, &CChildView::OnUpdateFirstPrevPage),
+        ON_COMMAND(ID_GOTO_NEXT_PAGE, &CChildView::OnNextPage),
+        ON_UPDATE_COMMAND_UI(ID_GOTO_NEXT_PAGE, &CChildView::OnUpdateNextLastPage),
+        ON_COMMAND(ID_GOTO_LAST_PAGE, &CChildView::OnLastPage),
+        ON_UPDATE_COMMAND_UI(ID_GOTO_LAST_PAGE, &CChildView::OnUpdateNextLastPage),
+        ON_COMMAND(ID_GOTO_PAGE, &CChildView::OnGotoPage),
+        ON_UPDATE_COMMAND_UI(ID_GOTO_PAGE, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_PREVIOUS_VIEW, &CChildView::OnPreviousView),
+        ON_UPDATE_COMMAND_UI(ID_PREVIOUS_VIEW, &CChildView::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_NEXT_VIEW, &CChildView::OnNextView),
+        ON_UPDATE_COMMAND_UI(ID_NEXT_VIEW, &CChildView::OnUpdateDocumentCommand),
+    };
     return kPagesMap;
 }
 
@@ -83,7 +78,7 @@ void CChildView::OnGotoPage()
     GotoPage(page);
     // A number beyond the document shows its last page, or none new when
     // that page is shown already: the box names what is shown either way.
-    if (IViewHost* host = GetViewHost()) host->SetPageEditText(QString::number(GetPageNum() + 1));
+    if (m_pHost) m_pHost->SetPageEditText(QString::number(GetPageNum() + 1));
 }
 
 void CChildView::OnPreviousView()

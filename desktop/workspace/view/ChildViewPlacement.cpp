@@ -60,9 +60,8 @@ void CChildView::OnPageDrawn(QPainter& painter, QPoint origin, const QRect& page
     if (!IsBusy()) m_document.LoadSigningLibraryAhead();
     // Once the page is on screen, the opened document's bytes are copied to
     // work on, after this paint reaches the screen.
-    if (m_bOpeningToFinish && !IsBusy()) {
-        m_bOpeningToFinish = false;
-        QTimer::singleShot(0, this, [this] { FinishOpening(); });
+    if (!IsBusy() && m_documentCommands.TakeOpeningToFinish()) {
+        QTimer::singleShot(0, this, [this] { m_documentCommands.FinishOpening(); });
     }
 }
 
@@ -134,7 +133,7 @@ void CChildView::DrawInkFrame(QPainter& painter, QPoint origin, const QRect& pag
 
 void CChildView::ShowEditedPage(ToolWindow window, int page)
 {
-    if (window == ToolWindow::Signature) OnSignatureWritten();
+    if (window == ToolWindow::Signature) m_signing.OnSignatureWritten();
     // Until the page is rendered again from the document, the rendering
     // from before the edit stays on screen: ink just written stays over it
     // as its window showed it, so it never goes away in between.

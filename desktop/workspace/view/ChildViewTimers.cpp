@@ -50,10 +50,6 @@ void CChildView::OnTimer(int nIDEvent)
                 for (QWidget* child : ink->findChildren<QWidget*>()) child->update();
             }
             break;
-        case IDT_NEXT_SIGNATURE_SLOT:
-            KillTimer(nIDEvent);
-            PlaceSignatureSlot();
-            break;
         default:
             break;
     }

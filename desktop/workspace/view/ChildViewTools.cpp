@@ -6,30 +6,25 @@
 #include "DrawPreview.h"
 #include "SignaturePreview.h"
 
-namespace {
-
-constexpr CmdMapEntry<CChildView> kToolMap[] = {
-    ON_COMMAND(ID_TOOL_PEN, &CChildView::OnPen),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_PEN, &CChildView::OnUpdatePen),
-    ON_COMMAND(ID_TOOL_ERASER, &CChildView::OnEraser),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_ERASER, &CChildView::OnUpdateEraser),
-    ON_COMMAND(ID_TOOL_TEXT, &CChildView::OnText),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, &CChildView::OnUpdateText),
-    ON_COMMAND(ID_TOOL_SIGNATURE, &CChildView::OnSignature),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_SIGNATURE, &CChildView::OnUpdateSignature),
-    ON_COMMAND(ID_TOOL_PICTURE, &CChildView::OnPicture),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_PICTURE, &CChildView::OnUpdatePicture),
-    ON_UPDATE_COMMAND_UI(ID_SIGN_NOW, &CChildView::OnUpdateSignNow),
-    ON_COMMAND(ID_ERASE_ALL, &CChildView::OnEraseAll),
-    ON_UPDATE_COMMAND_UI(ID_ERASE_ALL, &CChildView::OnUpdateEraseAll),
-    ON_COMMAND(ID_TOOL_CANCEL, &CChildView::OnCancelTool),
-    ON_UPDATE_COMMAND_UI(ID_TOOL_CANCEL, &CChildView::OnUpdateCancelTool),
-};
-
-}  // namespace
-
 std::span<const CmdMapEntry<CChildView>> CChildView::ToolCommandMap()
 {
+    static constexpr CmdMapEntry<CChildView> kToolMap[] = {
+        ON_COMMAND(ID_TOOL_PEN, &CChildView::OnPen),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_PEN, &CChildView::OnUpdatePen),
+        ON_COMMAND(ID_TOOL_ERASER, &CChildView::OnEraser),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_ERASER, &CChildView::OnUpdateEraser),
+        ON_COMMAND(ID_TOOL_TEXT, &CChildView::OnText),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, &CChildView::OnUpdateText),
+        ON_COMMAND(ID_TOOL_SIGNATURE, &CChildView::OnSignature),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_SIGNATURE, &CChildView::OnUpdateSignature),
+        ON_COMMAND(ID_TOOL_PICTURE, &CChildView::OnPicture),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_PICTURE, &CChildView::OnUpdatePicture),
+        ON_UPDATE_COMMAND_UI(ID_SIGN_NOW, &CChildView::OnUpdateSignNow),
+        ON_COMMAND(ID_ERASE_ALL, &CChildView::OnEraseAll),
+        ON_UPDATE_COMMAND_UI(ID_ERASE_ALL, &CChildView::OnUpdateEraseAll),
+        ON_COMMAND(ID_TOOL_CANCEL, &CChildView::OnCancelTool),
+        ON_UPDATE_COMMAND_UI(ID_TOOL_CANCEL, &CChildView::OnUpdateCancelTool),
+    };
     return kToolMap;
 }
 
@@ -49,16 +44,6 @@ void CChildView::StopInkRetryTimers()
 {
     KillTimer(IDT_PEN_RETRY);
     KillTimer(IDT_ERASER_RETRY);
-}
-
-void CChildView::ApplyInk()
-{
-    m_tools.Apply(ToolWindow::Ink);
-}
-
-void CChildView::ApplyText()
-{
-    m_tools.Apply(ToolWindow::Text);
 }
 
 void CChildView::CloseToolWindowsOfDocument()

@@ -1,6 +1,5 @@
 #include "FindDlg.h"
 
-#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 
 #include <QDialogButtonBox>
@@ -8,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CFindDlg::CFindDlg(QWidget* parent) : QDialog(parent)
+CFindDlg::CFindDlg(const quorvix::Language& language, QWidget* parent) : QDialog(parent), m_language(language)
 {
     setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("FD1")));
     m_edit = new QLineEdit(this);
@@ -28,10 +27,9 @@ void CFindDlg::OnInitDialog()
 {
     m_bInitialised = true;
     m_edit->setText(m_strText);
-    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
-    setWindowTitle(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("FD1")));
-    m_ok->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("FD2")));
-    m_cancel->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("FD3")));
+    setWindowTitle(m_language.Dialog(QStringLiteral("FD1")));
+    m_ok->setText(m_language.Dialog(QStringLiteral("FD2")));
+    m_cancel->setText(m_language.Dialog(QStringLiteral("FD3")));
 }
 
 void CFindDlg::showEvent(QShowEvent* event)

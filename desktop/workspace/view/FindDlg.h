@@ -1,5 +1,7 @@
 #pragma once
 // "Find": asks for the text to find in the document.
+#include "Language.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,7 +11,8 @@ class QPushButton;
 class CFindDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CFindDlg(QWidget* parent = nullptr);
+    // Its texts are in the language given.
+    explicit CFindDlg(const quorvix::Language& language, QWidget* parent = nullptr);
 
     // Puts the texts of the language on the dialog; English stays built in.
     void OnInitDialog();
@@ -30,5 +33,6 @@ private:
     QLineEdit* m_edit;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    quorvix::Language m_language;
     bool m_bInitialised = false;
 };

@@ -1,5 +1,6 @@
 #include "ViewSeams.h"
 
+#include "InterfaceLanguage.h"
 #include "SettingsDlg.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@ class ShellSettingsDialog final : public ISettingsDialogFactory {
 public:
     std::unique_ptr<QDialog> Create(QWidget* parent) override
     {
-        auto dialog = std::make_unique<CSettingsDlg>(parent);
+        auto dialog = std::make_unique<CSettingsDlg>(ProgramLanguage(), parent);
         return dialog;
     }
 };

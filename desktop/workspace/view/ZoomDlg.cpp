@@ -1,6 +1,5 @@
 #include "ZoomDlg.h"
 
-#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 
 #include <QDialogButtonBox>
@@ -11,7 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-CZoomDlg::CZoomDlg(QWidget* parent) : QDialog(parent)
+CZoomDlg::CZoomDlg(const quorvix::Language& language, QWidget* parent) : QDialog(parent), m_language(language)
 {
     setWindowTitle(quorvix::BuiltInDialogText(QStringLiteral("ZD1")));
     m_edit = new QLineEdit(this);
@@ -34,9 +33,8 @@ CZoomDlg::CZoomDlg(QWidget* parent) : QDialog(parent)
 void CZoomDlg::OnInitDialog()
 {
     m_bInitialised = true;
-    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
-    setWindowTitle(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("ZD1")));
-    m_prompt->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("ZD2")));
+    setWindowTitle(m_language.Dialog(QStringLiteral("ZD1")));
+    m_prompt->setText(m_language.Dialog(QStringLiteral("ZD2")));
     m_edit->setText(m_strZoom);
     m_edit->selectAll();
 }

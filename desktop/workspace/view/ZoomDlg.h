@@ -1,5 +1,7 @@
 #pragma once
 // "Zoom": asks for a zoom in percent, at most three digits.
+#include "Language.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,7 +11,8 @@ class QLineEdit;
 class CZoomDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CZoomDlg(QWidget* parent = nullptr);
+    // Its texts are in the language given.
+    explicit CZoomDlg(const quorvix::Language& language, QWidget* parent = nullptr);
 
     // Shows m_strZoom in the box and the texts in the language.
     void OnInitDialog();
@@ -26,5 +29,6 @@ protected:
 private:
     QLineEdit* m_edit;
     QLabel* m_prompt;
+    quorvix::Language m_language;
     bool m_bInitialised = false;
 };

@@ -97,7 +97,7 @@ struct FrameFixture {
 
     CMainFrame::ViewFactory Factory()
     {
-        return [this](QWidget* parent) {
+        return [this](QWidget* parent, IViewHost&) {
             view = new FakeView(parent);
             return view;
         };

@@ -1,10 +1,10 @@
 // The About box and its link label.
 #include "AboutDlg.h"
+#include "LanguageTexts.h"
 #include "LinkLabel.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
-#include "ScopedInterfaceLanguage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -91,13 +91,10 @@ TEST(AboutBox, ShowsVersionAndLinksTheDocumentationInTheLanguage)
     win::SetProgramFolderOverride(folder.QPath());
     ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
                             folder.QPath("German.lng")));
-    CAboutDlg english;
+    CAboutDlg english{quorvix::Language(quorvix::kEnglish)};
     english.OnInitDialog();
-    CAboutDlg german;
-    {
-        ScopedInterfaceLanguage language("German");
-        german.OnInitDialog();
-    }
+    CAboutDlg german{quorvix::Language("German")};
+    german.OnInitDialog();
     win::SetProgramFolderOverride({});
 
     EXPECT_EQ(english.windowTitle(), "About Quorvix");

@@ -9,6 +9,10 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool AllEnabled(const std::vector<QAction*>& actions, bool enabled)
@@ -141,6 +145,50 @@ TEST(Toolbar, NewButtonFaceColourRedrawsTheImages)
     EXPECT_EQ(bar->Images().GetImageList(0)[0].pixel(0, 0), qRgb(9, 199, 29));
     QApplication::setPalette(before);
     QCoreApplication::processEvents();
+}
+
+// A target passes what it has no handler for to the targets chained after
+// it, in the order they were chained; its own handler goes first.
+class ChainedTarget final : public CCmdTarget {
+public:
+    ChainedTarget(UINT command, UINT update, std::vector<std::string>& ran, std::string name)
+        : m_ran(ran), m_name(std::move(name))
+    {
+        m_entries = {ON_COMMAND(command, &ChainedTarget::Run), ON_UPDATE_COMMAND_UI(update, &ChainedTarget::Update)};
+        SetCommandMap<ChainedTarget>(this, m_entries);
+    }
+
+private:
+    void Run() { m_ran.push_back(m_name); }
+    void Update(CCmdUI& ui) { ui.SetText(QString::fromStdString(m_name)); }
+    std::vector<CmdMapEntry<ChainedTarget>> m_entries;
+    std::vector<std::string>& m_ran;
+    std::string m_name;
+};
+
+TEST(CommandRouting, ChainedTargetsTakeWhatTheTargetBeforeLeaves)
+{
+    std::vector<std::string> ran;
+    ChainedTarget first(ID_FILE_OPEN, ID_FILE_OPEN, ran, "first");
+    ChainedTarget second(ID_FILE_OPEN, ID_EDIT_UNDO, ran, "second");
+    ChainedTarget third(ID_EDIT_UNDO, ID_EDIT_REDO, ran, "third");
+    first.ChainTarget(second);
+    first.ChainTarget(third);
+
+    EXPECT_TRUE(first.OnCmdMsg(ID_FILE_OPEN));
+    EXPECT_TRUE(first.OnCmdMsg(ID_EDIT_UNDO));
+    EXPECT_FALSE(first.OnCmdMsg(ID_EDIT_REDO));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
+
+    EXPECT_TRUE(first.HasCommandHandler(ID_EDIT_UNDO));
+    EXPECT_FALSE(first.HasCommandHandler(ID_EDIT_REDO));
+    for (auto [id, by] : {std::pair{ID_FILE_OPEN, "first"}, {ID_EDIT_UNDO, "second"}, {ID_EDIT_REDO, "third"}}) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(first.OnUpdateCmdUI(ui));
+        EXPECT_EQ(ui.m_text, QString::fromLatin1(by)) << by;
+    }
+    CCmdUI none(ID_FILE_PRINT);
+    EXPECT_FALSE(first.OnUpdateCmdUI(none));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "ProgramFolder.h"
-#include "ScopedInterfaceLanguage.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +50,7 @@ TEST_P(AdapterChoice, ChoosesTheAdapterAndProposesItsAddress)
     const ChoiceCase& c = GetParam();
     FakeAdapters adapters(c.adapters);
     MessageBoxRecorder boxes;
-    CConnectPdaDlg dlg;
+    CConnectPdaDlg dlg{quorvix::Language(quorvix::kEnglish)};
     dlg.OnInitDialog();
     EXPECT_EQ(Entries(dlg), c.entries);
     EXPECT_EQ(dlg.AdapterList()->currentText(), c.chosen);
@@ -100,7 +99,7 @@ TEST(ConnectPdaDlg, ChoosingAnotherAdapterProposesItsAddress)
 {
     FakeAdapters adapters(std::vector<Adapter>{{"eth0", {{"10.0.0.5", "255.255.255.0"}}, "10.0.0.1"},
                                                {"usb-mobile", {{"169.254.2.2", "255.255.0.0"}}, "169.254.2.1"}});
-    CConnectPdaDlg dlg;
+    CConnectPdaDlg dlg{quorvix::Language(quorvix::kEnglish)};
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.AddressEdit()->text(), "169.254.2.1");
     dlg.AdapterList()->setCurrentIndex(0);
@@ -116,7 +115,7 @@ TEST(ConnectPdaDlg, NoAdapterOrAnUnreadableListSaysSoAndListsNothing)
          {std::optional<std::vector<Adapter>>(std::vector<Adapter>{}), std::optional<std::vector<Adapter>>()}) {
         FakeAdapters adapters(listed);
         MessageBoxRecorder boxes;
-        CConnectPdaDlg dlg;
+        CConnectPdaDlg dlg{quorvix::Language(quorvix::kEnglish)};
         dlg.OnInitDialog();
         ASSERT_EQ(boxes.Asked().size(), 1u);
         EXPECT_EQ(boxes.Asked()[0].text, "No Network Adapters Found on System.");
@@ -140,14 +139,14 @@ TEST(ConnectPdaDlg, OnlyAWholeAddressIsTaken)
     const Case cases[] = {{"192.168.3.4", "192.168.3.4"}, {"192.168", ""}, {"", ""}, {"0.0.0.0", "0.0.0.0"}};
     FakeAdapters adapters(std::vector<Adapter>{{"eth0", {}, ""}});
     for (const Case& c : cases) {
-        CConnectPdaDlg dlg;
+        CConnectPdaDlg dlg{quorvix::Language(quorvix::kEnglish)};
         dlg.OnInitDialog();
         dlg.AddressEdit()->setText(c.typed);
         dlg.accept();
         EXPECT_EQ(dlg.GetAddress(), c.taken) << c.typed.toStdString();
     }
     // The field takes digits and dots as far as they can make an address.
-    CConnectPdaDlg dlg;
+    CConnectPdaDlg dlg{quorvix::Language(quorvix::kEnglish)};
     QLineEdit* edit = dlg.AddressEdit();
     int pos = 0;
     QString text = "192.168.1.300";
@@ -166,8 +165,7 @@ protected:
     QStringList Texts(const QString& language)
     {
         FakeAdapters adapters(std::vector<Adapter>{{"eth0", {}, ""}});
-        ScopedInterfaceLanguage interfaceLanguage(language);
-        CConnectPdaDlg dlg;
+        CConnectPdaDlg dlg{quorvix::Language(language)};
         dlg.OnInitDialog();
         return {dlg.windowTitle(),
                 dlg.Label(CConnectPdaDlg::IDC_ADAPTER_LABEL)->text(),

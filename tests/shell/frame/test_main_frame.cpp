@@ -221,7 +221,7 @@ TEST(StartUp, AFrameThatCannotBeBuiltEndsWithAnErrorBox)
 {
     FrameFixture f;
     AnswerBoxes boxes(win::IDOK);
-    EXPECT_FALSE(f.app.InitInstance({}, [](QWidget*) -> IDocumentView* { return nullptr; }));
+    EXPECT_FALSE(f.app.InitInstance({}, [](QWidget*, IViewHost&) -> IDocumentView* { return nullptr; }));
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].caption, "Quorvix");
     EXPECT_EQ(boxes.Asked()[0].flags & win::MB_ICONMASK, win::MB_ICONERROR);

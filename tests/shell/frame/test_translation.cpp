@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 #include "BrowseDialog.h"
 #include "CommandTexts.h"
+#include "ConnectPdaDlg.h"
 #include "FakeView.h"
 #include "FrameParts.h"
 #include "FrameResources.h"
@@ -9,6 +10,7 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
+#include "ScopedInterfaceLanguage.h"
 #include "TestFolder.h"
 #include "Wait.h"
 
@@ -196,20 +198,56 @@ TEST(Translation, MessageTextsFallBackToEnglish)
     EXPECT_EQ(boxes.Asked().back().text, "The currently opened document has been modified.\nSave changes to it?");
 }
 
-// A dialog made after a switch speaks the new language without being told.
+// The program's language after a switch is the new one: a dialog given it
+// speaks it.
 TEST(Translation, ADialogMadeAfterASwitchSpeaksTheNewLanguage)
 {
     FrameFixture f;
     Write(f, "Testish.lng", "[Dialogs]\nAD1=T-About\n");
     CMainFrame& frame = f.Build();
     frame.Dispatch(LanguageId(frame, "Testish"));
-    CAboutDlg testish;
+    CAboutDlg testish(quorvix::ProgramLanguage());
     testish.OnInitDialog();
     frame.Dispatch(32900);
-    CAboutDlg english;
+    CAboutDlg english(quorvix::ProgramLanguage());
     english.OnInitDialog();
     EXPECT_EQ(testish.windowTitle(), "T-About");
     EXPECT_EQ(english.windowTitle(), "About Quorvix");
+}
+
+template <class Dialog>
+QString TitleIn(const quorvix::Language& language)
+{
+    Dialog dialog(language);
+    dialog.OnInitDialog();
+    return dialog.windowTitle();
+}
+
+// A dialog speaks the language it is given, whichever the program speaks.
+TEST(Translation, ADialogSpeaksTheLanguageItIsGivenNotTheProgramsOne)
+{
+    FrameFixture f;
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
+                            f.folder.QPath("German.lng")));
+    // Where the machine has no network adapter, Connect to PDA says so.
+    MessageBoxRecorder boxes;
+    struct Case {
+        const char* dialog;
+        QString (*title)(const quorvix::Language&);
+        QString english;
+        QString german;
+    };
+    const Case cases[] = {
+        {"About", &TitleIn<CAboutDlg>, "About Quorvix", QString::fromUtf8("Info über Quorvix")},
+        {"Connect to PDA", &TitleIn<CConnectPdaDlg>, "Connect to PDA", "Mit PDA verbinden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_EQ(quorvix::InterfaceLanguage(), quorvix::kEnglish);
+        EXPECT_EQ(c.title(quorvix::Language("German")), c.german);
+        ScopedInterfaceLanguage program("German");
+        EXPECT_EQ(c.title(quorvix::Language(quorvix::kEnglish)), c.english);
+    }
 }
 
 TEST(Translation, StoredLanguageIsFoundByNameAndAppliedAfterStart)

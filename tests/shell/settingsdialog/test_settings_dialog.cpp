@@ -2,11 +2,11 @@
 // the font chooser and the dialog's texts.
 #include "ColorLabel.h"
 #include "ExFontDialog.h"
+#include "LanguageTexts.h"
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PageTabCtrl.h"
 #include "ProgramFolder.h"
-#include "ScopedInterfaceLanguage.h"
 #include "SettingsDlg.h"
 #include "SettingsPages.h"
 #include "SettingsStore.h"
@@ -34,6 +34,11 @@
 #include <memory>
 
 namespace {
+
+quorvix::Language English()
+{
+    return quorvix::Language(quorvix::kEnglish);
+}
 
 using quorvix::CSettingsStore;
 using quorvix::LogFont;
@@ -85,7 +90,7 @@ QStringList Owned(const ViewSettings& s)
 // What a freshly made dialog's pages show.
 ViewSettings Shown()
 {
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     dialog.OnInitDialog();
     ViewSettings shown;
     dialog.DrawPage()->Store(shown);
@@ -107,7 +112,7 @@ void WriteRawStore(const QByteArray& text)
 
 TEST_F(SettingsDialog, OkOnAFreshStoreWritesTheSeventeenValuesWithTheirTypes)
 {
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     dialog.OnInitDialog();
     MessageBoxRecorder boxes;
     dialog.accept();
@@ -153,7 +158,7 @@ TEST_F(SettingsDialog, CancelAfterChangesWritesNothing)
         if (auto* fonts = qobject_cast<CExFontDialog*>(&d)) fonts->BoldCheck()->click();
         return int(QDialog::Accepted);
     });
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     dialog.OnInitDialog();
     dialog.DrawPage()->OnPenColor();
     dialog.SignaturePage()->OnSelectFont();
@@ -173,7 +178,7 @@ TEST_F(SettingsDialog, AStoreThatCannotBeWrittenIsReported)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.QPath("blocked"));
 
     MessageBoxRecorder boxes;
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     dialog.OnInitDialog();
     dialog.accept();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usual);
@@ -241,7 +246,7 @@ TEST_F(SettingsDialog, PagesShowWhatIsStored)
 
     // The samples are drawn from the font texts, each over its page's default.
     WriteRawStore("Font=Verdana,-16,700,1\nSignFont=Verdana\n");
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     dialog.OnInitDialog();
     EXPECT_EQ(dialog.DrawPage()->GetLogFont(), (LogFont{"Verdana", -16, 700, 1}));
     EXPECT_EQ(dialog.SignaturePage()->GetLogFont(), (LogFont{"Arial", -11, 400, 0}));
@@ -257,7 +262,7 @@ TEST_F(SettingsDialog, AChosenColourIsWrittenByOkOnly)
             colors.setCurrentColor(Qt::red);
             return int(QDialog::Accepted);
         });
-        CSettingsDlg dialog;
+        CSettingsDlg dialog(English());
         dialog.OnInitDialog();
         dialog.SignaturePage()->OnSignColor();
         EXPECT_EQ(Control<CColorLabel>(*dialog.SignaturePage(), 409)->GetColor(), 0x0000FFu);
@@ -366,7 +371,7 @@ TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
     for (const Case& c : cases) {
         Store().clear();
         ModalAnswerer fonts;
-        CSettingsDlg dialog;
+        CSettingsDlg dialog(English());
         ShowActive(dialog);
         QWidget* target = c.target(dialog);
         ASSERT_NE(target, nullptr) << c.what;
@@ -381,7 +386,7 @@ TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
 
     // Enter's OK takes what was just typed.
     Store().clear();
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     ShowActive(dialog);
     QLineEdit* text = Control<QLineEdit>(*dialog.SignaturePage(), 1011);
     FocusOnItsPage(dialog, text);
@@ -390,7 +395,7 @@ TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
     EXPECT_EQ(CSettingsStore::ReadString("SignatureText", ""), "Approved");
 
     // A page's own Cancel and OK leave it, and the dialog, as they were.
-    CSettingsDlg other;
+    CSettingsDlg other(English());
     ShowActive(other);
     other.DrawPage()->reject();
     other.DrawPage()->accept();
@@ -402,7 +407,7 @@ TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
 // and round again; Shift+Tab walks the same way back.
 TEST_F(SettingsDialog, TabWalksThePageThenOkCancelAndTheTabs)
 {
-    CSettingsDlg dialog;
+    CSettingsDlg dialog(English());
     ShowActive(dialog);
     // The first page's first control has the focus when the dialog opens.
     EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(*dialog.DrawPage(), 404));
@@ -478,7 +483,7 @@ TEST_F(SettingsDialog, CtrlTabAndCtrlPageKeysTurnThePages)
     for (const Key& k : keys) {
         for (const Start& s : starts) {
             SCOPED_TRACE(std::string(k.what) + " from " + s.what);
-            CSettingsDlg dialog;
+            CSettingsDlg dialog(English());
             ShowActive(dialog);
             CPageTabCtrl& tabs = *dialog.TabCtrl();
             QWidget* target = s.target(dialog);
@@ -512,12 +517,9 @@ TEST_F(SettingsDialog, TextsComeFromTheLanguageFileWithEnglishForWhatItLacks)
     // A file of the built-in language's name is never read.
     WriteFile(folder.QPath("English.lng"), "[Dialogs]\nSD1=Wrong\nPT1=Wrong\n");
 
-    CSettingsDlg testish;
-    {
-        ScopedInterfaceLanguage language("Testish");
-        testish.OnInitDialog();
-    }
-    CSettingsDlg english;
+    CSettingsDlg testish(quorvix::Language("Testish"));
+    testish.OnInitDialog();
+    CSettingsDlg english(English());
     english.OnInitDialog();
     win::SetProgramFolderOverride({});
 
@@ -556,8 +558,7 @@ TEST_F(SettingsDialog, EveryPageShowsEachTextWholeInEveryShippedLanguage)
     ASSERT_TRUE(languages.contains("German"));
     win::SetProgramFolderOverride(folder.QPath());
     for (const QString& language : languages) {
-        ScopedInterfaceLanguage interfaceLanguage(language);
-        CSettingsDlg dialog;
+        CSettingsDlg dialog{quorvix::Language(language)};
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab) {

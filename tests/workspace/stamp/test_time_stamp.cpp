@@ -17,6 +17,7 @@
 #include "FakeSntpServer.h"
 #include "FixedClock.h"
 #include "GradientProgressCtrl.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "Modal.h"
@@ -257,7 +258,7 @@ TEST(TimeStamp, RefusedReplyCanBeRetriedUntilTheServerAnswersWell)
 
 TEST(WorldTimeDlg, ShowsAMovingGreySegmentAndCannotBeClosedByTheUser)
 {
-    CWorldTimeDlg dialog;
+    CWorldTimeDlg dialog{quorvix::Language(quorvix::kEnglish)};
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Retrieving the World Time...");
     EXPECT_EQ(dialog.Prompt().text().toStdString(), "Retrieving the World Time, please wait...");
     CGradientProgressCtrl& bar = dialog.Progress();

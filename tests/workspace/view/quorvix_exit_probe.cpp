@@ -24,7 +24,9 @@ int main(int argc, char** argv)
     args.removeFirst();
     const bool stay = args.contains(QStringLiteral("--stay"));
     CChildView* view = nullptr;
-    if (!theApp.InitInstance(args, [&view](QWidget* parent) { return view = new CChildView(parent); })) return 1;
+    if (!theApp.InitInstance(
+            args, [&view](QWidget* parent, IViewHost& host) { return view = new CChildView(parent, &host); }))
+        return 1;
     QTimer::singleShot(0, [&] {
         const QString folder = win::TempFolder();
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |

@@ -54,7 +54,7 @@ void SaveShot(const QImage& image, const QString& name)
 
 TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
 {
-    view.OnText();
+    view.OnCmdMsg(ID_TOOL_TEXT);
 
     // Drag a rectangle around the square of page 1.
     const QPointF from(130, 150), to(225, 220);  // top-left points
@@ -106,7 +106,7 @@ TEST_F(ViewTest, OverlayFollowsItsRectangleAcrossZoomsAndPages)
 
 TEST_F(ViewTest, SignatureWindowLearnsWhereItsRectangleLies)
 {
-    view.OnSignature();
+    view.OnCmdMsg(ID_TOOL_SIGNATURE);
     view.Tools().SetRect(ToolWindow::Signature, {20, 30, 80, 50});
     view.Tools().SetOverlayPage(0);
     view.SetZoom(2.0);
@@ -144,7 +144,7 @@ TEST_F(ViewTest, MouseActsByToolMode)
         SCOPED_TRACE(c.name);
         view.SetZoom(1.0);
         view.GotoPage(0);
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
         view.Tools().SetOverlayPage(-1);
         ChooseTool(view, c.tool);
         view.SetScrollPosition(QPoint(0, 100));
@@ -190,7 +190,7 @@ TEST_F(ViewTest, MouseActsByToolMode)
 
 TEST_F(ViewTest, RectangleStartsOnlyOnThePageAndGrowsOnlyWhileDragged)
 {
-    view.OnPicture();
+    view.OnCmdMsg(ID_TOOL_PICTURE);
     view.SetZoom(0.5);
     Settle();
     const QRect page = view.Layout().PageRect();
@@ -272,7 +272,7 @@ TEST_F(ViewTest, CursorShowsTheToolMode)
         EXPECT_EQ(view.viewport()->cursor().shape(), c.shape) << c.tool;
     }
     // The closed hand while panning.
-    view.OnHandTool();
+    view.OnCmdMsg(ID_TOOL_HAND);
     Press(ViewOf({100, 100}));
     EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ClosedHandCursor);
     Release(ViewOf({100, 100}));
@@ -321,7 +321,7 @@ TEST_F(ViewTest, DrawsTheInkFrameOnlyAtExactlyOneHundredPercent)
 
 TEST_F(ViewTest, InkOverlayCoversThePageAfterTheFrameMoves)
 {
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_PEN);
     ParkToolWindow(*view.Tools().Ink());
     view.ArmOverlayTimer();
     EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_INK_REPOSITION));
@@ -340,18 +340,19 @@ TEST_F(ViewTest, TimersRetryAndPollAsArmed)
     // The pen waits for exactly 100 %.
     view.SetZoom(1.5);
     Settle();
-    view.SetTimer(CChildView::IDT_PEN_RETRY, 1000);
-    view.OnTimer(CChildView::IDT_PEN_RETRY);
+    view.OnCmdMsg(ID_TOOL_PEN);
+    view.SetZoom(1.5);
+    FireViewTimer(view, CChildView::IDT_PEN_RETRY);
     EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     view.SetZoom(1.0);
-    view.OnTimer(CChildView::IDT_PEN_RETRY);
+    FireViewTimer(view, CChildView::IDT_PEN_RETRY);
     EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
 }
 
 TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
 {
     QApplication::clipboard()->clear();
-    view.OnSelectTool();
+    view.OnCmdMsg(ID_TOOL_SELECT);
     {
         MenuAnswer menu(CChildView::ID_CONTEXT_COPY);
         Click(ViewOf({100, 100}), Qt::RightButton);
@@ -371,7 +372,7 @@ TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
 
 TEST_F(ViewTest, EscapeHidesTheSignatureWindowFromTheView)
 {
-    view.OnSignature();
+    view.OnCmdMsg(ID_TOOL_SIGNATURE);
     view.setFocus();
     view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(view.Tools().Signature()->isVisible());
@@ -409,7 +410,7 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        view.OnSignature();
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
         view.Tools().SetRect(ToolWindow::Signature, {30, 40, 110, 80});
         CSignaturePreview* window = view.Tools().Signature();
         ASSERT_TRUE(window);
@@ -440,7 +441,7 @@ TEST_F(ViewTest, TheTextBoxTakesTheKeyboardOnceDragged)
 {
     view.activateWindow();
     ASSERT_TRUE(WaitWithEvents([&] { return view.isActiveWindow(); }));
-    view.OnText();
+    view.OnCmdMsg(ID_TOOL_TEXT);
     // The press goes to the view as a click does: the view takes the focus.
     view.viewport()->setFocus(Qt::MouseFocusReason);
     Press(ViewOf({200, 300}));

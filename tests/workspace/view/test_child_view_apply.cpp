@@ -90,7 +90,7 @@ protected:
     // Text typed into a rectangle drawn on the second page.
     CTextPreview& TypeText(const QString& text, MmRect rc = {20, 30, 150, 60})
     {
-        m_view->OnText();
+        m_view->OnCmdMsg(ID_TOOL_TEXT);
         CTextPreview* overlay = m_view->Tools().Text();
         overlay->SetText(text);
         m_view->Tools().SetRect(ToolWindow::Text, rc);
@@ -101,7 +101,7 @@ protected:
     // The wide picture chosen in a rectangle drawn on the second page.
     CPicturePreview& PlacePicture(QSize size = QSize(230, 150), MmRect rc = {20, 120, 80, 160})
     {
-        m_view->OnPicture();
+        m_view->OnCmdMsg(ID_TOOL_PICTURE);
         CPicturePreview* overlay = m_view->Tools().Picture();
         overlay->resize(size);
         m_chooser.AnswerWith(m_picturePath);
@@ -116,7 +116,7 @@ protected:
     // A stroke drawn with the pen across the current page.
     CDrawPreview& DrawInk(const std::vector<QPoint>& points)
     {
-        m_view->OnPen();
+        m_view->OnCmdMsg(ID_TOOL_PEN);
         CDrawPreview& ink = *m_view->Tools().Ink();
         if (!points.empty()) testinput::Stroke(ink, points);
         return ink;
@@ -345,7 +345,7 @@ TEST_F(ApplyTest, AppliedInkStaysOnItsPageUntilThePageIsShownAgain)
              v.SetScrollPosition({-10000, -10000});
          },
          false},
-        {"undone", {}, [](CChildView& v) { v.OnEditUndo(); }, false},
+        {"undone", {}, [](CChildView& v) { v.OnCmdMsg(ID_EDIT_UNDO); }, false},
         {"document opened", {}, [](CChildView& v) { v.LoadFile(v.Document().GetWorkingCopy()); }, false},
         {"turned and back",
          {},
@@ -459,7 +459,7 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         ASSERT_NE(m_view->Tools().Ink(), nullptr);
         EXPECT_EQ(m_view->Tools().Ink()->GetStrokes().GetCount(), 1);
         EXPECT_EQ(m_view->Tools().ToolMode(), CToolController::TOOL_INK);
-        m_view->OnCancelTool();
+        m_view->OnCmdMsg(ID_TOOL_CANCEL);
 
         EXPECT_EQ(ReadFile(Working()), m_original);
         EXPECT_FALSE(m_view->Document().IsModified());
@@ -479,13 +479,13 @@ TEST_F(ApplyTest, YesThatCannotApplyKeepsTheContentAndEndsTheCommand)
     });
     m_fake->results[QStringLiteral("InsertText")] = 0;
     TypeText(QStringLiteral("keep me")).hide();
-    m_view->OnSignature();
+    m_view->OnCmdMsg(ID_TOOL_SIGNATURE);
     EXPECT_EQ(m_view->Tools().Text()->GetText(), QStringLiteral("keep me"));
     EXPECT_EQ(m_view->Tools().Signature(), nullptr);
     EXPECT_EQ(ReadFile(Working()), m_original);
 
     m_fake->results[QStringLiteral("InsertText")] = 1;
-    m_view->OnSignature();
+    m_view->OnCmdMsg(ID_TOOL_SIGNATURE);
     EXPECT_TRUE(m_view->Tools().Text()->GetText().isEmpty());
     EXPECT_NE(m_view->Tools().Signature(), nullptr);
     EXPECT_NE(ReadFile(Working()), m_original);
@@ -535,11 +535,11 @@ TEST_F(ApplyTest, UndoAfterAnApplyRestoresThePreviousBytes)
     PlacePicture().OnAccept();
     ASSERT_NE(ReadFile(Working()), afterText);
     ASSERT_TRUE(m_view->Document().History().CanUndo());
-    m_view->OnEditUndo();
+    m_view->OnCmdMsg(ID_EDIT_UNDO);
     EXPECT_EQ(ReadFile(Working()), afterText);
-    m_view->OnEditUndo();
+    m_view->OnCmdMsg(ID_EDIT_UNDO);
     EXPECT_EQ(ReadFile(Working()), m_original);
-    m_view->OnEditRedo();
+    m_view->OnCmdMsg(ID_EDIT_REDO);
     EXPECT_EQ(ReadFile(Working()), afterText);
 }
 
@@ -602,9 +602,9 @@ TEST_F(ApplyTest, TheRealLibraryWritesTextPictureAndInkIntoTheWorkingCopy)
 
     // And Undo steps back through all three.
     EXPECT_EQ(m_view->Document().History().GetSize(), 4);
-    m_view->OnEditUndo();
-    m_view->OnEditUndo();
-    m_view->OnEditUndo();
+    m_view->OnCmdMsg(ID_EDIT_UNDO);
+    m_view->OnCmdMsg(ID_EDIT_UNDO);
+    m_view->OnCmdMsg(ID_EDIT_UNDO);
     EXPECT_EQ(ReadFile(Working()), m_original);
 }
 

@@ -176,20 +176,16 @@ TEST_F(FrameTest, ZoomKeysOfBothKeyboardsZoom)
     }
 }
 
-TEST_F(FrameTest, AsksTheFrameForThePageTyped)
+TEST_F(FrameTest, AViewAloneAsksNobody)
 {
-    CChildView& v = Build();
-    QLineEdit* box = PageBoxOf(*frame);
-    box->setText("2");
-    EXPECT_EQ(v.AskPageNumber(), 1);
-    box->clear();
-    EXPECT_EQ(v.AskPageNumber(), -1);
-
-    // Alone, a view has no frame to ask or to show panes in.
+    // Without a frame there is no page box to ask or status bar to feed.
     CChildView alone;
-    EXPECT_EQ(alone.GetViewHost(), nullptr);
-    EXPECT_EQ(alone.AskPageNumber(), -1);
-    alone.UpdateZoomPane();
+    alone.OpenDocument(path);
+    ASSERT_TRUE(SettleView(alone));
+    alone.OnCmdMsg(ID_GOTO_PAGE);
+    alone.OnCmdMsg(ID_GOTO_NEXT_PAGE);
+    alone.OnCmdMsg(ID_ZOOM_IN);
+    EXPECT_EQ(alone.GetPageNum(), 1);
 }
 
 TEST_F(FrameTest, EnterInThePageBoxGoesToThePageTyped)
@@ -301,7 +297,7 @@ TEST(ViewSettings, SettingsCommandReloadsOnlyAfterOk)
             CSettingsStore::WriteString("SignatureText", "Approved");
             return answer;
         });
-        view.OnSettings();
+        view.OnCmdMsg(ID_SETTINGS);
         EXPECT_EQ(view.Settings().m_strSignatureText, answer == QDialog::Accepted ? "Approved" : "") << answer;
     }
     QSettings("Zelvoran", "Quorvix").clear();
@@ -320,7 +316,7 @@ TEST(ViewSettings, SettingsCommandRunsTheSettingsDialogAndTakesWhatItWrote)
         settings.accept();
         return settings.result();
     });
-    view.OnSettings();
+    view.OnCmdMsg(ID_SETTINGS);
     EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Settings"});
     EXPECT_TRUE(view.Settings().m_bInsertText);
     EXPECT_EQ(view.Settings().m_strSignatureText, "Approved");

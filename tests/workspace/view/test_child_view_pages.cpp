@@ -80,9 +80,9 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
         SCOPED_TRACE(c.command);
         view.GotoPage(0);
         view.GotoPage(c.from);  // Previous View goes back to page 0
-        view.OnText();
-        view.OnPicture();
-        view.OnSignature();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_PICTURE);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
         view.Tools().SetRect(ToolWindow::Signature, {10, 10, 50, 30});
         EXPECT_TRUE(view.OnCmdMsg(c.command));
         EXPECT_EQ(view.GetPageNum(), c.expected);
@@ -94,15 +94,15 @@ TEST_F(PagesTest, PageCommandsMoveAndCloseThePageToolWindows)
         EXPECT_EQ(view.Tools().Picture(), nullptr);
     }
     // Next View returns to where Previous View left.
-    view.OnNextView();
+    view.OnCmdMsg(ID_NEXT_VIEW);
     EXPECT_EQ(view.GetPageNum(), 2);
 }
 
 TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
 {
     // No frame, so no page box: nothing moves and nothing closes.
-    view.OnText();
-    view.OnGotoPage();
+    view.OnCmdMsg(ID_TOOL_TEXT);
+    view.OnCmdMsg(ID_GOTO_PAGE);
     EXPECT_EQ(view.GetPageNum(), 0);
     EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_TEXT);
     EXPECT_NE(view.Tools().Text(), nullptr);
@@ -127,11 +127,11 @@ protected:
     // the text window, which the pen left hidden.
     void InkOnFirstPage(bool hidden)
     {
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
         view.GotoPage(0);
         Settle();
-        view.OnText();
-        view.OnPen();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_PEN);
         quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         if (hidden) view.Tools().Ink()->hide();
         view.Tools().Text()->SetText("typed");
@@ -262,7 +262,7 @@ TEST_F(PageInkTest, ThePageViewsOwnMovesSettleTheInkOfThePageLeft)
             EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
         }
         // Without ink the view moves as it always did, without a question.
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
         view.GotoPage(0);
         Settle();
         AnswerBoxes boxes(win::IDYES);
@@ -323,13 +323,13 @@ TEST_F(PagesTest, CustomZoomTakesThreeDigitsFromTwentyOneToTwoHundredSixty)
             zoom.accept();
             return zoom.result();
         });
-        view.OnCustomZoom();
+        view.OnCmdMsg(ID_CUSTOM_ZOOM);
         EXPECT_EQ(preset, "75") << c.typed;
         EXPECT_FLOAT_EQ(view.GetZoom(), c.expected) << c.typed;
     }
     // Cancel leaves the zoom.
     AnswerDialog cancel([](QDialog&) { return int(QDialog::Rejected); });
-    view.OnCustomZoom();
+    view.OnCmdMsg(ID_CUSTOM_ZOOM);
     EXPECT_FLOAT_EQ(view.GetZoom(), 0.75f);
 }
 
@@ -342,7 +342,7 @@ TEST_F(PagesTest, FindShowsTheFirstOccurrence)
             find.accept();
             return find.result();
         });
-        view.OnEditFind();
+        view.OnCmdMsg(ID_EDIT_FIND);
     }
     EXPECT_EQ(view.GetPageNum(), 2);
     EXPECT_FALSE(view.GetFoundRect().isNull());
@@ -357,12 +357,12 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     file.write("[Dialogs]\nFD1=Suchen\nFD2=\n");
     file.close();
 
-    CFindDlg english;
+    CFindDlg english{quorvix::Language(quorvix::kEnglish)};
     english.OnInitDialog();
     EXPECT_EQ(english.windowTitle(), "Find");
     EXPECT_EQ(english.FindButton()->text(), "Find");
 
-    CFindDlg german;
+    CFindDlg german{quorvix::Language("Deutsch")};
     {
         ScopedInterfaceLanguage language("Deutsch");
         german.OnInitDialog();
@@ -373,7 +373,7 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(german.CancelButton()->text(), "Cancel");
 
     // A language whose file does not load stays English.
-    CFindDlg missing;
+    CFindDlg missing{quorvix::Language("Klingon")};
     {
         ScopedInterfaceLanguage language("Klingon");
         missing.OnInitDialog();
@@ -396,8 +396,8 @@ TEST_F(PagesTest, ViewToolsClearRectanglesAndCloseTheTextWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        view.OnText();
-        view.OnPen();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_PEN);
         view.Tools().SetRect(ToolWindow::Text, {1, 1, 5, 5});
         view.Tools().SetRect(ToolWindow::Ink, {0, 0, 10, 10});
         EXPECT_TRUE(view.OnCmdMsg(c.command));

@@ -12,9 +12,7 @@
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
 #include "PicturePreview.h"
-#include "ProgramFolder.h"
 #include "QuorvixApp.h"
-#include "ScopedInterfaceLanguage.h"
 #include "SettingsStore.h"
 #include "SignaturePreview.h"
 #include "Stroke.h"
@@ -26,7 +24,6 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QSettings>
 
@@ -60,7 +57,7 @@ protected:
     void Open(const QString& path)
     {
         answer = path;
-        view.OnFileOpen();
+        view.OnCmdMsg(ID_FILE_OPEN);
     }
     // One text edit through the document's edit path, the way the apply
     // commands make it.
@@ -112,7 +109,7 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     ASSERT_EQ(SignWithFake(view.Document()), EditOutcome::Applied);
     ASSERT_EQ(view.Document().Protect(""), EditOutcome::Applied);
     view.Document().SetTextExtracted(true);
-    view.OnText();
+    view.OnCmdMsg(ID_TOOL_TEXT);
     boxAnswer = win::IDNO;
     fake->calls.clear();
     Open(first);
@@ -204,96 +201,12 @@ TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocum
     EXPECT_EQ(view.Document().GetWorkingCopy(), workingCopy);
     EXPECT_EQ(view.GetWorkingCopyPath(), workingCopy);
 }
-
-TEST_F(DocumentCommandsTest, ChoosersCarryTheirSettingsAndCancelChangesNothing)
-{
-    Open(first);
-    Edit();
-    asked.clear();
-    answer.reset();
-    const QByteArray working = Working();
-    CSettingsStore::WriteString("SavePath", folder.QPath());
-    view.OnFileOpen();
-    view.OnFileSaveAsPdf();
-    EXPECT_FALSE(view.SaveOnClose());
-    EXPECT_EQ(Working(), working);
-    EXPECT_TRUE(view.Document().IsModified());
-    EXPECT_EQ(view.Document().GetOriginalPath(), first);
-    EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath());
-    EXPECT_EQ(fake->calls.size(), 1u);
-
-    struct Expected {
-        BrowseRequest::Kind kind;
-        QString filter, extension, initialPath, initialFolder;
-        unsigned flags;
-        QFileDialog::FileMode mode;
-    };
-    // Open starts where the user chose last (the first document); Save as
-    // PDF in the folder of the last save, proposing the document's name; the
-    // save at close on the document itself.
-    const Expected expected[] = {
-        {BrowseRequest::Kind::Open, "Portable Document Format files (*.pdf)", "pdf", "", folder.QPath(),
-         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, QFileDialog::ExistingFile},
-        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", "first.pdf", folder.QPath(),
-         quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
-        {BrowseRequest::Kind::Save, "Portable Document Format (*.pdf)", ".pdf", first, "",
-         quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, QFileDialog::AnyFile},
-    };
-    ASSERT_EQ(asked.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(asked[i].kind, expected[i].kind);
-        EXPECT_EQ(asked[i].filter, expected[i].filter);
-        EXPECT_EQ(asked[i].defaultExtension, expected[i].extension);
-        EXPECT_EQ(asked[i].initialPath, expected[i].initialPath);
-        EXPECT_EQ(asked[i].initialFolder, expected[i].initialFolder);
-        EXPECT_EQ(asked[i].flags, expected[i].flags | quorvix::OFN_EXPLORER);
-        // What Qt's dialog makes of it: both saves take a new name, and
-        // only the chooser asks before replacing a file.
-        QFileDialog dialog;
-        ConfigureFileDialog(dialog, asked[i]);
-        EXPECT_EQ(dialog.fileMode(), expected[i].mode);
-        if (expected[i].kind == BrowseRequest::Kind::Save) {
-            EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-        }
-        EXPECT_EQ(dialog.defaultSuffix(), "pdf");
-        EXPECT_EQ(dialog.acceptMode(),
-                  expected[i].kind == BrowseRequest::Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    }
-}
-
-TEST_F(DocumentCommandsTest, SaveAsWritesTheWorkingCopyAndRemembersItsFolder)
-{
-    Open(first);
-    Edit();
-    QDir().mkpath(folder.QPath("out"));
-    answer = folder.QPath("out/saved.pdf");
-    view.OnFileSaveAsPdf();
-    EXPECT_EQ(ReadFile(folder.QPath("out/saved.pdf")), Working());
-    EXPECT_FALSE(view.Document().IsModified());
-    EXPECT_EQ(CSettingsStore::ReadString("SavePath", ""), folder.QPath("out/"));
-    // The document stays the one opened.
-    EXPECT_EQ(view.Document().GetOriginalPath(), first);
-
-    // The next save starts there; once the folder is gone, where the
-    // chooser starts by itself.
-    asked.clear();
-    answer.reset();
-    view.OnFileSaveAsPdf();
-    QDir(folder.QPath("out")).removeRecursively();
-    view.OnFileSaveAsPdf();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].initialFolder, folder.QPath("out/"));
-    EXPECT_EQ(asked[1].initialFolder, quorvix::DefaultStartFolder());
-    EXPECT_NE(asked[1].initialFolder, folder.QPath("out"));
-}
-
 TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
 {
     CQuorvixApp app;
     CChildView* framed = nullptr;
-    CMainFrame frame([&](QWidget* parent) {
-        framed = new CChildView(parent);
+    CMainFrame frame([&](QWidget* parent, IViewHost& host) {
+        framed = new CChildView(parent, &host);
         UseFakeLibrary(framed->Document());
         return framed;
     });
@@ -301,14 +214,14 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsToldAndKeepsTheEditsAndTheProgramOpen)
     ASSERT_TRUE(frame.OnCreate());
     frame.show();
     answer = first;
-    framed->OnFileOpen();
+    framed->OnCmdMsg(ID_FILE_OPEN);
     framed->Document().SetModified(true);
     const QString savedAs = framed->Document().GetOriginalPath();
     const QByteArray before = ReadFile(savedAs);
 
     // Save as into a folder that does not exist.
     answer = folder.QPath("gone/saved.pdf");
-    framed->OnFileSaveAsPdf();
+    framed->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Quorvix");
     EXPECT_TRUE(boxes[0].text.contains(folder.QPath("gone/saved.pdf")));
@@ -364,7 +277,7 @@ TEST_F(DocumentCommandsTest, OpeningOverUnsavedWorkAsksAsClosingDoes)
         boxes.clear();
         boxAnswer = c.answer;
 
-        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+        c.byName ? view.OpenDocument(second) : void(view.OnCmdMsg(ID_FILE_OPEN));
 
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
@@ -416,9 +329,9 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         Open(first);
         // Every window opened once with nothing in it, then given content:
         // a stroke of ink, typed text and a signature.
-        view.OnText();
-        view.OnSignature();
-        view.OnPen();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
+        view.OnCmdMsg(ID_TOOL_PEN);
         quorvix::AppendNewStroke(view.Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         view.Tools().Text()->SetText("typed");
         quorvix::AppendNewStroke(view.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{5, 5}, {30, 20}};
@@ -429,13 +342,13 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         if (c.handFirst) {
             // The hand tool asks about each window itself, and No lets it go.
             boxes.clear();
-            view.OnHandTool();
+            view.OnCmdMsg(ID_TOOL_HAND);
             EXPECT_EQ(boxes.size(), 3u);
         }
         boxes.clear();
         answer = second;
 
-        c.byName ? view.OpenDocument(second) : view.OnFileOpen();
+        c.byName ? view.OpenDocument(second) : void(view.OnCmdMsg(ID_FILE_OPEN));
         if (c.handFirst) {
             EXPECT_TRUE(boxes.empty());
         } else {
@@ -459,13 +372,13 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         // Nothing of the old document is left to ask about or to write.
         boxes.clear();
         fake->calls.clear();
-        view.OnText();
-        view.OnSignature();
-        view.OnPen();
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
+        view.OnCmdMsg(ID_TOOL_PEN);
         EXPECT_TRUE(boxes.empty());
         EXPECT_TRUE(fake->calls.empty());
         EXPECT_EQ(Working(), ReadFile(second));
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
     }
 }
 
@@ -476,8 +389,8 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
     ASSERT_TRUE(red.save(folder.QPath("red.png")));
     CQuorvixApp app;
     CChildView* framed = nullptr;
-    CMainFrame frame([&](QWidget* parent) {
-        framed = new CChildView(parent);
+    CMainFrame frame([&](QWidget* parent, IViewHost& host) {
+        framed = new CChildView(parent, &host);
         UseFakeLibrary(framed->Document()).missing.insert("IsDocumentProtected");
         return framed;
     });
@@ -485,7 +398,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
     ASSERT_TRUE(frame.OnCreate());
     frame.show();
     answer = first;
-    framed->OnFileOpen();
+    framed->OnCmdMsg(ID_FILE_OPEN);
     ASSERT_FALSE(framed->Document().IsModified());
 
     struct Case {
@@ -497,7 +410,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
     const Case cases[] = {
         {"text typed, then close",
          [&] {
-             framed->OnText();
+             framed->OnCmdMsg(ID_TOOL_TEXT);
              framed->Tools().Text()->SetText("typed");
              framed->Tools().SetOverlayPage(0);
              framed->Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
@@ -506,7 +419,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
          [&] { EXPECT_FALSE(frame.close()); }},
         {"picture chosen, then open another",
          [&] {
-             framed->OnPicture();
+             framed->OnCmdMsg(ID_TOOL_PICTURE);
              answer = folder.QPath("red.png");
              framed->Tools().Picture()->OnOpenPicture();
              // The picture is read beside the window.
@@ -516,7 +429,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
              answer = second;
          },
          [&] { return framed->Tools().Picture() && framed->Tools().Picture()->HasPicture(); },
-         [&] { framed->OnFileOpen(); }},
+         [&] { framed->OnCmdMsg(ID_FILE_OPEN); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,75 +444,9 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
         EXPECT_TRUE(c.workIsThere());
         EXPECT_TRUE(frame.isVisible());
         EXPECT_EQ(framed->Document().GetOriginalPath(), first);
-        framed->OnCancelTool();
+        framed->OnCmdMsg(ID_TOOL_CANCEL);
     }
 }
-
-TEST_F(DocumentCommandsTest, ADocumentThatCannotBeShownIsToldAndTheOpenOneStays)
-{
-    const QString locked = folder.QPath("locked.pdf");
-    fixtures::FixtureSpec spec;
-    spec.userPassword = "secret";
-    spec.ownerPassword = "owner";
-    fixtures::WritePdf(locked.toStdString(), spec);
-    const QString notes = folder.QPath("notes.pdf");
-    WriteFile(notes, "Meeting notes, not a PDF document at all.\n");
-    const QString damaged = QString::fromStdString(SourceDir() + "/tests/fixtures/unreadable-meta-data.pdf");
-
-    struct Case {
-        QString path;
-        QString reason;
-    };
-    const Case cases[] = {
-        {locked, "a password is needed to open it."},
-        {notes, "it is not a PDF document."},
-        {damaged, "the document is damaged and has no page that can be shown."},
-        {folder.QPath("missing.pdf"), "the file does not exist."},
-    };
-    Open(first);
-    ASSERT_EQ(Edit(), EditOutcome::Applied);
-    view.Document().SetModified(false);
-    const QByteArray shown = Working();
-    const QDir privateFolder = QFileInfo(view.Document().GetWorkingCopy()).absoluteDir();
-    const QStringList files = privateFolder.entryList(QDir::Files);
-    for (const Case& c : cases) {
-        for (bool byName : {false, true}) {
-            SCOPED_TRACE(c.path.toStdString() + (byName ? " by name" : ""));
-            boxes.clear();
-            answer = c.path;
-            byName ? view.OpenDocument(c.path) : view.OnFileOpen();
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].caption, "Quorvix");
-            EXPECT_EQ(boxes[0].text, '"' + QFileInfo(c.path).fileName() + "\" cannot be opened: " + c.reason);
-            EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONWARNING);
-            EXPECT_EQ(Working(), shown);
-            EXPECT_EQ(view.GetPageCount(), 1);
-            EXPECT_EQ(view.Document().GetOriginalPath(), first);
-            EXPECT_EQ(view.Document().History().GetSize(), 2);
-            EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
-            // Nothing was written for it.
-            EXPECT_EQ(privateFolder.entryList(QDir::Files), files);
-        }
-    }
-}
-
-// The reason comes in the interface language with the file's name as it is,
-// a "%s" in the name included.
-TEST_F(DocumentCommandsTest, AnOpenRefusalIsInTheInterfaceLanguage)
-{
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
-                            folder.QPath("German.lng")));
-    win::SetProgramFolderOverride(folder.QPath());
-    {
-        ScopedInterfaceLanguage language("German");
-        view.OpenDocument(folder.QPath("100%s.pdf"));
-    }
-    win::SetProgramFolderOverride({});
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QString::fromUtf8("\u201e100%s.pdf\u201c kann nicht ge\u00f6ffnet werden: Die Datei existiert nicht."));
-}
-
 TEST_F(DocumentCommandsTest, BothSaveChoosersTakeANewNameAndAskBeforeReplacingAFile)
 {
     Open(first);
@@ -637,7 +484,7 @@ TEST_F(DocumentCommandsTest, BothSaveChoosersTakeANewNameAndAskBeforeReplacingAF
             if (atClose)
                 EXPECT_TRUE(view.SaveOnClose());
             else
-                view.OnFileSaveAsPdf();
+                view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
 
             ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
             if (c.asked) {

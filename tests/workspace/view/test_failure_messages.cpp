@@ -117,23 +117,24 @@ TEST_F(FailureMessagesTest, EachFailureIsToldAndChangesNothing)
              fake->results["RemoveDocumentProtection"] = 0;
              fake->results["GetSignaturesCount"] = -1;
          },
-         [this] { view->OnUnprotectDocument(); }, "The password is wrong."},
+         [this] { view->OnCmdMsg(ID_UNPROTECT_DOCUMENT); }, "The password is wrong."},
         {"Unprotect that cannot write with the right password",
          [this] {
              typed = "pw";
              fake->results["RemoveDocumentProtection"] = 0;
              fake->results["GetSignaturesCount"] = 1;
          },
-         [this] { view->OnUnprotectDocument(); }, "The protection could not be removed."},
+         [this] { view->OnCmdMsg(ID_UNPROTECT_DOCUMENT); }, "The protection could not be removed."},
         // The library cannot read the document with the password it got.
         {"Validate with a wrong password",
          [this] {
              typed = "wrong";
              fake->results["GetSignaturesCount"] = -1;
          },
-         [this] { view->OnValidateSignatures(); }, "The password is wrong."},
-        {"Validate with the password cancelled ends quietly", [] {}, [this] { view->OnValidateSignatures(); }, ""},
-        {"Find a text that is not there", [this] { typed = "zebra"; }, [this] { view->OnEditFind(); },
+         [this] { view->OnCmdMsg(ID_VALIDATE_SIGNATURES); }, "The password is wrong."},
+        {"Validate with the password cancelled ends quietly", [] {}, [this] { view->OnCmdMsg(ID_VALIDATE_SIGNATURES); },
+         ""},
+        {"Find a text that is not there", [this] { typed = "zebra"; }, [this] { view->OnCmdMsg(ID_EDIT_FIND); },
          "The text \"zebra\" was not found in the document.", win::MB_ICONINFORMATION},
         // The copy handed over goes again: nobody will read it.
         {"E-Mail with no mail program set up", [this] { NotSetUp("xdg-email"); },

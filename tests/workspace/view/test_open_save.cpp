@@ -122,7 +122,7 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
     win::SetProgramFolderOverride(QString::fromStdString(ProgramDir()));
     CChildView view;
     answer = document;
-    view.OnFileOpen();
+    view.OnCmdMsg(ID_FILE_OPEN);
     ASSERT_EQ(view.GetPageCount(), 2);
     const QByteArray opened = ReadFile(view.Document().GetWorkingCopy());
     EXPECT_EQ(opened, ReadFile(document));
@@ -137,7 +137,7 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
     EXPECT_EQ(view.GetPageCount(), 2);
 
     answer = folder.QPath("signed.pdf");
-    view.OnFileSaveAsPdf();
+    view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_FALSE(view.Document().IsModified());
     const QByteArray saved = ReadFile(folder.QPath("signed.pdf"));
     EXPECT_EQ(saved, ReadFile(view.Document().GetWorkingCopy()));
@@ -145,14 +145,14 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
     EXPECT_EQ(ReadFile(document), opened);  // the opened file is only read
     EXPECT_EQ(fixtures::ReadPdf(folder.Path("signed.pdf")).pages, 2);
 
-    view.OnEditUndo();
-    view.OnEditUndo();
+    view.OnCmdMsg(ID_EDIT_UNDO);
+    view.OnCmdMsg(ID_EDIT_UNDO);
     EXPECT_EQ(ReadFile(view.Document().GetWorkingCopy()), opened);
 
     // A new user's last step: the saved file opens again as it was saved.
     CChildView again;
     answer = folder.QPath("signed.pdf");
-    again.OnFileOpen();
+    again.OnCmdMsg(ID_FILE_OPEN);
     EXPECT_EQ(again.GetPageCount(), 2);
     EXPECT_EQ(ReadFile(again.Document().GetWorkingCopy()), saved);
     EXPECT_TRUE(boxes.isEmpty());
@@ -168,7 +168,7 @@ TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLa
     EXPECT_EQ(AddText(view), EditOutcome::NoLibrary);
     EXPECT_FALSE(view.Document().IsModified());
     answer = folder.QPath("copy.pdf");
-    view.OnFileSaveAsPdf();
+    view.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_EQ(ReadFile(folder.QPath("copy.pdf")), ReadFile(document));
     EXPECT_TRUE(boxes.isEmpty());
 

@@ -60,7 +60,7 @@ protected:
     // The Signature tool over a rectangle of the page: the window shows.
     CSignaturePreview& OpenSignatureWindow()
     {
-        view->OnSignature();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);
         view->Tools().SetOverlayPage(0);
         view->Tools().SetRect(ToolWindow::Signature, {30, 60, 110, 100});
         EXPECT_TRUE(SettleView(*view));

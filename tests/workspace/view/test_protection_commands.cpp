@@ -1,6 +1,8 @@
-// The protection offer, Protect, Unprotect and Validate Signatures in the
-// view, with the fake signing library, every question and the password
-// dialog answered here; and the password dialog itself.
+// Protection as the user meets it in the view, with the fake signing
+// library and every question and the password dialog answered here: the
+// offer on the way to a saved file, and Protect and Unprotect as changes of
+// the document that Undo and Redo take back and bring back. The protection
+// target alone is tested with the concerns.
 #include "BrowseDialog.h"
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
@@ -12,22 +14,13 @@
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PasswordDlg.h"
-#include "PdfFixtures.h"
-#include "ProgramFolder.h"
 #include "QuorvixApp.h"
-#include "ScopedInterfaceLanguage.h"
 #include "SealedBytes.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QSettings>
 
 #include <memory>
@@ -98,17 +91,10 @@ public:
     {
         QStringList keys;
         for (const win::MessageBoxRequest& request : boxes.Asked()) {
-            for (const char* key : {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9", "PR1", "PR2"})
+            for (const char* key : {"VD3", "VD4", "VD5", "PR2"})
                 if (request.text == view->GetLangString(key)) keys << key;
         }
         return keys;
-    }
-    QStringList Protections() const
-    {
-        QStringList passwords;
-        for (const FakeCall& call : fake->calls)
-            if (call.name == "ProtectDocument") passwords << call.args[2];
-        return passwords;
     }
     QByteArray Working() const { return ReadFile(view->Document().GetWorkingCopy()); }
 
@@ -121,69 +107,6 @@ public:
 };
 
 }  // namespace
-
-TEST_F(ProtectionCommandsTest, TheOfferProtectsASignedDocumentOnce)
-{
-    struct Case {
-        const char* what;
-        int answer;                    // to VD4
-        std::optional<QString> typed;  // in the password dialog; none: Cancel
-        QStringList asked;             // message keys
-        int dialogs;                   // password dialogs shown
-        QString password;              // given to ProtectDocument
-    };
-    const Case cases[] = {
-        {"No seals without a password", win::IDNO, std::nullopt, {"VD4"}, 0, ""},
-        {"Yes with a password", win::IDYES, "pw", {"VD4", "VD5"}, 1, "pw"},
-        {"Yes then Cancel is No", win::IDYES, std::nullopt, {"VD4"}, 1, ""},
-        {"Yes with blanks is No", win::IDYES, "   ", {"VD4"}, 1, ""},
-    };
-    for (const Case& c : cases) {
-        Fresh();
-        boxes.Clear();
-        boxes.AnswerWith([&c](const win::MessageBoxRequest&) { return c.answer; });
-        Type(c.typed);
-        const std::size_t titlesBefore = dialogs.Titles().size();
-        ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
-
-        view->OfferProtection();
-        EXPECT_EQ(Asked(), c.asked) << c.what;
-        EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
-        EXPECT_EQ(Protections(), QStringList{c.password}) << c.what;
-        EXPECT_TRUE(view->Document().IsProtected()) << c.what;
-        EXPECT_EQ(Working(), Sealed(kSigned + "% ProtectDocument\n")) << c.what;
-        EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working()) << c.what;
-
-        // The next save asks nothing more.
-        boxes.Clear();
-        view->OfferProtection();
-        EXPECT_TRUE(boxes.Asked().empty()) << c.what;
-        EXPECT_EQ(Protections().size(), 1) << c.what;
-    }
-}
-
-TEST_F(ProtectionCommandsTest, TheOfferIsNotMadeWhereItCannotProtect)
-{
-    // Unsigned: no offer.
-    view->OfferProtection();
-    EXPECT_TRUE(boxes.Asked().empty());
-
-    // Without the library: no offer either. (A library not loaded yet,
-    // since the signature loaded the first one.)
-    ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
-    fake = &UseFakeLibrary(view->Document());
-    fake->libraryMissing = true;
-    view->OfferProtection();
-    EXPECT_TRUE(boxes.Asked().empty());
-
-    // Without the export the question comes, and nothing is protected.
-    fake->libraryMissing = false;
-    fake->missing.insert("ProtectDocument");
-    view->OfferProtection();
-    EXPECT_EQ(Asked(), QStringList{"VD4"});
-    EXPECT_FALSE(view->Document().IsProtected());
-    EXPECT_EQ(Working(), kSigned);
-}
 
 // The user asked for the document to leave protected: when that fails it
 // does not leave at all, and the user is told; declining protection still
@@ -213,7 +136,7 @@ TEST_F(ProtectionCommandsTest, AProtectionAskedForThatFailsStopsTheSaveAndSaysSo
         const QString target = folder.QPath("saved.pdf");
         QFile::remove(target);
         ChooserAnswerer chooser(target);
-        view->OnFileSaveAsPdf();
+        view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
         EXPECT_EQ(Asked(), c.asked);
         EXPECT_EQ(QFile::exists(target), c.saved);
         if (c.saved) {
@@ -230,153 +153,9 @@ TEST_F(ProtectionCommandsTest, SaveAsPdfSavesTheSealedDocument)
     const QString target = folder.QPath("saved.pdf");
     ChooserAnswerer chooser(target);
     ASSERT_EQ(SignWithFake(view->Document()), EditOutcome::Applied);
-    view->OnFileSaveAsPdf();
+    view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_EQ(Asked(), QStringList{"VD4"});
     EXPECT_EQ(ReadFile(target), Sealed(kSigned + "% ProtectDocument\n"));
-}
-
-TEST_F(ProtectionCommandsTest, ProtectAsksThePasswordAndProtects)
-{
-    Type("  pw  ");
-    view->OnProtectDocument();
-    EXPECT_EQ(Asked(), QStringList{"VD5"});
-    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Set Password"});
-    EXPECT_EQ(Protections(), QStringList{"pw"});
-    EXPECT_TRUE(view->Document().IsProtected());
-    EXPECT_EQ(Working(), Sealed(kDocument + "% ProtectDocument\n"));
-    EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
-}
-
-TEST_F(ProtectionCommandsTest, ProtectEndsQuietlyWhereItCannotGoOnAndSaysWhenItFails)
-{
-    struct Case {
-        const char* what;
-        std::function<void(ProtectionCommandsTest&)> arrange;
-        QStringList asked;
-        int dialogs;
-        bool isProtected = false;  // the library finds the working copy protected
-    };
-    const Case cases[] = {
-        {"already protected",
-         [](ProtectionCommandsTest& t) { t.fake->results["IsDocumentProtected"] = 1; },
-         {"VD6"},
-         0,
-         true},
-        {"blanks only", [](ProtectionCommandsTest& t) { t.Type("   "); }, {}, 1},
-        {"Cancel in the dialog", [](ProtectionCommandsTest& t) { t.Type(std::nullopt); }, {}, 1},
-        {"Cancel in the save prompt",
-         [](ProtectionCommandsTest& t) {
-             t.view->Document().SetModified(true);
-             t.boxes.AnswerWith(win::IDCANCEL);
-         },
-         {"VD3"},
-         0},
-        {"no library", [](ProtectionCommandsTest& t) { t.fake->libraryMissing = true; }, {}, 0},
-        // From here on a password was given, and the protection failed.
-        {"the export fails", [](ProtectionCommandsTest& t) { t.fake->results["ProtectDocument"] = 0; }, {"PR1"}, 1},
-        {"the export throws",
-         [](ProtectionCommandsTest& t) { t.fake->throwing.insert("ProtectDocument"); },
-         {"PR1"},
-         1},
-        {"the export is missing",
-         [](ProtectionCommandsTest& t) { t.fake->missing.insert("ProtectDocument"); },
-         {"PR1"},
-         1},
-        // The working copy cannot be replaced: a folder stands in its place.
-        {"the working copy cannot be replaced",
-         [](ProtectionCommandsTest& t) {
-             t.fake->onCall = [&t](const FakeCall& call) {
-                 if (call.name != "ProtectDocument") return;
-                 QFile::remove(t.view->Document().GetWorkingCopy());
-                 QDir().mkdir(t.view->Document().GetWorkingCopy());
-             };
-         },
-         {"PR1"},
-         1},
-    };
-    for (const Case& c : cases) {
-        Fresh();
-        boxes.Clear();
-        boxes.AnswerWith(win::IDNO);
-        Type("pw");
-        const std::size_t titlesBefore = dialogs.Titles().size();
-        c.arrange(*this);
-        view->OnProtectDocument();
-        EXPECT_EQ(Asked(), c.asked) << c.what;
-        EXPECT_EQ(int(dialogs.Titles().size() - titlesBefore), c.dialogs) << c.what;
-        EXPECT_EQ(view->Document().IsProtected(), c.isProtected) << c.what;
-        if (QFileInfo(view->Document().GetWorkingCopy()).isFile()) {
-            EXPECT_EQ(Working(), kDocument) << c.what;
-        }
-        EXPECT_FALSE(view->Document().History().CanUndo()) << c.what;
-    }
-
-    // Without a document nothing is asked at all.
-    CChildView empty;
-    FakeSigningLibrary& emptyFake = UseFakeLibrary(empty.Document());
-    boxes.Clear();
-    const std::size_t titlesBefore = dialogs.Titles().size();
-    empty.OnProtectDocument();
-    EXPECT_TRUE(boxes.Asked().empty());
-    EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
-    EXPECT_FALSE(emptyFake.CallNames().contains("ProtectDocument"));
-}
-
-TEST_F(ProtectionCommandsTest, ProtectAppliesPendingEditsOnYesInTheSavePrompt)
-{
-    view->Document().SetModified(true);
-    boxes.AnswerWith(win::IDYES);
-    Type(std::nullopt);
-    view->OnProtectDocument();
-    EXPECT_EQ(Asked(), QStringList{"VD3"});
-    EXPECT_EQ(dialogs.Titles().size(), 1u);
-    // Nothing was pending in the tool windows, so nothing was written.
-    EXPECT_TRUE(view->PromptSaveChanges());
-    view->Document().SetModified(false);
-    boxes.Clear();
-    EXPECT_TRUE(view->PromptSaveChanges());
-    EXPECT_TRUE(boxes.Asked().empty());
-}
-
-TEST_F(ProtectionCommandsTest, UnprotectTellsTheOutcomeOrLeavesTheDocument)
-{
-    // Not protected: VD7 and nothing more.
-    view->OnUnprotectDocument();
-    EXPECT_EQ(Asked(), QStringList{"VD7"});
-    EXPECT_TRUE(dialogs.Titles().empty());
-
-    // Without IsDocumentProtected the password is asked at once; a wrong one
-    // leaves the working copy byte for byte.
-    boxes.Clear();
-    fake->missing.insert("IsDocumentProtected");
-    fake->results["RemoveDocumentProtection"] = 0;
-    fake->results["GetSignaturesCount"] = -1;
-    Type("wrong");
-    view->OnUnprotectDocument();
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].text, view->GetLangString("VD50"));
-    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Enter Password"});
-    EXPECT_EQ(Working(), kDocument);
-    boxes.Clear();
-
-    // Blanks only: nothing.
-    Type("  ");
-    view->OnUnprotectDocument();
-    EXPECT_EQ(fake->CallNames().count("RemoveDocumentProtection"), 1);
-
-    // The right password: VD8, both copies the unprotected document, which
-    // no longer counts as protected and is a change to save.
-    fake->missing.clear();
-    fake->results["IsDocumentProtected"] = 1;
-    fake->results.erase("RemoveDocumentProtection");
-    EXPECT_FALSE(view->Document().IsModified());
-    Type("pw");
-    view->OnUnprotectDocument();
-    EXPECT_EQ(Asked(), QStringList{"VD8"});
-    EXPECT_EQ(Working(), kDocument + "% RemoveDocumentProtection\n");
-    EXPECT_EQ(ReadFile(view->Document().GetOutputCopy()), Working());
-    EXPECT_FALSE(view->Document().IsProtected());
-    EXPECT_TRUE(view->Document().IsModified());
 }
 
 TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCopy)
@@ -384,15 +163,15 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
     using Step = std::function<void(CChildView&, FakeSigningLibrary&)>;
     const Step protect = [this](CChildView& v, FakeSigningLibrary&) {
         Type("pw");
-        v.OnProtectDocument();
+        v.OnCmdMsg(ID_PROTECT_DOCUMENT);
     };
     const Step unprotect = [this](CChildView& v, FakeSigningLibrary& f) {
         f.results["IsDocumentProtected"] = 1;
         Type("pw");
-        v.OnUnprotectDocument();
+        v.OnCmdMsg(ID_UNPROTECT_DOCUMENT);
         f.results["IsDocumentProtected"] = 0;
     };
-    const Step undo = [](CChildView& v, FakeSigningLibrary&) { v.OnEditUndo(); };
+    const Step undo = [](CChildView& v, FakeSigningLibrary&) { v.OnCmdMsg(ID_EDIT_UNDO); };
     struct Case {
         const char* what;
         bool sign;
@@ -402,7 +181,7 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         // leave the modified flag as they found it.
         bool changed = true;
     };
-    const Step redo = [](CChildView& v, FakeSigningLibrary&) { v.OnEditRedo(); };
+    const Step redo = [](CChildView& v, FakeSigningLibrary&) { v.OnCmdMsg(ID_EDIT_REDO); };
     const Case cases[] = {
         {"protect", false, {protect}, false},
         {"sign, protect", true, {protect}, false},
@@ -439,7 +218,7 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         boxes.AnswerWith(win::IDNO);
         QFile::remove(folder.QPath("saved.pdf"));
         ChooserAnswerer chooser(folder.QPath("saved.pdf"));
-        framed->OnFileSaveAsPdf();
+        framed->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
         EXPECT_EQ(Asked(), c.offered ? QStringList{"VD4"} : QStringList{});
     }
 }
@@ -465,7 +244,7 @@ TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
     // The stand-in document has no page to show, which the commands need to
     // be enabled: the view is asked directly, Undo and Redo through the frame.
     Type("pw");
-    framed->OnProtectDocument();
+    framed->OnCmdMsg(ID_PROTECT_DOCUMENT);
     const QByteArray protectedBytes = Sealed(kDocument + "% ProtectDocument\n");
     ASSERT_EQ(working(), protectedBytes);
     ASSERT_TRUE(enabled(ID_EDIT_UNDO));
@@ -482,7 +261,7 @@ TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
     // Unprotect is a step of its own too.
     library.results["IsDocumentProtected"] = 1;
     Type("pw");
-    framed->OnUnprotectDocument();
+    framed->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     library.results.erase("IsDocumentProtected");
     const QByteArray unprotectedBytes = protectedBytes + "% RemoveDocumentProtection\n";
     ASSERT_EQ(working(), unprotectedBytes);
@@ -492,170 +271,4 @@ TEST_F(ProtectionCommandsTest, UndoAndRedoTakeBackAndBringBackOneProtection)
     frame->Dispatch(ID_EDIT_REDO);
     EXPECT_EQ(working(), unprotectedBytes);
     EXPECT_FALSE(framed->Document().IsProtected());
-}
-
-TEST_F(ProtectionCommandsTest, ValidateReadsAProtectedDocumentWithItsPassword)
-{
-    fake->results["IsDocumentProtected"] = 1;
-    fake->texts["GetSignatureDate"] = "14.12.2026";
-    fake->texts["GetSignatureChecksum"] = "TAG";
-    fake->results["IsSignatureValid"] = 1;
-    // The fake counts two signatures only with the password.
-    fake->onCall = [this](const FakeCall& call) {
-        if (call.name == "GetSignaturesCount") fake->results["GetSignaturesCount"] = call.args[1] == "pw" ? 2 : -1;
-    };
-    Type(" pw ");
-    view->OnValidateSignatures();
-    // The password asked for is the one the document has.
-    EXPECT_EQ(dialogs.Titles(), std::vector<QString>{"Enter Password"});
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
-    EXPECT_TRUE(boxes.Asked()[0].text.startsWith("Document contains 2 signatures:\n\nSignature 1:\nDate: 14.12.2026"));
-    EXPECT_EQ(boxes.Asked()[0].text.count("Signature Data was not modified."), 2);
-
-    // An unprotected document is read at once, without a password.
-    boxes.Clear();
-    fake->results["IsDocumentProtected"] = 0;
-    const std::size_t titlesBefore = dialogs.Titles().size();
-    view->OnValidateSignatures();
-    EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
-    EXPECT_EQ(Asked(), QStringList{"VD9"});
-
-    // Without the library or the count nothing is shown.
-    boxes.Clear();
-    fake->missing.insert("GetSignaturesCount");
-    view->OnValidateSignatures();
-    fake->libraryMissing = true;
-    view->OnValidateSignatures();
-    EXPECT_TRUE(boxes.Asked().empty());
-}
-
-TEST_F(ProtectionCommandsTest, TheCommandsNeedADocumentWithPages)
-{
-    const UINT ids[] = {ID_PROTECT_DOCUMENT, ID_UNPROTECT_DOCUMENT, ID_VALIDATE_SIGNATURES};
-    CChildView empty;
-    for (UINT id : ids) {
-        CCmdUI ui(id);
-        EXPECT_TRUE(empty.OnUpdateCmdUI(ui)) << id;
-        EXPECT_FALSE(ui.m_enabled.value_or(true)) << id;
-    }
-    const QString pdf = folder.QPath("pages.pdf");
-    fixtures::WritePdf(pdf.toStdString(), {});
-    CChildView shown;
-    shown.OpenDocument(pdf);
-    for (UINT id : ids) {
-        CCmdUI ui(id);
-        EXPECT_TRUE(shown.OnUpdateCmdUI(ui)) << id;
-        EXPECT_TRUE(ui.m_enabled.value_or(false)) << id;
-    }
-}
-
-TEST(PasswordDialog, DisplayPasswordShowsAndMasksTheText)
-{
-    CPasswordDlg dlg;
-    dlg.OnInitDialog();
-    dlg.PasswordEdit()->setText("secret");
-    EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Password);
-    dlg.DisplayPasswordBox()->click();
-    EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Normal);
-    dlg.DisplayPasswordBox()->click();
-    EXPECT_EQ(dlg.PasswordEdit()->echoMode(), QLineEdit::Password);
-    dlg.accept();
-    EXPECT_EQ(dlg.GetPassword(), "secret");
-}
-
-TEST(PasswordDialog, TakesItsTextsFromTheLanguageFile)
-{
-    TestFolder folder;
-    win::SetProgramFolderOverride(folder.QPath());
-    WriteFile(folder.QPath("Deutsch.lng"), "[Dialogs]\nPD1=Kennwort festlegen\nPD2=Kennwort anzeigen\nPD3=\n");
-
-    CPasswordDlg english;
-    english.OnInitDialog();
-    EXPECT_EQ(english.windowTitle(), "Set Password");
-    EXPECT_EQ(english.DisplayPasswordBox()->text(), "Display Password");
-    EXPECT_EQ(english.OkButton()->text(), "OK");
-    EXPECT_EQ(english.CancelButton()->text(), "Cancel");
-
-    CPasswordDlg german;
-    {
-        ScopedInterfaceLanguage language("Deutsch");
-        german.OnInitDialog();
-    }
-    EXPECT_EQ(german.windowTitle(), "Kennwort festlegen");
-    EXPECT_EQ(german.DisplayPasswordBox()->text(), "Kennwort anzeigen");
-    // An empty or missing key keeps the English text rather than a blank button.
-    EXPECT_EQ(german.OkButton()->text(), "OK");
-    EXPECT_EQ(german.CancelButton()->text(), "Cancel");
-    win::SetProgramFolderOverride({});
-}
-
-TEST(PasswordDialog, TheCaptionSaysWhatThePasswordIsFor)
-{
-    TestFolder folder;
-    win::SetProgramFolderOverride(folder.QPath());
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(SourceDir()) + "/resources/languages/German.lng",
-                            folder.QPath("German.lng")));
-    using Purpose = CPasswordDlg::Purpose;
-    struct Case {
-        Purpose purpose;
-        const char* language;
-        QString caption;
-    };
-    const Case cases[] = {
-        {Purpose::NewPassword, "English", "Set Password"},
-        {Purpose::ExistingPassword, "English", "Enter Password"},
-        {Purpose::NewPassword, "German", "Kennwort festlegen"},
-        {Purpose::ExistingPassword, "German", "Kennwort eingeben"},
-    };
-    for (const Case& c : cases) {
-        ScopedInterfaceLanguage language(c.language);
-        CPasswordDlg dlg(nullptr, c.purpose);
-        dlg.OnInitDialog();
-        EXPECT_EQ(dlg.windowTitle(), c.caption) << c.language;
-    }
-    win::SetProgramFolderOverride({});
-}
-
-// The signing library keeps at most 127 bytes of a password: the field takes
-// no more, counted in UTF-8 and never splitting a character, whether the
-// text is typed or pasted.
-TEST(PasswordDialog, TakesNoMoreThanTheLibraryKeeps)
-{
-    const QString euro = QString::fromUtf8("\u20AC");      // 3 bytes
-    const QString face = QString::fromUtf8("\U0001F600");  // 4 bytes, two UTF-16 units
-    struct Case {
-        const char* what;
-        QString entered;
-        QString kept;
-    };
-    const Case cases[] = {
-        {"127 letters", QString(127, 'a'), QString(127, 'a')},
-        {"130 letters", QString(130, 'a'), QString(127, 'a')},
-        {"umlauts of two bytes", QString(100, QChar(0xE4)), QString(63, QChar(0xE4))},
-        {"three-byte characters", euro.repeated(50), euro.repeated(42)},
-        {"characters beyond the first plane", face.repeated(40), face.repeated(31)},
-        {"a letter, then what no longer fits whole", QString(125, 'a') + euro, QString(125, 'a')},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CPasswordDlg pasted;
-        pasted.OnInitDialog();
-        pasted.PasswordEdit()->insert(c.entered);
-        EXPECT_EQ(pasted.PasswordEdit()->text(), c.kept);
-        EXPECT_LE(pasted.PasswordEdit()->text().toUtf8().size(), 127);
-
-        CPasswordDlg typed;
-        typed.OnInitDialog();
-        for (qsizetype i = 0; i < c.entered.size(); ++i) {
-            // A character beyond the first plane comes as one key of two units.
-            const qsizetype units = c.entered.at(i).isHighSurrogate() ? 2 : 1;
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c.entered.mid(i, units));
-            QApplication::sendEvent(typed.PasswordEdit(), &key);
-            i += units - 1;
-        }
-        EXPECT_EQ(typed.PasswordEdit()->text(), c.kept);
-        typed.accept();
-        EXPECT_EQ(typed.GetPassword(), c.kept);
-    }
 }

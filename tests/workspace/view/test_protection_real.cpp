@@ -78,13 +78,12 @@ protected:
 
 TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected)
 {
-    ASSERT_EQ(view->GetKeyFilePath(), keyFile);
     Sign(1);
     Sign(2);
     const QString saved = folder.QPath("saved.pdf");
     ChooserAnswerer chooser(saved);
     Type("pw");
-    view->OnFileSaveAsPdf();
+    view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     ASSERT_EQ(boxes, (QStringList{view->GetLangString("VD4"), view->GetLangString("VD5")}));
     ASSERT_TRUE(view->Document().IsProtected());
 
@@ -106,10 +105,12 @@ TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected
     EXPECT_EQ(facts.pages, 2);
     EXPECT_FALSE(facts.permissions.at("modify"));
 
-    // Validate asks the password and finds both signatures unmodified.
+    // Validate asks the password and finds both signatures unmodified: each
+    // is read with the key file the main window found in the program folder
+    // at start, without which neither its date nor its data could be read.
     boxes.clear();
     Type("pw");
-    view->OnValidateSignatures();
+    view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("Document contains 2 signatures:\n\nSignature 1:\nDate: 14.12.2026 10:15:00"))
         << boxes[0].toStdString();
@@ -119,12 +120,12 @@ TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected
     // both copies the unprotected document.
     boxes.clear();
     Type("wrong");
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     EXPECT_EQ(boxes, QStringList{"The password is wrong."});
     EXPECT_EQ(ReadFile(view->Document().GetWorkingCopy()), bytes);
     boxes.clear();
     Type("pw");
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD8")});
     const QString working = view->Document().GetWorkingCopy();
     EXPECT_EQ(library.IsDocumentProtected(working), 0);
@@ -135,12 +136,12 @@ TEST_F(RealProtectionTest, SignedDocumentIsSavedProtectedValidatedAndUnprotected
     boxes.clear();
     view->Document().SetModified(false);
     Type("pw");
-    view->OnProtectDocument();
+    view->OnCmdMsg(ID_PROTECT_DOCUMENT);
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD5")});
     EXPECT_EQ(library.GetSignaturesCount(working, "pw"), 2);
     EXPECT_EQ(fixtures::QpdfCheck(working.toStdString(), "pw"), "");
     boxes.clear();
-    view->OnProtectDocument();
+    view->OnCmdMsg(ID_PROTECT_DOCUMENT);
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD6")});
 }
 
@@ -153,7 +154,7 @@ TEST_F(RealProtectionTest, DecliningTheOfferSealsWithoutEncrypting)
     });
     const QString saved = folder.QPath("saved.pdf");
     ChooserAnswerer chooser(saved);
-    view->OnFileSaveAsPdf();
+    view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD4")});
     EXPECT_TRUE(view->Document().IsProtected());
     CSigningLibrary& library = view->Document().SigningLibrary();
@@ -174,7 +175,7 @@ TEST_F(RealProtectionTest, ValidatingADocumentWithADamagedPageTreeTellsWhatWasFo
     frame->OpenDocumentInView(damaged);
     ASSERT_TRUE(SettleView(*view));
     boxes.clear();
-    view->OnValidateSignatures();
+    view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     EXPECT_EQ(boxes, (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD9")}));
 }
 
@@ -189,7 +190,7 @@ TEST_F(RealProtectionTest, ALongPasswordProtectsWithWhatTheLibraryKeeps)
     const QString saved = folder.QPath("saved.pdf");
     ChooserAnswerer chooser(saved);
     Type(longPassword);
-    view->OnFileSaveAsPdf();
+    view->OnCmdMsg(ID_FILE_SAVE_AS_PDF);
     ASSERT_EQ(boxes, (QStringList{view->GetLangString("VD4"), view->GetLangString("VD5")}));
     CSigningLibrary& library = view->Document().SigningLibrary();
     EXPECT_EQ(library.IsDocumentProtected(saved), 1);
@@ -199,7 +200,7 @@ TEST_F(RealProtectionTest, ALongPasswordProtectsWithWhatTheLibraryKeeps)
 
     boxes.clear();
     Type(longPassword);
-    view->OnUnprotectDocument();
+    view->OnCmdMsg(ID_UNPROTECT_DOCUMENT);
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD8")});
     EXPECT_EQ(library.IsDocumentProtected(view->Document().GetWorkingCopy()), 0);
 
@@ -207,7 +208,7 @@ TEST_F(RealProtectionTest, ALongPasswordProtectsWithWhatTheLibraryKeeps)
     boxes.clear();
     view->Document().SetModified(false);
     Type(longPassword);
-    view->OnProtectDocument();
+    view->OnCmdMsg(ID_PROTECT_DOCUMENT);
     EXPECT_EQ(boxes, QStringList{view->GetLangString("VD5")});
     EXPECT_EQ(library.GetSignaturesCount(view->Document().GetWorkingCopy(), kept), 1);
 }

@@ -1,10 +1,10 @@
-// Signature files in the view, with the real signing library and key files
-// made for the test: what Capture writes, what Load brings back, the files
-// and keys it refuses, what of a loaded signature goes into the document,
-// and when the two commands are enabled.
+// Signature files in the framed view, with the real signing library and key
+// files made for the test: what Capture writes with the key the frame found,
+// what Load brings back, the keys it refuses, and what of a loaded signature
+// goes into the document. The files Load refuses, a failed write and when the
+// commands are enabled are the command target's own (its test).
 #include "ChildView.h"
 #include "ChooserAnswerer.h"
-#include "FileSizeLimit.h"
 #include "FrameWithView.h"
 #include "KeyFileMaker.h"
 #include "MessageBox.h"
@@ -21,7 +21,6 @@
 #include "Wait.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QSettings>
@@ -81,7 +80,7 @@ protected:
     // in a pen that loading does not keep.
     CSignaturePreview& SignatureWithStrokes()
     {
-        view->OnSignature();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);
         view->Tools().SetOverlayPage(0);
         view->Tools().SetRect(ToolWindow::Signature, {30, 40, 110, 80});
         EXPECT_TRUE(SettleView(*view));
@@ -137,67 +136,13 @@ TEST_F(SignatureFilesTest, CaptureWritesTheRecordAndLoadBringsTheStrokesBack)
     EXPECT_EQ(PointsOf(window.GetStrokes()), drawn);
     EXPECT_EQ(LooksOf(window.GetStrokes()), (std::vector<StrokeLook>{{2, 0}, {2, 0}}));
 }
-
-TEST_F(SignatureFilesTest, FilesThatAreNoSignatureFilesLeaveTheWindowAlone)
-{
-    CChildView& v = Build();
-    CSignaturePreview& window = SignatureWithStrokes();
-    const Points before = PointsOf(window.GetStrokes());
-    const QString sealed = Seal(window.GetRawInkText(), keyFile);
-    QByteArray oversized = "signature\r\n" + sealed.toUtf8();
-    oversized += QByteArray(1 << 20, '\n');
-    const QByteArray record = sealed.toUtf8();
-    struct Case {
-        const char* what;
-        QByteArray bytes;
-        std::vector<QString> texts;
-    };
-    const Case cases[] = {
-        {"20 characters", "signature\r\n123456789", {kNotValid}},
-        {"a capital S", "Signature\r\n" + record, {kNotValid}},
-        {"a zero byte at 15", "signature\r\nABCD" + QByteArray(1, '\0') + record, {kNotValid}},
-        {"over 1 MiB", oversized, {kNotValid}},
-        {"empty", QByteArray(), {kEmpty}},
-        {"a record that decrypts to nothing", "signature\r\n" + Seal(QString(), keyFile).toUtf8(), {}},
-        // Cut anywhere, the record no longer holds whole blocks: the file is
-        // at fault, not the key that would open it whole.
-        {"cut in half", "signature\r\n" + record.left(record.size() / 2), {kIncomplete}},
-        {"the last character cut", "signature\r\n" + record.chopped(1), {kIncomplete}},
-        {"a character lost inside", "signature\r\n" + record.left(20) + record.mid(21), {kIncomplete}},
-    };
-    for (const Case& c : cases) {
-        boxes.Clear();
-        const QString path = folder.QPath("case.vrk");
-        WriteFile(path, c.bytes);
-        chooser.AnswerWith(path);
-        v.OnLoadSignatureFromFile();
-        std::vector<QString> texts;
-        for (const win::MessageBoxRequest& r : boxes.Asked()) {
-            texts.push_back(r.text);
-            EXPECT_EQ(r.flags, win::MB_OK | win::MB_ICONWARNING) << c.what;
-        }
-        EXPECT_EQ(texts, c.texts) << c.what;
-        EXPECT_EQ(PointsOf(window.GetStrokes()), before) << c.what;
-    }
-
-    // A file that cannot be read (here a folder by that name) says so.
-    boxes.Clear();
-    const QString folderPath = folder.QPath("folder.vrk");
-    ASSERT_TRUE(QDir().mkpath(folderPath));
-    chooser.AnswerWith(folderPath);
-    v.OnLoadSignatureFromFile();
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].text, kCannotRead);
-    EXPECT_EQ(PointsOf(window.GetStrokes()), before);
-}
-
 TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
 {
     CChildView& v = Build();
     CSignaturePreview& window = SignatureWithStrokes();
     const QString path = folder.QPath("me.vrk");
     chooser.AnswerWith(path);
-    v.OnCaptureSignatureToFile();
+    v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
     const QString record = QString::fromUtf8(ReadFile(path).mid(11));
     const Points before = PointsOf(window.GetStrokes());
 
@@ -227,7 +172,7 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
             ASSERT_EQ(frame->FindSignatureKeyFile(), otherKey);
         }
         boxes.Clear();
-        v.OnLoadSignatureFromFile();
+        v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
         const QString expected = Open(record, key);
         if (key == publicKey) {
             EXPECT_EQ(expected, "The key is not private. Cannot extract the data.");
@@ -241,7 +186,7 @@ TEST_F(SignatureFilesTest, KeysThatCannotOpenTheRecordShowTheLibrarysText)
         boxes.Clear();
         {
             ScopedInterfaceLanguage language("German");
-            v.OnLoadSignatureFromFile();
+            v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
         }
         ASSERT_EQ(boxes.Asked().size(), 1u) << key.toStdString();
         ASSERT_TRUE(kGermanReasons.contains(expected)) << expected.toStdString();
@@ -268,7 +213,7 @@ TEST_F(SignatureFilesTest, ALoadedSignatureGoesInAsTheWindowShowsIt)
     const QString path = folder.QPath("long.vrk");
     WriteFile(path, "signature\r\n" + Seal(ink, keyFile).toUtf8());
     chooser.AnswerWith(path);
-    v.OnLoadSignatureFromFile();
+    v.OnCmdMsg(ID_LOAD_SIGNATURE_FROM_FILE);
     ASSERT_EQ(window.GetRawInkText(), ink);
 
     window.OnAccept();
@@ -285,70 +230,14 @@ TEST_F(SignatureFilesTest, CaptureWithoutAKeyFileSavesNothing)
 {
     ASSERT_TRUE(QFile::remove(keyFile));
     CChildView& v = Build();
-    ASSERT_TRUE(v.GetKeyFilePath().isEmpty());
     SignatureWithStrokes();
     chooser.AnswerWith(folder.QPath("me.vrk"));
-    v.OnCaptureSignatureToFile();
+    v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, "Cannot encrypt signature data");
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
     EXPECT_TRUE(chooser.Asked().empty());
     EXPECT_FALSE(QFile::exists(folder.QPath("me.vrk")));
-}
-
-TEST_F(SignatureFilesTest, AFailedWriteKeepsTheOldFileAndSaysSo)
-{
-    CChildView& v = Build();
-    SignatureWithStrokes();
-    const QString path = folder.QPath("me.vrk");
-    WriteFile(path, QByteArray("the signature kept before"));
-    chooser.AnswerWith(path);
-    {
-        // No file may grow beyond a few bytes while the command writes.
-        const FileSizeLimit full(8);
-        ASSERT_TRUE(full.IsSet());
-        v.OnCaptureSignatureToFile();
-    }
-    EXPECT_EQ(ReadFile(path), QByteArray("the signature kept before"));
-    ASSERT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(boxes.Asked()[0].text, "Cannot save the signature file.");
-    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
-    EXPECT_EQ(QDir(folder.QPath()).entryList(QDir::Files), (QStringList{"me.vrk", "one.pdf"})) << "no file left behind";
-}
-
-TEST_F(SignatureFilesTest, CommandsFollowTheSignatureWindow)
-{
-    CChildView& v = Build();
-    auto enabled = [&](UINT id) {
-        CCmdUI state(id);
-        EXPECT_TRUE(v.OnUpdateCmdUI(state));
-        return state.m_enabled && *state.m_enabled;
-    };
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        bool capture, load;
-    };
-    const Step steps[] = {
-        {"no window", [] {}, false, false},
-        {"visible without strokes", [&] { v.OnSignature(); }, false, true},
-        {"visible with strokes",
-         [&] {
-             quorvix::AppendNewStroke(v.Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{1, 1}, {5, 5}};
-         },
-         true, true},
-        {"hidden", [&] { v.Tools().Signature()->OnClose(); }, false, false},
-    };
-    for (const Step& s : steps) {
-        s.act();
-        EXPECT_EQ(enabled(ID_CAPTURE_SIGNATURE_TO_FILE), s.capture) << s.what;
-        EXPECT_EQ(enabled(ID_LOAD_SIGNATURE_FROM_FILE), s.load) << s.what;
-    }
-    // Hidden, Load asks for the file and then does nothing.
-    chooser.AnswerWith(folder.QPath("none.vrk"));
-    v.OnLoadSignatureFromFile();
-    EXPECT_EQ(chooser.Asked().size(), 1u);
-    EXPECT_TRUE(boxes.Asked().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MessageBoxRecorder.h"
 #include "PageFixture.h"
 #include "ProgramFolder.h"
+#include "SignatureConfigXml.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
 #include "Stroke.h"
@@ -36,24 +37,9 @@ const QString kMissingText =
 const QString kVD16 = QStringLiteral("Configuration file does not contain valid information about signatures.");
 const QString kVD17 = QStringLiteral("Signature page number is not valid.");
 
-struct Place {
-    long long left, top, width, height, page;
-};
+using Place = quorvix::SignatureSlot;
 
-QByteArray Configuration(const std::vector<Place>& places)
-{
-    QByteArray xml = "<?xml version=\"1.0\"?>\r\n<Signatures>\r\n  <SignatureCount>" +
-                     QByteArray::number(qsizetype(places.size())) + "</SignatureCount>\r\n";
-    int n = 0;
-    for (const Place& p : places) {
-        const QByteArray tag = "Signature" + QByteArray::number(++n);
-        xml += "  <" + tag + ">\r\n    <LeftMargin>" + QByteArray::number(p.left) + "</LeftMargin>\r\n    <TopMargin>" +
-               QByteArray::number(p.top) + "</TopMargin>\r\n    <Width>" + QByteArray::number(p.width) +
-               "</Width>\r\n    <Height>" + QByteArray::number(p.height) + "</Height>\r\n    <Page>" +
-               QByteArray::number(p.page) + "</Page>\r\n  </" + tag + ">\r\n";
-    }
-    return xml + "</Signatures>\r\n";
-}
+const QString kNextSlot = QLatin1String(CSigningCommands::kNextSlotTimerName);
 
 class SigningProcessTest : public ::testing::Test {
 protected:
@@ -82,7 +68,23 @@ protected:
     void Settle() { ASSERT_TRUE(SettleView(*view)); }
     void WriteSignaturesXml(const std::vector<Place>& places, const QString& name = "signatures.xml")
     {
-        WriteFile(programFolder.QPath(name), Configuration(places));
+        WriteFile(programFolder.QPath(name), SignatureConfigXml(places));
+    }
+    // Starts a process of places as the user does, with a configuration
+    // file picked: it takes the place of any process under way.
+    void LoadConfiguration(const std::vector<Place>& places)
+    {
+        const QString config = folder.QPath("picked.xml");
+        WriteFile(config, SignatureConfigXml(places));
+        chooser.AnswerWith(config);
+        view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
+        chooser.AnswerWith(std::nullopt);
+    }
+    // The next place is shown as the pause after a signature ends.
+    void ShowNextSlot()
+    {
+        ASSERT_TRUE(IsViewTimerArmed(*view, kNextSlot));
+        FireViewTimer(*view, kNextSlot);
     }
     std::vector<QString> Texts() const
     {
@@ -94,7 +96,7 @@ protected:
     void SignShownSlot()
     {
         quorvix::AppendNewStroke(view->Tools().Signature()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {40, 20}};
-        view->ApplySignature();
+        view->Tools().Apply(ToolWindow::Signature);
     }
     void ExpectPlaced(int page, const quorvix::MmRect& rc, const char* what)
     {
@@ -138,7 +140,7 @@ protected:
 TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
 {
     const QString config = folder.QPath("places.xml");
-    WriteFile(config, Configuration({{20, 30, 60, 25, 2}, {110, 30, 60, 25, 1}}));
+    WriteFile(config, SignatureConfigXml({{20, 30, 60, 25, 2}, {110, 30, 60, 25, 1}}));
     chooser.AnswerWith(config);
     ASSERT_TRUE(view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG));
     ASSERT_EQ(chooser.Asked().size(), 1u);
@@ -148,18 +150,20 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     EXPECT_EQ(asked.filter, BrowseFilterToQt("XML Configuration files (*.xml)\0*.xml\0All Files (*.*)\0*.*\0\0"sv));
     EXPECT_EQ(asked.flags & (quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST),
               quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST);
-    EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
-    EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
     ExpectPlaced(1, {20, 30, 80, 55}, "load");
     EXPECT_TRUE(boxes.Asked().empty());
 
-    // Cancelled, or a file that cannot be opened: the process stays as it is.
+    // Cancelled, or a file that cannot be opened: the process stays as it
+    // is, and signing its first place shows its second.
     chooser.AnswerWith(std::nullopt);
-    view->OnLoadSignatureConfiguration();
+    view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
     chooser.AnswerWith(folder.QPath("gone.xml"));
-    view->OnLoadSignatureConfiguration();
-    EXPECT_EQ(view->SigningProcess().Slots().size(), 2u);
+    view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
+    EXPECT_EQ(chooser.Asked().size(), 3u);
     EXPECT_TRUE(boxes.Asked().empty());
+    SignShownSlot();
+    ShowNextSlot();
+    ExpectPlaced(0, {110, 30, 170, 55}, "second");
 
     // Enabled with a document.
     CCmdUI state(ID_LOAD_SIGNATURE_CONFIG);
@@ -173,23 +177,25 @@ TEST_F(SigningProcessTest, ConfigurationsWithoutValidSlotsOrPagesSayWhy)
         const char* what;
         QByteArray config;
         std::vector<QString> texts;
-        size_t slotsLeft;
     };
     const Case cases[] = {
-        {"no valid slot", Configuration({{20, 30, 0, 25, 1}, {20, 30, 60, -1, 1}}), {kVD16}, 0},
-        {"empty file", QByteArray(), {kVD16}, 0},
-        {"page 0", Configuration({{20, 30, 60, 25, 0}, {20, 30, 60, 25, 1}}), {kVD17}, 0},
-        {"page 7 of 5", Configuration({{20, 30, 60, 25, 7}, {20, 30, 60, 25, 1}}), {kVD17}, 0},
+        {"no valid slot", SignatureConfigXml({{20, 30, 0, 25, 1}, {20, 30, 60, -1, 1}}), {kVD16}},
+        {"empty file", QByteArray(), {kVD16}},
+        {"page 0", SignatureConfigXml({{20, 30, 60, 25, 0}, {20, 30, 60, 25, 1}}), {kVD17}},
+        {"page 7 of 5", SignatureConfigXml({{20, 30, 60, 25, 7}, {20, 30, 60, 25, 1}}), {kVD17}},
     };
     for (const Case& c : cases) {
         boxes.Clear();
         WriteFile(programFolder.QPath("signatures.xml"), c.config);
         ASSERT_TRUE(view->OnCmdMsg(ID_SIGN_NOW)) << c.what;
         EXPECT_EQ(Texts(), c.texts) << c.what;
-        EXPECT_EQ(view->SigningProcess().Slots().size(), c.slotsLeft) << c.what;
-        // Nothing more is placed.
-        view->PlaceSignatureSlot();
+        // No process is left: nothing more is placed, and Sign Now reads
+        // the file again.
+        FireViewTimer(*view, kNextSlot);
         EXPECT_EQ(boxes.Asked().size(), c.texts.size()) << c.what;
+        EXPECT_TRUE(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty()) << c.what;
+        view->OnCmdMsg(ID_SIGN_NOW);
+        EXPECT_EQ(boxes.Asked().size(), 2 * c.texts.size()) << c.what;
         EXPECT_TRUE(chooser.Asked().empty()) << c.what;
     }
     for (const win::MessageBoxRequest& r : boxes.Asked()) EXPECT_EQ(r.flags, win::MB_OK | win::MB_ICONWARNING);
@@ -197,17 +203,17 @@ TEST_F(SigningProcessTest, ConfigurationsWithoutValidSlotsOrPagesSayWhy)
 
 TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
 {
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, kMissingText);
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONINFORMATION);
     EXPECT_EQ(chooser.Asked().size(), 1u);
-    EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
+    EXPECT_TRUE(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty());
 
     // Written by another system as "Signatures.xml", it is found all the same.
     WriteSignaturesXml({{20, 30, 60, 25, 3}}, "Signatures.xml");
     boxes.Clear();
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     EXPECT_TRUE(boxes.Asked().empty());
     EXPECT_EQ(chooser.Asked().size(), 1u);
     ExpectPlaced(2, {20, 30, 80, 55}, "Signatures.xml");
@@ -216,10 +222,10 @@ TEST_F(SigningProcessTest, SignNowWithoutSignaturesXmlAsksForAConfiguration)
 TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurn)
 {
     WriteSignaturesXml({{20, 100, 60, 30, 2}, {30, 40, 50, 20, 1}, {40, 50, 60, 25, 3}});
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     ExpectPlaced(1, {20, 100, 80, 130}, "first");
     // Sign Now again while the first place is pending shows it again.
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     ExpectPlaced(1, {20, 100, 80, 130}, "first again");
     EXPECT_TRUE(boxes.Asked().empty());
 
@@ -227,18 +233,18 @@ TEST_F(SigningProcessTest, SignNowPlacesEachSlotInTurn)
     const quorvix::MmRect expectedRects[] = {{30, 40, 80, 60}, {40, 50, 100, 75}};
     for (int i = 0; i < 2; ++i) {
         SignShownSlot();
-        EXPECT_EQ(view->SigningProcess().CurrentIndex(), i + 1);
-        ASSERT_TRUE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
-        view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        ShowNextSlot();
         ExpectPlaced(expectedPages[i], expectedRects[i], "next");
     }
     SignShownSlot();
-    EXPECT_EQ(view->SigningProcess().CurrentIndex(), -1);
-    EXPECT_FALSE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_FALSE(IsViewTimerArmed(*view, kNextSlot));
     QStringList pages;
     for (const FakeCall& call : fake->calls)
         if (call.name == "InsertInk") pages << call.args[2];
     EXPECT_EQ(pages, (QStringList{"2", "1", "3"}));
+    // The process finished: Sign Now begins it again, without a question.
+    view->OnCmdMsg(ID_SIGN_NOW);
+    ExpectPlaced(1, {20, 100, 80, 130}, "begun again");
     EXPECT_TRUE(boxes.Asked().empty());
 }
 
@@ -253,24 +259,21 @@ TEST_F(SigningProcessTest, EverySlotIsScrolledWhollyIntoSight)
         int signedBefore;  // slots signed before the one looked at
     };
     const Case cases[] = {
-        {"Sign Now, low on a later page", {{20, 250, 60, 30, 2}}, 0},
-        {"Sign Now, near the top of the page", {{20, 10, 60, 30, 1}}, 0},
+        {"low on a later page", {{20, 250, 60, 30, 2}}, 0},
+        {"near the top of the page", {{20, 10, 60, 30, 1}}, 0},
         {"the next slot, low on a later page", {{20, 30, 60, 25, 1}, {120, 250, 60, 30, 3}}, 1},
         {"the next slot, at the top after a low one", {{20, 250, 60, 30, 1}, {20, 5, 60, 30, 1}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        view->SigningProcess().Drop();
-        WriteSignaturesXml(c.places);
-        view->OnSignNow();
+        LoadConfiguration(c.places);
         for (int i = 0; i < c.signedBefore; ++i) {
             Settle();
             SignShownSlot();
-            ASSERT_TRUE(IsViewTimerArmed(*view, CChildView::IDT_NEXT_SIGNATURE_SLOT));
-            view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+            ShowNextSlot();
         }
         const Place& p = c.places[size_t(c.signedBefore)];
-        ExpectPlaced(int(p.page) - 1, {int(p.left), int(p.top), int(p.left + p.width), int(p.top + p.height)}, c.what);
+        ExpectPlaced(p.Page - 1, {p.LeftMargin, p.TopMargin, p.LeftMargin + p.Width, p.TopMargin + p.Height}, c.what);
     }
     EXPECT_TRUE(boxes.Asked().empty());
 }
@@ -282,13 +285,11 @@ TEST_F(SigningProcessTest, ASlotWiderThanTheViewShowsItsMarks)
     view->SetZoom(2.5);
     Settle();
     const Place wide{10, 120, 190, 40, 2};
-    ASSERT_GT(quorvix::MmToPixels(int(wide.width), view->GetZoom()), view->viewport()->width());
+    ASSERT_GT(quorvix::MmToPixels(wide.Width, view->GetZoom()), view->viewport()->width());
     for (const int scrolledX : {0, INT_MAX}) {
         SCOPED_TRACE(scrolledX);
-        view->SigningProcess().Drop();
         view->SetScrollPosition(QPoint(scrolledX, 0));
-        WriteSignaturesXml({wide});
-        view->OnSignNow();
+        LoadConfiguration({wide});
         Settle();
         ASSERT_TRUE(view->Tools().Signature() && view->Tools().Signature()->isVisible());
         const QRect room = view->viewport()->rect();
@@ -311,8 +312,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
     frame->OpenDocumentInView(documentA);
     Settle();
     fake = &UseFakeLibrary(view->Document());
-    view->SigningProcess().Begin({{10, 10, 40, 20, 1}});
-    view->PlaceSignatureSlot();
+    LoadConfiguration({{10, 10, 40, 20, 1}});
     SignShownSlot();
     ASSERT_TRUE(view->Document().IsSigned());
     frame->OpenDocumentInView(documentB);
@@ -333,31 +333,32 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
         {"No", win::IDNO, 0, 0},
     };
     for (const Case& c : cases) {
-        view->SigningProcess().Begin(four);
-        view->PlaceSignatureSlot();
+        LoadConfiguration(four);
         SignShownSlot();
-        view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+        ShowNextSlot();
         SignShownSlot();
-        view->OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
-        Settle();
-        ASSERT_EQ(view->SigningProcess().CurrentIndex(), 2) << c.what;
+        ShowNextSlot();
+        ExpectPlaced(2, {10, 90, 50, 110}, c.what);
         const QByteArray edited = ReadFile(view->Document().GetWorkingCopy());
         ASSERT_NE(edited, openedB) << c.what;
 
         boxes.Clear();
         boxes.AnswerWith(c.answer);
-        view->OnSignNow();
+        view->OnCmdMsg(ID_SIGN_NOW);
         ASSERT_EQ(boxes.Asked().size(), 1u) << c.what;
         EXPECT_EQ(boxes.Asked()[0].text,
                   "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue "
                   "process\nNO - start from the begining, clean document\nCANCEL - exit process, clean "
                   "configuration");
         EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-        EXPECT_EQ(view->SigningProcess().CurrentIndex(), c.slot) << c.what;
         const QByteArray now = ReadFile(view->Document().GetWorkingCopy());
         if (c.slot < 0) {
-            EXPECT_TRUE(view->SigningProcess().Slots().empty()) << c.what;
             EXPECT_EQ(now, edited) << c.what;
+            // Its configuration went with it: Sign Now looks for one.
+            boxes.Clear();
+            view->OnCmdMsg(ID_SIGN_NOW);
+            ASSERT_EQ(boxes.Asked().size(), 1u) << c.what;
+            EXPECT_EQ(boxes.Asked()[0].text, kMissingText) << c.what;
         } else {
             const quorvix::SignatureSlot& s = four[size_t(c.slot)];
             ExpectPlaced(c.page, {s.LeftMargin, s.TopMargin, s.LeftMargin + s.Width, s.TopMargin + s.Height}, c.what);
@@ -371,7 +372,7 @@ TEST_F(SigningProcessTest, SignNowDuringAProcessAsksHowToGoOn)
 TEST_F(SigningProcessTest, WildMarginsPlaceTheWindowOffThePage)
 {
     WriteSignaturesXml({{2147483000, 2147483000, 2147483000, 2147483000, 1}});
-    view->OnSignNow();
+    view->OnCmdMsg(ID_SIGN_NOW);
     Settle();
     EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{2147483000, 2147483000, INT_MAX, INT_MAX}));
     EXPECT_EQ(view->GetPageNum(), 0);
@@ -404,8 +405,8 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         SCOPED_TRACE(c.what);
         view->GotoPage(0);
         Settle();
-        view->OnSignature();  // the signature window of an earlier signature
-        view->OnPen();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);  // the signature window of an earlier signature
+        view->OnCmdMsg(ID_TOOL_PEN);
         quorvix::AppendNewStroke(view->Tools().Ink()->GetStrokes(), 2, 0)->m_pointArray = {{10, 10}, {60, 40}};
         fake->calls.clear();
         fake->results["InsertInk"] = c.insertResult;
@@ -416,8 +417,7 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         boxes.Clear();
         boxes.AnswerWith([&](const win::MessageBoxRequest& r) { return r.text == vd18 ? c.answer : win::IDCANCEL; });
 
-        view->SigningProcess().Begin({{10, 10, 40, 20, c.slotPage}});
-        view->PlaceSignatureSlot();
+        LoadConfiguration({{10, 10, 40, 20, c.slotPage}});
         Settle();
 
         const bool moves = c.slotPage != 1;
@@ -429,10 +429,9 @@ TEST_F(SigningProcessTest, ASlotOnAnotherPageOffersTheInkOfThePageLeft)
         EXPECT_EQ(view->GetPageNum(), c.pageAfter);
         EXPECT_EQ(InkStrokes(*view), c.inkKept ? 1 : 0);
         // The slot waits for another try when the page was kept.
-        EXPECT_EQ(view->SigningProcess().CurrentIndex(), 0);
         EXPECT_EQ(view->Tools().Rect(ToolWindow::Signature).IsRectEmpty(), c.pageAfter + 1 != c.slotPage);
         fake->onCall = nullptr;
-        view->OnCancelTool();
+        view->OnCmdMsg(ID_TOOL_CANCEL);
     }
 }
 

@@ -105,10 +105,10 @@ protected:
     void OpenAllWithContent()
     {
         Questions none;
-        view.OnPen();
-        view.OnText();
-        view.OnSignature();
-        view.OnPicture();
+        view.OnCmdMsg(ID_TOOL_PEN);
+        view.OnCmdMsg(ID_TOOL_TEXT);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
+        view.OnCmdMsg(ID_TOOL_PICTURE);
         ASSERT_TRUE(none.asked.empty());
         AddStroke(Tools().Ink()->GetStrokes());
         Tools().Text()->SetText(QStringLiteral("hello"));
@@ -134,7 +134,7 @@ protected:
 
 struct SettleCase {
     const char* name;
-    void (CChildView::*command)();
+    UINT command;
     bool saveInkAuto;
     bool hideSignatureFirst;
     std::vector<int> answers;
@@ -150,7 +150,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
 {
     const SettleCase cases[] = {
         {"Pen: text, then signature, both applied",
-         &CChildView::OnPen,
+         ID_TOOL_PEN,
          false,
          false,
          {Yes, Yes},
@@ -161,7 +161,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "",
          0},
         {"Pen: No discards",
-         &CChildView::OnPen,
+         ID_TOOL_PEN,
          false,
          false,
          {No, No},
@@ -172,7 +172,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "",
          0},
         {"Pen: Cancel ends the command, the picture tool stays",
-         &CChildView::OnPen,
+         ID_TOOL_PEN,
          false,
          false,
          {Cancel},
@@ -183,7 +183,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "hello",
          1},
         {"Text: ink, its own placed text, then signature",
-         &CChildView::OnText,
+         ID_TOOL_TEXT,
          false,
          false,
          {Yes, Yes, No},
@@ -194,7 +194,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "",
          0},
         {"Text with Save Ink Automatically: ink applied without a question",
-         &CChildView::OnText,
+         ID_TOOL_TEXT,
          true,
          false,
          {No, No},
@@ -205,7 +205,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "",
          0},
         {"Signature: No to the ink, Cancel to the text",
-         &CChildView::OnSignature,
+         ID_TOOL_SIGNATURE,
          false,
          false,
          {No, Cancel},
@@ -216,7 +216,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "hello",
          1},
         {"Picture: ink, text, signature",
-         &CChildView::OnPicture,
+         ID_TOOL_PICTURE,
          false,
          false,
          {Yes, Yes, Yes},
@@ -227,7 +227,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
          "",
          0},
         {"A signature closed with its close icon is gone: nothing asks about it",
-         &CChildView::OnPen,
+         ID_TOOL_PEN,
          false,
          true,
          {Yes},
@@ -240,7 +240,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
     };
     for (const SettleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
         ChangeViewSettings(view, {{"SaveInkAuto", c.saveInkAuto ? 1 : 0}});
         OpenAllWithContent();
         if (c.hideSignatureFirst) Tools().Signature()->OnClose();
@@ -248,7 +248,7 @@ TEST_F(ToolCommandsTest, EachToolSettlesTheOtherWindowsInItsOrder)
 
         Questions questions;
         questions.answers = c.answers;
-        (view.*c.command)();
+        view.OnCmdMsg(c.command);
         EXPECT_EQ(questions.asked, c.asked);
         EXPECT_EQ(Written(*fake), c.applied);
         EXPECT_EQ(Tools().ToolMode(), c.toolModeAfter);
@@ -262,36 +262,31 @@ TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutEveryWindow)
 {
     struct Case {
         const char* name;
-        void (CChildView::*command)();
+        UINT command;
         int answer;
         std::vector<std::string> applied;
         int toolModeAfter;
         bool textKept;
     };
     const Case cases[] = {
-        {"Hand, Yes applies the text", &CChildView::OnHandTool, Yes, {"text"}, CToolController::TOOL_HAND, false},
-        {"Hand, No lets it go", &CChildView::OnHandTool, No, {}, CToolController::TOOL_HAND, false},
-        {"Hand, Cancel keeps the text and its tool",
-         &CChildView::OnHandTool,
-         Cancel,
-         {},
-         CToolController::TOOL_TEXT,
-         true},
-        {"Loupe asks too", &CChildView::OnLoupe, No, {}, CToolController::TOOL_LOUPE, false},
-        {"Select asks too", &CChildView::OnSelectTool, Yes, {"text"}, CToolController::TOOL_SELECT, false},
+        {"Hand, Yes applies the text", ID_TOOL_HAND, Yes, {"text"}, CToolController::TOOL_HAND, false},
+        {"Hand, No lets it go", ID_TOOL_HAND, No, {}, CToolController::TOOL_HAND, false},
+        {"Hand, Cancel keeps the text and its tool", ID_TOOL_HAND, Cancel, {}, CToolController::TOOL_TEXT, true},
+        {"Loupe asks too", ID_TOOL_LOUPE, No, {}, CToolController::TOOL_LOUPE, false},
+        {"Select asks too", ID_TOOL_SELECT, Yes, {"text"}, CToolController::TOOL_SELECT, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        view.OnCancelTool();
+        view.OnCmdMsg(ID_TOOL_CANCEL);
         fake->calls.clear();
-        view.OnText();
+        view.OnCmdMsg(ID_TOOL_TEXT);
         Tools().Text()->SetText(QStringLiteral("hello"));
         Tools().SetOverlayPage(0);
         Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
 
         Questions questions;
         questions.answers = {c.answer};
-        (view.*c.command)();
+        view.OnCmdMsg(c.command);
         EXPECT_EQ(questions.asked, std::vector<std::string>{"VD19"});
         EXPECT_EQ(Written(*fake), c.applied);
         EXPECT_EQ(Tools().ToolMode(), c.toolModeAfter);
@@ -308,8 +303,8 @@ TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutEveryWindow)
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder.QPath("red.png")));
-    view.OnCancelTool();
-    view.OnPicture();
+    view.OnCmdMsg(ID_TOOL_CANCEL);
+    view.OnCmdMsg(ID_TOOL_PICTURE);
     ChooserAnswerer chooser(folder.QPath("red.png"));
     Tools().Picture()->OnOpenPicture();
     // The picture is read beside the window.
@@ -318,7 +313,7 @@ TEST_F(ToolCommandsTest, HandLoupeAndSelectAskAboutEveryWindow)
     Tools().SetRect(ToolWindow::Picture, {20, 20, 80, 40});
     Questions questions;
     questions.answers = {No};
-    view.OnHandTool();
+    view.OnCmdMsg(ID_TOOL_HAND);
     EXPECT_EQ(questions.asked, std::vector<std::string>{"VD21"});
     EXPECT_FALSE(Tools().Picture()->HasPicture());
     EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_HAND);
@@ -329,7 +324,7 @@ TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
     OpenAllWithContent();
     Questions questions;
     questions.answers = {No, No};
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_PEN);
     for (QWidget* window : {static_cast<QWidget*>(Tools().Text()), static_cast<QWidget*>(Tools().Signature()),
                             static_cast<QWidget*>(Tools().Picture())}) {
         EXPECT_FALSE(window->isVisible());
@@ -344,13 +339,13 @@ TEST_F(ToolCommandsTest, SettledWindowsAreHiddenEmptiedAndParked)
               (quorvix::MmRect{0, 0, view.InkOverlayRect().width(), view.InkOverlayRect().height()}));
 
     // Eraser keeps the strokes and only switches the mode.
-    view.OnEraser();
+    view.OnCmdMsg(ID_TOOL_ERASER);
     EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kEraseMode);
     EXPECT_EQ(InkStrokes(view), 1);
 
     // An empty ink overlay is only hidden when another tool comes.
     Tools().Ink()->GetStrokes().RemoveAll();
-    view.OnSignature();
+    view.OnCmdMsg(ID_TOOL_SIGNATURE);
     EXPECT_FALSE(Tools().Ink()->isVisible());
     EXPECT_EQ(Tools().Ink()->geometry(), view.InkOverlayRect());
     EXPECT_TRUE(Tools().Signature()->isVisible());
@@ -369,7 +364,7 @@ TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
         QObject::connect(window, &QObject::destroyed, [&destroyed, name = name] { destroyed.push_back(name); });
 
     Questions none;
-    view.OnCancelTool();
+    view.OnCmdMsg(ID_TOOL_CANCEL);
     EXPECT_TRUE(none.asked.empty());
     EXPECT_EQ(destroyed, (std::vector<std::string>{"ink", "text", "signature", "picture"}));
     EXPECT_EQ(Tools().Ink(), nullptr);
@@ -381,23 +376,23 @@ TEST_F(ToolCommandsTest, CancelTearsDownEveryWindowInOrderWithoutAsking)
     EXPECT_TRUE(Written(*fake).empty());
 
     // With no window left, Cancel leaves the tool in force.
-    view.OnLoupe();
-    view.OnCancelTool();
+    view.OnCmdMsg(ID_TOOL_LOUPE);
+    view.OnCmdMsg(ID_TOOL_CANCEL);
     EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_LOUPE);
 }
 
 TEST_F(ToolCommandsTest, EraseAllClearsTheInkAndIsEnabledOnlyForVisibleInk)
 {
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "no ink overlay";
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_PEN);
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "empty";
     AddStroke(Tools().Ink()->GetStrokes());
     AddStroke(Tools().Ink()->GetStrokes());
     EXPECT_TRUE(*Update(ID_ERASE_ALL).m_enabled);
     Tools().Ink()->hide();
     EXPECT_FALSE(*Update(ID_ERASE_ALL).m_enabled) << "hidden";
-    view.OnPen();
-    view.OnEraseAll();
+    view.OnCmdMsg(ID_TOOL_PEN);
+    view.OnCmdMsg(ID_ERASE_ALL);
     EXPECT_EQ(InkStrokes(view), 0);
     EXPECT_TRUE(Tools().Ink()->isVisible());
     EXPECT_EQ(Tools().ToolMode(), CToolController::TOOL_INK);
@@ -419,21 +414,21 @@ TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
         }
     };
     check("no window yet", {{ID_TOOL_PEN, true, false}, {ID_TOOL_CANCEL, false, false}, {ID_SIGN_NOW, true, false}});
-    view.OnEraser();
+    view.OnCmdMsg(ID_TOOL_ERASER);
     check("eraser", {{ID_TOOL_PEN, true, false}, {ID_TOOL_ERASER, true, true}, {ID_TOOL_CANCEL, true, false}});
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_PEN);
     check("pen", {{ID_TOOL_PEN, true, true}, {ID_TOOL_ERASER, true, false}});
-    view.OnPicture();
+    view.OnCmdMsg(ID_TOOL_PICTURE);
     check("only the picture window shows", {{ID_TOOL_PEN, true, false},
                                             {ID_TOOL_PICTURE, true, true},
                                             {ID_TOOL_TEXT, true, false},
                                             {ID_TOOL_CANCEL, true, false}});
-    view.OnSignature();
+    view.OnCmdMsg(ID_TOOL_SIGNATURE);
     check("signature", {{ID_TOOL_SIGNATURE, true, true}, {ID_TOOL_PICTURE, true, false}});
     Tools().Signature()->OnClose();
     check("signature closed with its close icon",
           {{ID_TOOL_SIGNATURE, true, false}, {ID_TOOL_HAND, true, true}, {ID_TOOL_CANCEL, false, false}});
-    view.OnText();
+    view.OnCmdMsg(ID_TOOL_TEXT);
     check("text", {{ID_TOOL_TEXT, true, true}, {ID_TOOL_CANCEL, true, false}});
 
     CChildView empty;
@@ -449,12 +444,12 @@ TEST_F(ToolCommandsTest, UpdateStatesFollowTheVisibleWindows)
 TEST_F(ToolCommandsTest, PenAwayFrom100PercentRetriesOnceTheZoomIsThere)
 {
     view.SetZoom(1.5);
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_PEN);
     EXPECT_EQ(view.GetZoom(), 1.0f);
     EXPECT_TRUE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     EXPECT_EQ(Tools().Ink(), nullptr);
 
-    view.OnTimer(CChildView::IDT_PEN_RETRY);
+    FireViewTimer(view, CChildView::IDT_PEN_RETRY);
     EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
     ASSERT_NE(Tools().Ink(), nullptr);
     EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
@@ -471,18 +466,18 @@ TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
         std::function<void()> run;
     };
     const Stopper stoppers[] = {
-        {"Text", [&] { view.OnText(); }},        {"Signature", [&] { view.OnSignature(); }},
-        {"Picture", [&] { view.OnPicture(); }},  {"Cancel", [&] { view.OnCancelTool(); }},
-        {"Hand", [&] { view.OnHandTool(); }},    {"zoom in", [&] { view.OnZoomIn(); }},
-        {"zoom out", [&] { view.OnZoomOut(); }}, {"open", [&] { view.OpenDocument(document); }},
+        {"Text", [&] { view.OnCmdMsg(ID_TOOL_TEXT); }},       {"Signature", [&] { view.OnCmdMsg(ID_TOOL_SIGNATURE); }},
+        {"Picture", [&] { view.OnCmdMsg(ID_TOOL_PICTURE); }}, {"Cancel", [&] { view.OnCmdMsg(ID_TOOL_CANCEL); }},
+        {"Hand", [&] { view.OnCmdMsg(ID_TOOL_HAND); }},       {"zoom in", [&] { view.OnCmdMsg(ID_ZOOM_IN); }},
+        {"zoom out", [&] { view.OnCmdMsg(ID_ZOOM_OUT); }},    {"open", [&] { view.OpenDocument(document); }},
     };
     for (const auto timer : {CChildView::IDT_PEN_RETRY, CChildView::IDT_ERASER_RETRY}) {
         for (const Stopper& stopper : stoppers) {
             SCOPED_TRACE(std::string(stopper.name) +
                          (timer == CChildView::IDT_PEN_RETRY ? " after Pen" : " after Eraser"));
-            view.OnCancelTool();
+            view.OnCmdMsg(ID_TOOL_CANCEL);
             view.SetZoom(2.0);
-            timer == CChildView::IDT_PEN_RETRY ? view.OnPen() : view.OnEraser();
+            timer == CChildView::IDT_PEN_RETRY ? view.OnCmdMsg(ID_TOOL_PEN) : view.OnCmdMsg(ID_TOOL_ERASER);
             ASSERT_TRUE(IsViewTimerArmed(view, timer));
             stopper.run();
             EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_PEN_RETRY));
@@ -491,15 +486,15 @@ TEST_F(ToolCommandsTest, EveryOtherToolCancelZoomAndOpenStopTheRetry)
     }
     // Pen at 100 % ends a pending Eraser retry, which would reopen ink later.
     view.SetZoom(2.0);
-    view.OnEraser();
-    view.OnPen();
+    view.OnCmdMsg(ID_TOOL_ERASER);
+    view.OnCmdMsg(ID_TOOL_PEN);
     EXPECT_FALSE(IsViewTimerArmed(view, CChildView::IDT_ERASER_RETRY));
     EXPECT_EQ(Tools().Ink()->GetMode(), CDrawPreview::kDrawMode);
 }
 
 TEST_F(ToolCommandsTest, SignatureWindowAcceptAppliesThroughTheView)
 {
-    view.OnSignature();
+    view.OnCmdMsg(ID_TOOL_SIGNATURE);
     AddStroke(Tools().Signature()->GetStrokes());
     Tools().SetOverlayPage(0);
     Tools().SetRect(ToolWindow::Signature, {20, 60, 80, 90});
@@ -508,7 +503,7 @@ TEST_F(ToolCommandsTest, SignatureWindowAcceptAppliesThroughTheView)
     EXPECT_FALSE(Tools().Signature()->isVisible());
     // Created once per view, then reused.
     CSignaturePreview* first = Tools().Signature();
-    view.OnSignature();
+    view.OnCmdMsg(ID_TOOL_SIGNATURE);
     EXPECT_EQ(Tools().Signature(), first);
     EXPECT_EQ(Tools().Signature()->parentWidget(), view.GetImgHwnd());
     EXPECT_TRUE(Tools().Signature()->isVisible());

@@ -21,6 +21,7 @@
 #include "PdfFixtures.h"
 #include "ProgramFolder.h"
 #include "QuorvixApp.h"
+#include "SignatureConfigXml.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
 #include "SigningProgramFolder.h"
@@ -90,7 +91,7 @@ protected:
     {
         view->GotoPage(page);
         Settle();
-        view->OnSignature();
+        view->OnCmdMsg(ID_TOOL_SIGNATURE);
         view->Tools().SetOverlayPage(page);
         view->Tools().SetRect(ToolWindow::Signature, rc);
         Settle();
@@ -240,7 +241,7 @@ TEST_F(SigningTest, YesToSaveChangesWritesTheSignatureInTheWindow)
 TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
 {
     CChildView& v = Build();
-    v.OnSignature();
+    v.OnCmdMsg(ID_TOOL_SIGNATURE);
     DragBox({100, 150, 180, 190});
     CSignaturePreview* window = v.Tools().Signature();
     ASSERT_TRUE(window && window->isVisible());
@@ -249,7 +250,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
     EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_HAND);
     EXPECT_EQ(SignatureStrokes(v), 0);
 
-    v.OnSignature();
+    v.OnCmdMsg(ID_TOOL_SIGNATURE);
     Settle();
     EXPECT_EQ(window->geometry(), QRect(0, 0, 1, 1));
     const quorvix::MmRect rc{30, 60, 110, 100};
@@ -275,7 +276,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
 TEST_F(SigningTest, TextWiderThanItsBoxIsWrittenInTheBoxsLines)
 {
     CChildView& v = Build();
-    v.OnText();
+    v.OnCmdMsg(ID_TOOL_TEXT);
     const quorvix::MmRect rc{30, 60, 90, 120};
     DragBox(rc);
     CTextPreview* text = v.Tools().Text();
@@ -353,6 +354,16 @@ TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
 class FakeSigningTest : public SigningTest {
 protected:
     FakeSigningLibrary& UseFake() { return UseFakeLibrary(view->Document()); }
+    // A process of places begun by Sign Now from "signatures.xml" beside
+    // the program.
+    void SignNow(const std::vector<quorvix::SignatureSlot>& places)
+    {
+        WriteFile(programFolder.QPath("signatures.xml"), SignatureConfigXml(places));
+        view->OnCmdMsg(ID_SIGN_NOW);
+        Settle();
+    }
+
+    const QString nextSlot = QLatin1String(CSigningCommands::kNextSlotTimerName);
 };
 
 TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
@@ -374,16 +385,16 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         FakeSigningLibrary& fake = UseFake();
         c.arrange(fake);
         ChangeViewSettings(v, {{"InsertText", 1}});
-        v.SigningProcess().Begin({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
+        SignNow({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
         boxes.clear();
         const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
         CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
-        v.ApplySignature();
+        v.Tools().Apply(ToolWindow::Signature);
         EXPECT_FALSE(v.Document().IsSigned()) << c.what;
         EXPECT_FALSE(v.Document().IsModified()) << c.what;
         EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
-        EXPECT_EQ(v.SigningProcess().CurrentIndex(), 0) << c.what;
-        EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT)) << c.what;
+        // The process stays on its place: no next one comes.
+        EXPECT_FALSE(IsViewTimerArmed(v, nextSlot)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
         EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before) << c.what;
@@ -396,9 +407,7 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
 {
     CChildView& v = Build();
     FakeSigningLibrary& fake = UseFake();
-    v.SigningProcess().Begin({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
-    v.PlaceSignatureSlot();
-    Settle();
+    SignNow({{10, 20, 60, 30, 2}, {15, 100, 50, 25, 1}});
     EXPECT_EQ(v.GetPageNum(), 1);
     EXPECT_EQ(v.Tools().OverlayPage(), 1);
     EXPECT_EQ(v.Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{10, 20, 70, 50}));
@@ -409,30 +418,27 @@ TEST_F(FakeSigningTest, SigningProcessPlacesEachSlotAndEndsAfterTheLast)
         Mouse(window, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
         Mouse(window, QEvent::MouseMove, {30, 20}, Qt::LeftButton);
         Mouse(window, QEvent::MouseButtonRelease, {40, 20}, Qt::NoButton);
-        v.ApplySignature();
+        v.Tools().Apply(ToolWindow::Signature);
     };
     signSlot();
-    EXPECT_EQ(v.SigningProcess().CurrentIndex(), 1);
-    EXPECT_TRUE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT));
-    v.OnTimer(CChildView::IDT_NEXT_SIGNATURE_SLOT);
+    EXPECT_TRUE(IsViewTimerArmed(v, nextSlot));
+    FireViewTimer(v, nextSlot);
     Settle();
     EXPECT_EQ(v.GetPageNum(), 0);
     EXPECT_EQ(v.Tools().Rect(ToolWindow::Signature), (quorvix::MmRect{15, 100, 65, 125}));
     signSlot();
-    EXPECT_EQ(v.SigningProcess().CurrentIndex(), -1);
-    EXPECT_FALSE(IsViewTimerArmed(v, CChildView::IDT_NEXT_SIGNATURE_SLOT));
+    EXPECT_FALSE(IsViewTimerArmed(v, nextSlot));
     // Each signature went on its slot's page.
     QStringList pages;
     for (const FakeCall& call : fake.calls)
         if (call.name == "InsertInk") pages << call.args[2];
     EXPECT_EQ(pages, (QStringList{"2", "1"}));
 
-    // A slot beyond the document's pages ends the process with VD17.
-    v.SigningProcess().Begin({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
-    v.PlaceSignatureSlot();
+    // The process finished, Sign Now reads the file again: a slot beyond
+    // the document's pages ends the new process with VD17.
+    SignNow({{10, 20, 60, 30, 7}, {10, 20, 60, 30, 1}});
     EXPECT_EQ(boxes, std::vector<QString>{"Signature page number is not valid."});
-    EXPECT_TRUE(v.SigningProcess().Slots().empty());
-    v.PlaceSignatureSlot();
+    FireViewTimer(v, nextSlot);
     EXPECT_EQ(boxes.size(), 1u);
 }
 

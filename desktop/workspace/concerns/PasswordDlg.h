@@ -4,6 +4,8 @@
 // for the one it is protected with. The field takes no more than the signing
 // library keeps of a password. The password lives in the dialog only until
 // its caller has read it.
+#include "Language.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
@@ -20,7 +22,9 @@ public:
         ExistingPassword,  // the document is protected with it
     };
 
-    explicit CPasswordDlg(QWidget* parent = nullptr, Purpose purpose = Purpose::NewPassword);
+    // Its texts are in the language given.
+    explicit CPasswordDlg(const quorvix::Language& language, QWidget* parent = nullptr,
+                          Purpose purpose = Purpose::NewPassword);
 
     // Keeps the field's masking and puts the texts of the language on the
     // dialog; English stays built in.
@@ -53,5 +57,6 @@ private:
     QString m_strPassword;
     // The "Dialogs" key of the caption.
     QString m_strCaptionKey;
+    quorvix::Language m_language;
     bool m_bInitialised = false;
 };

@@ -1,6 +1,5 @@
 #include "PasswordDlg.h"
 
-#include "InterfaceLanguage.h"
 #include "LanguageTexts.h"
 #include "SigningLibrary.h"
 
@@ -44,8 +43,10 @@ private:
 
 }  // namespace
 
-CPasswordDlg::CPasswordDlg(QWidget* parent, Purpose purpose)
-    : QDialog(parent), m_strCaptionKey(purpose == Purpose::NewPassword ? QStringLiteral("PD1") : QStringLiteral("PD5"))
+CPasswordDlg::CPasswordDlg(const quorvix::Language& language, QWidget* parent, Purpose purpose)
+    : QDialog(parent),
+      m_strCaptionKey(purpose == Purpose::NewPassword ? QStringLiteral("PD1") : QStringLiteral("PD5")),
+      m_language(language)
 {
     setWindowTitle(quorvix::BuiltInDialogText(m_strCaptionKey));
     m_editPassword = new QLineEdit(this);
@@ -74,11 +75,10 @@ void CPasswordDlg::OnInitDialog()
 {
     m_bInitialised = true;
     m_nPasswordChar = m_editPassword->echoMode();
-    const QString file = quorvix::LanguageFilePath(quorvix::InterfaceLanguage());
-    setWindowTitle(quorvix::DialogText(quorvix::InterfaceLanguage(), file, m_strCaptionKey));
-    m_displayPassword->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("PD2")));
-    m_ok->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("PD3")));
-    m_cancel->setText(quorvix::DialogText(quorvix::InterfaceLanguage(), file, QStringLiteral("PD4")));
+    setWindowTitle(m_language.Dialog(m_strCaptionKey));
+    m_displayPassword->setText(m_language.Dialog(QStringLiteral("PD2")));
+    m_ok->setText(m_language.Dialog(QStringLiteral("PD3")));
+    m_cancel->setText(m_language.Dialog(QStringLiteral("PD4")));
 }
 
 void CPasswordDlg::OnDisplayPassword()

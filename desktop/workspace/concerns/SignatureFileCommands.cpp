@@ -1,13 +1,15 @@
 // Signature files: the signature window's strokes sealed by the signing
 // library into a file, and loaded back into the window of any document.
-#include "ChildView.h"
+#include "SignatureFileCommands.h"
 
 #include "BrowseDialog.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
+#include "QuorvixDocument.h"
 #include "SignatureFile.h"
 #include "SignaturePreview.h"
+#include "ToolController.h"
 
 #include <string_view>
 
@@ -47,34 +49,50 @@ QString DecryptionErrorKey(SignatureFileOutcome outcome)
 
 }  // namespace
 
-void CChildView::OnCaptureSignatureToFile()
+CSignatureFileCommands::CSignatureFileCommands(const ConcernParts& parts) : CConcernTarget(parts)
 {
-    if (!m_tools.Signature()) return;
+    SetCommandMap<CSignatureFileCommands>(this, CommandMap());
+}
+
+std::span<const CmdMapEntry<CSignatureFileCommands>> CSignatureFileCommands::CommandMap()
+{
+    static constexpr CmdMapEntry<CSignatureFileCommands> kMap[] = {
+        ON_COMMAND(ID_CAPTURE_SIGNATURE_TO_FILE, &CSignatureFileCommands::OnCaptureSignatureToFile),
+        ON_UPDATE_COMMAND_UI(ID_CAPTURE_SIGNATURE_TO_FILE, &CSignatureFileCommands::OnUpdateCaptureSignatureToFile),
+        ON_COMMAND(ID_LOAD_SIGNATURE_FROM_FILE, &CSignatureFileCommands::OnLoadSignatureFromFile),
+        ON_UPDATE_COMMAND_UI(ID_LOAD_SIGNATURE_FROM_FILE, &CSignatureFileCommands::OnUpdateLoadSignatureFromFile),
+    };
+    return kMap;
+}
+
+void CSignatureFileCommands::OnCaptureSignatureToFile()
+{
+    if (!Tools().Signature()) return;
     // Window pixels, so the signature comes back at the size it was written.
-    const QString inkText = m_tools.Signature()->GetRawInkText();
+    const QString inkText = Tools().Signature()->GetRawInkText();
     if (inkText.isEmpty()) return;
-    const QString keyFile = GetKeyFilePath();
-    const SigningText record = m_document.SigningLibrary().EncryptSignatureFile(inkText, keyFile);
+    const QString keyFile = KeyFilePath();
+    const SigningText record = Document().SigningLibrary().EncryptSignatureFile(inkText, keyFile);
     if (!record) return;  // no library or no export: nothing to say
     // Without a key file the library seals with its demonstration key, which
     // anyone can open and which no signature file is ever loaded with.
     if (keyFile.isEmpty() || record->isEmpty()) {
-        quorvix::QuorvixMessageBox(this, GetLangString(kCannotEncrypt), win::MB_OK | win::MB_ICONWARNING);
+        Message(kCannotEncrypt, win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    CBrowseDialog dlg(false, "vrk", nullptr, quorvix::OFN_HIDEREADONLY, kSignatureFilter, this);
+    CBrowseDialog dlg(false, "vrk", nullptr, quorvix::OFN_HIDEREADONLY, kSignatureFilter, &Window());
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // The user must not think the signature kept when it is not on disk.
     if (!quorvix::WriteSignatureFile(dlg.GetPathName(), *record))
-        quorvix::QuorvixMessageBox(this, GetLangString(kCannotSave), win::MB_OK | win::MB_ICONWARNING);
+        Message(kCannotSave, win::MB_OK | win::MB_ICONWARNING);
 }
 
-void CChildView::OnLoadSignatureFromFile()
+void CSignatureFileCommands::OnLoadSignatureFromFile()
 {
     CBrowseDialog dlg(true, "vrk", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kSignatureFilter,
-                      this);
+                      &Window());
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
-    if (!m_tools.IsShown(ToolWindow::Signature)) return;
+    if (!Tools().IsShown(ToolWindow::Signature)) return;
 
     const quorvix::SignatureFileContent content = quorvix::ReadSignatureFile(dlg.GetPathName());
     using Status = quorvix::SignatureFileContent::Status;
@@ -98,27 +116,26 @@ void CChildView::OnLoadSignatureFromFile()
             break;
     }
     if (!wrong.isEmpty()) {
-        quorvix::QuorvixMessageBox(this, GetLangString(wrong), win::MB_OK | win::MB_ICONWARNING);
+        Message(wrong, win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    const std::optional<OpenedSignatureFile> opened = m_document.SigningLibrary().OpenSignatureFile(
-        QString::fromUtf8(content.m_record.data(), qsizetype(content.m_record.size())), GetKeyFilePath());
+    const std::optional<OpenedSignatureFile> opened = Document().SigningLibrary().OpenSignatureFile(
+        QString::fromUtf8(content.m_record.data(), qsizetype(content.m_record.size())), KeyFilePath());
     if (!opened || opened->outcome == SignatureFileOutcome::Failed) return;
     if (opened->outcome != SignatureFileOutcome::Opened) {
-        quorvix::QuorvixMessageBox(this, GetLangString(DecryptionErrorKey(opened->outcome)),
-                                   win::MB_OK | win::MB_ICONWARNING);
+        Message(DecryptionErrorKey(opened->outcome), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     // An empty text leaves the window's strokes as they are.
-    m_tools.Signature()->ParseDeviceText(opened->inkText);
+    Tools().Signature()->ParseDeviceText(opened->inkText);
 }
 
-void CChildView::OnUpdateCaptureSignatureToFile(CCmdUI& cmdUI)
+void CSignatureFileCommands::OnUpdateCaptureSignatureToFile(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_tools.IsShown(ToolWindow::Signature) && !m_tools.Signature()->GetRawInkText().isEmpty());
+    cmdUI.Enable(Tools().IsShown(ToolWindow::Signature) && !Tools().Signature()->GetRawInkText().isEmpty());
 }
 
-void CChildView::OnUpdateLoadSignatureFromFile(CCmdUI& cmdUI)
+void CSignatureFileCommands::OnUpdateLoadSignatureFromFile(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_tools.IsShown(ToolWindow::Signature));
+    cmdUI.Enable(Tools().IsShown(ToolWindow::Signature));
 }

@@ -1,14 +1,14 @@
-// The document the view shows: opening it into the working copy, saving the
-// working copy, undo and redo; the document itself keeps the files, the
-// history, the signing library and the flags.
-#include "ChildView.h"
+#include "DocumentCommands.h"
 
 #include "BrowseDialog.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "PageDocument.h"
+#include "ProtectionCommands.h"
+#include "QuorvixDocument.h"
 #include "SettingsStore.h"
+#include "ToolController.h"
 #include "ViewHost.h"
 
 #include <QFileInfo>
@@ -18,16 +18,6 @@
 namespace {
 
 using namespace std::string_view_literals;
-
-constexpr CmdMapEntry<CChildView> kDocumentMap[] = {
-    ON_COMMAND(ID_FILE_OPEN, &CChildView::OnFileOpen),
-    ON_COMMAND(ID_FILE_SAVE_AS_PDF, &CChildView::OnFileSaveAsPdf),
-    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS_PDF, &CChildView::OnUpdateDocumentCommand),
-    ON_COMMAND(ID_EDIT_UNDO, &CChildView::OnEditUndo),
-    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CChildView::OnUpdateEditUndo),
-    ON_COMMAND(ID_EDIT_REDO, &CChildView::OnEditRedo),
-    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CChildView::OnUpdateEditRedo),
-};
 
 const QString kSavePathSetting = QStringLiteral("SavePath");
 
@@ -63,199 +53,189 @@ QString OpenRefusalKey(quorvix::OutsideFileError error)
 
 }  // namespace
 
-std::span<const CmdMapEntry<CChildView>> CChildView::DocumentCommandMap()
+CDocumentCommands::CDocumentCommands(const ConcernParts& parts, CProtectionCommands& protection)
+    : CConcernTarget(parts), m_protection(protection)
 {
-    return kDocumentMap;
+    SetCommandMap<CDocumentCommands>(this, CommandMap());
 }
 
-// ------------------------------------------------------------- the document
-
-int CChildView::ShowDocumentMessage(const QString& key, unsigned flags)
+std::span<const CmdMapEntry<CDocumentCommands>> CDocumentCommands::CommandMap()
 {
-    return quorvix::QuorvixMessageBox(this, GetLangString(key), flags);
+    static const CmdMapEntry<CDocumentCommands> kMap[] = {
+        ON_COMMAND(ID_FILE_OPEN, &CDocumentCommands::OnFileOpen),
+        ON_COMMAND(ID_FILE_SAVE_AS_PDF, &CDocumentCommands::OnFileSaveAsPdf),
+        ON_UPDATE_COMMAND_UI<CDocumentCommands>(ID_FILE_SAVE_AS_PDF, &CDocumentCommands::OnUpdateDocumentCommand),
+        ON_COMMAND(ID_EDIT_UNDO, &CDocumentCommands::OnEditUndo),
+        ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CDocumentCommands::OnUpdateEditUndo),
+        ON_COMMAND(ID_EDIT_REDO, &CDocumentCommands::OnEditRedo),
+        ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, &CDocumentCommands::OnUpdateEditRedo),
+    };
+    return kMap;
 }
 
-void CChildView::ShowLibraryWarning(const QString& text)
-{
-    quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
-}
-
-void CChildView::ShowOpenRefusal(const QString& path)
+void CDocumentCommands::ShowOpenRefusal(const QString& path)
 {
     // Named, since the document before stays on screen: the user must know
     // this one did not open.
-    const QString key = OpenRefusalKey(m_document.GetOpenError());
+    const QString key = OpenRefusalKey(Document().GetOpenError());
     if (key.isEmpty()) return;
-    const QString text =
-        quorvix::FillIn(GetLangString(key), QFileInfo(path).fileName(), pageview::PageDocument::kMaxFileBytes >> 20);
-    quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
-}
-
-QString CChildView::GetKeyFilePath() const
-{
-    const IViewHost* host = GetViewHost();
-    return host ? host->GetKeyFilePath() : QString();
+    Box(quorvix::FillIn(Text(key), QFileInfo(path).fileName(), pageview::PageDocument::kMaxFileBytes >> 20),
+        win::MB_OK | win::MB_ICONWARNING);
 }
 
 // ------------------------------------------------------------------ opening
 
-bool CChildView::SaveModifiedBeforeOpening()
+bool CDocumentCommands::SaveModifiedBeforeOpening()
 {
-    const bool asked = HasUnsavedWork();
-    if (IViewHost* host = GetViewHost()) {
+    const bool asked = View().HasUnsavedWork();
+    if (IViewHost* host = Host()) {
         if (!host->SaveModified()) return false;
-    } else if (!SaveModified(this, GetLangString(QStringLiteral("MD1")))) {
+    } else if (!View().SaveModified(&Window(), Text(QStringLiteral("MD1")))) {
         return false;
     }
     // Answered: the work was saved or let go, whether or not the next
     // document then opens.
-    if (asked) CloseToolWindowsOfDocument();
+    if (asked) Pages().LeaveDocument();
     return true;
 }
 
-void CChildView::OnFileOpen()
+void CDocumentCommands::OnFileOpen()
 {
     // A Pen or Eraser still waiting for 100 % must not open ink over the
     // next document.
-    StopInkRetryTimers();
-    CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter, this);
+    Pages().StopToolWaits();
+    CBrowseDialog dlg(true, "pdf", nullptr, quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_FILEMUSTEXIST, kOpenFilter,
+                      &Window());
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // The next document replaces the working copy and its history: edits
     // not yet saved are asked about first, as closing does.
     if (!SaveModifiedBeforeOpening()) return;
     // A file that cannot be opened leaves the current document on screen.
-    if (!m_document.Open(dlg.GetPathName(), CQuorvixDocument::OpeningCopy::AfterShowing)) {
+    if (!Document().Open(dlg.GetPathName(), CQuorvixDocument::OpeningCopy::AfterShowing)) {
         ShowOpenRefusal(dlg.GetPathName());
         return;
     }
     ShowOpenedDocument();
-    CloseToolWindowsOfDocument();
+    Pages().LeaveDocument();
     // A new document starts in the hand tool; no window is left to ask about.
-    SetViewTool(TOOL_HAND);
+    View().OnCmdMsg(ID_TOOL_HAND);
 }
 
-bool CChildView::ShowOpenedDocument()
+bool CDocumentCommands::ShowOpenedDocument()
 {
     // The document was read once already, to check it could be shown: a
     // second reading would cost as much again on a large document. Shown
     // from that reading, it needs its working copy only once it is on
     // screen.
-    if (std::shared_ptr<pageview::PageDocument> opened = m_document.TakeOpenedDocument()) {
-        m_bOpeningToFinish = m_document.IsOpeningWaiting();
-        return LoadFile(m_document.GetWorkingCopyName(), std::move(opened));
+    if (std::shared_ptr<pageview::PageDocument> opened = Document().TakeOpenedDocument()) {
+        m_bOpeningToFinish = Document().IsOpeningWaiting();
+        return Pages().ShowReading(Document().GetWorkingCopyName(), std::move(opened));
     }
     m_bOpeningToFinish = false;
-    return LoadFile(m_document.GetWorkingCopy());
+    return Pages().ShowFile(Document().GetWorkingCopy());
 }
 
-void CChildView::FinishOpening()
+void CDocumentCommands::FinishOpening()
 {
     m_bOpeningToFinish = false;
-    if (m_document.FinishOpening()) {
+    if (Document().FinishOpening()) {
         // From now on the view reads the working copy, which edits and
         // signatures are made on, not the file outside, which someone may
         // still write; what is shown stays on screen meanwhile.
-        Redisplay(kNoPage);
+        Pages().ReadFileAgain();
         return;
     }
     // The document on screen could not be copied to work on: it goes, and
     // the user learns why as for a file that cannot be opened.
-    LoadFile(m_document.GetWorkingCopyName(), nullptr);
-    ShowOpenRefusal(m_document.GetOriginalPath());
+    Pages().ShowReading(Document().GetWorkingCopyName(), nullptr);
+    ShowOpenRefusal(Document().GetOriginalPath());
 }
 
-void CChildView::OpenDocument(const QString& path)
+void CDocumentCommands::OpenDocument(const QString& path)
 {
-    StopInkRetryTimers();
+    Pages().StopToolWaits();
     if (!SaveModifiedBeforeOpening()) return;
     // The named file is only read.
-    if (!m_document.OpenByName(path, CQuorvixDocument::OpeningCopy::AfterShowing)) {
+    if (!Document().OpenByName(path, CQuorvixDocument::OpeningCopy::AfterShowing)) {
         ShowOpenRefusal(path);
         return;
     }
     ShowOpenedDocument();
-    CloseToolWindowsOfDocument();
+    Pages().LeaveDocument();
 }
 
 // ------------------------------------------------------------------- saving
 
-void CChildView::OnFileSaveAsPdf()
+void CDocumentCommands::OnFileSaveAsPdf()
 {
     // The folder of the last save while it exists, else the chooser's own
     // start; the name proposed is the document's.
     const QString folder = quorvix::CSettingsStore::ReadString(kSavePathSetting, QString());
-    const QByteArray name = QFileInfo(m_document.GetOriginalPath()).fileName().toUtf8();
+    const QByteArray name = QFileInfo(Document().GetOriginalPath()).fileName().toUtf8();
     CBrowseDialog dlg(false, ".pdf", name.isEmpty() ? nullptr : name.constData(),
-                      quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
+                      quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, &Window());
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
 
     // A failed save leaves the document modified, so closing still asks.
     if (SaveDocumentAs(dlg.GetPathName()) == SaveResult::Saved) {
         quorvix::CSettingsStore::WriteString(kSavePathSetting, dlg.GetFolder());
-        m_document.SetModified(false);
+        Document().SetModified(false);
     }
-    Redisplay();
+    Pages().RedisplayDocument();
 }
 
-bool CChildView::SaveOnClose()
+bool CDocumentCommands::SaveOnClose()
 {
-    const QByteArray original = m_document.GetOriginalPath().toUtf8();
+    const QByteArray original = Document().GetOriginalPath().toUtf8();
     // Any name will do; one that exists is replaced only once the user
     // said so.
     CBrowseDialog dlg(false, ".pdf", original.isEmpty() ? nullptr : original.constData(),
-                      quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, this);
+                      quorvix::OFN_PATHMUSTEXIST | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, &Window());
     if (dlg.DoModal() != quorvix::kBrowseOk) return false;
     // The program or the document is about to go, and what the tool windows
     // hold with it: the user said to save the work. What cannot be written
     // keeps everything where it was.
-    if (!m_tools.WritePending()) return false;
+    if (!Tools().WritePending()) return false;
     // Closing after a failed save would throw the edits away.
     return SaveDocumentAs(dlg.GetPathName()) != SaveResult::Failed;
 }
 
-CChildView::SaveResult CChildView::SaveDocumentAs(const QString& path)
+CDocumentCommands::SaveResult CDocumentCommands::SaveDocumentAs(const QString& path)
 {
-    ApplyInk();
-    ApplyText();
+    Tools().Apply(ToolWindow::Ink);
+    Tools().Apply(ToolWindow::Text);
     // Nothing is saved unprotected that the user asked to save protected.
-    if (!OfferProtection()) return SaveResult::Failed;
+    if (!m_protection.OfferProtection()) return SaveResult::Failed;
 
-    if (!m_document.HasWorkingCopy()) return SaveResult::NoWorkingCopy;
-    if (m_document.SaveWorkingCopyAs(path)) return SaveResult::Saved;
+    if (!Document().HasWorkingCopy()) return SaveResult::NoWorkingCopy;
+    if (Document().SaveWorkingCopyAs(path)) return SaveResult::Saved;
     // The edits are not on disk: the user must know.
-    quorvix::QuorvixMessageBox(this, quorvix::FillIn(GetLangString("VD25"), path), win::MB_OK | win::MB_ICONERROR);
+    Box(quorvix::FillIn(Text(QStringLiteral("VD25")), path), win::MB_OK | win::MB_ICONERROR);
     return SaveResult::Failed;
-}
-
-void CChildView::DeleteOutputCopy()
-{
-    m_document.DeleteOutputCopy();
 }
 
 // ------------------------------------------------------------ undo and redo
 
-void CChildView::OnEditUndo()
+void CDocumentCommands::OnEditUndo()
 {
-    if (!m_document.Undo()) return;
+    if (!Document().Undo()) return;
     // Ink kept on screen for an edit may be the one undone.
-    DropAppliedInk();
-    Redisplay();
+    Pages().RedisplayHistory();
 }
 
-void CChildView::OnEditRedo()
+void CDocumentCommands::OnEditRedo()
 {
-    if (!m_document.Redo()) return;
-    DropAppliedInk();
-    Redisplay();
+    if (!Document().Redo()) return;
+    Pages().RedisplayHistory();
 }
 
-void CChildView::OnUpdateEditUndo(CCmdUI& cmdUI)
+void CDocumentCommands::OnUpdateEditUndo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_document.History().CanUndo());
+    cmdUI.Enable(Document().History().CanUndo());
 }
 
-void CChildView::OnUpdateEditRedo(CCmdUI& cmdUI)
+void CDocumentCommands::OnUpdateEditRedo(CCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_document.History().CanRedo());
+    cmdUI.Enable(Document().History().CanRedo());
 }
