@@ -4,6 +4,8 @@
 #include "DocumentSeal.h"
 #include "TestFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 
 struct SealOutcome {
@@ -19,4 +21,12 @@ inline SealOutcome SealInFile(const QByteArray& bytes)
     WriteFile(path, bytes);
     const bool sealed = quorvix::SealDocumentHash(path);
     return {sealed, ReadFile(path)};
+}
+
+// The bytes as sealing leaves them, which must succeed.
+inline QByteArray Sealed(const QByteArray& bytes)
+{
+    const SealOutcome outcome = SealInFile(bytes);
+    EXPECT_TRUE(outcome.sealed);
+    return outcome.bytes;
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class CQuorvixDocument;
 class CToolController;
 class IViewHost;
@@ -70,6 +72,12 @@ protected:
     QWidget& Window() const { return m_parts.window; }
     IViewHost* Host() const { return m_parts.host; }
 
+    // Expires with this target. A callback that may run after the target
+    // is gone (a program the document was handed to ending, a late edit)
+    // holds it and looks first.
+    std::weak_ptr<const void> Alive() const { return m_alive; }
+
 private:
     ConcernParts m_parts;
+    std::shared_ptr<const void> m_alive = std::make_shared<int>(0);
 };

@@ -37,12 +37,11 @@ std::span<const CmdMapEntry<CHandOverCommands>> CHandOverCommands::CommandMap()
 std::function<void(bool)> CHandOverCommands::HandOverEnded(const QString& copy, const QString& messageKey)
 {
     // The program may end long after the command, even after the view.
-    return [self = std::weak_ptr<CHandOverCommands*>(m_self), copy, messageKey](bool handedOver) {
+    return [this, alive = Alive(), copy, messageKey](bool handedOver) {
         if (handedOver) return;
         // Nobody will read the copy now.
         quorvix::RemoveHandOverCopy(copy);
-        if (const std::shared_ptr<CHandOverCommands*> target = self.lock())
-            (*target)->Message(messageKey, win::MB_OK | win::MB_ICONWARNING);
+        if (!alive.expired()) Message(messageKey, win::MB_OK | win::MB_ICONWARNING);
     };
 }
 

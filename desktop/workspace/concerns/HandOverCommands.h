@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <span>
 
 class CProtectionCommands;
@@ -25,7 +24,4 @@ private:
     std::function<void(bool)> HandOverEnded(const QString& copy, const QString& messageKey);
 
     CProtectionCommands& m_protection;
-    // Told by the ends of hand-overs still running whether this target is
-    // still there to tell the user.
-    std::shared_ptr<CHandOverCommands*> m_self = std::make_shared<CHandOverCommands*>(this);
 };

@@ -105,21 +105,17 @@ quorvix::SignatureSigning CSigningCommands::Signing()
     lines.m_crSignColor = Settings().m_signFont.color;
     // The time stamp is taken only once the document has taken the
     // signature; the view may be gone by the time a stray edit runs.
-    const std::weak_ptr<CSigningCommands*> self = m_self;
-    signing.m_stamp = [self](quorvix::SignatureRequest& stamped) {
-        const std::shared_ptr<CSigningCommands*> target = self.lock();
-        if (!target) return;
-        const quorvix::TimeStampLines lines = (*target)->MakeTimeStampLines();
+    signing.m_stamp = [this, alive = Alive()](quorvix::SignatureRequest& stamped) {
+        if (alive.expired()) return;
+        const quorvix::TimeStampLines lines = MakeTimeStampLines();
         stamped.m_strSigningHeader = lines.m_strSigningHeader;
         stamped.m_strTimeStampLine = lines.m_strTimeStampLine;
     };
-    signing.m_warn = [self](const QString& text) {
-        const std::shared_ptr<CSigningCommands*> target = self.lock();
-        if (target) (*target)->Box(text, win::MB_OK | win::MB_ICONWARNING);
+    signing.m_warn = [this, alive = Alive()](const QString& text) {
+        if (!alive.expired()) Box(text, win::MB_OK | win::MB_ICONWARNING);
     };
-    signing.m_textOf = [self](const QString& key) {
-        const std::shared_ptr<CSigningCommands*> target = self.lock();
-        return target ? (*target)->Text(key) : quorvix::BuiltInMessage(key);
+    signing.m_textOf = [this, alive = Alive()](const QString& key) {
+        return alive.expired() ? quorvix::BuiltInMessage(key) : Text(key);
     };
     return signing;
 }

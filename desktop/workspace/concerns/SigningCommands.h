@@ -54,6 +54,4 @@ private:
     QTimer* m_pNextSlot = nullptr;
     // The time stamp with its worker and wait dialog, made when first used.
     std::unique_ptr<quorvix::CTimeStamp> m_pTimeStamp;
-    // Told by the signature's callbacks whether this target is still there.
-    std::shared_ptr<CSigningCommands*> m_self = std::make_shared<CSigningCommands*>(this);
 };

@@ -10,6 +10,7 @@
 #include "ModalAnswerer.h"
 #include "PasswordDlg.h"
 #include "ProgramFolder.h"
+#include "ProtectionAnswers.h"
 #include "ProtectionCommands.h"
 #include "SealedBytes.h"
 #include "TestFolder.h"
@@ -36,13 +37,6 @@ namespace {
 const QByteArray kDocument = "%PDF-1.4\n1 0 obj << /DocumentHash /" + QByteArray(30, 'X') + " >> endobj\n%%EOF\n";
 // The same with a signature in it, as the fake writes one.
 const QByteArray kSigned = kDocument + "% InsertInk\n";
-
-QByteArray Sealed(const QByteArray& bytes)
-{
-    const SealOutcome outcome = SealInFile(bytes);
-    EXPECT_TRUE(outcome.sealed);
-    return outcome.bytes;
-}
 
 class ProtectionTargetTest : public ::testing::Test {
 public:
@@ -72,25 +66,11 @@ public:
     }
 
     // The password dialog: typed text and OK, or Cancel when none.
-    void Type(std::optional<QString> typed)
-    {
-        dialogs.AnswerWith([typed](QDialog& dialog) {
-            auto& password = dynamic_cast<CPasswordDlg&>(dialog);
-            if (!typed) return int(QDialog::Rejected);
-            password.PasswordEdit()->setText(*typed);
-            password.accept();
-            return password.result();
-        });
-    }
+    void Type(std::optional<QString> typed) { AnswerPassword(dialogs, std::move(typed)); }
     // The message keys asked so far, by their English texts.
     QStringList Asked() const
     {
-        QStringList keys;
-        for (const win::MessageBoxRequest& request : boxes.Asked()) {
-            for (const char* key : {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9", "VD50", "VD51", "PR1", "PR2"})
-                if (request.text == quorvix::BuiltInMessage(key)) keys << key;
-        }
-        return keys;
+        return AskedKeys(boxes, {"VD3", "VD4", "VD5", "VD6", "VD7", "VD8", "VD9", "VD50", "VD51", "PR1", "PR2"});
     }
     QStringList Protections() const
     {

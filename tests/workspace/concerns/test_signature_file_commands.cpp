@@ -2,14 +2,15 @@
 // signing library and a key file made for the test: what Capture writes and
 // Load brings back, the files Load refuses and what it says of them, a write
 // that fails, and when the two commands are enabled.
-#include "../view/SigningProgramFolder.h"
 #include "ChooserAnswerer.h"
 #include "ConcernParts.h"
 #include "FileSizeLimit.h"
 #include "MessageBoxRecorder.h"
 #include "SignatureFileCommands.h"
 #include "SignaturePreview.h"
+#include "SigningProgramFolder.h"
 #include "Stroke.h"
+#include "StrokePoints.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,7 @@
 
 namespace {
 
-using Points = std::vector<std::vector<std::pair<int, int>>>;
-
-Points PointsOf(const quorvix::CStrokeList& strokes)
-{
-    Points points;
-    for (auto pos = strokes.GetHeadPosition(); pos;) {
-        const quorvix::CStroke* stroke = strokes.GetNext(pos);
-        points.emplace_back();
-        for (const auto& p : stroke->m_pointArray) points.back().emplace_back(p.x, p.y);
-    }
-    return points;
-}
+using Points = StrokePoints;
 
 const QString kCannotEncrypt = QStringLiteral("Cannot encrypt signature data");
 const QString kNotValid = QStringLiteral("Signature file is not valid");

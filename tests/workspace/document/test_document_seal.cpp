@@ -28,10 +28,9 @@ QByteArray Protected(const QByteArray& before = "%PDF-1.4\n1 0 obj << /Producer 
 
 QByteArray SealOf(const QByteArray& bytes)
 {
-    const SealOutcome outcome = SealInFile(bytes);
-    EXPECT_TRUE(outcome.sealed);
-    const qsizetype at = outcome.bytes.indexOf("/DocumentHash") + 15;
-    return outcome.bytes.mid(at, 24);
+    const QByteArray sealed = Sealed(bytes);
+    const qsizetype at = sealed.indexOf("/DocumentHash") + 15;
+    return sealed.mid(at, 24);
 }
 
 QString Hash(const QByteArray& bytes)

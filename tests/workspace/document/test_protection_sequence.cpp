@@ -40,13 +40,6 @@ struct ProtectionFixture {
     QByteArray Output() const { return ReadFile(document.GetOutputCopy()); }
 };
 
-QByteArray Sealed(const QByteArray& bytes)
-{
-    const SealOutcome outcome = SealInFile(bytes);
-    EXPECT_TRUE(outcome.sealed);
-    return outcome.bytes;
-}
-
 }  // namespace
 
 TEST(ProtectionSequence, ProtectsSealsAndReplacesTheWorkingCopy)

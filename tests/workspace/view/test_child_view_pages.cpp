@@ -11,7 +11,6 @@
 #include "ModalAnswerer.h"
 #include "PicturePreview.h"
 #include "ProgramFolder.h"
-#include "ScopedInterfaceLanguage.h"
 #include "SignaturePreview.h"
 #include "Stroke.h"
 #include "TextPreview.h"
@@ -363,10 +362,7 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
     EXPECT_EQ(english.FindButton()->text(), "Find");
 
     CFindDlg german{quorvix::Language("Deutsch")};
-    {
-        ScopedInterfaceLanguage language("Deutsch");
-        german.OnInitDialog();
-    }
+    german.OnInitDialog();
     EXPECT_EQ(german.windowTitle(), "Suchen");
     // An empty or missing key keeps the English text rather than a blank button.
     EXPECT_EQ(german.FindButton()->text(), "Find");
@@ -374,10 +370,7 @@ TEST(FindDialog, TakesItsTextsFromTheLanguageFile)
 
     // A language whose file does not load stays English.
     CFindDlg missing{quorvix::Language("Klingon")};
-    {
-        ScopedInterfaceLanguage language("Klingon");
-        missing.OnInitDialog();
-    }
+    missing.OnInitDialog();
     EXPECT_EQ(missing.CancelButton()->text(), "Cancel");
     win::SetProgramFolderOverride({});
 }

@@ -14,6 +14,7 @@
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
 #include "PasswordDlg.h"
+#include "ProtectionAnswers.h"
 #include "QuorvixApp.h"
 #include "SealedBytes.h"
 #include "TestFolder.h"
@@ -33,13 +34,6 @@ namespace {
 const QByteArray kDocument = "%PDF-1.4\n1 0 obj << /DocumentHash /" + QByteArray(30, 'X') + " >> endobj\n%%EOF\n";
 // The same with a signature in it, as the fake writes one.
 const QByteArray kSigned = kDocument + "% InsertInk\n";
-
-QByteArray Sealed(const QByteArray& bytes)
-{
-    const SealOutcome outcome = SealInFile(bytes);
-    EXPECT_TRUE(outcome.sealed);
-    return outcome.bytes;
-}
 
 // The view in the main frame, with the fake library, on the stand-in document.
 struct FramedDocument {
@@ -76,26 +70,9 @@ public:
     void TearDown() override { QSettings("Zelvoran", "Quorvix").clear(); }
 
     // The password dialog: typed text and OK, or Cancel when none.
-    void Type(std::optional<QString> typed)
-    {
-        dialogs.AnswerWith([typed](QDialog& dialog) {
-            auto& password = dynamic_cast<CPasswordDlg&>(dialog);
-            if (!typed) return int(QDialog::Rejected);
-            password.PasswordEdit()->setText(*typed);
-            password.accept();
-            return password.result();
-        });
-    }
+    void Type(std::optional<QString> typed) { AnswerPassword(dialogs, std::move(typed)); }
     // The message keys asked so far, by their English texts.
-    QStringList Asked() const
-    {
-        QStringList keys;
-        for (const win::MessageBoxRequest& request : boxes.Asked()) {
-            for (const char* key : {"VD3", "VD4", "VD5", "PR2"})
-                if (request.text == view->GetLangString(key)) keys << key;
-        }
-        return keys;
-    }
+    QStringList Asked() const { return AskedKeys(boxes, {"VD3", "VD4", "VD5", "PR2"}); }
     QByteArray Working() const { return ReadFile(view->Document().GetWorkingCopy()); }
 
     TestFolder folder;

@@ -16,6 +16,7 @@
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
 #include "SigningProgramFolder.h"
+#include "StrokePoints.h"
 #include "TestFolder.h"
 #include "ViewTestSupport.h"
 #include "Wait.h"
@@ -31,24 +32,13 @@
 
 namespace {
 
-using Points = std::vector<std::vector<std::pair<int, int>>>;
+using Points = StrokePoints;
 
 struct StrokeLook {
     uint32_t width;
     uint32_t color;
     friend bool operator==(const StrokeLook&, const StrokeLook&) = default;
 };
-
-Points PointsOf(const quorvix::CStrokeList& strokes)
-{
-    Points points;
-    for (auto pos = strokes.GetHeadPosition(); pos;) {
-        const quorvix::CStroke* stroke = strokes.GetNext(pos);
-        points.emplace_back();
-        for (const auto& p : stroke->m_pointArray) points.back().emplace_back(p.x, p.y);
-    }
-    return points;
-}
 
 std::vector<StrokeLook> LooksOf(const quorvix::CStrokeList& strokes)
 {
@@ -59,11 +49,6 @@ std::vector<StrokeLook> LooksOf(const quorvix::CStrokeList& strokes)
     }
     return looks;
 }
-
-const QString kNotValid = QStringLiteral("Signature file is not valid");
-const QString kEmpty = QStringLiteral("The signature file is empty.");
-const QString kCannotRead = QStringLiteral("The signature file cannot be read.");
-const QString kIncomplete = QStringLiteral("The signature file is incomplete: it has been cut short or damaged.");
 
 class SignatureFilesTest : public FramedViewTest {
 protected:

@@ -1,5 +1,5 @@
 #pragma once
-// The program folder of a view test that signs with the real library: the
+// The program folder of a test that signs with the real library: the
 // built library linked in and a private key file of its own, as the program
 // finds them beside itself. It is the program folder while it lives.
 #include "KeyFileMaker.h"
