@@ -30,8 +30,8 @@ QStringList PictureSuffixes();
 // Why a picture was not read.
 enum class PictureRefusal {
     None,
-    UnknownKind,  // the name's extension names no reader kept here
-    Unreadable,   // missing, no access, empty, or no plain file
+    UnknownKind,   // the name's extension names no reader kept here
+    Unreadable,    // missing, no access, empty, or no plain file
     FileTooLarge,  // more bytes than kMaxPictureFileBytes
     TooLarge,      // declares more pixels than the bounds allow
     Damaged,       // not what its extension says, or broken

@@ -1,6 +1,6 @@
 // The picture reader program: picturereader FILE. See PictureTransfer.h.
-#include "PictureTransfer.h"
 #include "FileBytes.h"
+#include "PictureTransfer.h"
 
 #include <QCoreApplication>
 #include <QString>
