@@ -4,6 +4,7 @@
 #include "ExportFrame.h"
 #include "ExportGuard.h"
 #include "InsertLayout.h"
+#include "WarningBox.h"
 #include "varnodoc/varnodoc.h"
 
 #include "pdfkit/Kit.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kFontMessage =
     "Selected font is not valid font for PDF documents.\nPlease select another font from the Settings dialog.";
+
+constexpr const char* kPictureMessage = "The picture cannot be inserted.\n";
 
 std::string TextBoxText(const std::string& standardText)
 {
@@ -32,6 +35,12 @@ RewriteRequest PageEditRequest(const std::string& input, const std::string& outp
     request.targetPage = page;
     return request;
 }
+
+// A picture that cannot be read ends InsertImage before its output is
+// finished, so nothing is written; the reason goes to the warning box.
+struct PictureNotRead {
+    std::string reason;
+};
 
 int PageHeight(pdfkit::Kit& kit, int document, int page)
 {
@@ -85,22 +94,22 @@ VARNODOC_API int InsertImage(const char* input, const char* output, const char* 
         const ImageBox box = ImageBoxOf(width, height);
         const std::string options = ImageFitOptions(box);
 
-        int pictureResult = 1;
         RewriteRequest request = PageEditRequest(*in, *out, *who, page);
         request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
             const int pageHeight = PageHeight(kit, document, pageHandle);
             const int image = gifMask ? kit.LoadImage("gif", *file, "mask") : kit.LoadImage("auto", *file, "");
-            if (image == -1) {
-                // The copy goes on and is completed; the result tells the picture is missing.
-                pictureResult = 0;
-                return;
-            }
+            if (image == -1) throw PictureNotRead{kit.GetErrmsg()};
             const double x = std::trunc(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
             const double t = std::trunc(top * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
             const double y = std::trunc((pageHeight - t) - box.height);
             kit.FitImage(image, x, y, options);
             kit.CloseImage(image);
         };
-        return RunRewrite(request) == 1 ? pictureResult : 0;
+        try {
+            return RunRewrite(request);
+        } catch (const PictureNotRead& refused) {
+            ShowWarningBox(kPictureMessage + refused.reason);
+            return 0;
+        }
     });
 }

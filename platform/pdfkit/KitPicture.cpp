@@ -23,9 +23,8 @@ int Kit::LoadImage(std::string_view type, const std::string& path, std::string_v
     try {
         picture = LoadPicture(s.ResourceStore(), path, type == "gif");
     } catch (const std::exception& e) {
-        return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' unusable: " + e.what());
+        return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "': " + e.what());
     }
-    if (!picture) return s.Fail(true, kErrImageNotFound, api, "picture '" + path + "' cannot be read");
     LoadedImage image;
     image.resource = s.AddResource(picture->xobject);
     image.width = picture->width;

@@ -155,12 +155,21 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
         Output output;
         std::function<std::string()> call;
         std::string outputPath = {};  // the output written, when not out.pdf
+        bool warns = false;           // the warning box tells why
     } rows[] = {
         // Special files where a file is read: as if the file were missing.
-        {"FIFO as picture", "0", Output::OnePage,
-         [&] { return number(InsertImage(in.c_str(), out.c_str(), fifo.c_str(), 0, 10, 10, 50, 50, 1, "a")); }},
-        {"FIFO as GIF picture", "0", Output::OnePage,
-         [&] { return number(InsertImage(in.c_str(), out.c_str(), fifo.c_str(), 1, 10, 10, 50, 50, 1, "a")); }},
+        {"FIFO as picture",
+         "0",
+         Output::Untouched,
+         [&] { return number(InsertImage(in.c_str(), out.c_str(), fifo.c_str(), 0, 10, 10, 50, 50, 1, "a")); },
+         {},
+         true},
+        {"FIFO as GIF picture",
+         "0",
+         Output::Untouched,
+         [&] { return number(InsertImage(in.c_str(), out.c_str(), fifo.c_str(), 1, 10, 10, 50, 50, 1, "a")); },
+         {},
+         true},
         {"FIFO as key of a signature", "1", Output::OnePage,
          [&] { return number(InsertInk(in.c_str(), out.c_str(), 1, 1, ink.c_str(), "a", "h", fifo.c_str())); }},
         {"FIFO as key of a record query", "Cannot load the key.", Output::None,
@@ -247,7 +256,7 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
             continue;
         }
         EXPECT_EQ(*result, row.result);
-        EXPECT_TRUE(BoxRecorder::Boxes().empty());
+        EXPECT_EQ(BoxRecorder::Boxes().size(), row.warns ? 1u : 0u);
         BoxRecorder::Boxes().clear();
         EXPECT_EQ(HiddenFilesIn(dir), 0);
         const std::string written = row.outputPath.empty() ? out : row.outputPath;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <fstream>
 
 #include "BoxRecorder.h"
 #include "InsertLayout.h"
@@ -84,7 +85,7 @@ TEST(InsertImage, FitsThePictureIntoTheBoxAtItsCorner)
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
-TEST(InsertImage, PictureThatCannotBeLoadedGivesZeroWithACompleteCopy)
+TEST(InsertImage, PictureThatCannotBeReadFailsWithItsReasonAndWritesNothing)
 {
     TestFolder dir;
     fixtures::FixtureSpec spec;
@@ -92,25 +93,69 @@ TEST(InsertImage, PictureThatCannotBeLoadedGivesZeroWithACompleteCopy)
     spec.info = {{"Signature1", "record-1-AbCdEfGhIjKl"}};
     fixtures::WritePdf(dir.Path("in.pdf"), spec);
     SavePicture(dir, "pic.png", 20, 10);
+    SavePicture(dir, "pic.jpg", 20, 10);
+    const std::string png = ReadFile(dir.Path("pic.png"));
+    const std::string jpeg = ReadFile(dir.Path("pic.jpg"));
+    // A drawing of a million nested groups: its reader would parse it for
+    // minutes, whatever the name.
+    std::string drawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"10\">";
+    for (int i = 0; i < 100000; ++i) drawing += "<g>";
+    WriteFile(dir.Path("drawing.png"), drawing);
+    WriteFile(dir.Path("drawing.jpg"), drawing);
+    WriteFile(dir.Path("drawing.svg"), drawing);
+    WriteFile(dir.Path("jpeg.png"), jpeg);
+    WriteFile(dir.Path("cut.png"), png.substr(0, png.size() / 2));
+    WriteFile(dir.Path("cut.jpg"), jpeg.substr(0, 40));
+    // A JPEG 2000 codestream whose header declares 65535 x 65535 pixels.
+    std::string huge("\xff\x4f\xff\x51\x00\x29\x00\x00", 8);
+    for (const char* v : {"\x00\x00\xff\xff", "\x00\x00\xff\xff", "\0\0\0\0", "\0\0\0\0", "\x00\x00\xff\xff",
+                          "\x00\x00\xff\xff", "\0\0\0\0", "\0\0\0\0"})
+        huge.append(v, 4);
+    huge += std::string("\x00\x01\x07\x01\x01", 5) + std::string(64, '\0');
+    WriteFile(dir.Path("huge.jpc"), huge);
     struct Case {
         ImageCall call;
-        int result;
+        const char* reason;
     } cases[] = {
-        {{.picture = "missing.png", .page = 2}, 0},
-        {{.picture = "pic.png", .gifMask = 1, .page = 2}, 0},  // no GIF
-        {{.picture = "missing.png", .page = 4}, 1},            // never loaded
-        {{.picture = "missing.png", .page = 0}, 1},
+        {{.picture = "missing.png", .page = 2}, "the file cannot be read"},
+        {{.picture = "pic.png", .gifMask = 1, .page = 2}, "does not end in .gif"},
+        {{.picture = "drawing.png", .page = 2}, "not a picture of the kind its extension names"},
+        {{.picture = "drawing.jpg"}, "not a picture of the kind its extension names"},
+        {{.picture = "drawing.svg"}, "its name does not end in the extension of a picture format"},
+        {{.picture = "jpeg.png"}, "not a picture of the kind its extension names"},
+        {{.picture = "cut.png"}, "not a picture of the kind its extension names"},
+        {{.picture = "cut.jpg"}, "not a picture of the kind its extension names"},
+        {{.picture = "huge.jpc"}, "more pixels than can be read"},
     };
     BoxRecorder boxes;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.picture);
         std::remove(dir.Path("out.pdf").c_str());
-        EXPECT_EQ(Insert(dir, c.call), c.result) << c.call.picture << " page " << c.call.page;
-        const auto facts = fixtures::ReadPdf(dir.Path("out.pdf"));
-        EXPECT_EQ(facts.pages, 3);
-        EXPECT_EQ(facts.info.at("Signature1"), "record-1-AbCdEfGhIjKl");
-        EXPECT_EQ(facts.info.at("Author"), "Jane Roe");
+        BoxRecorder::Boxes().clear();
+        EXPECT_EQ(Insert(dir, c.call), 0);
+        EXPECT_FALSE(std::ifstream(dir.Path("out.pdf")).good());
+        ASSERT_EQ(BoxRecorder::Boxes().size(), 1u);
+        const std::string& box = BoxRecorder::Boxes()[0];
+        EXPECT_EQ(box.rfind("Quorvix|The picture cannot be inserted.\npicture '" + dir.Path(c.call.picture) + "': ", 0),
+                  0u)
+            << box;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+    }
+}
+
+TEST(InsertImage, TargetPageOutsideTheDocumentNeverReadsThePicture)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec spec;
+    spec.pages = {fixtures::FixturePage{}, fixtures::FixturePage{}, fixtures::FixturePage{}};
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    BoxRecorder boxes;
+    for (const int page : {0, 4}) {
+        std::remove(dir.Path("out.pdf").c_str());
+        EXPECT_EQ(Insert(dir, {.picture = "missing.png", .page = page}), 1) << page;
+        EXPECT_EQ(fixtures::ReadPdf(dir.Path("out.pdf")).pages, 3);
         EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
-        for (int page = 0; page < 3; ++page) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), page), "");
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), p), "");
     }
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }

@@ -1,7 +1,7 @@
 #include "PictureChooser.h"
 
 #include "BrowseDialog.h"
-#include "PictureFile.h"
+#include "PictureRead.h"
 #include "ViewSettings.h"
 
 #include <QStringList>

@@ -1,105 +1,17 @@
 #include "PictureFile.h"
 
-#include "FileBytes.h"
-#include "PictureMagick.h"
 #include "TempFolder.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace quorvix {
-
-namespace {
-
-struct QtReader {
-    const char* suffix;
-    const char* format;
-};
-
-// The suffixes that Qt's own readers serve, each by the one format it names.
-// Qt reads more (drawings, icons, bitmaps in C source), but none of those is
-// a picture to insert, and some of them are slow to parse.
-constexpr QtReader kQtReaders[] = {
-    {"bmp", "bmp"}, {"gif", "gif"}, {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"png", "png"}, {"pnm", "ppm"},   {"pbm", "pbm"},
-    {"pgm", "pgm"}, {"ppm", "ppm"}, {"tif", "tiff"}, {"tiff", "tiff"}, {"tga", "tga"}, {"webp", "webp"},
-};
-
-const char* QtFormatFor(const QString& suffix)
-{
-    const QString lower = suffix.toLower();
-    for (const auto& reader : kQtReaders)
-        if (lower == QLatin1String(reader.suffix)) return reader.format;
-    return nullptr;
-}
-
-QImage ReadWithQt(const QByteArray& bytes, const char* format)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return {};
-    QImageReader reader(&buffer, format);
-    // The named format only: what the bytes look like chooses nothing.
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(true);
-    // Bounds the memory a hostile header can ask for before any pixel is read.
-    reader.setAllocationLimit(kMaxPictureMegabytes);
-    // The size the header declares, where the reader can tell it without
-    // decoding; the picture is refused before its pixels are decoded.
-    const QSize size = reader.size();
-    if (size.isValid() && !WithinPictureBounds(size.width(), size.height())) return {};
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull()) return {};
-    if (!WithinPictureBounds(picture.width(), picture.height())) return {};
-    return picture;
-}
-
-}  // namespace
-
-bool WithinPictureBounds(qint64 width, qint64 height)
-{
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height * 4 <= qint64(kMaxPictureMegabytes) * 1024 * 1024;
-}
-
-QStringList PictureSuffixes()
-{
-    QStringList suffixes;
-    for (const auto& reader : kQtReaders) suffixes << QString::fromLatin1(reader.suffix);
-    for (const QString& suffix : MagickSuffixes())
-        if (!suffixes.contains(suffix)) suffixes << suffix;
-    return suffixes;
-}
-
-QImage ReadPictureBytes(const QByteArray& bytes, const QString& suffix)
-{
-    if (bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
-    if (const char* format = QtFormatFor(suffix)) {
-        const QImage picture = ReadWithQt(bytes, format);
-        if (!picture.isNull()) return picture;
-    }
-    // Formats Qt lacks, and Targa files its reader does not take.
-    return ReadMagickPicture(bytes, suffix);
-}
-
-QImage ReadPictureFile(const QString& path)
-{
-    // Read once: what was measured is what is decoded, whatever the name
-    // points to by then.
-    std::string bytes;
-    if (!ReadFileBytes(QFile::encodeName(path).toStdString(), kMaxPictureFileBytes, bytes)) return {};
-    return ReadPictureBytes(QByteArray(bytes.data(), qsizetype(bytes.size())), QFileInfo(path).suffix());
-}
 
 namespace {
 

@@ -1,17 +1,22 @@
 #pragma once
-// A picture file read on one of the application's threads, so that the
-// window that asked for it keeps answering however long the decoder takes.
-// The picture comes back on the window's own thread, through its events; no
-// thread but that one ever touches the window.
+// A picture file read by the picture reader program (PictureTransfer.h), so
+// that the window that asked for it keeps answering however long the decoder
+// takes. One reading at a time: a reading that is given up, or followed by
+// another, ends with its process at once and gives its memory back, and so
+// does one still under way when the window goes. The picture comes back on
+// the window's own thread, through its events.
 #include <QImage>
 #include <QObject>
+#include <QProcess>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace quorvix {
+
+// The picture reader beside the running program.
+QString PictureReaderPath();
 
 // Lives on the window's thread, as the window's member.
 class PictureReading final : public QObject {
@@ -20,29 +25,36 @@ public:
     // image when the file cannot be read as one.
     using Done = std::function<void(const QString& path, const QImage& picture)>;
 
-    explicit PictureReading(Done done);
+    // program: the picture reader to start.
+    explicit PictureReading(Done done, QString program = PictureReaderPath());
     // A reading still under way is given up.
     ~PictureReading() override;
     PictureReading(const PictureReading&) = delete;
     PictureReading& operator=(const PictureReading&) = delete;
 
-    // Starts reading the file through ReadPictureFile; a reading under way
-    // is given up first.
+    // Starts reading the file; a reading under way is given up first.
     void Start(const QString& path);
-    // The reading under way ends here: its result is never handed on. A
-    // decoder that cannot be stopped runs to its end on its thread, within
-    // the bounds that PictureFile.h sets, and what it made is dropped.
+    // The reading under way ends here, with its process, before this
+    // returns; its result is never handed on.
     void GiveUp();
-    bool IsReading() const { return m_reading != 0; }
+    bool IsReading() const { return m_process != nullptr; }
 
 private:
-    struct Mailbox;
-    void Deliver(std::uint64_t ticket, const QString& path, const QImage& picture);
+    void OnOutput();
+    void OnFinished(int exitCode, QProcess::ExitStatus status);
+    void OnError(QProcess::ProcessError error);
+    void Finish(const QImage& picture);
 
     Done m_done;
-    std::shared_ptr<Mailbox> m_mailbox;
-    std::uint64_t m_lastTicket = 0;
-    std::uint64_t m_reading = 0;  // the ticket awaited, 0 for none
+    QString m_program;
+    QString m_path;
+    std::unique_ptr<QProcess> m_process;
+    // What has come of the reading under way: the header, then the pixels
+    // straight into the picture.
+    QByteArray m_header;
+    QImage m_picture;
+    qsizetype m_filled = 0;
+    bool m_broken = false;
 };
 
 }  // namespace quorvix

@@ -1,20 +1,16 @@
 #include "PictureXObject.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QImageReader>
+#include <QString>
 
-#include "FileBytes.h"
 #include "JpegHeader.h"
+#include "PictureRead.h"
 #include "StreamData.h"
 
 namespace pdfkit {
 
 namespace {
-
-// A picture file beyond this is refused before it is read.
-constexpr std::int64_t kMaxPictureBytes = 256 * 1024 * 1024;
 
 QPDFObjectHandle ImageDict(int width, int height, const char* colorSpace)
 {
@@ -84,30 +80,28 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
 
 }  // namespace
 
-std::optional<Picture> LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly)
+Picture LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly)
 {
-    std::string bytes;
-    if (!quorvix::ReadFileBytes(path, kMaxPictureBytes, bytes)) return std::nullopt;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, gifOnly ? QByteArray("gif") : QByteArray());
-    reader.setDecideFormatFromContent(!gifOnly);
-    const QByteArray format = reader.format().toLower();
-    if (gifOnly && format != "gif") return std::nullopt;
-    QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return std::nullopt;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    const QString suffix =
+        dot == std::string::npos ? QString() : QString::fromStdString(name.substr(dot + 1)).toLower();
+    if (gifOnly && suffix != "gif")
+        throw PictureRefused("a GIF picture is asked for and the file's name does not end in .gif");
+    QByteArray bytes;
+    const quorvix::PictureRead read = quorvix::ReadPictureFile(path, &bytes);
+    if (read.picture.isNull()) throw PictureRefused(quorvix::PictureRefusalText(read.refusal));
+    const QImage& image = read.picture;
 
     Picture picture;
     picture.width = image.width();
     picture.height = image.height();
-    if (format == "jpeg" || format == "jpg") {
-        // CMYK JPEGs vary in how their inks are stored: those go through QImage.
-        const auto info = ParseJpegHeader(bytes);
-        if (info && info->components != 4 && info->width == picture.width && info->height == picture.height) {
-            picture.xobject = JpegXObject(pdf, bytes, *info);
-            return picture;
-        }
+    const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // CMYK JPEGs vary in how their inks are stored: those go through QImage.
+    const auto info = suffix == "jpg" || suffix == "jpeg" ? ParseJpegHeader(raw) : std::nullopt;
+    if (info && info->components != 4 && info->width == picture.width && info->height == picture.height) {
+        picture.xobject = JpegXObject(pdf, std::string(raw), *info);
+        return picture;
     }
     picture.xobject = PixelXObject(pdf, image);
     return picture;

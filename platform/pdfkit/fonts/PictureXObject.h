@@ -1,11 +1,12 @@
 #pragma once
-// A picture file as an image XObject: PNG, JPEG, GIF, BMP, TIFF and whatever
-// else Qt's image plugins read. Alpha becomes a soft mask; a JPEG without
-// alpha goes in as it is (DCT), everything else Flate-compressed.
+// A picture file as an image XObject, read through PictureRead.h: by the
+// reader its name's extension names, its declared size checked before it is
+// decoded. Alpha becomes a soft mask; a JPEG without alpha goes in as it is
+// (DCT), everything else Flate-compressed.
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace pdfkit {
@@ -16,8 +17,15 @@ struct Picture {
     int height = 0;
 };
 
-// `gifOnly`: the file must be a GIF; its transparent colour becomes transparent.
-// Nothing when the file cannot be read or decoded.
-std::optional<Picture> LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly);
+// A picture that is not read, with the reason in words.
+class PictureRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `gifOnly`: the file must be a GIF, named so; its transparent colour becomes
+// transparent. Throws PictureRefused when the file cannot be read as the
+// picture its name says.
+Picture LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly);
 
 }  // namespace pdfkit

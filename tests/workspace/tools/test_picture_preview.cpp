@@ -13,14 +13,15 @@
 #include "Wait.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSettings>
 #include <QTest>
-#include <QThreadPool>
 
 namespace {
 
@@ -105,6 +106,24 @@ uint32_t PngCrc(const QByteArray& bytes)
     return ~crc;
 }
 
+// The picture readers this process started that are still running.
+int RunningReaders()
+{
+    int running = 0;
+    const QString parent = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // pid (name) state parent ...
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> after = line.mid(close + 2).split(' ');
+        if (line.contains("(picturereader)") && after.size() > 1 && after[0] != "Z" && after[1] == parent.toLatin1())
+            ++running;
+    }
+    return running;
+}
+
 class PicturePreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,7 +138,7 @@ protected:
     void Choose(CPicturePreview& overlay, const QString& path)
     {
         StartChoosing(overlay, path);
-        FinishReading();
+        FinishReading(overlay);
     }
 
     // Chooses the file, whose reading then goes on beside the window.
@@ -132,11 +151,11 @@ protected:
         QTest::mouseClick(overlay.GetOpenButton(), Qt::LeftButton);
     }
 
-    // Lets every reading end, on the application's threads, and the window
-    // take what it still waits for.
-    static void FinishReading()
+    // Lets the reading end, in the reader's process, and the window take
+    // what it waits for: it shows that it is busy until then.
+    static void FinishReading(const CPicturePreview& overlay)
     {
-        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(WaitWithEvents([&] { return overlay.cursor().shape() != Qt::BusyCursor; }));
         QCoreApplication::processEvents();
     }
 
@@ -172,7 +191,7 @@ TEST_F(PicturePreviewTest, OffersEveryPictureFirstAndRemembersTheKindLastUsed)
             return quorvix::BrowseAnswer(png, 8);
         });
         QTest::mouseClick(overlay.GetOpenButton(), Qt::LeftButton);
-        FinishReading();
+        FinishReading(overlay);
         EXPECT_TRUE(overlay.HasPicture());
     }
     EXPECT_EQ(m_request.kind, quorvix::BrowseRequest::Kind::Open);
@@ -269,7 +288,7 @@ TEST_F(PicturePreviewTest, RefusesWhatNothingHereCanReadAndKeepsThePictureBefore
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(quorvix::ReadPictureBytes(c.bytes, QFileInfo(c.name).suffix()).isNull());
+        EXPECT_TRUE(quorvix::ReadPictureBytes(c.bytes, QFileInfo(c.name).suffix()).picture.isNull());
         PictureContent content;
         CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
         Choose(overlay, Write(QStringLiteral("good.png"), TwoColours(), "PNG"));
@@ -327,7 +346,10 @@ TEST_F(PicturePreviewTest, ReadsBesideTheWindowAndCanBeGivenUp)
         EXPECT_EQ(overlay.GetPicture().size(), QSize(400, 100));
         EXPECT_EQ(overlay.cursor().shape(), Qt::BusyCursor);
         c.giveUp(overlay);
-        FinishReading();
+        // One reading at a time: the one given up has ended with its process.
+        EXPECT_LE(RunningReaders(), 1);
+        FinishReading(overlay);
+        EXPECT_EQ(RunningReaders(), 0);
         EXPECT_EQ(overlay.GetPicture().size(), c.after);
         EXPECT_TRUE(overlay.isVisible());
         EXPECT_NE(overlay.cursor().shape(), Qt::BusyCursor);

@@ -91,24 +91,22 @@ TEST(LoadPicture, EachFormatBecomesAnImage)
         {Save(folder, "g.jpg", grey, "JPEG"), "/DCTDecode", "/DeviceGray"},
         {Save(folder, "c.bmp", colour, "BMP"), "/FlateDecode", "/DeviceRGB"},
         {Save(folder, "c.tif", colour, "TIFF"), "/FlateDecode", "/DeviceRGB"},
-        // A JPEG named as something else is still recognised by its bytes.
-        {Write(folder, "jpeg.png", ReadFile(Save(folder, "x.jpg", colour, "JPEG"))), "/DCTDecode", "/DeviceRGB"},
+        {Save(folder, "C.JPEG", colour, "JPEG"), "/DCTDecode", "/DeviceRGB"},
     };
     QPDF pdf;
     pdf.emptyPDF();
     for (const Case& c : cases) {
-        auto picture = pdfkit::LoadPicture(pdf, c.path, false);
-        ASSERT_TRUE(picture) << c.path;
-        EXPECT_EQ(picture->width, 6);
-        EXPECT_EQ(picture->height, 3);
-        EXPECT_EQ(Filter(*picture), c.filter) << c.path;
-        EXPECT_EQ(picture->xobject.getDict().getKey("/ColorSpace").getName(), c.colorSpace) << c.path;
-        EXPECT_FALSE(picture->xobject.getDict().hasKey("/SMask")) << c.path;
+        pdfkit::Picture picture = pdfkit::LoadPicture(pdf, c.path, false);
+        EXPECT_EQ(picture.width, 6);
+        EXPECT_EQ(picture.height, 3);
+        EXPECT_EQ(Filter(picture), c.filter) << c.path;
+        EXPECT_EQ(picture.xobject.getDict().getKey("/ColorSpace").getName(), c.colorSpace) << c.path;
+        EXPECT_FALSE(picture.xobject.getDict().hasKey("/SMask")) << c.path;
     }
     // A JPEG goes in byte for byte.
     const std::string jpeg = cases[2].path;
-    auto picture = pdfkit::LoadPicture(pdf, jpeg, false);
-    auto raw = picture->xobject.getRawStreamData();
+    pdfkit::Picture picture = pdfkit::LoadPicture(pdf, jpeg, false);
+    auto raw = picture.xobject.getRawStreamData();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()), ReadFile(jpeg));
 }
 
@@ -124,33 +122,62 @@ TEST(LoadPicture, AlphaAndGifTransparencyBecomeSoftMasks)
     QPDF pdf;
     pdf.emptyPDF();
     for (const auto& [path, gifOnly] : {std::pair{png, false}, std::pair{gif, true}, std::pair{gif, false}}) {
-        auto picture = pdfkit::LoadPicture(pdf, path, gifOnly);
-        ASSERT_TRUE(picture) << path;
-        QPDFObjectHandle mask = picture->xobject.getDict().getKey("/SMask");
+        pdfkit::Picture picture = pdfkit::LoadPicture(pdf, path, gifOnly);
+        QPDFObjectHandle mask = picture.xobject.getDict().getKey("/SMask");
         ASSERT_TRUE(mask.isStream()) << path;
         EXPECT_EQ(Decoded(mask), std::string("\x00\xFF", 2)) << path;
-        EXPECT_EQ(Decoded(picture->xobject).substr(3), std::string("\x00\x00\xFF", 3)) << path;
+        EXPECT_EQ(Decoded(picture.xobject).substr(3), std::string("\x00\x00\xFF", 3)) << path;
     }
 }
 
-TEST(LoadPicture, RefusesWhatItCannotUse)
+TEST(LoadPicture, RefusesWhatItCannotUseWithItsReason)
 {
     TestFolder folder;
     QImage colour(4, 4, QImage::Format_RGB32);
     colour.fill(Qt::red);
     const std::string png = Save(folder, "c.png", colour, "PNG");
+    const std::string jpeg = ReadFile(Save(folder, "c.jpg", colour, "JPEG"));
+    // A PNG header that declares 100000 x 100000 pixels, with a few bytes after it.
+    std::string giant = ReadFile(png).substr(0, 33);
+    giant.replace(16, 8, std::string("\x00\x01\x86\xA0\x00\x01\x86\xA0", 8));
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : giant.substr(12, 17)) {
+        crc ^= uint8_t(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i) giant[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
     struct Case {
         std::string path;
         bool gifOnly;
+        const char* reason;
     } cases[] = {
-        {folder.Path("missing.png"), false},
-        {Write(folder, "empty.png", ""), false},
-        {Write(folder, "text.png", "this is no picture"), false},
-        {Write(folder, "cut.gif", kTransparentGif.substr(0, 20)), true},
-        {png, true},  // a PNG where a GIF is asked for
-        {folder.Path(""), false},
+        {folder.Path("missing.png"), false, "the file cannot be read"},
+        {Write(folder, "empty.png", ""), false, "the file cannot be read"},
+        {folder.Path(""), false, "its name does not end"},
+        {Write(folder, "text.png", "this is no picture"), false, "not a picture of the kind"},
+        {Write(folder, "cut.gif", kTransparentGif.substr(0, 20)), true, "not a picture of the kind"},
+        {Write(folder, "cut.jpg", jpeg.substr(0, jpeg.size() / 3)), false, "not a picture of the kind"},
+        {png, true, "does not end in .gif"},  // a PNG where a GIF is asked for
+        // The bytes never choose the reader: a JPEG or a drawing under
+        // another format's name, and a name that names no reader.
+        {Write(folder, "jpeg.png", jpeg), false, "not a picture of the kind"},
+        {Write(folder, "drawing.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"), false,
+         "not a picture of the kind"},
+        {Write(folder, "drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"), false,
+         "its name does not end"},
+        {Write(folder, "picture", ReadFile(png)), false, "its name does not end"},
+        {Write(folder, "giant.png", giant + ReadFile(png).substr(33)), false, "more pixels than can be read"},
     };
     QPDF pdf;
     pdf.emptyPDF();
-    for (const Case& c : cases) EXPECT_FALSE(pdfkit::LoadPicture(pdf, c.path, c.gifOnly)) << c.path;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            pdfkit::LoadPicture(pdf, c.path, c.gifOnly);
+            ADD_FAILURE() << "read";
+        } catch (const pdfkit::PictureRefused& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.reason), std::string::npos) << refused.what();
+        }
+    }
 }

@@ -1,11 +1,13 @@
 #include "PictureMagick.h"
 
-#include "PictureFile.h"
+#include "Jpeg2000Header.h"
 
 #include <Magick++.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace quorvix {
 
@@ -19,9 +21,20 @@ constexpr std::uint64_t kMiB = 1024 * 1024;
 // alone, to 4096 x 4096 pixels.
 constexpr std::uint64_t kMaxJpeg2000Pixels = 16 * kMiB;
 
+// A JPEG 2000 picture with more components or tiles than these is refused
+// from its header: the decoder takes memory for each before it decodes.
+constexpr std::uint32_t kMaxJpeg2000Components = 4;
+constexpr std::uint64_t kMaxJpeg2000Tiles = 65535;
+
+using HeaderSize = std::optional<Jpeg2000Size> (*)(std::string_view bytes);
+
 struct SuffixCoder {
     const char* suffix;
     const char* coder;
+    // Reads the size from the header before the library sees the bytes;
+    // nullptr where the library's own look at the header takes no memory
+    // for what it declares.
+    HeaderSize headerSize;
     // 0 for a coder that reports each row as it goes, which the deadline
     // stops; a coder that decodes the whole picture first is bounded by its
     // size alone, since a deadline looked at afterwards would only throw its
@@ -32,12 +45,12 @@ struct SuffixCoder {
 // The chooser's formats that Qt does not read. Qt reads Targa 2.0 files only;
 // older ones, without the footer, come here.
 constexpr SuffixCoder kCoders[] = {
-    {"jp2", "JP2", kMaxJpeg2000Pixels},
-    {"jpc", "JPC", kMaxJpeg2000Pixels},
-    {"pcx", "PCX", 0},
-    {"pgx", "PGX", 0},
-    {"ras", "SUN", 0},
-    {"tga", "TGA", 0},
+    {"jp2", "JP2", ParseJp2Size, kMaxJpeg2000Pixels},
+    {"jpc", "JPC", ParseCodestreamSize, kMaxJpeg2000Pixels},
+    {"pcx", "PCX", nullptr, 0},
+    {"pgx", "PGX", nullptr, 0},
+    {"ras", "SUN", nullptr, 0},
+    {"tga", "TGA", nullptr, 0},
 };
 
 // A decode still running after this long is given up.
@@ -95,6 +108,19 @@ bool WithinBounds(const SuffixCoder& entry, std::size_t width, std::size_t heigh
     return entry.maxPixels == 0 || std::uint64_t(width) * height <= entry.maxPixels;
 }
 
+// The refusal that the format's own header earns, before the library is
+// handed the bytes.
+PictureRefusal CheckHeader(const SuffixCoder& entry, const QByteArray& bytes)
+{
+    if (!entry.headerSize) return PictureRefusal::None;
+    const auto size = entry.headerSize(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!size) return PictureRefusal::Damaged;
+    if (!WithinBounds(entry, size->width, size->height) || size->components > kMaxJpeg2000Components ||
+        size->tiles > kMaxJpeg2000Tiles)
+        return PictureRefusal::TooLarge;
+    return PictureRefusal::None;
+}
+
 }  // namespace
 
 QStringList MagickSuffixes()
@@ -104,12 +130,17 @@ QStringList MagickSuffixes()
     return suffixes;
 }
 
-QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix)
+PictureRead ReadMagickPicture(const QByteArray& bytes, const QString& suffix)
 {
     const SuffixCoder* entry = CoderFor(suffix);
-    if (!entry || bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes) return {};
+    if (!entry) return {{}, PictureRefusal::UnknownKind};
+    if (bytes.isEmpty()) return {{}, PictureRefusal::Unreadable};
+    if (bytes.size() > kMaxPictureFileBytes) return {{}, PictureRefusal::FileTooLarge};
+    if (const PictureRefusal refusal = CheckHeader(*entry, bytes); refusal != PictureRefusal::None)
+        return {{}, refusal};
     const char* coder = entry->coder;
     StartMagick();
+    Deadline deadline{std::chrono::steady_clock::now() + kMaxDecodeTime};
     try {
         const Magick::Blob blob(bytes.constData(), std::size_t(bytes.size()));
         // The header first: a decoder may take memory for the size it
@@ -119,9 +150,8 @@ QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix)
         header.magick(coder);
         header.subRange(1);
         header.ping(blob);
-        if (!WithinBounds(*entry, header.columns(), header.rows())) return {};
+        if (!WithinBounds(*entry, header.columns(), header.rows())) return {{}, PictureRefusal::TooLarge};
 
-        Deadline deadline{std::chrono::steady_clock::now() + kMaxDecodeTime};
         Magick::Image image;
         image.quiet(true);
         image.magick(coder);
@@ -130,19 +160,23 @@ QImage ReadMagickPicture(const QByteArray& bytes, const QString& suffix)
         image.read(blob);
         const std::size_t width = image.columns();
         const std::size_t height = image.rows();
-        if (!WithinBounds(*entry, width, height)) return {};
+        if (!WithinBounds(*entry, width, height)) return {{}, PictureRefusal::TooLarge};
         image.colorSpace(Magick::sRGBColorspace);
         QImage picture(int(width), int(height), QImage::Format_RGBA8888);
-        if (picture.isNull()) return {};
+        if (picture.isNull()) return {{}, PictureRefusal::TooLarge};
         // Rows of four bytes a pixel are never padded, so the pixels go in
         // as one block.
         image.write(0, 0, width, height, "RGBA", Magick::CharPixel, picture.bits());
         // A coder told to stop returns what it has so far, without an error.
-        if (deadline.passed) return {};
-        return picture.convertToFormat(image.matte() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (deadline.passed) return {{}, PictureRefusal::TooSlow};
+        return {picture.convertToFormat(image.matte() ? QImage::Format_ARGB32 : QImage::Format_RGB32),
+                PictureRefusal::None};
+    } catch (const Magick::ErrorResourceLimit&) {
+        // Beyond the library's limits on width, height or memory.
+        return {{}, PictureRefusal::TooLarge};
     } catch (const std::exception&) {
         // The coder's errors, the limits' refusals and a failed allocation alike.
-        return {};
+        return {{}, deadline.passed ? PictureRefusal::TooSlow : PictureRefusal::Damaged};
     }
 }
 

@@ -1,0 +1,146 @@
+#include "PictureRead.h"
+
+#include "FileBytes.h"
+#include "PictureMagick.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace quorvix {
+
+namespace {
+
+struct QtReader {
+    const char* suffix;
+    const char* format;
+};
+
+// The suffixes that Qt's own readers serve, each by the one format it names.
+// Qt reads more (drawings, icons, bitmaps in C source), but none of those is
+// a picture to insert, and some of them are slow to parse.
+constexpr QtReader kQtReaders[] = {
+    {"bmp", "bmp"}, {"gif", "gif"}, {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"png", "png"}, {"pnm", "ppm"},   {"pbm", "pbm"},
+    {"pgm", "pgm"}, {"ppm", "ppm"}, {"tif", "tiff"}, {"tiff", "tiff"}, {"tga", "tga"}, {"webp", "webp"},
+};
+
+const char* QtFormatFor(const QString& suffix)
+{
+    const QString lower = suffix.toLower();
+    for (const auto& reader : kQtReaders)
+        if (lower == QLatin1String(reader.suffix)) return reader.format;
+    return nullptr;
+}
+
+PictureRead ReadWithQt(const QByteArray& bytes, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {{}, PictureRefusal::Damaged};
+    QImageReader reader(&buffer, format);
+    // The named format only: what the bytes look like chooses nothing.
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(true);
+    // Bounds the memory a hostile header can ask for before any pixel is read.
+    reader.setAllocationLimit(kMaxPictureMegabytes);
+    // The size the header declares, where the reader can tell it without
+    // decoding; the picture is refused before its pixels are decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && !WithinPictureBounds(size.width(), size.height())) return {{}, PictureRefusal::TooLarge};
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull()) return {{}, PictureRefusal::Damaged};
+    if (!WithinPictureBounds(picture.width(), picture.height())) return {{}, PictureRefusal::TooLarge};
+    return {picture, PictureRefusal::None};
+}
+
+}  // namespace
+
+bool WithinPictureBounds(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height * 4 <= qint64(kMaxPictureMegabytes) * 1024 * 1024;
+}
+
+QStringList PictureSuffixes()
+{
+    QStringList suffixes;
+    for (const auto& reader : kQtReaders) suffixes << QString::fromLatin1(reader.suffix);
+    for (const QString& suffix : MagickSuffixes())
+        if (!suffixes.contains(suffix)) suffixes << suffix;
+    return suffixes;
+}
+
+const char* PictureRefusalText(PictureRefusal refusal)
+{
+    switch (refusal) {
+        case PictureRefusal::None:
+            return "";
+        case PictureRefusal::UnknownKind:
+            return "its name does not end in the extension of a picture format that can be read";
+        case PictureRefusal::Unreadable:
+            return "the file cannot be read";
+        case PictureRefusal::FileTooLarge:
+            return "the file is larger than 128 MB";
+        case PictureRefusal::TooLarge:
+            return "the picture has more pixels than can be read";
+        case PictureRefusal::Damaged:
+            return "the file is not a picture of the kind its extension names, or it is damaged";
+        case PictureRefusal::TooSlow:
+            return "the picture takes too long to decode";
+    }
+    return "";
+}
+
+PictureRead ReadPictureBytes(const QByteArray& bytes, const QString& suffix)
+{
+    if (bytes.isEmpty()) return {{}, PictureRefusal::Unreadable};
+    if (bytes.size() > kMaxPictureFileBytes) return {{}, PictureRefusal::FileTooLarge};
+    const char* format = QtFormatFor(suffix);
+    if (!format) return ReadMagickPicture(bytes, suffix);
+    PictureRead read = ReadWithQt(bytes, format);
+    // Targa files without the 2.0 footer, which Qt's reader does not take.
+    if (read.refusal == PictureRefusal::Damaged && MagickSuffixes().contains(suffix.toLower()))
+        return ReadMagickPicture(bytes, suffix);
+    return read;
+}
+
+PictureRead ReadPictureFile(const std::string& path, QByteArray* bytesRead)
+{
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    const QString suffix = dot == std::string::npos ? QString() : QString::fromStdString(name.substr(dot + 1));
+    // The name decides the reader: a name that names none is refused unread.
+    if (!QtFormatFor(suffix) && !MagickSuffixes().contains(suffix.toLower())) return {{}, PictureRefusal::UnknownKind};
+    // Read once: what was measured is what is decoded, whatever the name
+    // points to by then.
+    OutsideFileError error = OutsideFileError::None;
+    std::int64_t size = 0;
+    FileDescriptor file = OpenRegularFile(path, kMaxPictureFileBytes, &error, &size);
+    if (!file.IsOpen())
+        return {{}, error == OutsideFileError::TooLarge ? PictureRefusal::FileTooLarge : PictureRefusal::Unreadable};
+    if (size <= 0) return {{}, PictureRefusal::Unreadable};
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + done, std::size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR) continue;
+        // A file that shrank while being read is not the file that was measured.
+        if (got <= 0) return {{}, PictureRefusal::Unreadable};
+        done += got;
+    }
+    if (bytesRead) *bytesRead = bytes;
+    return ReadPictureBytes(bytes, suffix);
+}
+
+PictureRead ReadPictureFile(const QString& path)
+{
+    return ReadPictureFile(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace quorvix
