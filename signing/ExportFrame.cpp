@@ -44,6 +44,8 @@ int RunRewrite(const RewriteRequest& request)
     if (request.afterRecords) request.afterRecords(kit, document, records);
 
     if (!CopyPages(kit, document, pageCount, request) && !request.endDocumentAfterPageFailure) return 0;
+    // The kit drops an output it was not asked to end.
+    if (request.complete && !request.complete()) return 0;
     kit.EndDocument("");
     kit.ClosePdi(document);
     return 1;

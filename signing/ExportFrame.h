@@ -7,7 +7,8 @@
 //
 // A failed begin, open or page open gives 0 without a box; a kit error thrown
 // on the way leaves RunRewrite and is turned into the box and the failure
-// result by RunExport (ExportGuard.h).
+// result by RunExport (ExportGuard.h). Whatever ends an export with 0 ends it
+// before the output is complete, so the output stays as it was.
 #include "RecordCarryOver.h"
 
 #include <functional>
@@ -42,6 +43,9 @@ struct RewriteRequest {
     std::function<void(pdfkit::Kit&)> beforeFit;
     // The export's work on its target page, after the page has been placed.
     std::function<void(pdfkit::Kit&, int document, int page)> onTargetPage;
+    // Asked once every page is copied: false ends the export with 0 and the
+    // output is not written (InsertImage's picture that could not be read).
+    std::function<bool()> complete;
 
     // What a page that cannot be opened does: end the export with 0, or go on
     // to end the document with that page still begun, which the kit refuses
@@ -49,8 +53,9 @@ struct RewriteRequest {
     bool endDocumentAfterPageFailure = false;
 };
 
-// 1 when the output is complete, 0 when it could not be begun or the input or
-// a page could not be opened. Throws pdfkit::KitError.
+// 1 when the output is complete, 0 when it could not be begun, the input or
+// a page could not be opened, or the export's work was not complete. Throws
+// pdfkit::KitError.
 int RunRewrite(const RewriteRequest& request);
 
 // The open option that hands a password to the kit, "" for no password.

@@ -85,14 +85,15 @@ VARNODOC_API int InsertImage(const char* input, const char* output, const char* 
         const ImageBox box = ImageBoxOf(width, height);
         const std::string options = ImageFitOptions(box);
 
-        int pictureResult = 1;
+        bool pictureMissing = false;
         RewriteRequest request = PageEditRequest(*in, *out, *who, page);
         request.onTargetPage = [&](pdfkit::Kit& kit, int document, int pageHandle) {
             const int pageHeight = PageHeight(kit, document, pageHandle);
             const int image = gifMask ? kit.LoadImage("gif", *file, "mask") : kit.LoadImage("auto", *file, "");
             if (image == -1) {
-                // The copy goes on and is completed; the result tells the picture is missing.
-                pictureResult = 0;
+                // A failure writes nothing: the caller's output, which may be
+                // the input itself, stays as it was.
+                pictureMissing = true;
                 return;
             }
             const double x = std::trunc(left * quorvix::kPointsPerInch * quorvix::kInchesPerMm);
@@ -101,6 +102,7 @@ VARNODOC_API int InsertImage(const char* input, const char* output, const char* 
             kit.FitImage(image, x, y, options);
             kit.CloseImage(image);
         };
-        return RunRewrite(request) == 1 ? pictureResult : 0;
+        request.complete = [&] { return !pictureMissing; };
+        return RunRewrite(request);
     });
 }

@@ -29,6 +29,16 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The output takes the place of a regular file or a new name, nothing else: a
+// FIFO, a device or a folder of that name (or a link to one) is never
+// replaced by a document. Told without opening it, which for a FIFO would
+// wait for a reader.
+bool NamesOtherThanAFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 Encryption EncryptionFrom(const OptionList& list, KitState& s)
 {
     Encryption e;
@@ -244,9 +254,10 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     // "optimize" asks for nothing more; it is checked and accepted.
     list.Bool("optimize", false);
 
-    struct stat st {};
-    if (path.empty() || NameOf(path).empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    if (path.empty() || NameOf(path).empty())
         return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a file name");
+    if (NamesOtherThanAFile(path))
+        return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a regular file");
     // The output is written to a new file beside it, so a failure before
     // end_document leaves an older file of that name as it was.
     auto output = std::make_unique<quorvix::FileReplacement>(path);
@@ -279,7 +290,12 @@ void Kit::EndDocument(std::string_view options)
         s.DiscardOutput();
         s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + e.what());
     }
-    // Only a file whose every byte is on the disk may replace the old one.
+    // Only a file whose every byte is on the disk may replace the old one,
+    // and only while the name still holds a file or nothing.
+    if (NamesOtherThanAFile(s.outputPath)) {
+        s.DiscardOutput();
+        s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': not a regular file");
+    }
     if (const std::error_code error = s.output->Commit()) {
         s.DiscardOutput();
         s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + error.message());

@@ -7,6 +7,10 @@
 #include "TestFolder.h"
 #include "pdfkit/Kit.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
@@ -146,6 +150,24 @@ TEST(ExportFrame, FailuresGiveZeroWithoutBoxAndLeaveTheOutputAlone)
         EXPECT_EQ(FilesIn(dir), files) << c.name;
     }
 
+    // Only a regular file or a new name is an output: a FIFO, a device or a
+    // link to one is refused without being opened, and stays what it was.
+    struct Node {
+        const char* name;
+        mode_t type;
+    };
+    std::vector<Node> nodes{{"fifo", S_IFIFO}, {"link-to-fifo", S_IFLNK}};
+    ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(dir.Path("fifo").c_str(), dir.Path("link-to-fifo").c_str()), 0);
+    // A device node of our own, where the test may make one (as root).
+    if (::mknod(dir.Path("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) nodes.push_back({"device", S_IFCHR});
+    for (const Node& node : nodes) {
+        EXPECT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path(node.name).c_str(), "1"), 0) << node.name;
+        struct stat st {};
+        ASSERT_EQ(::lstat(dir.Path(node.name).c_str(), &st), 0) << node.name;
+        EXPECT_EQ(st.st_mode & S_IFMT, node.type) << node.name;
+    }
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Hidden | QDir::Files | QDir::System).filter(".replacing").size(), 0);
     EXPECT_EQ(ChangeVersion(nullptr, dir.Path("out.pdf").c_str(), "1"), 0);
     EXPECT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), nullptr), 0);
     EXPECT_TRUE(BoxRecorder::Boxes().empty());

@@ -157,9 +157,9 @@ TEST(HostileInputs, AreRefusedOrBoundedAndNeverWrapOrHang)
         std::string outputPath = {};  // the output written, when not out.pdf
     } rows[] = {
         // Special files where a file is read: as if the file were missing.
-        {"FIFO as picture", "0", Output::OnePage,
+        {"FIFO as picture", "0", Output::Untouched,
          [&] { return number(InsertImage(in.c_str(), out.c_str(), fifo.c_str(), 0, 10, 10, 50, 50, 1, "a")); }},
-        {"FIFO as GIF picture", "0", Output::OnePage,
+        {"FIFO as GIF picture", "0", Output::Untouched,
          [&] { return number(InsertImage(in.c_str(), out.c_str(), fifo.c_str(), 1, 10, 10, 50, 50, 1, "a")); }},
         {"FIFO as key of a signature", "1", Output::OnePage,
          [&] { return number(InsertInk(in.c_str(), out.c_str(), 1, 1, ink.c_str(), "a", "h", fifo.c_str())); }},
