@@ -7,7 +7,8 @@
 //
 // A failed begin, open or page open gives 0 without a box; a kit error thrown
 // on the way leaves RunRewrite and is turned into the box and the failure
-// result by RunExport (ExportGuard.h).
+// result by RunExport (ExportGuard.h). Whatever ends an export with 0 ends it
+// before the output is complete, so the output stays as it was.
 #include "RecordCarryOver.h"
 
 #include <functional>
@@ -49,8 +50,9 @@ struct RewriteRequest {
     bool endDocumentAfterPageFailure = false;
 };
 
-// 1 when the output is complete, 0 when it could not be begun or the input or
-// a page could not be opened. Throws pdfkit::KitError.
+// 1 when the output is complete, 0 when it could not be begun, the input or
+// a page could not be opened. Throws
+// pdfkit::KitError.
 int RunRewrite(const RewriteRequest& request);
 
 // The open option that hands a password to the kit, "" for no password.

@@ -3,6 +3,7 @@
 
 #include "FileSource.h"
 #include "KitState.h"
+#include "PageTree.h"
 
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -39,11 +40,7 @@ enum class PageTreeWalk { Fits, TooDeep, Loops };
 // Measured without recursion, the height below each node once.
 PageTreeWalk MeasurePageTree(QPDF& pdf, int maxDepth)
 {
-    QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
-    std::set<QPDFObjGen> seen;
-    while (top.isDictionary() && top.hasKey("/Parent") && top.isIndirect() && seen.insert(top.getObjGen()).second)
-        top = top.getKey("/Parent");
-
+    QPDFObjectHandle top = PageTreeTop(pdf);
     struct Step {
         QPDFObjectHandle node;
         int nextKid = 0;
@@ -190,9 +187,7 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     PageTreeWalk walk = PageTreeWalk::Fits;
     try {
         walk = MeasurePageTree(*doc.pdf, kMaxPageTreeDepth);
-        if (walk == PageTreeWalk::Fits)
-            for (QPDFObjectHandle page : doc.pdf->getAllPages())
-                if (page.isDictionary()) doc.pages.push_back(page);
+        if (walk == PageTreeWalk::Fits) doc.pages = ListPageTree(*doc.pdf).pages;
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }

@@ -3,6 +3,7 @@
 #include "pdfkit/Kit.h"
 
 #include "KitState.h"
+#include "PageTree.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -26,6 +27,16 @@ std::string NameOf(const std::string& path)
 {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The output takes the place of a regular file or a new name, nothing else: a
+// FIFO, a device or a folder of that name (or a link to one) is never
+// replaced by a document. Told without opening it, which for a FIFO would
+// wait for a reader.
+bool NamesOtherThanAFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 Encryption EncryptionFrom(const OptionList& list, KitState& s)
@@ -53,42 +64,25 @@ Encryption EncryptionFrom(const OptionList& list, KitState& s)
     return e;
 }
 
-// true when node's /Count, and that of every node below it, states the pages
-// that really lie below it; pages counts them. One call per level: opening
-// an input refuses a tree deeper than the stack allows.
-bool CountsHold(QPDFObjectHandle node, std::set<QPDFObjGen>& seen, long long& pages)
-{
-    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) return false;
-    long long below = 0;
-    QPDFObjectHandle kids = node.getKey("/Kids");
-    for (int i = 0; i < kids.getArrayNItems(); ++i) {
-        QPDFObjectHandle kid = kids.getArrayItem(i);
-        if (!kid.hasKey("/Kids"))
-            ++below;
-        else if (!CountsHold(kid, seen, below))
-            return false;
-    }
-    pages += below;
-    QPDFObjectHandle count = node.getKey("/Count");
-    return count.isInteger() && count.getIntValue() == below;
-}
+// What a page may take from the nodes above it; a page of a flat tree holds
+// its own.
+constexpr const char* kInheritedKeys[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
 
 // The page list of base as it should be written: the base's own pages where
 // they are used once, copies where used again, imports from other documents.
+// The input's tree is kept as it stands only while it holds nothing but its
+// pages, each once, under counts that tell the truth (viewers believe /Count,
+// and a false one hides pages that are there). Otherwise one new node lists
+// the pages, made in one pass: the old nodes, and whatever they listed that
+// is no page, are left behind untouched.
 void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPDFObjectHandle>& objects)
 {
-    std::vector<QPDFObjectHandle> original = base.getAllPages();
-    QPDFObjectHandle root = base.getRoot().getKey("/Pages");
-    // The input's page tree is kept as it stands only while it tells the
-    // truth: viewers believe /Count, and a false one hides pages that are there.
-    std::set<QPDFObjGen> seen;
-    long long counted = 0;
-    bool identity = original.size() == pages.size() && CountsHold(root, seen, counted) &&
-                    counted == static_cast<long long>(original.size());
+    const PageTreeListing original = ListPageTree(base);
+    bool identity = original.regular && original.pages.size() == pages.size();
     for (std::size_t i = 0; identity && i < pages.size(); ++i)
-        identity = pages[i].source.get() == &base && pages[i].sourcePage.getObjGen() == original[i].getObjGen();
+        identity = pages[i].source.get() == &base && pages[i].sourcePage.getObjGen() == original.pages[i].getObjGen();
     if (identity) {
-        objects = original;
+        objects = original.pages;
         return;
     }
     std::set<QPDFObjGen> used;
@@ -109,15 +103,25 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
         }
         objects.push_back(object);
     }
-    // Removing a page flattens the tree, which needs a root that counts the
-    // pages it finds; adding them back counts them anew. Every kid qpdf
-    // lists goes, those that are no page object with the rest.
-    root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(original.size())));
-    for (const QPDFObjectHandle& page : original) base.removePage(page);
-    for (QPDFObjectHandle& page : objects) {
-        base.addPage(page, false);
+    QPDFObjectHandle node = base.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    node.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    for (QPDFObjectHandle& object : objects) {
+        // Taken through /Parent, as the page's frame was measured. A direct
+        // value is copied, since content placed later changes a page's own.
+        QPDFPageObjectHelper helper(object);
+        for (const char* key : kInheritedKeys) {
+            if (object.hasKey(key)) continue;
+            QPDFObjectHandle value = helper.getAttribute(key, false);
+            if (!value.isNull()) object.replaceKey(key, value.isIndirect() ? value : value.shallowCopy());
+        }
+        object.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        object.replaceKey("/Parent", node);
     }
-    objects = base.getAllPages();
+    node.replaceKey("/Kids", QPDFObjectHandle::newArray(objects));
+    node.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(objects.size())));
+    base.getRoot().replaceKey("/Pages", node);
+    // qpdf's own list of the pages, should the writer ask for it, is the new one.
+    base.updateAllPagesCache();
 }
 
 // Content on top is one form of its own: the page's content runs in a saved
@@ -250,9 +254,10 @@ int Kit::BeginDocument(const std::string& path, std::string_view options)
     // "optimize" asks for nothing more; it is checked and accepted.
     list.Bool("optimize", false);
 
-    struct stat st {};
-    if (path.empty() || NameOf(path).empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+    if (path.empty() || NameOf(path).empty())
         return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a file name");
+    if (NamesOtherThanAFile(path))
+        return s.Fail(true, kErrCreateOutput, api, "could not open output file '" + path + "': not a regular file");
     // The output is written to a new file beside it, so a failure before
     // end_document leaves an older file of that name as it was.
     auto output = std::make_unique<quorvix::FileReplacement>(path);
@@ -285,7 +290,12 @@ void Kit::EndDocument(std::string_view options)
         s.DiscardOutput();
         s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + e.what());
     }
-    // Only a file whose every byte is on the disk may replace the old one.
+    // Only a file whose every byte is on the disk may replace the old one,
+    // and only while the name still holds a file or nothing.
+    if (NamesOtherThanAFile(s.outputPath)) {
+        s.DiscardOutput();
+        s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': not a regular file");
+    }
     if (const std::error_code error = s.output->Commit()) {
         s.DiscardOutput();
         s.Throw(kErrWriteOutput, api, "could not write '" + s.outputPath + "': " + error.message());

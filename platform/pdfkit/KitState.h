@@ -20,9 +20,8 @@ namespace pdfkit {
 
 struct InputDocument {
     std::shared_ptr<QPDF> pdf;
-    // The page objects of the page tree, read once. Kids that are no page
-    // object (a reference to an object the file lacks reads as null) are left
-    // out, as viewers leave them out.
+    // The page objects of the page tree, read once, each page once
+    // (PageTree.h): kids that are no page and pages listed again are left out.
     std::vector<QPDFObjectHandle> pages;
 };
 

@@ -7,9 +7,14 @@
 #include "TestFolder.h"
 #include "pdfkit/Kit.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
+#include <qpdf/QPDF.hh>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -43,6 +48,20 @@ Info InfoAfterResave(const TestFolder& dir, const std::vector<std::pair<std::str
 int FilesIn(const TestFolder& dir)
 {
     return static_cast<int>(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size());
+}
+
+// How many objects of each /Type the file holds.
+std::map<std::string, int> TypesWritten(const std::string& path)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str());
+    std::map<std::string, int> types;
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        QPDFObjectHandle type = (object.isStream() ? object.getDict() : object).getKey("/Type");
+        if (type.isName()) ++types[type.getName()];
+    }
+    return types;
 }
 
 }  // namespace
@@ -130,8 +149,88 @@ TEST(ExportFrame, FailuresGiveZeroWithoutBoxAndLeaveTheOutputAlone)
         EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "old output") << c.name;
         EXPECT_EQ(FilesIn(dir), files) << c.name;
     }
+
+    // Only a regular file or a new name is an output: a FIFO, a device or a
+    // link to one is refused without being opened, and stays what it was.
+    struct Node {
+        const char* name;
+        mode_t type;
+    };
+    std::vector<Node> nodes{{"fifo", S_IFIFO}, {"link-to-fifo", S_IFLNK}};
+    ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(dir.Path("fifo").c_str(), dir.Path("link-to-fifo").c_str()), 0);
+    // A device node of our own, where the test may make one (as root).
+    if (::mknod(dir.Path("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) nodes.push_back({"device", S_IFCHR});
+    for (const Node& node : nodes) {
+        EXPECT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path(node.name).c_str(), "1"), 0) << node.name;
+        struct stat st {};
+        ASSERT_EQ(::lstat(dir.Path(node.name).c_str(), &st), 0) << node.name;
+        EXPECT_EQ(st.st_mode & S_IFMT, node.type) << node.name;
+    }
+    EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Hidden | QDir::Files | QDir::System).filter(".replacing").size(), 0);
     EXPECT_EQ(ChangeVersion(nullptr, dir.Path("out.pdf").c_str(), "1"), 0);
     EXPECT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), nullptr), 0);
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// A page tree may list a page again and again, or list objects that are no
+// page. Each page is written once, where it is first listed, and every other
+// object stays what it was; however long the list, it is read in one pass.
+TEST(ExportFrame, WritesEachListedPageOnceAndNothingElseAsAPage)
+{
+    auto refs = [](std::initializer_list<int> numbers, int times = 1) {
+        std::string list;
+        for (int t = 0; t < times; ++t)
+            for (int n : numbers) list += std::to_string(n) + " 0 R ";
+        return list;
+    };
+    // 4 to 6 are pages, using the font 7; 4 carries the annotation 8; 9 is a
+    // node without kids.
+    auto objects = [](const std::string& kids, int count) {
+        auto page = [](int width, const std::string& more) {
+            return "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 " + std::to_string(width) +
+                   " 300] /Resources << /Font << /F1 7 0 R >> >>" + more + " >>";
+        };
+        return std::vector<std::string>{
+            "<< /Type /Catalog /Pages 3 0 R >>",
+            "<< /Signature1 (a record of more than five characters) >>",
+            "<< /Type /Pages /Count " + std::to_string(count) + " /Kids [" + kids + "] >>",
+            page(100, " /Annots [8 0 R]"),
+            page(200, ""),
+            page(300, ""),
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+            "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>",
+            "<< /Type /Pages /Count 0 >>",
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> objects;
+        std::vector<double> widths;
+    } cases[] = {
+        {"one page listed 50,000 times", objects(refs({4}, 50000), 1), {100}},
+        {"pages listed again among others", objects(refs({4, 5, 4, 6, 5, 6}), 6), {100, 200, 300}},
+        {"the catalog, a font, an annotation, a node without kids and a missing object",
+         objects(refs({1, 4, 7, 8, 9, 5, 99}), 2),
+         {100, 200}},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WritePdfObjects(dir.Path("in.pdf"), c.objects);
+        ASSERT_EQ(ChangeVersion(dir.Path("in.pdf").c_str(), dir.Path("out.pdf").c_str(), "1.7"), 1);
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+        const fixtures::PdfFacts facts = fixtures::ReadPdf(dir.Path("out.pdf"));
+        const int pages = static_cast<int>(c.widths.size());
+        ASSERT_EQ(facts.pages, pages);
+        EXPECT_EQ(facts.countEntry, pages);
+        for (int p = 0; p < pages; ++p) EXPECT_EQ(facts.cropBoxes[p].urx, c.widths[p]) << p;
+        EXPECT_EQ(fixtures::ViewerPageCount(dir.Path("out.pdf")), pages);
+        const std::map<std::string, int> expected{
+            {"/Catalog", 1}, {"/Pages", 1}, {"/Page", pages}, {"/Font", 1}, {"/Annot", 1}};
+        EXPECT_EQ(TypesWritten(dir.Path("out.pdf")), expected);
+    }
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include "InsertLayout.h"
 #include "InsertedContent.h"
 #include "PdfFixtures.h"
+#include "Sha.h"
 #include "TestFolder.h"
 #include "varnodoc/varnodoc.h"
 
@@ -40,6 +42,11 @@ std::string PictureMatrix(const std::string& content)
     static const QRegularExpression cm(R"(q\n([-0-9. ]+) cm\n/\S+ Do\nQ)");
     const auto m = cm.match(QString::fromStdString(content));
     return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+}
+
+std::vector<uint8_t> Checksum(const std::string& path)
+{
+    return quorvix::CSHA::Digest(quorvix::CSHA::SHA256, ReadFile(path));
 }
 
 }  // namespace
@@ -158,6 +165,57 @@ TEST(InsertImage, TargetPageOutsideTheDocumentNeverReadsThePicture)
         for (int p = 0; p < 3; ++p) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), p), "");
     }
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// A picture that cannot be loaded fails the export, and a failed export
+// writes nothing: the old output, even when it is the input itself, keeps
+// every byte. A target page outside the document never loads the picture and
+// gives a complete copy.
+TEST(InsertImage, PictureThatCannotBeLoadedLeavesTheOutputAsItWas)
+{
+    TestFolder dir;
+    fixtures::FixtureSpec spec;
+    spec.pages = {fixtures::FixturePage{}, fixtures::FixturePage{}, fixtures::FixturePage{}};
+    spec.info = {{"Signature1", "record-1-AbCdEfGhIjKl"}, {"Author", "Ann"}};
+    spec.xmpMetadata = true;
+    fixtures::WritePdf(dir.Path("in.pdf"), spec);
+    const auto input = Checksum(dir.Path("in.pdf"));
+    SavePicture(dir, "pic.png", 20, 10);
+    WriteFile(dir.Path("cut.png"), ReadFile(dir.Path("pic.png")).substr(0, 40));
+    struct Case {
+        ImageCall call;
+        const char* out;
+        int result;
+    } cases[] = {
+        {{.picture = "missing.png", .page = 2}, "out.pdf", 0},
+        {{.picture = "cut.png", .page = 2}, "out.pdf", 0},
+        {{.picture = "pic.png", .gifMask = 1, .page = 2}, "out.pdf", 0},  // no GIF
+        {{.picture = "missing.png", .page = 1}, "in.pdf", 0},
+        {{.picture = "missing.png", .page = 4}, "out.pdf", 1},  // never loaded
+        {{.picture = "missing.png", .page = 0}, "out.pdf", 1},
+    };
+    BoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.call.picture << " page " << c.call.page << " into " << c.out);
+        WriteFile(dir.Path("out.pdf"), "old output");
+        const auto before = Checksum(dir.Path(c.out));
+        const int files = static_cast<int>(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size());
+        EXPECT_EQ(Insert(dir, c.call, "in.pdf", c.out), c.result);
+        EXPECT_EQ(Checksum(dir.Path("in.pdf")), input);
+        EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), files);
+        if (c.result == 0) {
+            EXPECT_EQ(Checksum(dir.Path(c.out)), before);
+            continue;
+        }
+        const auto facts = fixtures::ReadPdf(dir.Path("out.pdf"));
+        EXPECT_EQ(facts.pages, 3);
+        EXPECT_EQ(facts.info.at("Signature1"), "record-1-AbCdEfGhIjKl");
+        EXPECT_EQ(facts.info.at("Author"), "Jane Roe");
+        EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
+        for (int page = 0; page < 3; ++page) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), page), "");
+    }
+    // Each picture that could not be loaded told why, once.
+    EXPECT_EQ(BoxRecorder::Boxes().size(), 4u);
 }
 
 TEST(InsertImage, AlphaStaysTransparentOverThePage)

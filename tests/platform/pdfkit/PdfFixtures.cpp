@@ -128,6 +128,11 @@ void WritePageWithDanglingKid(const std::string& path)
                   "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 595 842] >>"});
 }
 
+void WritePdfObjects(const std::string& path, const std::vector<std::string>& objects)
+{
+    WriteObjects(path, objects);
+}
+
 PdfFacts ReadPdf(const std::string& path, const std::string& password)
 {
     QPDF pdf;

@@ -49,6 +49,11 @@ void WriteDeepPageTree(const std::string& path, int levels, PageTreeShape shape 
 // hold; /Count says 1. With a signature record.
 void WritePageWithDanglingKid(const std::string& path);
 
+// A document of exactly these objects, numbered from 1 in order: 1 is the
+// catalog, 2 the information. Written byte by byte, so nothing mends what a
+// case holds.
+void WritePdfObjects(const std::string& path, const std::vector<std::string>& objects);
+
 struct PdfFacts {
     bool encrypted = false;
     int pages = 0;                            // pages found by walking the page tree
