@@ -72,6 +72,14 @@ int RunJob(const JobContext& context)
                                std::to_string(kHandlerBufferBytes - 1) + " bytes; the printing job is not handled.");
         return kJobFailed;
     }
+    // Kept as it came, a job is never seen by the interpreter; and one cut
+    // off between two pages it converts without a complaint. Either way the
+    // pages that came would be handed off as the whole job.
+    if (const std::string notWhole = WhyNotWhole(*job); !notWhole.empty()) {
+        unlink(job->c_str());
+        ShowError(context, "Can not handle printing job: " + notWhole);
+        return kJobFailed;
+    }
     const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format), &why);
     if (!output) {
         unlink(job->c_str());
@@ -82,14 +90,6 @@ int RunJob(const JobContext& context)
 
     std::vector<std::string> pages;
     if (settings.Format == FormatPostScript) {
-        // Kept as it came, the job is only as whole as the copy shows: the
-        // interpreter that would notice a broken one never sees it.
-        if (const std::string why = WhyNotWhole(*job); !why.empty()) {
-            unlink(job->c_str());
-            unlink(output->c_str());
-            ShowError(context, "Can not handle printing job: " + why);
-            return kJobFailed;
-        }
         // A job that could not be moved would hand off an empty file.
         if (std::rename(job->c_str(), output->c_str()) != 0) {
             const std::string reason = std::strerror(errno);

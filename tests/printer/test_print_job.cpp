@@ -135,43 +135,38 @@ TEST_F(PrintJobTest, KeepsAPostScriptJobByteForByte)
 TEST_F(PrintJobTest, EmptyJobsByFormat)
 {
     // An empty job is a failed job in every format, with its reason shown:
-    // kept as it is, it would be an empty file handed off as the job; a
-    // conversion makes no page of it, whatever the device would have
-    // written.
-    const std::pair<uint32_t, std::string> cases[] = {
-        {FormatPostScript, "Can not handle printing job: the job is empty."},
-        {FormatPng, kErrorText},
-        {FormatTiff, kErrorText},
-        {FormatPdf, kErrorText},
-    };
-    for (const auto& [format, error] : cases) {
+    // kept as it is, it would be an empty file handed off as the job.
+    for (const uint32_t format : {FormatPostScript, FormatPng, FormatTiff, FormatPdf}) {
         SCOPED_TRACE(format);
         Configure(format);
         const Outcome outcome = Run({});
         EXPECT_EQ(outcome.exitCode, kJobFailed);
         EXPECT_TRUE(outcome.started.empty());
-        EXPECT_EQ(outcome.errors, std::vector<std::string>{error});
+        EXPECT_EQ(outcome.errors, std::vector<std::string>{"Can not handle printing job: the job is empty."});
         EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
     }
 }
 
-TEST_F(PrintJobTest, KeepsAPostScriptJobOnlyWhenItArrivedWhole)
+TEST_F(PrintJobTest, HandsOffOnlyJobsThatArrivedWhole)
 {
     const QByteArray header = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n";
     const QByteArray page = "%%Page: n n\n0 0 50 50 rectfill showpage\n";
+    const std::string cut = "Can not handle printing job: the job was cut off: it announces 3 pages and holds 2.";
     struct Case {
         const char* what;
+        uint32_t format;
         QByteArray job;
         std::string error;  // empty: kept and handed off
     };
+    // Cut between two pages, the job is one the interpreter converts without a complaint.
     const Case cases[] = {
-        {"cut between pages", header + page + page,
-         "Can not handle printing job: the job was cut off: it announces 3 pages and holds 2."},
-        {"whole", header + page + page + page + "%%Trailer\n%%EOF\n", ""},
+        {"cut, kept", FormatPostScript, header + page + page, cut},
+        {"cut, converted", FormatPdf, header + page + page, cut},
+        {"whole, kept", FormatPostScript, header + page + page + page + "%%Trailer\n%%EOF\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Configure(FormatPostScript);
+        Configure(c.format);
         const Outcome outcome = Run(c.job);
         if (c.error.empty()) {
             EXPECT_EQ(outcome.exitCode, kJobSucceeded);
