@@ -1,5 +1,6 @@
 // Quorvix: fills in and signs PDF documents.
 #include "ChildView.h"
+#include "FullDisk.h"
 #include "HandOverCopy.h"
 #include "QuorvixApp.h"
 #include "ReadAhead.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    quorvix::FailWritesPastSizeLimit();
     // The document named on the command line is read and its first page
     // rendered while the application starts and builds its window.
     quorvix::CReadAheadScope readAhead(argc, argv, quorvix::kLogPixels);

@@ -2,11 +2,13 @@
 // copy at a time.
 #include <QApplication>
 
+#include "FullDisk.h"
 #include "SingleInstance.h"
 #include "TessalyDlg.h"
 
 int main(int argc, char** argv)
 {
+    quorvix::FailWritesPastSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessaly");
     QApplication::setOrganizationName("Zelvoran");

@@ -13,9 +13,16 @@ namespace quorvix::ceappmgr {
 // zero counted, as the handheld tools' registration allows.
 inline constexpr std::size_t kMaxAppManagerBytes = 260;
 
+// The name of the setting that holds the installer program's path.
+inline constexpr const char* kAppManagerSetting = "AppManager";
+
 // The installer program's path; nothing when neither scope holds a usable
-// value (missing, empty or too long).
-std::optional<std::string> FindAppManager();
+// value (missing, empty or too long). settingsFile, when given, gets the
+// settings file the path was found in.
+std::optional<std::string> FindAppManager(std::string* settingsFile = nullptr);
+
+// The settings files the path is looked for in, in the order they are read.
+std::vector<std::string> AppManagerSettingsFiles();
 
 // Starts the installer as a process of its own with these arguments, each
 // one reaching it as given, with this process's environment, standard streams

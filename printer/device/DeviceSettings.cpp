@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "DeviceKey.h"
@@ -33,15 +34,31 @@ std::optional<int32_t> ReadWholeNumber(std::string_view key, std::string_view na
 
 std::string DeviceKeyPath(QSettings::Scope scope)
 {
-    const QSettings key(QSettings::NativeFormat, scope, kOrganization, kApplication);
-    return QFile::encodeName(key.fileName()).toStdString();
+    // A scope's folder is had only from a settings object, and making one
+    // opens its files, which waits for ever on a FIFO: one made for a name
+    // that no settings file has shows the folder without touching ours.
+    static constexpr const char* kProbe = ".no-such-settings";
+    const QSettings probe(QSettings::NativeFormat, scope, kProbe, kProbe);
+    QString folder = probe.fileName();
+    folder.truncate(folder.lastIndexOf(QLatin1String("/") + kProbe + "/"));
+    return QFile::encodeName(folder + "/" + kOrganization + "/" + kApplication + ".conf").toStdString();
 }
 
 std::optional<std::string> ReadDeviceKey(QSettings::Scope scope)
 {
     const std::string path = DeviceKeyPath(scope);
     std::int64_t size = 0;
-    if (!quorvix::OpenRegularFile(path, kMaxKeyFileBytes, nullptr, &size).IsOpen()) return std::nullopt;
+    quorvix::OutsideFileError why = quorvix::OutsideFileError::None;
+    if (!quorvix::OpenRegularFile(path, kMaxKeyFileBytes, &why, &size).IsOpen()) {
+        // A missing file is a missing key; anything else the user must be
+        // told of, since its values are then not the ones in effect.
+        if (why == quorvix::OutsideFileError::NotRegular)
+            std::fprintf(stderr, "%s: not a regular file; the printer's settings in it are not read\n", path.c_str());
+        else if (why == quorvix::OutsideFileError::TooLarge)
+            std::fprintf(stderr, "%s: larger than %lld bytes; the printer's settings in it are not read\n",
+                         path.c_str(), static_cast<long long>(kMaxKeyFileBytes));
+        return std::nullopt;
+    }
     // An empty file is a key without values.
     std::string text;
     if (size > 0 && !quorvix::ReadFileBytes(path, kMaxKeyFileBytes, text)) return std::nullopt;

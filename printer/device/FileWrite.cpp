@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "FullDisk.h"
+
 namespace quorvix::printer {
 
 std::error_code LastError()
@@ -25,6 +27,13 @@ std::error_code SyncAndClose(quorvix::FileDescriptor& file)
     // The descriptor is gone after close, whatever close answers.
     if (!file.Close() && !error) error = LastError();
     return error;
+}
+
+std::string WriteFailureText(const std::error_code& error, const std::string& path)
+{
+    if (!quorvix::IsNoSpace(error)) return error.message();
+    const auto slash = path.rfind('/');
+    return "there is no space left in " + (slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
 }
 
 std::error_code SyncFile(const std::string& path)

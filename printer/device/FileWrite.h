@@ -19,6 +19,11 @@ std::error_code WriteAll(int fd, std::string_view bytes);
 // Flushes the file to disk and closes it; the descriptor is closed either way.
 std::error_code SyncAndClose(quorvix::FileDescriptor& file);
 
+// Why a file could not be written, in words: for a full disk, a full quota
+// or the file-size limit alike, that there is no space left in the file's
+// folder; else the system's own words.
+std::string WriteFailureText(const std::error_code& error, const std::string& path);
+
 // Flushes an existing file, written by someone else, to disk.
 std::error_code SyncFile(const std::string& path);
 

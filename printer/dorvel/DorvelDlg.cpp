@@ -14,6 +14,7 @@
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
 #include "DorvelAboutDlg.h"
+#include "FileWrite.h"
 #include "MessageBox.h"
 #include "ModalDialog.h"
 #include "PrinterTempFolder.h"
@@ -135,10 +136,11 @@ void CDorvelDlg::accept()
     // The folder the user chose is not lost to a failed save: the dialog
     // stays open with it, and says why.
     if (const auto error = quorvix::printer::StoreDorvelFolder(text.toUtf8().toStdString())) {
-        const QString file = QString::fromStdString(quorvix::printer::DeviceKeyPath(QSettings::UserScope));
-        win::MessageBox(
-            this, QString("Can not store the folder in \"%1\": %2").arg(file, QString::fromStdString(error.message())),
-            "Dorvel", win::MB_OK | win::MB_ICONWARNING);
+        const std::string path = quorvix::printer::DeviceKeyPath(QSettings::UserScope);
+        const QString file = QString::fromStdString(path);
+        const QString why = QString::fromStdString(quorvix::printer::WriteFailureText(error, path));
+        win::MessageBox(this, QString("Can not store the folder in \"%1\": %2").arg(file, why), "Dorvel",
+                        win::MB_OK | win::MB_ICONWARNING);
         return;
     }
     QDialog::accept();

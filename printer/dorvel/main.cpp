@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "DorvelDlg.h"
+#include "FullDisk.h"
 
 int main(int argc, char** argv)
 {
+    quorvix::FailWritesPastSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dorvel");
     QApplication::setApplicationVersion("1.0");

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "DeviceSettings.h"
+#include "FullDisk.h"
 #include "JobCancel.h"
 
 namespace quorvix::printer {
@@ -58,6 +59,23 @@ std::string DoublePercent(const std::string& text)
 constexpr int kChildConverted = 0;
 constexpr int kChildFailed = 1;
 constexpr int kChildNoInterpreter = 2;
+constexpr int kChildNoSpace = 3;
+
+volatile sig_atomic_t g_pastSizeLimit = 0;
+
+extern "C" void NotePastSizeLimit(int)
+{
+    g_pastSizeLimit = 1;
+}
+
+// The interpreter turns a failed write into an error of its own, which does
+// not say why; a job cut short by a full disk must not be blamed on its
+// driver. A write past the file-size limit is only noted, and fails as it
+// would without the note.
+bool RanOutOfSpace(int error)
+{
+    return g_pastSizeLimit != 0 || quorvix::IsNoSpace({error, std::generic_category()});
+}
 
 constexpr auto kWaitStep = std::chrono::milliseconds(10);
 
@@ -72,20 +90,30 @@ void StopConversion(pid_t child)
 
 int ConvertHere(const std::vector<std::string>& arguments)
 {
+    struct sigaction noted {};
+    noted.sa_handler = NotePastSizeLimit;
+    sigemptyset(&noted.sa_mask);
+    sigaction(SIGXFSZ, &noted, nullptr);
     void* instance = nullptr;
     if (gsapi_new_instance(&instance, nullptr) < 0) return kChildNoInterpreter;
     gsapi_set_stdio(instance, NoInput, ToStandardError, ToStandardError);
     std::vector<std::string> texts = arguments;
     std::vector<char*> argv;
     for (auto& text : texts) argv.push_back(text.data());
+    errno = 0;
     const int ran = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
+    const int ranError = errno;
     // Some devices write a blank page for a job that printed none.
     int pages = -1;
     const bool counted = gsapi_get_param(instance, "PageCount", &pages, gs_spt_int) >= 0;
+    // Some devices write their output only when closed.
+    errno = 0;
     const int closed = gsapi_exit(instance);
+    const int closeError = errno;
     gsapi_delete_instance(instance);
     const bool ok = (ran == 0 || ran == gs_error_Quit) && closed >= 0 && (!counted || pages > 0);
-    return ok ? kChildConverted : kChildFailed;
+    if (ok) return kChildConverted;
+    return RanOutOfSpace(ranError) || RanOutOfSpace(closeError) ? kChildNoSpace : kChildFailed;
 }
 
 // The conversion's end must reach waitpid even when Mirelo was started with
@@ -140,6 +168,8 @@ Conversion WaitForConversion(pid_t child, std::chrono::milliseconds timeLimit)
             return Conversion::Converted;
         case kChildNoInterpreter:
             return Conversion::NoInterpreter;
+        case kChildNoSpace:
+            return Conversion::NoSpace;
         default:
             return Conversion::Failed;
     }

@@ -19,6 +19,8 @@ std::vector<std::string> GhostscriptArguments(uint32_t format, const std::string
 enum class Conversion {
     NoInterpreter,  // no instance could be created
     Failed,         // the interpreter reported an error, or printed no page
+    NoSpace,        // a file could not be written for lack of space (a full
+                    // disk or quota, or the file-size limit)
     TimedOut,       // still running at the time limit, and stopped
     Cancelled,      // stopped because the job was cancelled
     Converted,

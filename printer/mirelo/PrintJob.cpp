@@ -12,6 +12,7 @@
 #include "Ghostscript.h"
 #include "JobCancel.h"
 #include "JobFiles.h"
+#include "JobPages.h"
 #include "PngPages.h"
 
 namespace quorvix::printer {
@@ -32,6 +33,19 @@ int EndCancelled(const std::vector<std::string>& files)
     return kJobFailed;
 }
 
+// Why a job copy is no whole job, in words; empty when nothing is missing.
+std::string WhyNotWhole(const std::string& job)
+{
+    if (!IsFileNotEmpty(job)) return "the job is empty.";
+    std::error_code error;
+    const auto cut = FindCutJobInFile(job, error);
+    if (error) return "the job can not be read: " + error.message();
+    if (cut)
+        return "the job was cut off: it announces " + std::to_string(cut->announced) + " pages and holds " +
+               std::to_string(cut->held) + ".";
+    return {};
+}
+
 }  // namespace
 
 int RunJob(const JobContext& context)
@@ -46,7 +60,7 @@ int RunJob(const JobContext& context)
     if (const std::error_code error = CopyJob(context.inputFd, *job)) {
         unlink(job->c_str());
         if (error == std::errc::operation_canceled) return EndCancelled({});
-        ShowError(context, "Can not copy the printing job: " + error.message());
+        ShowError(context, "Can not copy the printing job: " + WriteFailureText(error, *job));
         return kJobFailed;
     }
 
@@ -56,6 +70,14 @@ int RunJob(const JobContext& context)
         unlink(job->c_str());
         ShowError(context, std::string("The ") + kPrintHandler + " setting is longer than " +
                                std::to_string(kHandlerBufferBytes - 1) + " bytes; the printing job is not handled.");
+        return kJobFailed;
+    }
+    // Kept as it came, a job is never seen by the interpreter; and one cut
+    // off between two pages it converts without a complaint. Either way the
+    // pages that came would be handed off as the whole job.
+    if (const std::string notWhole = WhyNotWhole(*job); !notWhole.empty()) {
+        unlink(job->c_str());
+        ShowError(context, "Can not handle printing job: " + notWhole);
         return kJobFailed;
     }
     const auto output = CreateUniqueTempFile({}, OutputExtension(settings.Format), &why);
@@ -83,6 +105,12 @@ int RunJob(const JobContext& context)
         unlink(job->c_str());
         if (result == Conversion::Cancelled || CancelRequested()) return EndCancelled({*output});
         if (result == Conversion::NoInterpreter) return kJobFailed;
+        if (result == Conversion::NoSpace) {
+            unlink(output->c_str());
+            ShowError(context, "Can not convert the printing job: " +
+                                   WriteFailureText(std::make_error_code(std::errc::no_space_on_device), *output));
+            return kJobFailed;
+        }
         // A failed or stopped conversion may have written part of a
         // document; nobody is to take it for the job's result.
         if (result != Conversion::Converted || !IsFileNotEmpty(*output)) {
@@ -102,7 +130,7 @@ int RunJob(const JobContext& context)
             unlink(output->c_str());
             ShowError(context, error == std::errc::bad_message
                                    ? std::string(kErrorText)
-                                   : "Can not write the printed output: " + error.message());
+                                   : "Can not write the printed output: " + WriteFailureText(error, *output));
             return kJobFailed;
         }
     }
@@ -111,6 +139,14 @@ int RunJob(const JobContext& context)
     if (CancelRequested()) {
         pages.push_back(*output);
         return EndCancelled(pages);
+    }
+    // Without a command the output still counts: it is the user's, and the
+    // user must learn where it is.
+    if (settings.PrintHandler.find_first_not_of(" \t") == std::string::npos) {
+        if (context.showNote)
+            context.showNote(kErrorCaption, std::string("No ") + kPrintHandler +
+                                                " command is set; the printed output is kept as " + *output);
+        return kJobSucceeded;
     }
     HandOff(settings.PrintHandler, *output, context.start);
     return kJobSucceeded;

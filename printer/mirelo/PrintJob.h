@@ -27,6 +27,8 @@ struct JobContext {
     ProgramStarter start;
     // Shows an error (caption, text) without waiting for anyone.
     std::function<void(const std::string&, const std::string&)> showError;
+    // Tells the user something they must know (caption, text), likewise.
+    std::function<void(const std::string&, const std::string&)> showNote;
 };
 
 // Copies the job, reads the settings, converts or keeps it, tests the output

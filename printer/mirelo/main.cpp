@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "DetachedStart.h"
+#include "FullDisk.h"
 #include "Ghostscript.h"
 #include "JobCancel.h"
 #include "PrintJob.h"
@@ -31,17 +32,22 @@ void SetCurrentDirToModule()
 // for the user, so a job ends whether or not anyone is there to see it.
 constexpr const char* kNotifier = "notify-send";
 
-void Report(const std::optional<SessionUser>& user, const std::string& caption, const std::string& text)
+void Report(const std::optional<SessionUser>& user, const char* urgency, const std::string& caption,
+            const std::string& text)
 {
     std::fprintf(stderr, "mirelo: %s: %s\n", caption.c_str(), text.c_str());
     if (user)
-        quorvix::session::StartDetached({kNotifier, "--urgency=critical", "--app-name=Mirelo", caption, text}, *user);
+        quorvix::session::StartDetached(
+            {kNotifier, std::string("--urgency=") + urgency, "--app-name=Mirelo", caption, text}, *user);
 }
 
 }  // namespace
 
 int main()
 {
+    // A job too large for the spool's file-size limit fails as on a full
+    // disk, and is cleared away, instead of ending Mirelo in the middle.
+    quorvix::FailWritesPastSizeLimit();
     // From the start: a job cancelled at any point leaves nothing behind.
     const quorvix::printer::CancelOnSignals cancel;
     SetCurrentDirToModule();
@@ -77,6 +83,11 @@ int main()
             return quorvix::session::StartDetached(arguments, *user);
         };
     }
-    context.showError = [&user](const std::string& caption, const std::string& text) { Report(user, caption, text); };
+    context.showError = [&user](const std::string& caption, const std::string& text) {
+        Report(user, "critical", caption, text);
+    };
+    context.showNote = [&user](const std::string& caption, const std::string& text) {
+        Report(user, "normal", caption, text);
+    };
     return quorvix::printer::RunJob(context);
 }

@@ -10,8 +10,13 @@
 
 #include <cstdlib>
 
+#include "FullDisk.h"
+
 int main(int argc, char** argv)
 {
+    // As in every program of the suite: the code under test meets a
+    // file-size limit as a full disk.
+    quorvix::FailWritesPastSizeLimit();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QTemporaryDir home;

@@ -139,24 +139,39 @@ TEST(DevinstallTest, StartsTheApplicationManagerAndEndsWithZero)
     EXPECT_FALSE(QFile::exists(folder.QPath("started-by-a-shell")));
 }
 
-TEST(DevinstallTest, EndsQuietlyWhenNothingCanStart)
+TEST(DevinstallTest, SaysWhatIsMissingAndWhereItIsSetAndEndsWithZero)
 {
     struct Case {
         const char* what;
         QString appManager;  // empty: no setting at all
+        QString said;
     };
     TestFolder folder;
+    const QString settings = folder.QPath("config/Zelvoran/Quorvix.conf");
+    WriteFile(folder.QPath("plain.txt"), "no program\n");
+    const QString set = "; it is set as AppManager in " + settings + "\n";
     const Case cases[] = {
-        {"nothing configured", {}},
-        {"program missing", folder.QPath("no-such-appmgr")},
-        {"not a program", folder.QPath("config")},
+        {"nothing configured", {}, "devinstall: no application manager is set; set its path as AppManager in "},
+        {"program missing", folder.QPath("no-such-appmgr"),
+         "devinstall: the application manager \"" + folder.QPath("no-such-appmgr") + "\" does not exist" + set},
+        {"a folder", folder.QPath("config"),
+         "devinstall: the application manager \"" + folder.QPath("config") + "\" is not a program that can be run" +
+             set},
+        {"not executable", folder.QPath("plain.txt"),
+         "devinstall: the application manager \"" + folder.QPath("plain.txt") + "\" is not a program that can be run" +
+             set},
     };
     for (const Case& c : cases) {
-        QFile::remove(folder.QPath("config/Zelvoran/Quorvix.conf"));
+        SCOPED_TRACE(c.what);
+        QFile::remove(settings);
         if (!c.appManager.isEmpty()) ConfigureAppManager(folder, c.appManager);
         const DevinstallRun run = RunDevinstall(folder, {"install.ini"}, folder.QPath());
-        EXPECT_EQ(run.exitCode, 0) << c.what;
-        EXPECT_TRUE(run.output.isEmpty()) << c.what << ": " << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        const QString output = QString::fromUtf8(run.output);
+        EXPECT_TRUE(output.startsWith(c.said)) << output.toStdString();
+        if (c.appManager.isEmpty()) {
+            EXPECT_TRUE(output.endsWith(" or " + settings + "\n")) << output.toStdString();
+        }
     }
 }
 

@@ -3,8 +3,13 @@
 #include <QSettings>
 #include <QVariantMap>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 // Removes both scopes' settings files, so neither key can be opened.
 void RemoveDeviceKeys();
@@ -24,4 +29,31 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_old;
+};
+
+// FIFOs in place of both scopes' settings files while it lives. A reader that
+// opens one without care waits for a writer for ever; should the code under
+// test still wait after the time given, a writer comes, so the test fails
+// instead of hanging.
+class SettingsFifos {
+public:
+    explicit SettingsFifos(std::chrono::seconds patience);
+    ~SettingsFifos();
+    SettingsFifos(const SettingsFifos&) = delete;
+    SettingsFifos& operator=(const SettingsFifos&) = delete;
+
+    bool IsSet() const { return m_set; }
+    // The user scope's FIFO.
+    const std::string& UserPath() const { return m_paths.back(); }
+    // True when something still waited on a FIFO and had to be let go.
+    bool HadToRelease() const;
+
+private:
+    std::vector<std::string> m_paths;
+    bool m_set = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_ending = false;
+    bool m_released = false;
+    std::thread m_watch;
 };

@@ -134,6 +134,24 @@ TEST(KeyFile, SettingAValueChangesOnlyItsLine)
     }
 }
 
+TEST(ReadDeviceSettings, TakesTheDefaultsAtOnceFromAFifoAndSaysWhy)
+{
+    const SettingsFifos fifos(std::chrono::seconds(10));
+    ASSERT_TRUE(fifos.IsSet());
+    testing::internal::CaptureStderr();
+    const DeviceSettings settings = ReadDeviceSettings();
+    const std::string folder = StoredDorvelFolder();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fifos.HadToRelease()) << "the settings were read from a FIFO";
+    EXPECT_EQ(settings.PrintHandler, "");
+    EXPECT_EQ(settings.Format, FormatPng);
+    EXPECT_EQ(settings.ConversionTimeLimit, kDefaultConversionTimeLimit);
+    EXPECT_EQ(folder, "");
+    EXPECT_NE(said.find(fifos.UserPath() + ": not a regular file; the printer's settings in it are not read"),
+              std::string::npos)
+        << said;
+}
+
 TEST(ReadDeviceSettings, TakesAConversionTimeLimitOfWholeSecondsOnly)
 {
     struct Case {

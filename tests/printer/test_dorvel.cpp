@@ -117,6 +117,15 @@ TEST_F(DorvelTest, OkChangesOnlyItsOwnLineOfTheSettings)
     EXPECT_EQ(ReadFile(UserKeyFile()).toStdString(), expected.toStdString());
 }
 
+TEST_F(DorvelTest, ShowsTheDefaultAtOnceWhenTheSettingsAreAFifo)
+{
+    const SettingsFifos fifos(std::chrono::seconds(10));
+    ASSERT_TRUE(fifos.IsSet());
+    CDorvelDlg dialog;
+    EXPECT_FALSE(fifos.HadToRelease()) << "the dialog waited on a FIFO";
+    EXPECT_EQ(dialog.PathEdit()->text(), DefaultShown());
+}
+
 TEST_F(DorvelTest, AFailedSaveIsSaidAndKeepsTheDialogAndTheFile)
 {
     const QByteArray before = "[General]\nPrintHandler=handoff.sh \"%%1\"\n";

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "SessionUser.h"
 #include "TestFolder.h"
 #include "Wait.h"
@@ -66,14 +68,15 @@ protected:
     }
 
     // Starts mirelo with inputFd as its standard input and its standard error
-    // into StandardErrorFile().
-    pid_t StartMirelo(int inputFd)
+    // into StandardErrorFile(); under a file-size limit when one is given.
+    pid_t StartMirelo(int inputFd, rlim_t sizeLimit = RLIM_INFINITY)
     {
         const std::string program = ProgramDir() + "/mirelo";
         const pid_t child = fork();
         if (child == 0) {
             const int err = open(StandardErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             if (dup2(inputFd, 0) < 0 || err < 0 || dup2(err, 2) < 0) _exit(90);
+            if (sizeLimit != RLIM_INFINITY && !FileSizeLimit::SetInChild(sizeLimit)) _exit(93);
             if (m_user && !quorvix::session::DropToUser(*m_user)) _exit(91);
             const std::string env[] = {"HOME=" + m_dir, "XDG_CONFIG_HOME=" + m_dir + "/config",
                                        "XDG_CACHE_HOME=" + m_dir + "/cache", "TMPDIR=" + m_dir + "/tmp",
@@ -102,13 +105,13 @@ protected:
     }
 
     // Runs mirelo with the job on standard input; returns its exit code.
-    int RunMirelo(const std::string& job)
+    int RunMirelo(const std::string& job, rlim_t sizeLimit = RLIM_INFINITY)
     {
         const std::string input = m_dir + "/job.in";
         std::ofstream(input, std::ios::binary) << job;
         const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd, 0);
-        const pid_t child = StartMirelo(fd);
+        const pid_t child = StartMirelo(fd, sizeLimit);
         close(fd);
         return ExitCode(child);
     }
@@ -196,6 +199,39 @@ TEST_F(MireloProgramTest, FailsJobsThatMakeNoPicture)
         EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
         EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/out dir"));
         EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
+    }
+}
+
+// Under a file-size limit a write past it fails as on a full disk: the job
+// fails with that said, and nothing of it is left in the spool folder.
+TEST_F(MireloProgramTest, AJobPastTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        std::string job;
+        const char* said;
+    };
+    std::string large = "%!PS\n";
+    while (large.size() < 64 * 1024) large += "0 0 moveto 100 100 lineto stroke % filler line\n";
+    large += "showpage\n";
+    // 24-bit pixels of a postcard-sized page, uncompressed: far beyond the limit.
+    const std::string small = "%!PS\n<< /PageSize [400 300] >> setpagedevice 0 0 50 50 rectfill showpage\n";
+    const Case cases[] = {
+        {"CopyingTheJob", "2", large, "Can not copy the printing job: "},
+        {"Converting", "1", small, "Can not convert the printing job: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.format);
+        EXPECT_EQ(RunMirelo(c.job, 16 * 1024), 0);
+        const std::string said = ReadFile(StandardErrorFile());
+        EXPECT_NE(said.find(std::string(c.said) + "there is no space left in " + m_dir + "/out dir/"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/out dir"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <poppler-qt6.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMap>
 #include <QProcess>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "DeviceKey.h"
 #include "DeviceSettings.h"
@@ -42,6 +44,7 @@ struct Outcome {
     int exitCode = -1;
     std::vector<Args> started;
     std::vector<std::string> errors;
+    std::vector<std::string> notes;
 
     std::string Output() const { return started.empty() || started[0].size() < 2 ? "" : started[0][1]; }
 };
@@ -90,6 +93,10 @@ protected:
             EXPECT_EQ(caption, "Printing");
             outcome.errors.push_back(text);
         };
+        context.showNote = [&outcome](const std::string& caption, const std::string& text) {
+            EXPECT_EQ(caption, "Printing");
+            outcome.notes.push_back(text);
+        };
         outcome.exitCode = RunJob(context);
         close(fd);
         return outcome;
@@ -127,35 +134,76 @@ TEST_F(PrintJobTest, KeepsAPostScriptJobByteForByte)
 
 TEST_F(PrintJobTest, EmptyJobsByFormat)
 {
-    struct Case {
-        uint32_t format;
-        QString handler;
-        int exitCode;
-        std::size_t started;
-        bool error;
-    };
-    // Kept PostScript is handed off even when empty; a conversion that makes
-    // no page is a failed job with the error shown, whatever the device
-    // would have written.
-    const Case cases[] = {
-        {FormatPostScript, "viewer %%1", kJobSucceeded, 1, false},
-        {FormatPostScript, "", kJobSucceeded, 0, false},
-        {FormatPng, "viewer %%1", kJobFailed, 0, true},
-        {FormatTiff, "viewer %%1", kJobFailed, 0, true},
-        {FormatPdf, "viewer %%1", kJobFailed, 0, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
-        Configure(c.format, c.handler);
-        const QStringList before = Files(Folder());
+    // An empty job is a failed job in every format, with its reason shown:
+    // kept as it is, it would be an empty file handed off as the job.
+    for (const uint32_t format : {FormatPostScript, FormatPng, FormatTiff, FormatPdf}) {
+        SCOPED_TRACE(format);
+        Configure(format);
         const Outcome outcome = Run({});
-        EXPECT_EQ(outcome.exitCode, c.exitCode);
-        EXPECT_EQ(outcome.started.size(), c.started);
-        EXPECT_EQ(outcome.errors, c.error ? std::vector<std::string>{kErrorText} : std::vector<std::string>{});
-        EXPECT_TRUE(Files(Folder()).filter(".tmp").isEmpty());
-        if (c.exitCode == kJobFailed) {
-            EXPECT_EQ(Files(Folder()), before);
+        EXPECT_EQ(outcome.exitCode, kJobFailed);
+        EXPECT_TRUE(outcome.started.empty());
+        EXPECT_EQ(outcome.errors, std::vector<std::string>{"Can not handle printing job: the job is empty."});
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
+    }
+}
+
+TEST_F(PrintJobTest, HandsOffOnlyJobsThatArrivedWhole)
+{
+    const QByteArray header = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n";
+    const QByteArray page = "%%Page: n n\n0 0 50 50 rectfill showpage\n";
+    const std::string cut = "Can not handle printing job: the job was cut off: it announces 3 pages and holds 2.";
+    struct Case {
+        const char* what;
+        uint32_t format;
+        QByteArray job;
+        std::string error;  // empty: kept and handed off
+    };
+    // Cut between two pages, the job is one the interpreter converts without a complaint.
+    const Case cases[] = {
+        {"cut, kept", FormatPostScript, header + page + page, cut},
+        {"cut, converted", FormatPdf, header + page + page, cut},
+        {"whole, kept", FormatPostScript, header + page + page + page + "%%Trailer\n%%EOF\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configure(c.format);
+        const Outcome outcome = Run(c.job);
+        if (c.error.empty()) {
+            EXPECT_EQ(outcome.exitCode, kJobSucceeded);
+            EXPECT_TRUE(outcome.errors.empty());
+            ASSERT_EQ(outcome.started.size(), 1u);
+            EXPECT_EQ(ReadFile(QString::fromStdString(outcome.Output())), c.job);
+            QFile::remove(QString::fromStdString(outcome.Output()));
+        } else {
+            EXPECT_EQ(outcome.exitCode, kJobFailed);
+            EXPECT_TRUE(outcome.started.empty());
+            EXPECT_EQ(outcome.errors, std::vector<std::string>{c.error});
         }
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
+    }
+}
+
+TEST_F(PrintJobTest, SaysWhereTheOutputIsKeptWithoutAHandOffCommand)
+{
+    struct Case {
+        const char* what;
+        std::optional<QString> handler;  // nothing: no settings file at all
+    };
+    const Case cases[] = {{"no settings", std::nullopt}, {"empty", ""}, {"blanks", "  \t "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveDeviceKeys();
+        if (c.handler) Configure(FormatPostScript, *c.handler);
+        const Outcome outcome = Run(kTwoPageJob);
+        EXPECT_EQ(outcome.exitCode, kJobSucceeded);
+        EXPECT_TRUE(outcome.started.empty());
+        EXPECT_TRUE(outcome.errors.empty());
+        ASSERT_EQ(outcome.notes.size(), 1u);
+        const std::string lead = "No PrintHandler command is set; the printed output is kept as ";
+        ASSERT_EQ(outcome.notes[0].substr(0, lead.size()), lead) << outcome.notes[0];
+        const QString kept = QString::fromStdString(outcome.notes[0].substr(lead.size()));
+        EXPECT_TRUE(kept.endsWith(c.handler ? ".ps" : ".png")) << kept.toStdString();
+        EXPECT_GT(QFileInfo(kept).size(), 0) << kept.toStdString();
     }
 }
 
@@ -181,7 +229,31 @@ TEST_F(PrintJobTest, ACutCopyFailsTheJob)
         EXPECT_EQ(outcome.exitCode, kJobFailed);
         EXPECT_TRUE(outcome.started.empty());
         ASSERT_EQ(outcome.errors.size(), 1u);
-        EXPECT_EQ(outcome.errors[0], "Can not copy the printing job: " + std::generic_category().message(EFBIG));
+        EXPECT_EQ(outcome.errors[0],
+                  "Can not copy the printing job: there is no space left in " + Folder().toStdString() + "/");
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
+    }
+}
+
+TEST_F(PrintJobTest, AFullDiskWhileConvertingIsNotBlamedOnTheDriver)
+{
+    // The job copy fits; no output of it does.
+    const rlim_t limit = sizeof kTwoPageJob + 64;
+    for (const uint32_t format : {FormatPng, FormatTiff, FormatPdf}) {
+        SCOPED_TRACE(format);
+        Configure(format);
+        WriteFile(Input(), kTwoPageJob);
+        Outcome outcome;
+        {
+            const FileSizeLimit full(limit);
+            ASSERT_TRUE(full.IsSet());
+            outcome = RunInput();
+        }
+        EXPECT_EQ(outcome.exitCode, kJobFailed);
+        EXPECT_TRUE(outcome.started.empty());
+        EXPECT_EQ(outcome.errors,
+                  std::vector<std::string>{"Can not convert the printing job: there is no space left in " +
+                                           Folder().toStdString() + "/"});
         EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
     }
 }

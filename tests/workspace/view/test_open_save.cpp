@@ -333,6 +333,27 @@ TEST_F(OpenSaveTest, ASignalWhileTheProgramStartsEndsItInOrder)
     }
 }
 
+TEST_F(OpenSaveTest, TheProgramMeetsAFileSizeLimitAsAFullDisk)
+{
+    // Its working copy can't be written whole: the program says so and goes
+    // on, instead of being ended by the limit with its folder left behind.
+    QByteArray large = ReadFile(document);
+    large.append(QByteArray(1 << 18, '\n'));
+    const QString largeDocument = folder.QPath("large.pdf");
+    WriteFile(largeDocument, large);
+    QProcess program;
+    program.setChildProcessModifier([] { FileSizeLimit::SetInChild(1 << 17); });
+    StartProbe(program, {largeDocument}, QStringLiteral(QUORVIX_PROGRAM));
+    ASSERT_TRUE(program.waitForStarted(30000));
+    ASSERT_TRUE(WaitFor([&] { return !LeftInTmp().isEmpty(); }));
+    ASSERT_FALSE(program.waitForFinished(5000))
+        << "ended with status " << program.exitStatus() << ", code " << program.exitCode();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(LeftInTmp().isEmpty()) << LeftInTmp().join(' ').toStdString();
+}
+
 TEST_F(OpenSaveTest, AFolderLeftByAKilledRunGoesAtTheNextStartWhileLiveOnesStay)
 {
     QProcess live;
