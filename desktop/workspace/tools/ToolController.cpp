@@ -390,13 +390,41 @@ bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
 
 bool CToolController::WritePending()
 {
-    for (ToolWindow window : kToolWindows) {
-        if (!HasPendingContent(window) || Apply(window, true)) continue;
-        // A protected document has said why already.
-        if (m_lastOutcome != EditOutcome::Refused)
-            m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
-        return false;
+    for (ToolWindow window : kToolWindows)
+        if (HasPendingContent(window) && !WriteOrTell(window)) return false;
+    return true;
+}
+
+bool CToolController::WriteOrTell(ToolWindow window)
+{
+    if (Apply(window, true)) return true;
+    // A protected document has said why already.
+    if (m_lastOutcome != EditOutcome::Refused)
+        m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+}
+
+bool CToolController::AskBeforeSaving(std::initializer_list<ToolWindow> windows)
+{
+    for (ToolWindow window : windows) {
+        if (!HasPendingContent(window)) continue;
+        const int answer = m_messages.ShowDocumentMessage(QString::fromLatin1(RulesOf(window).question),
+                                                          win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        if (answer == win::IDCANCEL) return false;
+        if (answer == win::IDYES && !WriteOrTell(window)) return false;
     }
+    return true;
+}
+
+bool CToolController::LeaveZoom()
+{
+    if (!Ink() && !m_ink.HoldsContent()) return true;
+    if (!Settle(ToolWindow::Ink, PendingOccasion::PageMove)) return false;
+    // Written ink has closed its window already; an empty one closes too,
+    // or the pen would go on drawing at the new zoom.
+    if (Ink() && m_nToolMode == TOOL_INK) m_nToolMode = TOOL_HAND;
+    Destroy(ToolWindow::Ink);
+    SetRect(ToolWindow::Ink, {});
     return true;
 }
 
