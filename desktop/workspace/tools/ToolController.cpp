@@ -419,10 +419,11 @@ bool CToolController::AskBeforeSaving(std::initializer_list<ToolWindow> windows)
 bool CToolController::LeaveZoom()
 {
     if (!Ink() && !m_ink.HoldsContent()) return true;
+    const int toolMode = m_nToolMode;
     if (!Settle(ToolWindow::Ink, PendingOccasion::PageMove)) return false;
-    // Written ink has closed its window already; an empty one closes too,
-    // or the pen would go on drawing at the new zoom.
-    if (Ink() && m_nToolMode == TOOL_INK) m_nToolMode = TOOL_HAND;
+    // The window closes, written or not, or the pen would go on drawing at
+    // the new zoom; the pen gives way to the hand tool, any other tool stays.
+    m_nToolMode = toolMode == TOOL_INK ? TOOL_HAND : toolMode;
     Destroy(ToolWindow::Ink);
     SetRect(ToolWindow::Ink, {});
     return true;
