@@ -390,13 +390,42 @@ bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
 
 bool CToolController::WritePending()
 {
-    for (ToolWindow window : kToolWindows) {
-        if (!HasPendingContent(window) || Apply(window, true)) continue;
-        // A protected document has said why already.
-        if (m_lastOutcome != EditOutcome::Refused)
-            m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
-        return false;
+    for (ToolWindow window : kToolWindows)
+        if (HasPendingContent(window) && !WriteOrTell(window)) return false;
+    return true;
+}
+
+bool CToolController::WriteOrTell(ToolWindow window)
+{
+    if (Apply(window, true)) return true;
+    // A protected document has said why already.
+    if (m_lastOutcome != EditOutcome::Refused)
+        m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
+    return false;
+}
+
+bool CToolController::AskBeforeSaving(std::initializer_list<ToolWindow> windows)
+{
+    for (ToolWindow window : windows) {
+        if (!HasPendingContent(window)) continue;
+        const int answer = m_messages.ShowDocumentMessage(QString::fromLatin1(RulesOf(window).question),
+                                                          win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        if (answer == win::IDCANCEL) return false;
+        if (answer == win::IDYES && !WriteOrTell(window)) return false;
     }
+    return true;
+}
+
+bool CToolController::LeaveZoom()
+{
+    if (!Ink() && !m_ink.HoldsContent()) return true;
+    const int toolMode = m_nToolMode;
+    if (!Settle(ToolWindow::Ink, PendingOccasion::PageMove)) return false;
+    // The window closes, written or not, or the pen would go on drawing at
+    // the new zoom; the pen gives way to the hand tool, any other tool stays.
+    m_nToolMode = toolMode == TOOL_INK ? TOOL_HAND : toolMode;
+    Destroy(ToolWindow::Ink);
+    SetRect(ToolWindow::Ink, {});
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QSize>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -138,6 +139,17 @@ public:
     // window's pending content is written. False, with the user told and the
     // content kept, when one could not be written: the command ends there.
     bool WritePending();
+    // Saving the document as it stands: the work of the windows named that
+    // the saved file would leave out is asked about, each window with its
+    // own question. Yes writes it where it shows; No leaves it out of the
+    // file and in its window, to go on with. False on Cancel, or when Yes
+    // could not write it (the user told, the work kept): nothing is saved.
+    bool AskBeforeSaving(std::initializer_list<ToolWindow> windows);
+    // The zoom changes: the ink window's points are page points only at the
+    // zoom they were drawn at, so its ink is asked about as for a page move
+    // and the window closes (the hand tool follows the pen). False when the
+    // user answered Cancel or Yes could not write the ink: the zoom stays.
+    bool LeaveZoom();
     // Writes a window's content into the document through its one edit
     // path, a hidden text or signature window's only when evenHidden; the
     // window is then emptied and parked (the ink window closes, and the hand
@@ -194,6 +206,8 @@ private:
     // The window's own close: its content and rectangle go, and its tool.
     void CloseByWindow(ToolWindow window);
     ToolEditPlace PlaceOf(ToolWindow window) const;
+    // Apply, even hidden; a failure the document did not explain is told.
+    bool WriteOrTell(ToolWindow window);
 
     IToolHost& m_host;
     CQuorvixDocument& m_document;

@@ -167,6 +167,10 @@ private:
     double PageHeightMm() const;
 
     // --- navigation, zoom and view tools (ChildViewNavigation.cpp) ---
+    // Every change of the zoom goes through here: the ink window settled
+    // and closed first, then the zoom and its pane. False when the user
+    // answered Cancel: the zoom stays.
+    bool ChangeZoom(double zoom);
     void OnZoomIn();
     void OnZoomOut();
     void OnOriginalSize();
@@ -197,10 +201,8 @@ private:
     void OnUpdateNextLastPage(CCmdUI& cmdUI);
     // Before the page view moves: every window's pending work asked about
     // for the page it lies on, then the hand tool, no rectangles, and every
-    // window closed.
-    // With askPageNumber, first takes the page typed in the page box and
-    // returns false (nothing closed) when the box is empty.
-    bool LeavePage(bool askPageNumber = false, int* pPage = nullptr);
+    // window closed. False when the user answered Cancel.
+    bool LeavePage();
 
     // --- the cursor (ChildViewMouse.cpp) ---
     // Sets the cursor of the page image window for the tool mode.

@@ -7,6 +7,7 @@
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
+#include "PageGeometry.h"
 #include "TextNumber.h"
 #include "ViewSeams.h"
 #include "ZoomDlg.h"
@@ -38,25 +39,39 @@ std::span<const CmdMapEntry<CChildView>> CChildView::NavigationCommandMap()
 
 // ------------------------------------------------------------------ zoom
 
-void CChildView::OnZoomIn()
+bool CChildView::ChangeZoom(double zoom)
 {
     StopInkRetryTimers();
-    ZoomIn();
+    // A zoom that stays as it is changes nothing and asks nothing.
+    if (float(pageview::ClampZoom(zoom)) != GetZoom()) {
+        // Ink is taken and kept only at the zoom it was drawn at: the ink
+        // window is settled and closes first; Cancel keeps the zoom.
+        const bool inkWindow = m_tools.Ink() != nullptr;
+        if (!m_tools.LeaveZoom()) {
+            UpdateZoomPane();
+            return false;
+        }
+        if (inkWindow && m_tools.ToolMode() == TOOL_HAND) AllowTextSelection(false);
+        SetZoom(zoom);
+        OnSetCursor();
+    }
     UpdateZoomPane();
+    return true;
+}
+
+void CChildView::OnZoomIn()
+{
+    ChangeZoom(pageview::ZoomStepIn(GetZoom()));
 }
 
 void CChildView::OnZoomOut()
 {
-    StopInkRetryTimers();
-    ZoomOut();
-    UpdateZoomPane();
+    ChangeZoom(pageview::ZoomStepOut(GetZoom()));
 }
 
 void CChildView::OnOriginalSize()
 {
-    StopInkRetryTimers();
-    SetZoom(1.0);
-    UpdateZoomPane();
+    ChangeZoom(1.0);
 }
 
 void CChildView::OnUpdateZoomIn(CCmdUI& cmdUI)
@@ -86,8 +101,10 @@ void CChildView::OnCustomZoom()
     QString text = dlg.m_strZoom;
     if (quorvix::TextToLong(text.toStdString()) > 260) text = QStringLiteral("260");
     const float zoom = float(quorvix::TextToLong(text.toStdString())) * 0.01f;
-    if (zoom > 0.2f) SetZoom(zoom);
-    UpdateZoomPane();
+    if (zoom > 0.2f)
+        ChangeZoom(zoom);
+    else
+        UpdateZoomPane();
 }
 
 // ------------------------------------------------------------------ find

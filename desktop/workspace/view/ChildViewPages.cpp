@@ -5,6 +5,8 @@
 
 #include "ViewHost.h"
 
+#include <algorithm>
+
 std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
 {
     static constexpr CmdMapEntry<CChildView> kPagesMap[] = {
@@ -26,13 +28,9 @@ std::span<const CmdMapEntry<CChildView>> CChildView::PagesCommandMap()
     return kPagesMap;
 }
 
-bool CChildView::LeavePage(bool askPageNumber, int* pPage)
+bool CChildView::LeavePage()
 {
     if (!m_tools.SettleAll(PendingOccasion::PageMove)) return false;
-    if (askPageNumber) {
-        *pPage = AskPageNumber();
-        if (*pPage == -1) return false;
-    }
     m_tools.LeavePage();
     OnSetCursor();
     return true;
@@ -73,11 +71,14 @@ void CChildView::OnLastPage()
 
 void CChildView::OnGotoPage()
 {
-    int page = -1;
-    if (!LeavePage(true, &page)) return;
-    GotoPage(page);
-    // A number beyond the document shows its last page, or none new when
-    // that page is shown already: the box names what is shown either way.
+    if (GetPageCount() <= 0) return;
+    // The page typed is read before anything is asked: a Go to that moves
+    // nowhere (an empty box, the page shown) leaves the work in the tool
+    // windows as it is.
+    const int page = AskPageNumber();
+    if (page != -1 && std::clamp(page, 0, GetPageCount() - 1) != GetPageNum() && LeavePage()) GotoPage(page);
+    // A number beyond the document shows its last page: the box names what
+    // is shown whatever happened.
     if (m_pHost) m_pHost->SetPageEditText(QString::number(GetPageNum() + 1));
 }
 

@@ -65,7 +65,7 @@ void CChildView::OpenInkOverlay(CToolController::InkMode mode)
     // zoom, so inking starts only at exactly 100 %; the retry timer runs the
     // command again once the zoom reads 1.0.
     if (GetZoom() != 1.0f) {
-        OnOriginalSize();
+        if (!ChangeZoom(1.0)) return;
         SetTimer(mode == CToolController::InkMode::Draw ? IDT_PEN_RETRY : IDT_ERASER_RETRY, 1000);
         return;
     }

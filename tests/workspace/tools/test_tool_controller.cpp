@@ -61,7 +61,7 @@ public:
     int ShownPage() const override { return shownPage; }
     float ShownZoom() const override { return 1.0f; }
     const quorvix::ViewSettings& Settings() const override { return settings; }
-    void ShowEditedPage(ToolWindow, int) override {}
+    void ShowEditedPage(ToolWindow window, int) override { shown.push_back(window); }
     quorvix::SignatureSigning Signing() override
     {
         quorvix::SignatureSigning signing;
@@ -78,6 +78,8 @@ public:
     int shownPage = 0;
     quorvix::ViewSettings settings;
     int givenUp = 0;
+    // The windows whose edit the view was asked to show, in turn.
+    std::vector<ToolWindow> shown;
 };
 
 // The rectangle the text, signature and picture windows are dragged over.
@@ -258,6 +260,7 @@ TEST_F(ToolControllerTest, EveryWindowAsksOnEveryEventAndDoesWhatTheAnswerSays)
                 fake.calls.clear();
                 questions.asked.clear();
                 questions.answer = answer;
+                host.shown.clear();
 
                 event.run(tools, questions, window);
                 EXPECT_EQ(questions.asked, std::vector<std::string>{event.question(window)});
@@ -269,6 +272,10 @@ TEST_F(ToolControllerTest, EveryWindowAsksOnEveryEventAndDoesWhatTheAnswerSays)
                     EXPECT_EQ(tools.ToolMode(), modeBefore);
                     continue;
                 }
+                // A written signature is told to the view once: a signing
+                // process moves on one place per signature.
+                EXPECT_EQ(std::count(host.shown.begin(), host.shown.end(), ToolWindow::Signature),
+                          answer == Yes && window == ToolWindow::Signature ? 1 : 0);
                 if (answer == Yes) {
                     EXPECT_EQ(Written(), WrittenBy(window));
                     // On the page the work was made on.
@@ -284,6 +291,21 @@ TEST_F(ToolControllerTest, EveryWindowAsksOnEveryEventAndDoesWhatTheAnswerSays)
             }
         }
     }
+}
+
+// Only the ink window lies over the page in page pixels at 100 %: a zoom
+// closes it, asking nothing while it is empty, and the other windows keep
+// their work and their tool.
+TEST_F(ToolControllerTest, AZoomClosesTheInkWindowAndLeavesTheOthers)
+{
+    ASSERT_TRUE(tools.OpenInk(CToolController::InkMode::Draw, QSize(600, 800)));
+    GiveWork(ToolWindow::Text);
+    questions.asked.clear();
+    EXPECT_TRUE(tools.LeaveZoom());
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(tools.Ink(), nullptr);
+    EXPECT_EQ(tools.ToolMode(), Mode::TOOL_TEXT);
+    EXPECT_TRUE(tools.HasPendingContent(ToolWindow::Text));
 }
 
 TEST_F(ToolControllerTest, CancelAndTheSignatureWindowsCloseLetTheWorkGoUnasked)

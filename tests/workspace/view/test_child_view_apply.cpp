@@ -10,6 +10,7 @@
 #include "FakeSigningLibrary.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
+#include "ModalAnswerer.h"
 #include "PdfFixtures.h"
 #include "PicturePreview.h"
 #include "PointerInput.h"
@@ -19,6 +20,7 @@
 #include "VarnodocLibrary.h"
 #include "ViewTestSupport.h"
 #include "Wait.h"
+#include "ZoomDlg.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -26,9 +28,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QSettings>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -655,3 +661,104 @@ TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)
 }
 
 }  // namespace
+
+// The ink window's points are page points only at the zoom they were drawn
+// at: every way of zooming asks about its ink first, as leaving the page
+// does. Yes writes it where it was drawn and No drops it, and both close the
+// ink window; Cancel keeps the zoom and the ink.
+TEST_F(ApplyTest, EveryZoomSettlesTheInkFirstAndYesWritesItWhereItWasDrawn)
+{
+    UseRealLibrary();
+    ASSERT_TRUE(SettleView(*m_view));
+    QWidget& page = *m_view->viewport();
+    const auto wheel = [&page] {
+        const QPointF at(400, 300);
+        QWheelEvent event(at, page.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&page, &event);
+    };
+    const auto loupeClick = [&page] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPointF at(400, 300);
+            QMouseEvent event(type, at, page.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&page, &event);
+        }
+    };
+    const auto customZoom = [this] {
+        ModalAnswerer typed([](QDialog& dialog) {
+            auto& zoom = dynamic_cast<CZoomDlg&>(dialog);
+            zoom.OnInitDialog();
+            zoom.ZoomEdit()->setText(QStringLiteral("150"));
+            zoom.accept();
+            return zoom.result();
+        });
+        m_view->OnCmdMsg(ID_CUSTOM_ZOOM);
+    };
+    struct Zoom {
+        const char* name;
+        int tool;  // in force while the ink window holds the stroke
+        std::function<void()> run;
+        float zoom;
+    };
+    const Zoom zooms[] = {
+        {"Zoom In", CToolController::TOOL_INK, [this] { m_view->OnCmdMsg(ID_ZOOM_IN); }, 1.25f},
+        {"Zoom Out", CToolController::TOOL_INK, [this] { m_view->OnCmdMsg(ID_ZOOM_OUT); }, 0.75f},
+        {"Custom Zoom", CToolController::TOOL_INK, customZoom, 1.5f},
+        {"Ctrl+wheel", CToolController::TOOL_HAND, wheel, 1.25f},
+        {"Loupe", CToolController::TOOL_LOUPE, loupeClick, 1.25f},
+    };
+    // Each zoom draws on a line of its own: 100 to 300 page pixels across at
+    // y, which the library writes at 75 to 225 points across at 0.75 y.
+    int y = 40;
+    for (const Zoom& zoom : zooms) {
+        y += 60;
+        std::vector<QPoint> line;
+        for (int x = 100; x <= 300; x += 20) line.emplace_back(x, y);
+        for (int answer : {win::IDYES, win::IDNO, win::IDCANCEL}) {
+            SCOPED_TRACE(testing::Message() << zoom.name << ", answer " << answer);
+            m_view->OnCmdMsg(ID_TOOL_CANCEL);
+            m_view->SetZoom(1.0);
+            ASSERT_TRUE(SettleView(*m_view));
+            const QByteArray before = ReadFile(Working());
+            if (zoom.tool == CToolController::TOOL_INK) {
+                DrawInk(line);
+            } else {
+                // A stroke left in the ink window under a view tool.
+                ChooseTool(*m_view, zoom.tool);
+                quorvix::CStroke* stroke = quorvix::AppendNewStroke(m_view->Tools().InkModel().strokes, 2, 0);
+                for (const QPoint& p : line) stroke->m_pointArray.push_back({p.x(), p.y()});
+            }
+            ASSERT_EQ(m_view->Tools().ToolMode(), zoom.tool);
+            MessageBoxRecorder boxes(answer);
+
+            zoom.run();
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].text,
+                      "Current page has been modified.\nDo you want to save changes before continue?");
+            if (answer == win::IDCANCEL) {
+                EXPECT_FLOAT_EQ(m_view->GetZoom(), 1.0f);
+                EXPECT_TRUE(m_view->Tools().HasPendingContent(ToolWindow::Ink));
+                EXPECT_EQ(m_view->Tools().ToolMode(), zoom.tool);
+                EXPECT_EQ(ReadFile(Working()), before);
+                continue;
+            }
+            EXPECT_FLOAT_EQ(m_view->GetZoom(), zoom.zoom);
+            // No ink window is left to take strokes at the new zoom.
+            EXPECT_EQ(m_view->Tools().Ink(), nullptr);
+            EXPECT_FALSE(m_view->Tools().HasPendingContent());
+            EXPECT_EQ(m_view->Tools().ToolMode(),
+                      zoom.tool == CToolController::TOOL_INK ? CToolController::TOOL_HAND : zoom.tool);
+            if (answer == win::IDNO) {
+                EXPECT_EQ(ReadFile(Working()), before);
+                continue;
+            }
+            const QImage first = fixtures::RenderPage(Working().toStdString(), 0);
+            const int at = y * 3 / 4;
+            int dark = 0;
+            for (int py = at - 10; py < at + 10; ++py)
+                for (int px = 75; px < 225; ++px) dark += first.pixelColor(px, py).lightness() < 100;
+            EXPECT_GT(dark, 100);
+        }
+    }
+}

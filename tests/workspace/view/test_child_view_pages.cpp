@@ -5,6 +5,8 @@
 #include "FakeSigningLibrary.h"
 #include "FileSizeLimit.h"
 #include "FindDlg.h"
+#include "FrameParts.h"
+#include "FrameWithView.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "Modal.h"
@@ -105,6 +107,55 @@ TEST_F(PagesTest, GoToTakesThePageBoxAndDoesNothingWhenItIsEmpty)
     EXPECT_EQ(view.GetPageNum(), 0);
     EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_TEXT);
     EXPECT_NE(view.Tools().Text(), nullptr);
+}
+
+// Enter in the page box: a Go to that moves nowhere (an empty box, the page
+// shown, a number past the last page while it shows) asks nothing and keeps
+// the typed text and its tool; one that moves asks about the text first.
+class PageBoxTest : public FramedViewTest {
+protected:
+    TestFolder folder;
+};
+
+TEST_F(PageBoxTest, AGoToThatMovesNowhereAsksNothingAndKeepsTheTypedText)
+{
+    const QString three = folder.QPath("three.pdf");
+    ASSERT_TRUE(pagefixture::WriteThreePages(three));
+    CChildView& v = Build(three);
+    QLineEdit* box = PageBoxOf(*frame);
+    struct Case {
+        int from;
+        const char* typed;
+        bool asks;
+        int shown;
+    };
+    const Case cases[] = {{0, "", false, 0}, {1, "2", false, 1}, {2, "9", false, 2}, {0, "2", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.typed << "\" from " << c.from);
+        v.OnCmdMsg(ID_TOOL_CANCEL);
+        v.GotoPage(c.from);
+        v.OnCmdMsg(ID_TOOL_TEXT);
+        v.Tools().StartRectangle(ToolWindow::Text, {20, 20}, c.from);
+        v.Tools().GrowRectangle(ToolWindow::Text, {80, 40});
+        v.Tools().Text()->SetText("typed");
+        AnswerBoxes boxes(win::IDNO);
+        box->setText(QString::fromLatin1(c.typed));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+
+        EXPECT_EQ(v.GetPageNum(), c.shown);
+        EXPECT_EQ(box->text(), QString::number(c.shown + 1));
+        if (c.asks) {
+            ASSERT_EQ(boxes.Asked().size(), 1u);
+            EXPECT_EQ(boxes.Asked()[0].text, "The entered text is not saved.\nDo you want to save it before continue?");
+            EXPECT_FALSE(v.Tools().HasPendingContent());
+            EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_HAND);
+            continue;
+        }
+        EXPECT_TRUE(boxes.Asked().empty());
+        EXPECT_TRUE(v.Tools().HasPendingContent(ToolWindow::Text));
+        EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_TEXT);
+    }
 }
 
 // How the user answers the ink question, and how the export fares on Yes.

@@ -158,6 +158,25 @@ TEST_F(OpenSaveTest, OpensEditsSavesAndUndoesWithTheRealLibrary)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+// File Open starts the next document in the hand tool, with its button
+// pressed and no text selection, whatever view tool was in force.
+TEST_F(OpenSaveTest, FileOpenStartsTheDocumentInTheHandTool)
+{
+    CChildView view;
+    view.OpenDocument(document);
+    for (UINT tool : {ID_TOOL_LOUPE, ID_TOOL_SELECT}) {
+        SCOPED_TRACE(tool);
+        view.OnCmdMsg(tool);
+        answer = document;
+        view.OnCmdMsg(ID_FILE_OPEN);
+        EXPECT_EQ(view.Tools().ToolMode(), CToolController::TOOL_HAND);
+        EXPECT_FALSE(view.IsTextSelectionAllowed());
+        CCmdUI hand(ID_TOOL_HAND);
+        view.OnUpdateCmdUI(hand);
+        EXPECT_TRUE(hand.m_checked.value_or(false));
+    }
+}
+
 TEST_F(OpenSaveTest, WithoutTheLibraryOpenAndSaveStillWorkAndTheLibraryIsFoundLater)
 {
     TestFolder programFolder;
