@@ -333,20 +333,16 @@ TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
     const Case cases[] = {
         {"its own tool again", boxed, [](CToolController& t, ToolWindow w) { t.OpenRectangleTool(w); }, true, true,
          kBox},
-        {"its own tool again, then a drag",
-         boxed,
+        {"its own tool again, then a drag", boxed,
          [&](CToolController& t, ToolWindow w) {
              t.OpenRectangleTool(w);
              t.StartRectangle(w, QPoint(moved.left, moved.top), 0);
              t.GrowRectangle(w, QPoint(moved.right, moved.bottom));
          },
          true, true, moved},
-        {"a click beside the box",
-         boxed,
-         [](CToolController& t, ToolWindow w) { t.StartRectangle(w, QPoint(150, 200), 0); },
-         true, true, kBox},
-        {"a drag that makes no box",
-         boxed,
+        {"a click beside the box", boxed,
+         [](CToolController& t, ToolWindow w) { t.StartRectangle(w, QPoint(150, 200), 0); }, true, true, kBox},
+        {"a drag that makes no box", boxed,
          [](CToolController& t, ToolWindow w) {
              t.StartRectangle(w, QPoint(150, 200), 0);
              t.GrowRectangle(w, QPoint(140, 190));
@@ -355,26 +351,36 @@ TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
         {"the signature's close icon",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow) { t.Signature()->Button(CSignaturePreview::IDC_CLOSE)->clicked(); },
-         true, false, kBox},
+         true,
+         false,
+         kBox},
         {"Esc in the signature window",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow) { TypeKey(*t.Signature(), Qt::Key_Escape); },
-         true, false, kBox},
+         true,
+         false,
+         kBox},
         {"Esc in the signature window, then Signature again",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow w) {
              TypeKey(*t.Signature(), Qt::Key_Escape);
              t.OpenRectangleTool(w);
          },
-         true, true, kBox},
+         true,
+         true,
+         kBox},
         {"Escape in the picture window",
          {ToolWindow::Picture},
          [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Escape); },
-         false, false, {}},
+         false,
+         false,
+         {}},
         {"Enter in the picture window",
          {ToolWindow::Picture},
          [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Return); },
-         false, false, {}},
+         false,
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         for (ToolWindow window : c.windows) {
@@ -446,7 +452,9 @@ TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
         {"no library", [](FakeSigningLibrary& f) { f.libraryMissing = true; }, {"TW1"}, every},
         // A signature that did not go in changes nothing, so it stays to be
         // tried again (ink, text and picture go without their export).
-        {"no ink export", [](FakeSigningLibrary& f) { f.missing.insert("InsertInk"); }, {"TW1"},
+        {"no ink export",
+         [](FakeSigningLibrary& f) { f.missing.insert("InsertInk"); },
+         {"TW1"},
          {ToolWindow::Signature}},
     };
     for (const Case& c : cases) {
