@@ -329,6 +329,8 @@ TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
         bool kept;
         bool shown;
         quorvix::MmRect rect;
+        // Asked about when the program ends, not at the next tool.
+        bool atExit = false;
     };
     const Case cases[] = {
         {"its own tool again", boxed, [](CToolController& t, ToolWindow w) { t.OpenRectangleTool(w); }, true, true,
@@ -359,7 +361,8 @@ TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
          [](CToolController& t, ToolWindow) { TypeKey(*t.Signature(), Qt::Key_Escape); },
          true,
          false,
-         kBox},
+         kBox,
+         true},
         {"Esc in the signature window, then Signature again",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow w) {
@@ -402,9 +405,12 @@ TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
                 EXPECT_EQ(tools.Rect(window), c.rect);
             }
 
-            ASSERT_TRUE(tools.TakeViewTool(Mode::TOOL_HAND));
+            if (c.atExit)
+                DocumentQuestion(tools, questions);
+            else
+                ASSERT_TRUE(tools.TakeViewTool(Mode::TOOL_HAND));
             if (c.kept) {
-                EXPECT_EQ(questions.asked, std::vector<std::string>{QuestionOf(window)});
+                EXPECT_EQ(questions.asked, std::vector<std::string>{c.atExit ? "MD1" : QuestionOf(window)});
                 EXPECT_EQ(Written(), WrittenBy(window));
                 for (const std::string& page : WrittenPages()) EXPECT_EQ(page, "1");
             } else {
