@@ -7,9 +7,10 @@
 // another document, the end of the program, a hand-over); Yes writes it on
 // the page it was made on, No lets it go, Cancel ends the command. The
 // tool's Cancel and the picture window's own Escape let it go without a
-// question; the signature window's close only hides it, and its strokes stay
-// work to ask about. The view shows the windows and places them over the page. What each window
-// holds lies in a model here (ToolContent.h) that the window shows and edits.
+// question; the signature window's close only hides it, and its strokes
+// stay work to ask about. The view shows the windows and places them over
+// the page. What each window holds lies in a model here (ToolContent.h) that
+// the window shows and edits.
 #include "ToolContent.h"
 #include "ToolWindow.h"
 
