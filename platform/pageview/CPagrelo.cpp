@@ -603,7 +603,10 @@ void CPagrelo::keyPressEvent(QKeyEvent* event)
 bool CPagrelo::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_stopped) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The window system hands a key to the top-level window first, which
+    // passes the same event on to the focus widget: only widgets count.
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_stopped && widget) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A key event not taken by its widget travels up to the parents and
         // passes this filter once per widget: only the widget it came to
@@ -615,8 +618,7 @@ bool CPagrelo::eventFilter(QObject* watched, QEvent* event)
             m_lastKeyEventType = type;
             m_lastKeyEventKey = key->key();
             m_lastKeyEventTime = key->timestamp();
-            auto* widget = qobject_cast<QWidget*>(watched);
-            const bool here = widget && (widget == this || isAncestorOf(widget));
+            const bool here = widget == this || isAncestorOf(widget);
             // A release counts only after its own press came here: the Enter
             // that confirmed a dialog is let go over the view once the dialog
             // has closed.

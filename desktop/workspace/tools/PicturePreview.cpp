@@ -196,21 +196,30 @@ void CPicturePreview::resizeEvent(QResizeEvent* event)
     m_btnAccept->setGeometry(x, 30, 24, 24);
 }
 
+void CPicturePreview::Dismiss()
+{
+    // A picture out of sight would be written unseen later: it goes with
+    // the box.
+    hide();
+    ClearPicture();
+    if (m_onDismiss) m_onDismiss();
+}
+
 void CPicturePreview::keyPressEvent(QKeyEvent* event)
 {
-    // Enter and Escape end the box as they end a dialog; the picture stays.
-    // While a picture is read, Escape gives up the reading alone.
+    // Enter and Escape end the box as they end a dialog. While a picture is
+    // read, Escape gives up the reading alone.
     switch (event->key()) {
         case Qt::Key_Escape:
             if (m_reading.IsReading()) {
                 StopReading();
                 return;
             }
-            hide();
+            Dismiss();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            hide();
+            Dismiss();
             return;
         default:
             QWidget::keyPressEvent(event);

@@ -134,17 +134,16 @@ void CSignaturePreview::OnAccept()
 {
     if (!m_onAccept) return;
     m_onAccept();
-    hide();
+    // A signature that could not be written stays in sight for another try.
+    if (!HasPendingContent()) hide();
 }
 
 void CSignaturePreview::OnClose()
 {
-    // Closing is the user's no to the signature: nothing later may ask
-    // about strokes they threw away, let alone write them.
-    m_content.strokes.RemoveAll();
+    // Hidden, the strokes stay the user's work: choosing Signature again
+    // shows them, and anything that would lose them asks first.
     m_capture.Cancel();
     hide();
-    if (m_onClose) m_onClose();
 }
 
 std::optional<DocumentEdit> CSignaturePreview::MakeEdit(const ToolEditPlace& place)

@@ -53,11 +53,10 @@ public:
     // What Accept runs (the tool controller writes the signature); without
     // one, Accept does nothing at all.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
-    // What the close icon runs once the strokes are gone and the window is
-    // hidden (the tool controller gives the rectangle and the tool up).
-    void SetCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
+    // Accept hides the window, unless the signature is still there because
+    // it could not be written.
     void OnAccept();
-    // The close icon cancels: the strokes go and the window closes.
+    // The close icon hides the window; the strokes stay.
     void OnClose();
     void Clear();
     // Esc closes, Enter accepts, Backspace clears, only while the window is
@@ -110,7 +109,6 @@ private:
     QPen m_penFrame;
     QCursor m_hCursorDraw;
     std::function<void()> m_onAccept;
-    std::function<void()> m_onClose;
     // Keys pressed while the window had the focus and not yet let go.
     QSet<int> m_keysDown;
 };

@@ -201,7 +201,7 @@ void CToolController::Make(ToolWindow window)
             auto text = std::make_unique<CTextPreview>(parent, m_text);
             text->SetAcceptHandler([this] {
                 const int page = EditPage() - 1;
-                Apply(ToolWindow::Text, true);
+                WriteOrTell(ToolWindow::Text);
                 m_host.ShowEditedPage(ToolWindow::Text, page);
             });
             slot = std::move(text);
@@ -209,14 +209,14 @@ void CToolController::Make(ToolWindow window)
         }
         case ToolWindow::Signature: {
             auto signature = std::make_unique<CSignaturePreview>(parent, m_signature);
-            signature->SetAcceptHandler([this] { Apply(ToolWindow::Signature, true); });
-            signature->SetCloseHandler([this] { CloseByWindow(ToolWindow::Signature); });
+            signature->SetAcceptHandler([this] { WriteOrTell(ToolWindow::Signature); });
             slot = std::move(signature);
             break;
         }
         case ToolWindow::Picture: {
             auto picture = std::make_unique<CPicturePreview>(parent, m_picture, m_host.Settings());
-            picture->SetAcceptHandler([this] { Apply(ToolWindow::Picture, true); });
+            picture->SetAcceptHandler([this] { WriteOrTell(ToolWindow::Picture); });
+            picture->SetDismissHandler([this] { LetGoByWindow(ToolWindow::Picture); });
             slot = std::move(picture);
             break;
         }
@@ -244,9 +244,10 @@ void CToolController::EmptyContent(ToolWindow window)
         Model(window).Clear();
 }
 
-void CToolController::EmptyRects()
+void CToolController::EmptyRects(std::optional<ToolWindow> except)
 {
     for (ToolWindow window : kToolWindows) {
+        if (window == except) continue;
         Model(window).rect.SetRectEmpty();
         // A window is never shown without the rectangle it belongs to.
         IToolWindow* tool = Window(window);
@@ -254,17 +255,15 @@ void CToolController::EmptyRects()
     }
 }
 
-void CToolController::CloseByWindow(ToolWindow window)
+void CToolController::LetGoByWindow(ToolWindow window)
 {
+    // What the user no longer sees is never written later.
     EmptyContent(window);
     if (IToolWindow* tool = Window(window)) {
         tool->Widget().hide();
         ParkToolWindow(tool->Widget());
     }
     Model(window).rect.SetRectEmpty();
-    if (m_nToolMode != RulesOf(window).toolMode) return;
-    m_nToolMode = TOOL_HAND;
-    m_host.ToolGivenUp();
 }
 
 void CToolController::ReloadSettings()
@@ -278,9 +277,7 @@ void CToolController::ReloadSettings()
 bool CToolController::SettleAll(PendingOccasion occasion, std::optional<ToolWindow> except)
 {
     for (ToolWindow window : kToolWindows) {
-        // The window of the tool chosen again keeps what it holds, unless
-        // that is work placed on the page, which the new rectangle would lose.
-        if (window == except && !HasPendingContent(window)) continue;
+        if (window == except) continue;
         if (!Settle(window, occasion)) return false;
     }
     return true;
@@ -304,13 +301,15 @@ bool CToolController::OpenInk(InkMode mode, QSize pageSize)
 
 bool CToolController::OpenRectangleTool(ToolWindow window)
 {
+    // The tool's own window keeps what it holds and its box: shown again,
+    // it lies over that box until a drag moves it to another.
     if (!SettleAll(PendingOccasion::ToolChange, window)) return false;
     if (!Window(window)) Make(window);
     IToolWindow& tool = *Window(window);
     const ToolWindowRules& rules = RulesOf(window);
     if (rules.reloadsOnOpen) tool.ReloadSettings(m_host.Settings());
-    // Shown parked until its rectangle is dragged.
-    EmptyRects();
+    // Without a box it shows parked until one is dragged.
+    EmptyRects(window);
     tool.Widget().show();
     tool.Widget().raise();
     m_nToolMode = rules.toolMode;
@@ -331,6 +330,7 @@ bool CToolController::TakeViewTool(int toolMode)
 
 void CToolController::CloseAll()
 {
+    m_drag.reset();
     for (ToolWindow window : kToolWindows) {
         const bool made = Window(window) != nullptr;
         Destroy(window);
@@ -482,6 +482,7 @@ bool CToolController::Apply(ToolWindow window, bool evenHidden)
 
 void CToolController::LeavePage()
 {
+    m_drag.reset();
     m_nToolMode = TOOL_HAND;
     EmptyRects();
     // Whatever was left in a window was settled for the page it lay on; a
@@ -499,6 +500,7 @@ void CToolController::LeaveInkPage()
 
 void CToolController::LeaveDocument()
 {
+    m_drag.reset();
     for (ToolWindow window : kToolWindows) Destroy(window);
     EmptyRects();
     m_nOverlayPage = -1;
@@ -537,21 +539,18 @@ std::optional<ToolWindow> CToolController::PlacedRectangle() const
 
 void CToolController::StartRectangle(ToolWindow window, QPoint mm, int page)
 {
-    m_nOverlayPage = -1;
-    quorvix::MmRect& rc = Model(window).rect;
-    rc.SetRectEmpty();
-    if (IToolWindow* tool = Window(window)) {
-        tool->Widget().show();
-        ParkToolWindow(tool->Widget());
-    }
-    rc.left = mm.x();
-    rc.top = mm.y();
-    m_nOverlayPage = page;
+    // Nothing moves yet: a click without a drag leaves the box where it was.
+    m_drag = RectangleDrag{window, mm, page};
 }
 
 void CToolController::GrowRectangle(ToolWindow window, QPoint mm)
 {
-    quorvix::MmRect& rc = Model(window).rect;
-    rc.right = mm.x();
-    rc.bottom = mm.y();
+    if (!m_drag || m_drag->window != window) return;
+    const quorvix::MmRect dragged{m_drag->from.x(), m_drag->from.y(), mm.x(), mm.y()};
+    // The window's content lies in a box or is no work on the page: it
+    // takes the dragged one only once that is a box, and keeps the last one.
+    if (dragged.IsRectEmpty()) return;
+    Model(window).rect = dragged;
+    m_nOverlayPage = m_drag->page;
+    if (IToolWindow* tool = Window(window)) tool->Widget().show();
 }

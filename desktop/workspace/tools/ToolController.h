@@ -6,9 +6,11 @@
 // would lose or misplace it (another tool, a view tool, a page command,
 // another document, the end of the program, a hand-over); Yes writes it on
 // the page it was made on, No lets it go, Cancel ends the command. The
-// tool's Cancel and a window's own close let it go without a question. The
-// view shows the windows and places them over the page. What each window
-// holds lies in a model here (ToolContent.h) that the window shows and edits.
+// tool's Cancel and the picture window's own Escape let it go without a
+// question; the signature window's close only hides it, and its strokes
+// stay work to ask about. The view shows the windows and places them over
+// the page. What each window holds lies in a model here (ToolContent.h) that
+// the window shows and edits.
 #include "ToolContent.h"
 #include "ToolWindow.h"
 
@@ -44,8 +46,6 @@ public:
     // What a signature written now needs: its lines, the key file, the time
     // stamp and the way a missing line is told.
     virtual quorvix::SignatureSigning Signing() = 0;
-    // A window's own close gave its tool up: the hand tool is in force.
-    virtual void ToolGivenUp() = 0;
 };
 
 // Why pending work is asked about: the question, and whether ink may go in
@@ -87,9 +87,9 @@ public:
     // window keeps its strokes from tool to tool. False when the user
     // answered Cancel: nothing changed.
     bool OpenInk(InkMode mode, QSize pageSize);
-    // Text, Signature and Picture: the other windows settled (its own too
-    // when it holds pending work), then the window shown, parked, waiting
-    // for its rectangle to be dragged. False on Cancel.
+    // Text, Signature and Picture: the other windows settled, then the
+    // window shown with what it holds, over its rectangle, or parked until
+    // one is dragged. False on Cancel.
     bool OpenRectangleTool(ToolWindow window);
     // Hand, Loupe and Select: every window settled, then the tool, no
     // rectangles, the ink window hidden and the text window gone. False on
@@ -132,7 +132,7 @@ public:
     // the user answered Cancel, or Yes could not write the content (the
     // window keeps it): the command ends there.
     bool Settle(ToolWindow window, PendingOccasion occasion = PendingOccasion::ToolChange);
-    // Every window in turn, but except (unless it holds pending work).
+    // Every window in turn, but except.
     bool SettleAll(PendingOccasion occasion, std::optional<ToolWindow> except = std::nullopt);
     // The user said Yes to a question about the whole document (saving
     // before another document or the end, or before a hand-over): every
@@ -187,8 +187,10 @@ public:
     std::optional<ToolWindow> RectangleTool() const;
     // The first window with its rectangle set: text, signature, picture.
     std::optional<ToolWindow> PlacedRectangle() const;
-    // A drag begins at mm on page (from 0): the window shows, parked, until
-    // the drag places it.
+    // A drag begins at mm on page (from 0). The window's rectangle and page
+    // stay as they are until the drag makes a box: then the window shows and
+    // its rectangle follows the drag. A drag that makes no box leaves the
+    // last one.
     void StartRectangle(ToolWindow window, QPoint mm, int page);
     void GrowRectangle(ToolWindow window, QPoint mm);
 
@@ -201,13 +203,16 @@ private:
     // Lets the window's content go, through the window while there is one
     // (it gives up a picture still being read).
     void EmptyContent(ToolWindow window);
-    // Every rectangle goes, and the windows that lay over them wait parked.
-    void EmptyRects();
-    // The window's own close: its content and rectangle go, and its tool.
-    void CloseByWindow(ToolWindow window);
-    ToolEditPlace PlaceOf(ToolWindow window) const;
-    // Apply, even hidden; a failure the document did not explain is told.
+    // Every rectangle but except's goes, and the windows that lay over them
+    // wait parked.
+    void EmptyRects(std::optional<ToolWindow> except = std::nullopt);
+    // The window let its content go itself (the picture's Escape): the
+    // window hides and its rectangle goes; the tool stays.
+    void LetGoByWindow(ToolWindow window);
+    // Apply, and the user told when what they chose to keep could not be
+    // written (a protected document tells for itself).
     bool WriteOrTell(ToolWindow window);
+    ToolEditPlace PlaceOf(ToolWindow window) const;
 
     IToolHost& m_host;
     CQuorvixDocument& m_document;
@@ -221,6 +226,13 @@ private:
     std::array<std::unique_ptr<IToolWindow>, 4> m_windows;
     int m_nToolMode = TOOL_HAND;
     int m_nOverlayPage = -1;
+    // Where the rectangle drag under way began.
+    struct RectangleDrag {
+        ToolWindow window;
+        QPoint from;
+        int page;
+    };
+    std::optional<RectangleDrag> m_drag;
     // How the last edit Apply handed the document ended; none when it made none.
     std::optional<EditOutcome> m_lastOutcome;
 };

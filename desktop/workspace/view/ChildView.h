@@ -278,7 +278,6 @@ private:
     float ShownZoom() const override { return GetZoom(); }
     void ShowEditedPage(ToolWindow window, int page) override;
     quorvix::SignatureSigning Signing() override { return m_signing.Signing(); }
-    void ToolGivenUp() override;
 
     // Cursors.
     QCursor m_hCursorGrab;

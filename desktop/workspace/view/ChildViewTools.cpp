@@ -34,12 +34,6 @@ void CChildView::OnDeviceText(const QString& text)
     if (m_tools.IsShown(ToolWindow::Signature)) m_tools.Signature()->ParseDeviceText(text);
 }
 
-void CChildView::ToolGivenUp()
-{
-    OnSetCursor();
-    viewport()->update();
-}
-
 void CChildView::StopInkRetryTimers()
 {
     KillTimer(IDT_PEN_RETRY);
@@ -95,7 +89,10 @@ void CChildView::OnEraser()
 void CChildView::OpenRectangleTool(ToolWindow window)
 {
     StopInkRetryTimers();
-    if (m_tools.OpenRectangleTool(window)) OnSetCursor();
+    if (!m_tools.OpenRectangleTool(window)) return;
+    OnSetCursor();
+    // A window that kept its box is laid over it by the next paint.
+    viewport()->update();
 }
 
 void CChildView::OnText()

@@ -149,5 +149,4 @@ private:
     const quorvix::ViewSettings& Settings() const override { return settings; }
     void ShowEditedPage(ToolWindow, int) override {}
     quorvix::SignatureSigning Signing() override { return signing(); }
-    void ToolGivenUp() override {}
 };

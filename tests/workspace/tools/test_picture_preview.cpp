@@ -455,18 +455,23 @@ TEST_F(PicturePreviewTest, AFitTooSmallToHoldAPixelWritesNoFile)
     EXPECT_TRUE(QDir(win::TempFolder()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
 }
 
-TEST_F(PicturePreviewTest, EnterAndEscapeHideButKeepThePicture)
+// Out of sight, a picture would be written unseen later: Enter and Escape
+// end the box and the picture with it, and its owner hears of it.
+TEST_F(PicturePreviewTest, EnterAndEscapeHideTheBoxAndLetThePictureGo)
 {
     m_page.show();
     for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
         PictureContent content;
         CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
+        int dismissed = 0;
+        overlay.SetDismissHandler([&] { ++dismissed; });
         overlay.setGeometry(10, 10, 230, 150);
         overlay.show();
         Choose(overlay, Write(QStringLiteral("wide.png"), TwoColours(), "PNG"));
         QTest::keyClick(&overlay, key);
         EXPECT_FALSE(overlay.isVisible());
-        EXPECT_TRUE(overlay.HasPicture());
+        EXPECT_FALSE(overlay.HasPicture());
+        EXPECT_EQ(dismissed, 1);
     }
 }
 

@@ -255,27 +255,34 @@ TEST_F(SignaturePreviewTest, ButtonsAcceptCloseAndClear)
     window->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
     EXPECT_TRUE(window->isVisible());
 
-    window->SetAcceptHandler([&] { ++accepted; });
+    // A signature that could not be written stays in sight; one written
+    // (the view empties the window) goes with it.
+    bool written = false;
+    window->SetAcceptHandler([&] {
+        ++accepted;
+        if (written) window->GetStrokes().RemoveAll();
+    });
     Stroke(*window->Button(CSignaturePreview::IDC_ACCEPT), {{5, 5}, {5, 5}});
     EXPECT_EQ(accepted, 1);
+    EXPECT_TRUE(window->isVisible());
+    written = true;
+    Stroke(*window->Button(CSignaturePreview::IDC_ACCEPT), {{5, 5}, {5, 5}});
+    EXPECT_EQ(accepted, 2);
     EXPECT_FALSE(window->isVisible());
 
     window->show();
+    Stroke(*window, {{10, 10}, {20, 20}});
     Stroke(*window->Button(CSignaturePreview::IDC_CLEAR), {{5, 5}, {5, 5}});
     EXPECT_EQ(window->GetStrokes().GetCount(), 0);
     EXPECT_TRUE(window->isVisible());
 
-    // Closing cancels the signature: the strokes go with the window, and
-    // whoever owns the window hears of it.
-    int closed = 0;
-    window->SetCloseHandler([&] { ++closed; });
+    // Closing only hides the window: the strokes stay, shown again with it.
     Stroke(*window, {{10, 10}, {20, 20}});
     Stroke(*window->Button(CSignaturePreview::IDC_CLOSE), {{5, 5}, {5, 5}});
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->GetStrokes().GetCount(), 0);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(window->GetStrokes().GetCount(), 1);
     // A click on an icon never starts a stroke in the window beneath.
-    EXPECT_EQ(Raw(), "");
+    EXPECT_EQ(Raw(), "x10y10l0x20y20l0c0n2l0");
 }
 
 bool SendKey(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = false)
@@ -297,7 +304,11 @@ bool TypeKey(QWidget& widget, int key)
 TEST_F(SignaturePreviewTest, KeyReleasesActOnceAndOnlyWhileVisible)
 {
     int accepted = 0;
-    window->SetAcceptHandler([&] { ++accepted; });
+    // Written, the signature leaves the window.
+    window->SetAcceptHandler([&] {
+        ++accepted;
+        window->GetStrokes().RemoveAll();
+    });
     Stroke(*window, {{10, 10}, {20, 20}});
 
     // As dialog keys, Enter and Esc do nothing.
@@ -313,14 +324,18 @@ TEST_F(SignaturePreviewTest, KeyReleasesActOnceAndOnlyWhileVisible)
     EXPECT_FALSE(window->isVisible());
 
     // Hidden, the keys do nothing and travel on.
+    window->ParseDeviceText(QStringLiteral("x10y10l0x20y20l0c0n2l0"));
+    window->hide();
     EXPECT_FALSE(TypeKey(*window, Qt::Key_Backspace));
     EXPECT_EQ(window->GetStrokes().GetCount(), 1);
 
     window->show();
     EXPECT_TRUE(TypeKey(*window, Qt::Key_Backspace));
     EXPECT_EQ(window->GetStrokes().GetCount(), 0);
+    Stroke(*window, {{10, 10}, {20, 20}});
     EXPECT_TRUE(TypeKey(*window, Qt::Key_Escape));
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->GetStrokes().GetCount(), 1);
     EXPECT_FALSE(TypeKey(*window, Qt::Key_A));
     EXPECT_EQ(accepted, 1);
 }
@@ -336,15 +351,19 @@ TEST_F(SignaturePreviewTest, AReleaseWhosePressWentElsewhereDoesNothing)
         int acceptsAfter;
     };
     const Case cases[] = {
-        {Qt::Key_Return, true, 1, 1},
-        {Qt::Key_Enter, true, 1, 1},
-        {Qt::Key_Escape, true, 0, 0},
+        {Qt::Key_Return, true, 0, 1},
+        {Qt::Key_Enter, true, 0, 1},
+        {Qt::Key_Escape, true, 1, 0},
         {Qt::Key_Backspace, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         int accepted = 0;
-        window->SetAcceptHandler([&] { ++accepted; });
+        // Written, the signature leaves the window.
+        window->SetAcceptHandler([&] {
+            ++accepted;
+            window->GetStrokes().RemoveAll();
+        });
         window->GetStrokes().RemoveAll();
         window->show();
         Stroke(*window, {{10, 10}, {20, 20}});

@@ -3,6 +3,7 @@
 // each tool window holding work. One table goes over window, event and
 // answer and says what each leaves in the document and on screen.
 #include "ChooserAnswerer.h"
+#include "ColorLabel.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
 #include "InkText.h"
@@ -17,8 +18,10 @@
 #include "Wait.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTextEdit>
 #include <QWidget>
@@ -72,12 +75,10 @@ public:
         };
         return signing;
     }
-    void ToolGivenUp() override { ++givenUp; }
 
     QWidget page;
     int shownPage = 0;
     quorvix::ViewSettings settings;
-    int givenUp = 0;
     // The windows whose edit the view was asked to show, in turn.
     std::vector<ToolWindow> shown;
 };
@@ -308,7 +309,7 @@ TEST_F(ToolControllerTest, AZoomClosesTheInkWindowAndLeavesTheOthers)
     EXPECT_TRUE(tools.HasPendingContent(ToolWindow::Text));
 }
 
-TEST_F(ToolControllerTest, CancelAndTheSignatureWindowsCloseLetTheWorkGoUnasked)
+TEST_F(ToolControllerTest, CancelLetsTheWorkGoUnasked)
 {
     for (ToolWindow window : kToolWindows) {
         SCOPED_TRACE(NameOf(window));
@@ -323,21 +324,124 @@ TEST_F(ToolControllerTest, CancelAndTheSignatureWindowsCloseLetTheWorkGoUnasked)
         EXPECT_EQ(tools.Window(window), nullptr);
         EXPECT_EQ(tools.ToolMode(), Mode::TOOL_HAND);
     }
+}
 
-    // The close icon cancels: the strokes go, the window closes, the tool
-    // becomes Hand, and no later tool asks about the strokes.
-    GiveWork(ToolWindow::Signature);
-    fake.calls.clear();
-    questions.asked.clear();
-    tools.Signature()->OnClose();
-    EXPECT_FALSE(tools.IsShown(ToolWindow::Signature));
-    EXPECT_EQ(tools.Signature()->GetStrokes().GetCount(), 0);
-    EXPECT_TRUE(tools.Rect(ToolWindow::Signature).IsRectEmpty());
-    EXPECT_EQ(tools.ToolMode(), Mode::TOOL_HAND);
-    EXPECT_EQ(host.givenUp, 1);
-    tools.OpenInk(CToolController::InkMode::Draw, QSize(600, 800));
-    EXPECT_TRUE(questions.asked.empty());
-    EXPECT_TRUE(Written().empty());
+// A key pressed and let go in the window, as the user types it.
+void TypeKey(QWidget& window, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &release);
+}
+
+// The window's own tool chosen again, its own keys and icons, and a click
+// beside its box leave its work where it lies and ask nothing: only a drag
+// that makes a box moves it there, and it stays work that the next question
+// is about, written on Yes under the box it lies in. Only the picture's
+// Escape and Enter let it go, and nothing hidden is written later.
+TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
+{
+    const quorvix::MmRect moved{40, 80, 120, 110};
+    const std::vector<ToolWindow> boxed{ToolWindow::Text, ToolWindow::Signature, ToolWindow::Picture};
+    struct Case {
+        const char* name;
+        std::vector<ToolWindow> windows;
+        std::function<void(CToolController&, ToolWindow)> run;
+        bool kept;
+        bool shown;
+        quorvix::MmRect rect;
+        // Asked about when the program ends, not at the next tool.
+        bool atExit = false;
+    };
+    const Case cases[] = {
+        {"its own tool again", boxed, [](CToolController& t, ToolWindow w) { t.OpenRectangleTool(w); }, true, true,
+         kBox},
+        {"its own tool again, then a drag", boxed,
+         [&](CToolController& t, ToolWindow w) {
+             t.OpenRectangleTool(w);
+             t.StartRectangle(w, QPoint(moved.left, moved.top), 0);
+             t.GrowRectangle(w, QPoint(moved.right, moved.bottom));
+         },
+         true, true, moved},
+        {"a click beside the box", boxed,
+         [](CToolController& t, ToolWindow w) { t.StartRectangle(w, QPoint(150, 200), 0); }, true, true, kBox},
+        {"a drag that makes no box", boxed,
+         [](CToolController& t, ToolWindow w) {
+             t.StartRectangle(w, QPoint(150, 200), 0);
+             t.GrowRectangle(w, QPoint(140, 190));
+         },
+         true, true, kBox},
+        {"the signature's close icon",
+         {ToolWindow::Signature},
+         [](CToolController& t, ToolWindow) { t.Signature()->Button(CSignaturePreview::IDC_CLOSE)->clicked(); },
+         true,
+         false,
+         kBox},
+        {"Esc in the signature window",
+         {ToolWindow::Signature},
+         [](CToolController& t, ToolWindow) { TypeKey(*t.Signature(), Qt::Key_Escape); },
+         true,
+         false,
+         kBox,
+         true},
+        {"Esc in the signature window, then Signature again",
+         {ToolWindow::Signature},
+         [](CToolController& t, ToolWindow w) {
+             TypeKey(*t.Signature(), Qt::Key_Escape);
+             t.OpenRectangleTool(w);
+         },
+         true,
+         true,
+         kBox},
+        {"Escape in the picture window",
+         {ToolWindow::Picture},
+         [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Escape); },
+         false,
+         false,
+         {}},
+        {"Enter in the picture window",
+         {ToolWindow::Picture},
+         [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Return); },
+         false,
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (ToolWindow window : c.windows) {
+            SCOPED_TRACE(testing::Message() << NameOf(window) << ", " << c.name);
+            tools.CloseAll();
+            GiveWork(window);
+            const int mode = tools.ToolMode();
+            fake.calls.clear();
+            questions.asked.clear();
+            questions.answer = Yes;
+
+            c.run(tools, window);
+            EXPECT_TRUE(questions.asked.empty());
+            EXPECT_TRUE(Written().empty());
+            EXPECT_EQ(tools.HasPendingContent(window), c.kept);
+            EXPECT_EQ(tools.IsShown(window), c.shown);
+            EXPECT_EQ(tools.ToolMode(), mode);
+            if (c.kept) {
+                EXPECT_EQ(tools.Rect(window), c.rect);
+            }
+
+            if (c.atExit)
+                DocumentQuestion(tools, questions);
+            else
+                ASSERT_TRUE(tools.TakeViewTool(Mode::TOOL_HAND));
+            if (c.kept) {
+                EXPECT_EQ(questions.asked, std::vector<std::string>{c.atExit ? "MD1" : QuestionOf(window)});
+                EXPECT_EQ(Written(), WrittenBy(window));
+                for (const std::string& page : WrittenPages()) EXPECT_EQ(page, "1");
+            } else {
+                EXPECT_TRUE(questions.asked.empty());
+                EXPECT_TRUE(Written().empty());
+            }
+            EXPECT_FALSE(tools.HasPendingContent());
+        }
+    }
 }
 
 TEST_F(ToolControllerTest, ASignatureGoesWhereItsBoxIsWithItsLinesUnderIt)
@@ -359,13 +463,6 @@ TEST_F(ToolControllerTest, ASignatureGoesWhereItsBoxIsWithItsLinesUnderIt)
     // Written, the window waits parked for the next rectangle.
     EXPECT_FALSE(tools.HasPendingContent());
     EXPECT_TRUE(tools.Rect(ToolWindow::Signature).IsRectEmpty());
-
-    // Chosen again, the window shows parked until a rectangle is dragged: a
-    // box the user sees is always the one written under.
-    fake.calls.clear();
-    GiveWork(ToolWindow::Signature);
-    tools.OpenRectangleTool(ToolWindow::Signature);
-    EXPECT_EQ(questions.asked.back(), "VD20");
     EXPECT_EQ(tools.Signature()->geometry(), QRect(0, 0, 1, 1));
 }
 
@@ -375,13 +472,21 @@ TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
         const char* name;
         std::function<void(FakeSigningLibrary&)> arrange;
         std::vector<std::string> told;
+        std::vector<ToolWindow> windows;
     };
+    const std::vector<ToolWindow> every(std::begin(kToolWindows), std::end(kToolWindows));
     const Case cases[] = {
-        {"protected", [](FakeSigningLibrary& f) { f.results["IsDocumentProtected"] = 1; }, {"VD23"}},
-        {"no library", [](FakeSigningLibrary& f) { f.libraryMissing = true; }, {"TW1"}},
+        {"protected", [](FakeSigningLibrary& f) { f.results["IsDocumentProtected"] = 1; }, {"VD23"}, every},
+        {"no library", [](FakeSigningLibrary& f) { f.libraryMissing = true; }, {"TW1"}, every},
+        // A signature that did not go in changes nothing, so it stays to be
+        // tried again (ink, text and picture go without their export).
+        {"no ink export",
+         [](FakeSigningLibrary& f) { f.missing.insert("InsertInk"); },
+         {"TW1"},
+         {ToolWindow::Signature}},
     };
     for (const Case& c : cases) {
-        for (ToolWindow window : kToolWindows) {
+        for (ToolWindow window : c.windows) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << NameOf(window));
             FakeSigningLibrary& library = UseFakeLibrary(document);
             c.arrange(library);
@@ -397,6 +502,16 @@ TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
             EXPECT_FALSE(tools.TakeViewTool(Mode::TOOL_HAND));
             EXPECT_EQ(tools.ToolMode(), mode);
             EXPECT_TRUE(tools.HasPendingContent(window));
+            // The window's own accept icon says so too, and the window stays
+            // shown with its work for another try.
+            questions.asked.clear();
+            if (window == ToolWindow::Text) tools.Text()->OnAccept();
+            if (window == ToolWindow::Signature) tools.Signature()->OnAccept();
+            if (window == ToolWindow::Picture) tools.Picture()->OnAccept();
+            if (window == ToolWindow::Ink) continue;
+            EXPECT_EQ(questions.asked, c.told);
+            EXPECT_TRUE(tools.HasPendingContent(window));
+            EXPECT_TRUE(tools.IsShown(window));
         }
     }
 }

@@ -1,8 +1,12 @@
 // The document view on a generated three-page document: where the tool
 // windows land, what the mouse does in each tool mode, the wheel, the cursor,
 // the ink frame, the timers and the context menu.
+#include "ChooserAnswerer.h"
+#include "ColorLabel.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
+#include "MessageBoxRecorder.h"
+#include "PicturePreview.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
 #include "Stroke.h"
@@ -18,6 +22,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include <cmath>
@@ -155,8 +160,8 @@ TEST_F(ViewTest, MouseActsByToolMode)
         Press(start);
         // A pan shows the closed hand; a drag has begun on the page pressed.
         EXPECT_EQ(view.viewport()->cursor().shape() == Qt::ClosedHandCursor, c.pans);
-        EXPECT_EQ(view.Tools().OverlayPage() == 0, c.drawsRectangle);
         Drag(end);
+        EXPECT_EQ(view.Tools().OverlayPage() == 0, c.drawsRectangle);
         // The pan scrolls one step towards the pointer's side of the start.
         EXPECT_EQ(view.GetScrollPosition(), c.pans ? QPoint(0, 95) : QPoint(0, 100));
         Release(end);
@@ -370,15 +375,137 @@ TEST_F(ViewTest, ContextMenuOfTheSelectToolCopiesThePage)
     EXPECT_TRUE(QApplication::clipboard()->image().isNull());
 }
 
-TEST_F(ViewTest, EscapeHidesTheSignatureWindowFromTheView)
+// The user signs, clicks beside the page, so that the view has the keyboard,
+// and types a key: the window system hands it to the view's window, which
+// passes it on to the view.
+TEST_F(ViewTest, KeysTypedInTheViewActOnTheSignatureWindow)
 {
-    view.OnCmdMsg(ID_TOOL_SIGNATURE);
-    view.setFocus();
-    view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(view.Tools().Signature()->isVisible());
-    // Hidden, it takes no keys from the view.
-    view.OnKeyUp(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(view.Tools().Signature()->isVisible());
+    FakeSigningLibrary& fake = UseFakeLibrary(view.Document());
+    ChangeViewSettings(view, {{"UseSntp", 0}, {"InsertTimeStamp", 0}});
+    struct NoPause final : quorvix::ISigningPause {
+        void Pause(int) override {}
+    } noPause;
+    const quorvix::ScopedFake<quorvix::ISigningPause> pauseFake(noPause);
+    view.activateWindow();
+    ASSERT_TRUE(WaitWithEvents([&] { return view.isActiveWindow(); }));
+    struct Case {
+        int key;
+        bool shown;
+        int strokes;
+        int signs;
+    };
+    const Case cases[] = {
+        {Qt::Key_Backspace, true, 0, 0},
+        {Qt::Key_Return, false, 0, 1},
+        // Hidden, the signature stays, to be asked about.
+        {Qt::Key_Escape, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        view.OnCmdMsg(ID_TOOL_CANCEL);
+        view.OnCmdMsg(ID_TOOL_SIGNATURE);
+        Press(ViewOf({130, 150}));
+        Drag(ViewOf({230, 220}));
+        Release(ViewOf({230, 220}));
+        Settle();
+        CSignaturePreview* window = view.Tools().Signature();
+        ASSERT_TRUE(window && window->isVisible());
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(window, QPoint(40, 30));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 30));
+        ASSERT_EQ(window->GetStrokes().GetCount(), 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ViewOf({-20, 300}));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == &view || view.isAncestorOf(focus));
+        ASSERT_FALSE(window->isAncestorOf(focus));
+        fake.calls.clear();
+
+        QTest::keyClick(view.windowHandle(), Qt::Key(c.key));
+        EXPECT_EQ(window->isVisible(), c.shown);
+        EXPECT_EQ(window->GetStrokes().GetCount(), c.strokes);
+        EXPECT_EQ(fake.CallNames().count("InsertInk"), c.signs);
+        EXPECT_EQ(view.Tools().HasPendingContent(ToolWindow::Signature), c.strokes > 0);
+    }
+    // Hidden, it takes no more keys from the view.
+    QTest::keyClick(view.windowHandle(), Qt::Key_Backspace);
+    EXPECT_EQ(view.Tools().Signature()->GetStrokes().GetCount(), 1);
+}
+
+// A text box, a signature or a picture on the page; one click beside it,
+// without a drag, leaves it where it is, and what it holds is asked about
+// when the tool changes. Escape in the picture box lets the picture go.
+TEST_F(ViewTest, AClickBesideTheBoxKeepsWhatItHolds)
+{
+    UseFakeLibrary(view.Document());
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.QPath("red.png")));
+    struct Case {
+        UINT command;
+        ToolWindow window;
+        const char* question;
+    };
+    const Case cases[] = {
+        {ID_TOOL_TEXT, ToolWindow::Text, "The entered text is not saved."},
+        {ID_TOOL_SIGNATURE, ToolWindow::Signature, "The entered signature is not saved."},
+        {ID_TOOL_PICTURE, ToolWindow::Picture, "The entered picture is not saved."},
+    };
+    auto place = [&](const Case& c) {
+        view.OnCmdMsg(ID_TOOL_CANCEL);
+        view.OnCmdMsg(c.command);
+        Press(ViewOf({130, 150}));
+        Drag(ViewOf({260, 240}));
+        Release(ViewOf({260, 240}));
+        Settle();
+        IToolWindow* tool = view.Tools().Window(c.window);
+        ASSERT_TRUE(tool && tool->Widget().isVisible());
+        switch (c.window) {
+            case ToolWindow::Text:
+                QTest::keyClicks(view.Tools().Text()->GetEdit(), QStringLiteral("hello"));
+                break;
+            case ToolWindow::Signature:
+                QTest::mousePress(view.Tools().Signature(), Qt::LeftButton, {}, QPoint(10, 10));
+                QTest::mouseMove(view.Tools().Signature(), QPoint(40, 30));
+                QTest::mouseRelease(view.Tools().Signature(), Qt::LeftButton, {}, QPoint(40, 30));
+                break;
+            case ToolWindow::Picture: {
+                ChooserAnswerer chooser(folder.QPath("red.png"));
+                QTest::mouseClick(view.Tools().Picture()->GetOpenButton(), Qt::LeftButton);
+                ASSERT_TRUE(WaitWithEvents([&] { return view.Tools().Picture()->HasPicture(); }));
+                break;
+            }
+            case ToolWindow::Ink:
+                break;
+        }
+        ASSERT_TRUE(view.Tools().HasPendingContent(c.window));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        place(c);
+        const MmRect box = view.Tools().Rect(c.window);
+        const QRect at = view.Tools().Window(c.window)->Widget().geometry();
+        Click(ViewOf({350, 450}));
+        Settle();
+        EXPECT_EQ(view.Tools().Rect(c.window), box);
+        EXPECT_EQ(view.Tools().Window(c.window)->Widget().geometry(), at);
+        EXPECT_TRUE(view.Tools().Window(c.window)->Widget().isVisible());
+        EXPECT_TRUE(view.HasUnsavedWork());
+        MessageBoxRecorder boxes(win::IDNO);
+        view.OnCmdMsg(ID_TOOL_HAND);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_TRUE(boxes.Asked()[0].text.startsWith(QString::fromLatin1(c.question)));
+        EXPECT_FALSE(view.HasUnsavedWork());
+    }
+
+    // Escape in the picture box: out of sight, the picture is no longer work
+    // to save, at the next tool or at the end.
+    place(cases[2]);
+    QTest::keyClick(view.Tools().Picture(), Qt::Key_Escape);
+    EXPECT_FALSE(view.Tools().Picture()->isVisible());
+    EXPECT_FALSE(view.HasUnsavedWork());
+    MessageBoxRecorder boxes(win::IDYES);
+    view.OnCmdMsg(ID_TOOL_HAND);
+    EXPECT_TRUE(boxes.Asked().empty());
 }
 
 TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
@@ -405,7 +532,7 @@ TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)
     };
     const Case cases[] = {
         {Qt::Key_Return, true, 0, 1},
-        {Qt::Key_Escape, true, 0, 0},
+        {Qt::Key_Escape, true, 1, 0},
         {Qt::Key_Backspace, false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "ChooserAnswerer.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "ModalAnswerer.h"
@@ -297,15 +298,16 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
     EXPECT_TRUE(m_view->Document().IsModified());
 }
 
-TEST_F(ApplyTest, APictureHiddenByEscapeIsStillTheUsersToApply)
+TEST_F(ApplyTest, APictureLetGoByEscapeIsNeverWrittenLater)
 {
     CPicturePreview& overlay = PlacePicture();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&overlay, &escape);
     ASSERT_FALSE(overlay.isVisible());
-    m_view->Tools().Apply(ToolWindow::Picture);
-    EXPECT_NE(LastCall(QStringLiteral("InsertImage")), nullptr);
+    m_view->Tools().Apply(ToolWindow::Picture, true);
+    EXPECT_EQ(LastCall(QStringLiteral("InsertImage")), nullptr);
     EXPECT_FALSE(overlay.HasPicture());
+    EXPECT_FALSE(m_view->HasUnsavedWork());
 }
 
 TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
@@ -470,7 +472,11 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         EXPECT_EQ(ReadFile(Working()), m_original);
         EXPECT_FALSE(m_view->Document().IsModified());
         EXPECT_EQ(m_view->Document().History().GetSize(), snapshots);
-        EXPECT_TRUE(m_boxes.empty());
+        // Each accept icon says the work stayed in its window.
+        ASSERT_EQ(m_boxes.size(), 2u);
+        for (const win::MessageBoxRequest& box : m_boxes)
+            EXPECT_EQ(box.text, quorvix::BuiltInMessage(QStringLiteral("TW1")));
+        m_boxes.clear();
     }
 }
 

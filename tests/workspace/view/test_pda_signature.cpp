@@ -114,11 +114,13 @@ TEST_F(PdaSignature, ClosedWindowDropsTheLines)
     Receive("x10y10l0x20y20l0c0n2l0\r\n");
     window.OnClose();
     ASSERT_FALSE(window.isVisible());
-    EXPECT_EQ(window.GetStrokes().GetCount(), 0);
+    EXPECT_EQ(window.GetStrokes().GetCount(), 1);
 
+    // Hidden, the window keeps its strokes: the pad neither clears nor
+    // replaces them.
     Receive("<CLEAR>\r\nx1y1l0x2y2l0x3y3l1c0n2l0c0n2l1\r\n");
     EXPECT_EQ(frame->GetDeviceSocket()->GetPendingBytes(), 0);
-    EXPECT_EQ(window.GetStrokes().GetCount(), 0);
+    EXPECT_EQ(window.GetStrokes().GetCount(), 1);
 }
 
 TEST_F(PdaSignature, StrokesWrittenOnThePadGoIntoTheWorkingCopy)

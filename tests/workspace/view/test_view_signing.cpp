@@ -235,29 +235,34 @@ TEST_F(SigningTest, YesToSaveChangesWritesTheSignatureInTheWindow)
     }
 }
 
-// The window closed with its close icon takes its strokes and its rectangle
-// along; chosen again, it shows only over the next rectangle, and the
-// time-stamp line goes under the box the window shows.
+// The window hidden with its close icon keeps its strokes and its box;
+// chosen again, it shows them over that box, a new drag takes them to the
+// next box, and the signature with its time-stamp line goes under the box
+// the window shows.
 TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
 {
     CChildView& v = Build();
     v.OnCmdMsg(ID_TOOL_SIGNATURE);
-    DragBox({100, 150, 180, 190});
+    const quorvix::MmRect first{100, 150, 180, 190};
+    DragBox(first);
     CSignaturePreview* window = v.Tools().Signature();
     ASSERT_TRUE(window && window->isVisible());
-    window->Button(CSignaturePreview::IDC_CLOSE)->clicked();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_HAND);
-    EXPECT_EQ(SignatureStrokes(v), 0);
-
-    v.OnCmdMsg(ID_TOOL_SIGNATURE);
-    Settle();
-    EXPECT_EQ(window->geometry(), QRect(0, 0, 1, 1));
-    const quorvix::MmRect rc{30, 60, 110, 100};
-    DragBox(rc);
     Mouse(*window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
     for (int i = 1; i <= 8; ++i) Mouse(*window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
     Mouse(*window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
+    const QRect overFirst = window->geometry();
+    window->Button(CSignaturePreview::IDC_CLOSE)->clicked();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_SIGNATURE);
+    EXPECT_EQ(SignatureStrokes(v), 1);
+
+    v.OnCmdMsg(ID_TOOL_SIGNATURE);
+    Settle();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), overFirst);
+    const quorvix::MmRect rc{30, 60, 110, 100};
+    DragBox(rc);
+    EXPECT_EQ(SignatureStrokes(v), 1);
     window->Button(CSignaturePreview::IDC_ACCEPT)->clicked();
     ASSERT_TRUE(v.Document().IsSigned());
 
@@ -268,6 +273,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
     EXPECT_GT(DarkPixels(working, 0, under), DarkPixels(document, 0, under) + 20);
     const quorvix::MmRect corner{0, 0, 80, 10};
     EXPECT_EQ(DarkPixels(working, 0, corner), DarkPixels(document, 0, corner));
+    EXPECT_EQ(DarkPixels(working, 0, first), DarkPixels(document, 0, first));
     EXPECT_TRUE(PageText(working, 1).contains(LocalLines().m_strTimeStampLine));
 }
 
