@@ -76,6 +76,7 @@ constexpr MessageKey kMessages[] = {
     {"SP2",
      "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue process\nNO - "
      "start from the begining, clean document\nCANCEL - exit process, clean configuration"},
+    {"SP3", "The configuration file \"%s\" cannot be read."},
     // The file chooser's question before it replaces a file, and its caption.
     {"BD1", "%s already exists.\nDo you want to replace it?"},
     {"BD2", "Confirm Save As"},

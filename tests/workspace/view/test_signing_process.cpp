@@ -153,14 +153,18 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     ExpectPlaced(1, {20, 30, 80, 55}, "load");
     EXPECT_TRUE(boxes.Asked().empty());
 
-    // Cancelled, or a file that cannot be opened: the process stays as it
-    // is, and signing its first place shows its second.
+    // Cancelled, or a file gone by the time it is read (which is said): the
+    // process stays as it is, and signing its first place shows its second.
     chooser.AnswerWith(std::nullopt);
     view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
+    EXPECT_TRUE(boxes.Asked().empty());
     chooser.AnswerWith(folder.QPath("gone.xml"));
     view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
     EXPECT_EQ(chooser.Asked().size(), 3u);
-    EXPECT_TRUE(boxes.Asked().empty());
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text,
+              QStringLiteral("The configuration file \"%1\" cannot be read.").arg(folder.QPath("gone.xml")));
+    boxes.Clear();
     SignShownSlot();
     ShowNextSlot();
     ExpectPlaced(0, {110, 30, 170, 55}, "second");
