@@ -90,6 +90,9 @@ constexpr MessageKey kMessages[] = {
     {"VD52", "The text \"%s\" was not found in the document."},
     {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
     {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
+    {"VD60",
+     "The signature cannot be sealed: there is no key file (.pvk or .puk) in the program folder\n%s\nPut the key "
+     "file there and start the program again. Nothing was written; the signature is kept."},
     // The picture box: a chosen file that no reader takes.
     {"PF1", "\"%s\" cannot be read as a picture."},
     // A protection the user asked for that did not come about.

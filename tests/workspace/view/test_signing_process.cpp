@@ -19,6 +19,7 @@
 #include "TestFolder.h"
 #include "ViewTestSupport.h"
 #include "Wait.h"
+#include "varnodoc/KeyFile.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -47,6 +48,9 @@ protected:
     {
         QSettings("Zelvoran", "Quorvix").clear();
         win::SetProgramFolderOverride(programFolder.QPath());
+        // A key file beside the program, which the frame finds: without one
+        // no signature goes in. The fake library never reads it.
+        WriteFile(programFolder.QPath("signer.pvk"), QByteArray(qsizetype(varnodoc::kKeyFileSize), 'k'));
         documentA = folder.QPath("a.pdf");
         documentB = folder.QPath("b.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(documentA, {"A1", "A2"}));
