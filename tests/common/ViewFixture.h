@@ -4,6 +4,7 @@
 // and wheel events.
 #include "ChildView.h"
 #include "PageFixture.h"
+#include "RecordingViewHost.h"
 #include "TestFolder.h"
 #include "Wait.h"
 
@@ -18,6 +19,9 @@ protected:
     void SetUp() override
     {
         QSettings("Zelvoran", "Quorvix").clear();
+        // The window the view sits in found a key file, without which no
+        // signature goes in.
+        host.keyFile = QStringLiteral("/keys/signer.pvk");
         path = folder.QPath("three.pdf");
         ASSERT_TRUE(pagefixture::WriteThreePages(path));
         view.resize(1000, 800);
@@ -70,5 +74,6 @@ protected:
 
     TestFolder folder;
     QString path;
-    CChildView view;
+    RecordingViewHost host;
+    CChildView view{nullptr, &host};
 };

@@ -76,6 +76,7 @@ constexpr MessageKey kMessages[] = {
     {"SP2",
      "The Signing process is started but not finished.\nPlease make your choice:\n\nYES - continue process\nNO - "
      "start from the begining, clean document\nCANCEL - exit process, clean configuration"},
+    {"SP3", "The configuration file \"%s\" cannot be read."},
     // The file chooser's question before it replaces a file, and its caption.
     {"BD1", "%s already exists.\nDo you want to replace it?"},
     {"BD2", "Confirm Save As"},
@@ -89,6 +90,9 @@ constexpr MessageKey kMessages[] = {
     {"VD52", "The text \"%s\" was not found in the document."},
     {"VD53", "The document cannot be mailed: no mail program is set up on this computer."},
     {"VD54", "The document cannot be shown: no PDF viewer is set up on this computer."},
+    {"VD60",
+     "The signature cannot be sealed: there is no key file (.pvk or .puk) in the program folder\n%s\nPut the key "
+     "file there and start the program again. Nothing was written; the signature is kept."},
     // The picture box: a chosen file that no reader takes.
     {"PF1", "\"%s\" cannot be read as a picture."},
     // A protection the user asked for that did not come about.

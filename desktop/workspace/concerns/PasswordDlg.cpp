@@ -62,6 +62,10 @@ CPasswordDlg::CPasswordDlg(const quorvix::Language& language, QWidget* parent, P
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_displayPassword, &QCheckBox::clicked, this, &CPasswordDlg::OnDisplayPassword);
+    // Every caller trims the password and ends quietly on an empty one, so
+    // OK waits for a password that survives the trim.
+    connect(m_editPassword, &QLineEdit::textChanged, this, &CPasswordDlg::UpdateOkButton);
+    UpdateOkButton();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_editPassword, 0, 0);
@@ -93,8 +97,15 @@ void CPasswordDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void CPasswordDlg::UpdateOkButton()
+{
+    m_ok->setEnabled(!m_editPassword->text().trimmed().isEmpty());
+}
+
 void CPasswordDlg::accept()
 {
+    // Enter, or any other way to OK, takes no empty password either.
+    if (!m_ok->isEnabled()) return;
     m_strPassword = m_editPassword->text();
     QDialog::accept();
 }

@@ -41,13 +41,16 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
-    // Takes the typed text, as OK does.
+    // Takes the typed text, as OK does; nothing while OK is disabled.
     void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // OK is enabled only while the field holds more than blanks.
+    void UpdateOkButton();
+
     // How the field masks its text when the dialog opens.
     QLineEdit::EchoMode m_nPasswordChar = QLineEdit::Password;
     QLineEdit* m_editPassword;

@@ -80,7 +80,10 @@ void CSignatureFileCommands::OnCaptureSignatureToFile()
         Message(kCannotEncrypt, win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    CBrowseDialog dlg(false, "vrk", nullptr, quorvix::OFN_HIDEREADONLY, kSignatureFilter, &Window());
+    // An existing file, even the open document's own, is replaced only after
+    // the question every save chooser asks.
+    CBrowseDialog dlg(false, "vrk", nullptr, quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSignatureFilter,
+                      &Window());
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
     // The user must not think the signature kept when it is not on disk.
     if (!quorvix::WriteSignatureFile(dlg.GetPathName(), *record))

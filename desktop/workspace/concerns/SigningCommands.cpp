@@ -3,6 +3,7 @@
 #include "SigningCommands.h"
 
 #include "BrowseDialog.h"
+#include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "Modal.h"
 #include "ProgramFolder.h"
@@ -33,6 +34,7 @@ const QString kConfigName = QStringLiteral("signatures.xml");
 
 const QString kConfigMissing = QStringLiteral("SP1");
 const QString kProcessUnderWay = QStringLiteral("SP2");
+const QString kConfigUnreadable = QStringLiteral("SP3");
 
 // "signatures.xml" in the program folder; written on systems that ignore
 // case, it may be there as "Signatures.xml" or any other way. Empty when
@@ -166,7 +168,13 @@ bool CSigningCommands::ReadSignatureConfiguration(const QString& path)
 {
     std::optional<std::vector<quorvix::SignatureSlot>> read =
         quorvix::LoadSignatureConfig(QFile::encodeName(path).toStdString());
-    if (!read) return false;
+    // A file that is there and cannot be read (no access, a folder by that
+    // name) is told like one without valid slots: silence would leave the
+    // user waiting for a signature window that never comes.
+    if (!read) {
+        Box(quorvix::FillIn(Text(kConfigUnreadable), QDir::toNativeSeparators(path)), win::MB_OK | win::MB_ICONWARNING);
+        return false;
+    }
     Process().Begin(std::move(*read));
     return true;
 }

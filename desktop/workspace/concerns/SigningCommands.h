@@ -46,7 +46,7 @@ private:
     // first slot again, or asks how to go on with one under way.
     void OnSignNow();
     // Begins the process of a configuration file; false, with the process
-    // as it was, when the file cannot be opened.
+    // as it was, when the file cannot be read, which the user is told.
     bool ReadSignatureConfiguration(const QString& path);
     // The header and the time-stamp line of a signature made now.
     quorvix::TimeStampLines MakeTimeStampLines();

@@ -3,6 +3,9 @@
 #include "DocumentAuthor.h"
 #include "MessageBox.h"
 #include "Modal.h"
+#include "ProgramFolder.h"
+
+#include <QDir>
 
 #include <QThread>
 
@@ -18,6 +21,8 @@ const QString kTimeStampLine = QStringLiteral("SL2");
 const QString kIdentifierLine = QStringLiteral("SL3");
 const QString kCustomTextLine = QStringLiteral("SL4");
 const QString kLinesJoinedBy = QStringLiteral("SL5");
+// No key file beside the program: the signature cannot be sealed.
+const QString kNoKeyFile = QStringLiteral("VD60");
 
 class SleepingPause final : public ISigningPause {
 public:
@@ -79,9 +84,16 @@ QString LineBelowSignature(const SignatureRequest& request)
     return {};
 }
 
-DocumentEdit MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, SignatureWarning warn,
-                               MessageTextOf textOf)
+std::optional<DocumentEdit> MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, SignatureWarning warn,
+                                              MessageTextOf textOf)
 {
+    // Without a key file the library still seals a record, one that no key
+    // ever opens: the signature would vouch for nothing. The strokes stay
+    // with the caller for another try.
+    if (request.m_strKeyFile.isEmpty()) {
+        if (warn) warn(FillIn(textOf(kNoKeyFile), QDir::toNativeSeparators(QDir(win::ProgramFolder()).absolutePath())));
+        return std::nullopt;
+    }
     // The edit's steps share the request: the stamp fills its lines before
     // the ink is written.
     struct State {
@@ -125,10 +137,11 @@ DocumentEdit MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, S
 SignatureOutcome WriteSignature(CQuorvixDocument& document, SignatureRequest request, const SignatureStamp& stamp,
                                 QWidget* owner, const MessageTextOf& textOf)
 {
-    const DocumentEdit edit = MakeSignatureEdit(
+    const std::optional<DocumentEdit> edit = MakeSignatureEdit(
         std::move(request), stamp,
         [owner](const QString& text) { QuorvixMessageBox(owner, text, win::MB_OK | win::MB_ICONWARNING); }, textOf);
-    switch (document.Apply(edit)) {
+    if (!edit) return SignatureOutcome::NoKeyFile;
+    switch (document.Apply(*edit)) {
         case EditOutcome::Refused:
             return SignatureOutcome::Refused;
         case EditOutcome::NoLibrary:

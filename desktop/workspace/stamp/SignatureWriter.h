@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -44,6 +45,7 @@ struct SignatureRequest {
 };
 
 enum class SignatureOutcome {
+    NoKeyFile,    // no key file to seal the record with: the user was told, nothing was written
     Refused,      // the document is protected: the user was told, nothing was written
     NoInkExport,  // the library or InsertInk is missing: nothing was written
     InkFailed,    // InsertInk returned 0 or threw: the working copy is as it was
@@ -89,8 +91,10 @@ struct SignatureSigning {
 // outlive request. stamp (when given) runs only for a signature the document
 // takes. A line that does not go in leaves the signature as it is; one
 // warning through warn names what is missing, in the language of textOf.
-DocumentEdit MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, SignatureWarning warn,
-                               MessageTextOf textOf = &BuiltInMessage);
+// Without a key file there is no edit: warn names the key file and the
+// folder it belongs in, and nothing reaches the document.
+std::optional<DocumentEdit> MakeSignatureEdit(SignatureRequest request, SignatureStamp stamp, SignatureWarning warn,
+                                              MessageTextOf textOf = &BuiltInMessage);
 
 // The same edit applied at once. The document's protection guard comes
 // first. A signed document has one snapshot more and counts as modified and

@@ -12,9 +12,9 @@
 #include "MessageBox.h"
 #include "Modal.h"
 #include "QuorvixDocument.h"
+#include "RecordingViewHost.h"
 #include "SigningProcess.h"
 #include "ToolController.h"
-#include "ViewHost.h"
 #include "ViewSettings.h"
 
 #include <QString>
@@ -66,24 +66,6 @@ public:
     int rereads = 0;
     int waitsStopped = 0;
     int documentsLeft = 0;
-};
-
-// The window the view sits in: its key file and its closing question.
-class RecordingViewHost final : public IViewHost {
-public:
-    void SetStatusPaneText(UINT, const QString&) override {}
-    void SetPageEditText(const QString&) override {}
-    void FitPageEdit(int) override {}
-    const QString& GetKeyFilePath() const override { return keyFile; }
-    bool SaveModified() override
-    {
-        ++closingQuestions;
-        return closingAnswer;
-    }
-
-    QString keyFile;
-    bool closingAnswer = true;
-    int closingQuestions = 0;
 };
 
 // Everything the view lends, owned here. Tests build a target over Parts().

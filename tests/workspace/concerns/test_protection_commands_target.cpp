@@ -424,6 +424,52 @@ TEST(PasswordDialog, DisplayPasswordShowsAndMasksTheText)
     EXPECT_EQ(dlg.GetPassword(), "secret");
 }
 
+// Every caller ends quietly on a password that is empty once trimmed, so OK
+// and Enter take none: typed into the field as the user types.
+TEST(PasswordDialog, OkWaitsForAPassword)
+{
+    CPasswordDlg dlg{quorvix::Language(quorvix::kEnglish)};
+    dlg.show();
+    QLineEdit& field = *dlg.PasswordEdit();
+    auto press = [&field](int key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&field, &event);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool okEnabled;
+    };
+    const Step steps[] = {
+        {"empty", [] {}, false},
+        {"a letter typed", [&] { press(Qt::Key_A, "a"); }, true},
+        {"erased again", [&] { press(Qt::Key_Backspace); }, false},
+        {"blanks only",
+         [&] {
+             press(Qt::Key_Space, " ");
+             press(Qt::Key_Space, " ");
+         },
+         false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(dlg.OkButton()->isEnabled(), s.okEnabled) << s.what;
+        if (s.okEnabled) continue;
+        // Enter in the field presses the default button, if it can.
+        press(Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible()) << s.what;
+        EXPECT_EQ(dlg.result(), QDialog::Rejected) << s.what;
+    }
+
+    field.clear();
+    press(Qt::Key_P, "p");
+    press(Qt::Key_W, "w");
+    press(Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetPassword(), "pw");
+}
+
 TEST(PasswordDialog, TakesItsTextsFromTheLanguageFile)
 {
     TestFolder folder;

@@ -1,7 +1,8 @@
 // The signature file commands alone, over the bench's parts with the real
 // signing library and a key file made for the test: what Capture writes and
-// Load brings back, the files Load refuses and what it says of them, a write
-// that fails, and when the two commands are enabled.
+// Load brings back, the files Load refuses and what it says of them, the
+// question before a file is replaced, a write that fails, and when the two
+// commands are enabled.
 #include "ChooserAnswerer.h"
 #include "ConcernParts.h"
 #include "FileSizeLimit.h"
@@ -14,10 +15,13 @@
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -173,12 +177,52 @@ TEST_F(SignatureFileCommandsTest, FilesThatAreNoSignatureFilesAreToldAndLeaveThe
     EXPECT_EQ(PointsOf(window.GetStrokes()), before);
 }
 
+// An existing file, as in every save chooser, is replaced only after the
+// question: No leaves it as it was and shows the chooser again.
+TEST_F(SignatureFileCommandsTest, CaptureAsksBeforeReplacingAFile)
+{
+    SignatureWithStrokes();
+    const QString path = folder.QPath("kept.vrk");
+    const QByteArray older("a file the user keeps");
+    struct Case {
+        const char* what;
+        int answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"No", win::IDNO, false}, Case{"Yes", win::IDYES, true}}) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, older);
+        boxes.Clear();
+        boxes.AnswerWith(c.answer);
+        // The file is chosen once; a chooser shown again is cancelled.
+        std::size_t turns = 0;
+        chooser.AnswerWith([&](const quorvix::BrowseRequest&) -> std::optional<quorvix::BrowseAnswer> {
+            if (turns++ > 0) return std::nullopt;
+            return path;
+        });
+        commands.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].text, "kept.vrk already exists.\nDo you want to replace it?");
+        EXPECT_EQ(boxes.Asked()[0].flags & win::MB_TYPEMASK, win::MB_YESNO);
+        EXPECT_EQ(turns, c.replaced ? 1u : 2u);
+        const QByteArray now = ReadFile(path);
+        if (c.replaced) {
+            EXPECT_TRUE(now.startsWith("signature\r\n"));
+        } else {
+            EXPECT_EQ(QCryptographicHash::hash(now, QCryptographicHash::Sha256),
+                      QCryptographicHash::hash(older, QCryptographicHash::Sha256));
+        }
+    }
+}
+
 TEST_F(SignatureFileCommandsTest, AFailedWriteKeepsTheOldFileAndSaysSo)
 {
     SignatureWithStrokes();
     const QString path = folder.QPath("me.vrk");
     WriteFile(path, QByteArray("the signature kept before"));
     chooser.AnswerWith(path);
+    // Yes to replacing it.
+    boxes.AnswerWith(win::IDYES);
     {
         // No file may grow beyond a few bytes while the command writes.
         const FileSizeLimit full(8);
@@ -186,7 +230,9 @@ TEST_F(SignatureFileCommandsTest, AFailedWriteKeepsTheOldFileAndSaysSo)
         commands.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
     }
     EXPECT_EQ(ReadFile(path), QByteArray("the signature kept before"));
-    EXPECT_EQ(Texts(), std::vector<QString>{kCannotSave});
+    ASSERT_EQ(boxes.Asked().size(), 2u);
+    EXPECT_EQ(boxes.Asked()[1].text, kCannotSave);
+    EXPECT_EQ(boxes.Asked()[1].flags, win::MB_OK | win::MB_ICONWARNING);
     EXPECT_EQ(QDir(folder.QPath()).entryList(QDir::Files), QStringList{"me.vrk"}) << "no file left behind";
 }
 

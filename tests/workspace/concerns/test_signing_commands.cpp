@@ -14,6 +14,7 @@
 #include "TimeStampTexts.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,6 +30,13 @@ using quorvix::SignatureSlot;
 QString Builtin(const char* key)
 {
     return quorvix::BuiltInMessage(QString::fromLatin1(key));
+}
+
+// What the user is told of a configuration file that is there and cannot be
+// read.
+QString Unreadable(const QString& path)
+{
+    return quorvix::FillIn(Builtin("SP3"), path);
 }
 
 class SigningCommandsTest : public ::testing::Test {
@@ -97,9 +105,11 @@ TEST_F(SigningCommandsTest, LoadConfigurationBeginsAProcessFromThePickedFile)
         std::vector<QString> texts;
         bool placed;
     };
+    const QString path = folder.QPath("picked.xml");
     const Case cases[] = {
         {"cancelled", std::nullopt, true, {}, false},
-        {"a file that cannot be read", QByteArray(), false, {}, false},
+        // A folder by that name: there, and no file to read.
+        {"a file that cannot be read", QByteArray(), false, {Unreadable(path)}, false},
         {"no valid slot", SignatureConfigXml({{20, 30, 0, 25, 1}}), true, {Builtin("VD16")}, false},
         {"two slots", SignatureConfigXml(two), true, {}, true},
     };
@@ -108,9 +118,12 @@ TEST_F(SigningCommandsTest, LoadConfigurationBeginsAProcessFromThePickedFile)
         bench.process.Drop();
         bench.commands.clear();
         boxes.Clear();
-        const QString path = folder.QPath("picked.xml");
         QFile::remove(path);
+        QDir(path).removeRecursively();
         if (c.config && c.readable) WriteFile(path, *c.config);
+        if (!c.readable) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
         chooser.AnswerWith(c.config ? std::optional<QString>(path) : std::nullopt);
 
         ASSERT_TRUE(target.OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG));
@@ -153,6 +166,18 @@ TEST_F(SigningCommandsTest, SignNowReadsSignaturesXmlOrAsksForAConfiguration)
     EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
     EXPECT_EQ(chooser.Asked().size(), 1u);
     EXPECT_EQ(bench.process.Current(), nullptr);
+
+    // Beside the program, but unreadable: said so, and no chooser either.
+    boxes.Clear();
+    const QString unreadable = programFolder.QPath("signatures.xml");
+    QFile::remove(unreadable);
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    target.OnCmdMsg(ID_SIGN_NOW);
+    EXPECT_EQ(Texts(), std::vector<QString>{Unreadable(unreadable)});
+    EXPECT_EQ(boxes.Asked()[0].flags, win::MB_OK | win::MB_ICONWARNING);
+    EXPECT_EQ(chooser.Asked().size(), 1u);
+    EXPECT_EQ(bench.process.Current(), nullptr);
+    ASSERT_TRUE(QDir(unreadable).removeRecursively());
 
     // With valid slots it begins at the first, without a word.
     boxes.Clear();

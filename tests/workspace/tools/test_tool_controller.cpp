@@ -68,6 +68,8 @@ public:
     quorvix::SignatureSigning Signing() override
     {
         quorvix::SignatureSigning signing;
+        // A signature is sealed only with a key file.
+        signing.m_strKeyFile = QStringLiteral("/keys/signer.pvk");
         signing.m_lines.m_bInsertTimeStamp = true;
         signing.m_stamp = [](quorvix::SignatureRequest& request) {
             request.m_strSigningHeader = QStringLiteral("header");

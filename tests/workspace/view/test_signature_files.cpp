@@ -22,11 +22,14 @@
 #include "Wait.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <QSettings>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -226,3 +229,34 @@ TEST_F(SignatureFilesTest, CaptureWithoutAKeyFileSavesNothing)
 }
 
 }  // namespace
+
+// The open document's own file, chosen in Capture's chooser, is replaced
+// only after the question every save chooser asks; the document goes on
+// from its working copy either way.
+TEST_F(SignatureFilesTest, CaptureOverTheOpenDocumentAsksFirst)
+{
+    CChildView& v = Build();
+    SignatureWithStrokes();
+    const QByteArray original = QCryptographicHash::hash(ReadFile(document), QCryptographicHash::Sha256);
+    // The document is chosen; a chooser shown again after No is cancelled.
+    std::size_t turns = 0;
+    chooser.AnswerWith([&](const quorvix::BrowseRequest&) -> std::optional<quorvix::BrowseAnswer> {
+        if (turns++ % 2 == 1) return std::nullopt;
+        return document;
+    });
+    const QString question = "one.pdf already exists.\nDo you want to replace it?";
+
+    boxes.AnswerWith(win::IDNO);
+    v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, question);
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(document), QCryptographicHash::Sha256), original);
+
+    boxes.Clear();
+    boxes.AnswerWith(win::IDYES);
+    v.OnCmdMsg(ID_CAPTURE_SIGNATURE_TO_FILE);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text, question);
+    EXPECT_TRUE(ReadFile(document).startsWith("signature\r\n"));
+    EXPECT_TRUE(ReadFile(v.Document().GetWorkingCopy()).startsWith("%PDF"));
+}

@@ -19,6 +19,7 @@
 #include "TestFolder.h"
 #include "ViewTestSupport.h"
 #include "Wait.h"
+#include "varnodoc/KeyFile.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -47,6 +48,9 @@ protected:
     {
         QSettings("Zelvoran", "Quorvix").clear();
         win::SetProgramFolderOverride(programFolder.QPath());
+        // A key file beside the program, which the frame finds: without one
+        // no signature goes in. The fake library never reads it.
+        WriteFile(programFolder.QPath("signer.pvk"), QByteArray(qsizetype(varnodoc::kKeyFileSize), 'k'));
         documentA = folder.QPath("a.pdf");
         documentB = folder.QPath("b.pdf");
         ASSERT_TRUE(pagefixture::WritePlain(documentA, {"A1", "A2"}));
@@ -153,14 +157,18 @@ TEST_F(SigningProcessTest, LoadConfigurationPlacesTheFirstSlot)
     ExpectPlaced(1, {20, 30, 80, 55}, "load");
     EXPECT_TRUE(boxes.Asked().empty());
 
-    // Cancelled, or a file that cannot be opened: the process stays as it
-    // is, and signing its first place shows its second.
+    // Cancelled, or a file gone by the time it is read (which is said): the
+    // process stays as it is, and signing its first place shows its second.
     chooser.AnswerWith(std::nullopt);
     view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
+    EXPECT_TRUE(boxes.Asked().empty());
     chooser.AnswerWith(folder.QPath("gone.xml"));
     view->OnCmdMsg(ID_LOAD_SIGNATURE_CONFIG);
     EXPECT_EQ(chooser.Asked().size(), 3u);
-    EXPECT_TRUE(boxes.Asked().empty());
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_EQ(boxes.Asked()[0].text,
+              QStringLiteral("The configuration file \"%1\" cannot be read.").arg(folder.QPath("gone.xml")));
+    boxes.Clear();
     SignShownSlot();
     ShowNextSlot();
     ExpectPlaced(0, {110, 30, 170, 55}, "second");

@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PicturePreview.h"
+#include "RecordingViewHost.h"
 #include "SignaturePreview.h"
 #include "SignatureWriter.h"
 #include "TestFolder.h"
@@ -87,6 +88,9 @@ protected:
         // A signature is ink with its record alone here: no time server, no
         // lines below it.
         QSettings("Zelvoran", "Quorvix").clear();
+        // The window the view sits in found a key file, without which no
+        // signature goes in.
+        host.keyFile = QStringLiteral("/keys/signer.pvk");
         ChangeViewSettings(view, {{"UseSntp", 0}, {"InsertTimeStamp", 0}});
         fake = &UseFakeLibrary(view.Document());
         view.resize(800, 600);
@@ -128,7 +132,8 @@ protected:
 
     NoPause noPause;
     quorvix::ScopedFake<quorvix::ISigningPause> pauseFake{noPause};
-    CChildView view;
+    RecordingViewHost host;
+    CChildView view{nullptr, &host};
     FakeSigningLibrary* fake = nullptr;
 };
 

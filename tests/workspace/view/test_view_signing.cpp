@@ -378,13 +378,28 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         const char* what;
         std::function<void(FakeSigningLibrary&)> arrange;
         std::vector<QString> boxes;
+        bool inkTried = true;  // InsertInk was called
     };
     const Case cases[] = {
         {"InsertInk fails", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, {}},
         {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); }, {}},
         {"document protected",
          [](FakeSigningLibrary& l) { l.results["IsDocumentProtected"] = 1; },
-         {"The opened document is protected.\nPlease unprotect it before continue."}},
+         {"The opened document is protected.\nPlease unprotect it before continue."},
+         false},
+        // Last: the key file is gone for good. Without one the record would
+        // open with no key, so nothing is tried and the user is told where
+        // the key file belongs.
+        {"no key file",
+         [this](FakeSigningLibrary&) {
+             ASSERT_TRUE(QFile::remove(keyFile));
+             ASSERT_EQ(frame->FindSignatureKeyFile(), "");
+         },
+         {QStringLiteral("The signature cannot be sealed: there is no key file (.pvk or .puk) in the program "
+                         "folder\n%1\nPut the key file there and start the program again. Nothing was written; "
+                         "the signature is kept.")
+              .arg(programFolder.QPath(QString()))},
+         false},
     };
     for (const Case& c : cases) {
         CChildView& v = Build();
@@ -402,6 +417,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         // The process stays on its place: no next one comes.
         EXPECT_FALSE(IsViewTimerArmed(v, nextSlot)) << c.what;
         EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
+        EXPECT_EQ(fake.CallNames().contains("InsertInk"), c.inkTried) << c.what;
         EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
         EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before) << c.what;
         EXPECT_EQ(boxes, c.boxes) << c.what;
