@@ -87,7 +87,12 @@ public:
     std::vector<UINT> commands;
     std::function<void(UINT)> onCommand;
     // What a signature written now gets (the signing target's, mostly).
-    std::function<quorvix::SignatureSigning()> signing = [] { return quorvix::SignatureSigning(); };
+    std::function<quorvix::SignatureSigning()> signing = [] {
+        // No signature is sealed without a key file.
+        quorvix::SignatureSigning signing;
+        signing.m_strKeyFile = QStringLiteral("/keys/signer.pvk");
+        return signing;
+    };
     // Whether the save on close the closing question may lead to succeeds.
     bool saveOnCloseWorks = true;
 
