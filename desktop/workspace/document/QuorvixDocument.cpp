@@ -126,9 +126,9 @@ void CQuorvixDocument::OpeningFinished(bool copied)
         // A new document starts a new history: Undo must never bring another
         // document's content back under this one's name.
         m_history.Clear();
-        // A document opened afresh is as saved; one opened by name keeps
-        // what the flag said before.
-        const bool modified = !m_bOpeningAfresh && IsModified();
+        // The document is as saved unless the flag said otherwise meanwhile
+        // (File Open clears it when it begins, opening by name keeps it).
+        const bool modified = IsModified();
         TakeNewVersion();
         if (!modified) m_savedVersion = m_nVersion;
         // Its first state is as opened, whenever its bytes arrive.

@@ -373,9 +373,12 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         std::function<void(FakeSigningLibrary&)> arrange;
         std::vector<QString> boxes;
     };
+    const QString notWritten =
+        "The change could not be written into the document, which has been left as it was.\nThe temporary folder may "
+        "be full.";
     const Case cases[] = {
-        {"InsertInk fails", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, {}},
-        {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); }, {}},
+        {"InsertInk fails", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, {notWritten}},
+        {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); }, {notWritten}},
         {"document protected",
          [](FakeSigningLibrary& l) { l.results["IsDocumentProtected"] = 1; },
          {"The opened document is protected.\nPlease unprotect it before continue."}},
