@@ -176,7 +176,8 @@ TEST_F(RealProtectionTest, ValidatingADocumentWithADamagedPageTreeTellsWhatWasFo
     ASSERT_TRUE(SettleView(*view));
     boxes.clear();
     view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
-    EXPECT_EQ(boxes, (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD68")}));
+    EXPECT_EQ(boxes,
+              (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD68")}));
 }
 
 // A password longer than the library keeps: the field keeps what the library
