@@ -155,9 +155,13 @@ public:
     QRectF GetFoundRect() const { return m_found; }
 
     // --- output ---
-    // Asks for a printer, then prints.
-    bool Print();
-    // Prints every page in the printer's range, each fitted to the paper.
+    enum class PrintResult { Printed, Cancelled, Failed };
+    // Asks for a printer, then prints; Cancelled also without pages.
+    PrintResult Print();
+    // Prints every page in the printer's range, each fitted to the paper;
+    // false when the printer did not take them all. A PDF file is written
+    // beside its name and only then put in its place, so a print that fails
+    // leaves no file of its own and a file of that name as it was.
     bool PrintTo(QPrinter& printer);
     // The current page as rendered at the current zoom.
     QImage PageBitmap();

@@ -1,15 +1,18 @@
 // What leaves the view: printed pages and page images on the clipboard.
 #include "CPagrelo.h"
 
+#include "FileReplace.h"
 #include "PageDocument.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -21,6 +24,63 @@ using namespace pageview;
 namespace {
 // Finer than this adds nothing on paper and only costs memory per page.
 constexpr double kMaxPrintDpi = 300.0;
+
+// The new file of a replacement as a device the PDF writer writes to: every
+// write is checked, and the first failure stays with the replacement, since
+// the writer itself looks at no result.
+class ReplacementDevice : public QIODevice {
+public:
+    explicit ReplacementDevice(quorvix::FileReplacement& file) : m_file(file) {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return m_file.Write(data, std::size_t(size)) ? -1 : size;
+    }
+
+private:
+    quorvix::FileReplacement& m_file;
+};
+
+// Draws the pages first to last, one to a sheet, fitted into the printable
+// area with their proportions kept and centred; false when the device
+// refused a new sheet.
+bool PaintPages(QPainter& painter, QPagedPaintDevice& device, int resolution, PageDocument& document, int first,
+                int last)
+{
+    const double dpi = std::min<double>(resolution, kMaxPrintDpi);
+    for (int page = first; page <= last; ++page) {
+        if (page != first && !device.newPage()) return false;
+        const QImage image = document.Render(page - 1, dpi);
+        if (image.isNull()) continue;
+        const QRectF area = device.pageLayout().paintRectPixels(resolution);
+        const QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+        const QPointF at((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+        painter.drawImage(QRectF(at, size), image);
+    }
+    return true;
+}
+
+// The printer's PDF output, written as the checked replacement of its file.
+bool PrintPdfFile(QPrinter& printer, PageDocument& document, int first, int last)
+{
+    quorvix::FileReplacement file(QFile::encodeName(printer.outputFileName()).toStdString());
+    if (file.Error()) return false;
+    ReplacementDevice device(file);
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    QPdfWriter writer(&device);
+    writer.setPageLayout(printer.pageLayout());
+    writer.setResolution(printer.resolution());
+    writer.setTitle(printer.docName());
+    writer.setCreator(printer.creator());
+    writer.setPdfVersion(printer.pdfVersion());
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    const bool painted = PaintPages(painter, writer, printer.resolution(), document, first, last);
+    if (!painter.end() || !painted) return false;
+    return !file.Commit();
+}
 }  // namespace
 
 QString SuggestedPrintFile(const QString& documentName)
@@ -52,15 +112,15 @@ void CPagrelo::SetDialogs(std::unique_ptr<CPagreloDialogs> dialogs)
     if (dialogs) m_dialogs = std::move(dialogs);
 }
 
-bool CPagrelo::Print()
+CPagrelo::PrintResult CPagrelo::Print()
 {
-    if (GetPageCount() <= 0) return false;
+    if (GetPageCount() <= 0) return PrintResult::Cancelled;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(GetDocumentName()).fileName());
     printer.setFromTo(1, GetPageCount());
     printer.setPrintRange(QPrinter::AllPages);
-    if (!m_dialogs->AskPrinter(this, printer)) return false;
-    return PrintTo(printer);
+    if (!m_dialogs->AskPrinter(this, printer)) return PrintResult::Cancelled;
+    return PrintTo(printer) ? PrintResult::Printed : PrintResult::Failed;
 }
 
 bool CPagrelo::PrintTo(QPrinter& printer)
@@ -75,20 +135,15 @@ bool CPagrelo::PrintTo(QPrinter& printer)
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         first = last = m_page + 1;
     }
+    // The printer's own file output looks at no write, and cuts a file of
+    // that name before it writes: a full disk would leave an empty file
+    // where the user's was, and pass for printed.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return PrintPdfFile(printer, *m_doc, first, last);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const double dpi = std::min<double>(printer.resolution(), kMaxPrintDpi);
-    for (int page = first; page <= last; ++page) {
-        if (page != first && !printer.newPage()) return false;
-        const QImage image = m_doc->Render(page - 1, dpi);
-        if (image.isNull()) continue;
-        // Fitted into the printable area with its proportions kept, centred.
-        const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-        const QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
-        const QPointF at((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
-        painter.drawImage(QRectF(at, size), image);
-    }
-    return painter.end();
+    const bool painted = PaintPages(painter, printer, printer.resolution(), *m_doc, first, last);
+    return painter.end() && painted;
 }
 
 QImage CPagrelo::PageBitmap()

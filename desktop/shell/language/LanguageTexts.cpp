@@ -102,6 +102,15 @@ constexpr MessageKey kMessages[] = {
      "shown."},
     // The page text that could not be written.
     {"ET1", "The text could not be saved as\n%s"},
+    // An edit the signing library could not write, a print that did not
+    // come about, and what the signature report says of a record or a
+    // document it cannot read.
+    {"VD65",
+     "The change could not be written into the document, which has been left as it was.\nThe temporary folder may "
+     "be full."},
+    {"VD66", "The document was not printed."},
+    {"VD67", "This signature cannot be checked with the key beside the program.\n"},
+    {"VD68", "The document could not be read, so its signatures cannot be shown."},
 };
 
 constexpr DialogKey kDialogs[] = {

@@ -151,5 +151,5 @@ void CProtectionCommands::OnValidateSignatures()
         Message(QStringLiteral("VD50"), win::MB_OK | win::MB_ICONWARNING);
         return;
     }
-    Box(report->m_strText, win::MB_OK | win::MB_ICONINFORMATION);
+    Box(report->m_strText, win::MB_OK | (report->m_bReadable ? win::MB_ICONINFORMATION : win::MB_ICONWARNING));
 }

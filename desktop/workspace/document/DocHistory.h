@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct SnapshotState {
     // Protected or not by this program's own doing; empty when only the
     // signing library can tell.
     std::optional<bool> m_protection;
+    // Which content the snapshot holds: snapshots of equal content share a
+    // version, so the document can tell whether the state shown is the one
+    // last saved.
+    std::uint64_t m_nVersion = 0;
 };
 
 class CDocHistory {

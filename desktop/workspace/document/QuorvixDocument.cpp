@@ -58,6 +58,7 @@ quorvix::OutsideFileError CheckWithPageView(const QString& path, std::shared_ptr
 }  // namespace
 
 const QString CQuorvixDocument::kProtectedMessage = QStringLiteral("VD23");
+const QString CQuorvixDocument::kNotWrittenMessage = QStringLiteral("VD65");
 
 CQuorvixDocument::CQuorvixDocument(IDocumentMessages& messages, const QString& folder)
     : m_messages(messages),
@@ -125,8 +126,13 @@ void CQuorvixDocument::OpeningFinished(bool copied)
         // A new document starts a new history: Undo must never bring another
         // document's content back under this one's name.
         m_history.Clear();
+        // The document is as saved unless the flag said otherwise meanwhile
+        // (File Open clears it when it begins, opening by name keeps it).
+        const bool modified = IsModified();
+        TakeNewVersion();
+        if (!modified) m_savedVersion = m_nVersion;
         // Its first state is as opened, whenever its bytes arrive.
-        m_history.Push(m_files.GetWorkingCopyName(), {m_bOpeningAfresh ? false : m_bSigned, std::nullopt});
+        m_history.Push(m_files.GetWorkingCopyName(), {m_bOpeningAfresh ? false : m_bSigned, std::nullopt, m_nVersion});
     } else if (m_bOpeningShown) {
         // The document on screen has no working copy: it cannot be worked
         // on, and the one before is no longer shown.
@@ -145,7 +151,8 @@ bool CQuorvixDocument::FinishOpening()
 bool CQuorvixDocument::Open(const QString& path, OpeningCopy copy)
 {
     if (!Load(path, copy, true)) return false;
-    m_bModified = false;
+    // Not modified from here on, also while its bytes are on their way.
+    m_savedVersion = m_nVersion;
     m_bSigned = false;
     return true;
 }
@@ -197,11 +204,22 @@ void CQuorvixDocument::TakeSnapshotState()
     const SnapshotState state = m_history.GetCurrentState();
     m_bSigned = state.m_bSigned;
     m_protection = state.m_protection;
+    m_nVersion = state.m_nVersion;
 }
 
 void CQuorvixDocument::PushSnapshot()
 {
-    m_history.Push(m_files.GetWorkingCopy(), {m_bSigned, m_protection});
+    // A snapshot that cannot be taken leaves the working copy with a version
+    // no snapshot holds: it stays modified until saved.
+    m_history.Push(m_files.GetWorkingCopy(), {m_bSigned, m_protection, m_nVersion});
+}
+
+void CQuorvixDocument::SetModified(bool bModified)
+{
+    if (bModified)
+        m_savedVersion.reset();
+    else
+        m_savedVersion = m_nVersion;
 }
 
 bool CQuorvixDocument::Redo()
@@ -266,12 +284,17 @@ EditOutcome CQuorvixDocument::Apply(const DocumentEdit& edit)
     if (outcome == EditOutcome::Applied) {
         // A rewrite carries no seal over.
         m_protection.reset();
-        m_bModified = true;
+        TakeNewVersion();
         if (rules.m_bSigns) m_bSigned = true;
         if (rules.m_bStalesText) m_bTextExtracted = false;
     }
     if (outcome == EditOutcome::Applied || (outcome == EditOutcome::Skipped && rules.m_bSnapshotWhenSkipped))
         PushSnapshot();
+    // The library's own box, when it raised one, says what failed in its
+    // terms (a full temporary folder reads as an error number); the user
+    // must also learn in words that the edit is not in the document.
+    if (outcome == EditOutcome::Failed)
+        m_messages.ShowDocumentMessage(kNotWrittenMessage, win::MB_OK | win::MB_ICONWARNING);
     return outcome;
 }
 
@@ -300,7 +323,7 @@ EditOutcome CQuorvixDocument::Protect(const QString& password)
         [&](const QString& input, const QString& output) { return library.ProtectDocument(input, output, password); }));
     if (outcome == EditOutcome::Applied) {
         m_protection = true;
-        m_bModified = true;
+        TakeNewVersion();
         PushSnapshot();
     }
     return outcome;
@@ -315,7 +338,7 @@ EditOutcome CQuorvixDocument::Unprotect(const QString& password)
     }));
     if (outcome == EditOutcome::Applied) {
         m_protection = false;
-        m_bModified = true;
+        TakeNewVersion();
         PushSnapshot();
     }
     return outcome;

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ class CQuorvixDocument {
 public:
     // The message under this key refuses an edit of a protected document.
     static const QString kProtectedMessage;
+    // The message under this key follows an edit the library could not
+    // write: the document is as it was.
+    static const QString kNotWrittenMessage;
 
     // folder: where the copies and the snapshots lie; empty means the
     // process's private temporary folder.
@@ -146,7 +150,8 @@ public:
     // --- undo and redo ---
     // The snapshot goes back over the working copy; true when it did (the
     // page view must show it again). The signed and protected flags come
-    // back as they were with that snapshot; the modified flag stays.
+    // back as they were with that snapshot, and the document counts as
+    // modified exactly when that snapshot is not what was saved last.
     bool Undo();
     bool Redo();
     // Walks the history back as far as it goes: the document as it was
@@ -162,16 +167,20 @@ public:
     }
 
     // --- flags ---
-    // Modified: the working copy holds changes not yet saved (edits, and a
-    // protection put on or taken off). Signed: the working copy as it is now
+    // Modified: the working copy differs from what was saved last (or, for
+    // a document opened afresh, from the file as opened): an edit or a
+    // protection put on or taken off makes it so, and an undo or redo back
+    // to the saved state undoes it. Signed: the working copy as it is now
     // holds a signature put in since the document was opened (an undone
     // signature is not). Text extracted: the Select tool has the page
     // text. Apply, Protect and Unprotect set them; the setters are for the
     // commands that own the rest (saving, the Select tool).
-    bool IsModified() const { return m_bModified; }
+    bool IsModified() const { return !m_savedVersion || *m_savedVersion != m_nVersion; }
     bool IsSigned() const { return m_bSigned; }
     bool IsTextExtracted() const { return m_bTextExtracted; }
-    void SetModified(bool bModified) { m_bModified = bModified; }
+    // false: the working copy as it is now was saved. true: it differs from
+    // what was saved whatever the history brings back, until the next save.
+    void SetModified(bool bModified);
     void SetTextExtracted(bool bTextExtracted) { m_bTextExtracted = bTextExtracted; }
     // Protected: the working copy as it is now went through protection,
     // with a password or sealed without one, or the library finds it
@@ -201,7 +210,7 @@ public:
     // says: an applied edit takes one snapshot and marks the document
     // modified (a signature also signed, a text makes the page text stale);
     // a picture keeps its snapshot even without its export; a failed edit
-    // records nothing, so the user can try again.
+    // records nothing, so the user can try again, and is told it failed.
     EditOutcome Apply(const DocumentEdit& edit);
 
     // --- protection ---
@@ -229,6 +238,8 @@ private:
     bool Load(const QString& path, OpeningCopy copy, bool afresh);
     // The opened bytes reached the working copy, or could not.
     void OpeningFinished(bool copied);
+    // The working copy changed: its content is one no snapshot holds yet.
+    void TakeNewVersion() { m_nVersion = ++m_nLastVersion; }
     // The working copy as it is now becomes the newest state of the history,
     // with the flags that follow it.
     void PushSnapshot();
@@ -243,7 +254,11 @@ private:
     std::shared_ptr<pageview::PageDocument> m_opened;
     QString m_strOriginalPath;
     QString m_strHandOverRoot;
-    bool m_bModified = false;
+    // The content of the working copy, and the one saved last; none when
+    // what was saved is not known to be any state of this document.
+    std::uint64_t m_nVersion = 0;
+    std::uint64_t m_nLastVersion = 0;
+    std::optional<std::uint64_t> m_savedVersion = 0;
     bool m_bSigned = false;
     // Known from this program's own protection or unprotection of the
     // working copy as it is; empty when the library is to be asked.

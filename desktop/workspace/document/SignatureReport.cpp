@@ -4,10 +4,6 @@ namespace quorvix {
 
 namespace {
 
-// A security text longer than this is no tag but a failure the library
-// could not put shorter; the signature then gets no validity line.
-constexpr int kLongestSecurityText = 40;
-const QString kInvalid = QStringLiteral("INVALID");
 const QString kLineEnd = QStringLiteral("\r\n");
 
 }  // namespace
@@ -30,31 +26,24 @@ std::optional<SignatureReport> BuildSignatureReport(CSigningLibrary& library, co
 {
     const SigningInt count = library.GetSignaturesCount(pdf, password);
     if (!count) return std::nullopt;
-    // The library counts -1 for a document it cannot open.
-    if (*count <= 0) return SignatureReport{*count == 0, text(QStringLiteral("VD9"))};
+    if (*count == 0) return SignatureReport{true, text(QStringLiteral("VD9"))};
+    // The library counts -1 for a document it cannot open, which may well
+    // hold signatures.
+    if (*count < 0) return SignatureReport{false, text(QStringLiteral("VD68"))};
 
     QString report = FormatOneInteger(text(QStringLiteral("VD10")), *count);
     for (int n = 1; n <= *count; ++n) {
         report += FormatOneInteger(text(QStringLiteral("VD11")), n);
-        if (const SigningText date = library.GetSignatureDate(pdf, n, password, keyFile))
-            report += text(QStringLiteral("VD12")) + *date + kLineEnd;
-        bool invalid = false;
-        if (const SigningText security = library.GetSignatureChecksum(pdf, n, password, keyFile)) {
-            report += text(QStringLiteral("VD13"));
-            if (security->size() > kLongestSecurityText) {
-                report += kInvalid;
-                invalid = true;
-            } else {
-                report += *security;
-            }
-            report += kLineEnd;
+        const SignatureRecordReading reading = library.ReadSignatureRecord(pdf, n, password, keyFile);
+        if (reading.outcome != SignatureRecordOutcome::Opened) {
+            // Neither checked nor changed: what the queries gave is no field
+            // of the record, and shows nothing the user could use.
+            report += text(QStringLiteral("VD67")) + kLineEnd;
+            continue;
         }
-        if (const SigningInt valid = library.IsSignatureValid(pdf, n, password, keyFile)) {
-            if (*valid != 0)
-                report += text(QStringLiteral("VD14"));
-            else if (!invalid)
-                report += text(QStringLiteral("VD15"));
-        }
+        if (reading.date) report += text(QStringLiteral("VD12")) + *reading.date + kLineEnd;
+        if (reading.security) report += text(QStringLiteral("VD13")) + *reading.security + kLineEnd;
+        if (reading.valid) report += text(*reading.valid != 0 ? QStringLiteral("VD14") : QStringLiteral("VD15"));
         report += kLineEnd;
     }
     return SignatureReport{true, report};

@@ -11,8 +11,8 @@
 
 namespace quorvix {
 
-// The labels of the report by message key (VD9 to VD15), in the interface
-// language.
+// The labels and messages of the report by message key (VD9 to VD15, VD67,
+// VD68), in the interface language.
 using ReportText = std::function<QString(const QString& key)>;
 
 // Puts the number in place of the pattern's first "%i" or "%d"; every other
@@ -21,8 +21,8 @@ using ReportText = std::function<QString(const QString& key)>;
 QString FormatOneInteger(const QString& pattern, int number);
 
 struct SignatureReport {
-    // False when the library could not read the document: for a protected
-    // one, the password was wrong.
+    // False when the library could not read the document (the text then
+    // says so): for a protected one, the password was wrong.
     bool m_bReadable = true;
     QString m_strText;
 };
@@ -30,8 +30,9 @@ struct SignatureReport {
 // The report for the document at pdf, read with the password ("" for an
 // unprotected document) and the key file. None when the library cannot
 // count signatures at all (the command then shows nothing); VD9 alone when
-// the count is not positive, also for a document the library cannot read. A
-// missing query export only leaves its line out of every block.
+// there is no signature, VD68 alone when the library cannot read the
+// document. A record the key at hand cannot open gets VD67 in place of its
+// lines; a missing query export only leaves its line out of every block.
 std::optional<SignatureReport> BuildSignatureReport(CSigningLibrary& library, const QString& pdf,
                                                     const QString& password, const QString& keyFile,
                                                     const ReportText& text);

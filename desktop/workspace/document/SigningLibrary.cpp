@@ -1,6 +1,7 @@
 #include "SigningLibrary.h"
 
 #include "varnodoc/OutcomeTexts.h"
+#include "varnodoc/RecordTag.h"
 #include "varnodoc/varnodoc.h"
 
 #include <QByteArray>
@@ -40,6 +41,53 @@ QString GuardText(const QString& preset, Call call)
 }
 
 const QString kEmptyText = QStringLiteral("");
+
+// The library's outcome texts and what each means to one kind of call.
+template <class Outcome>
+struct OutcomeText {
+    std::string_view text;
+    Outcome outcome;
+};
+
+// The outcome whose whole text the library gave in place of a value; none
+// for any other text, a value of the call's own.
+template <class Outcome, std::size_t N>
+std::optional<Outcome> OutcomeSaid(const QString& answer, const OutcomeText<Outcome> (&texts)[N])
+{
+    const QByteArray utf8 = answer.toUtf8();
+    const std::string_view said(utf8.constData(), std::size_t(utf8.size()));
+    for (const OutcomeText<Outcome>& known : texts)
+        if (said == known.text) return known.outcome;
+    return std::nullopt;
+}
+
+// A record query's answer when the key at hand cannot open records.
+std::optional<SignatureRecordOutcome> KeyOutcomeOf(const SigningText& answer)
+{
+    static constexpr OutcomeText<SignatureRecordOutcome> kTexts[] = {
+        {varnodoc::kCannotLoadKeyText, SignatureRecordOutcome::CannotLoadKey},
+        {varnodoc::kKeyNotPrivateText, SignatureRecordOutcome::KeyNotPrivate},
+        {varnodoc::kKeyNotValidText, SignatureRecordOutcome::KeyNotValid},
+    };
+    return answer ? OutcomeSaid(*answer, kTexts) : std::nullopt;
+}
+
+// A record opened with the wrong key decrypts to noise: its security tag is
+// not one, and what stands for its date is no text.
+bool IsRecordTag(const QString& security)
+{
+    if (security.size() != qsizetype(varnodoc::kRecordTagLength)) return false;
+    for (QChar c : security)
+        if (c.unicode() > 0x7f || !varnodoc::IsRecordTagCharacter(char(c.unicode()))) return false;
+    return true;
+}
+
+bool IsDateText(const QString& date)
+{
+    for (QChar c : date)
+        if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -186,16 +234,29 @@ SigningText CSigningLibrary::DecryptSignatureFile(const QString& record, const Q
     return GuardText(QString(), [&] { return fn(text.constData(), key.constData()); });
 }
 
+SignatureRecordReading CSigningLibrary::ReadSignatureRecord(const QString& pdf, int record, const QString& password,
+                                                            const QString& keyFile)
+{
+    SignatureRecordReading reading;
+    reading.date = GetSignatureDate(pdf, record, password, keyFile);
+    reading.security = GetSignatureChecksum(pdf, record, password, keyFile);
+    reading.valid = IsSignatureValid(pdf, record, password, keyFile);
+    // The security query tells first; without it, the date query.
+    std::optional<SignatureRecordOutcome> keyOutcome = KeyOutcomeOf(reading.security);
+    if (!keyOutcome) keyOutcome = KeyOutcomeOf(reading.date);
+    if (keyOutcome)
+        reading.outcome = *keyOutcome;
+    else if ((reading.security && !IsRecordTag(*reading.security)) || (reading.date && !IsDateText(*reading.date)))
+        reading.outcome = SignatureRecordOutcome::Undecoded;
+    return reading;
+}
+
 std::optional<OpenedSignatureFile> CSigningLibrary::OpenSignatureFile(const QString& record, const QString& keyFile)
 {
     const SigningText text = DecryptSignatureFile(record, keyFile);
     if (!text) return std::nullopt;
     if (text->isNull()) return OpenedSignatureFile{};
-    struct Reason {
-        std::string_view text;
-        SignatureFileOutcome outcome;
-    };
-    static constexpr Reason kReasons[] = {
+    static constexpr OutcomeText<SignatureFileOutcome> kTexts[] = {
         {varnodoc::kCannotLoadKeyText, SignatureFileOutcome::CannotLoadKey},
         {varnodoc::kKeyNotPrivateText, SignatureFileOutcome::KeyNotPrivate},
         {varnodoc::kKeyNotValidText, SignatureFileOutcome::KeyNotValid},
@@ -203,9 +264,6 @@ std::optional<OpenedSignatureFile> CSigningLibrary::OpenSignatureFile(const QStr
         {varnodoc::kChecksumNotValidText, SignatureFileOutcome::ChecksumNotValid},
     };
     // No ink text is ever one of these sentences, so the whole text decides.
-    const QByteArray utf8 = text->toUtf8();
-    const std::string_view said(utf8.constData(), std::size_t(utf8.size()));
-    for (const Reason& reason : kReasons)
-        if (said == reason.text) return OpenedSignatureFile{reason.outcome, {}};
+    if (const auto outcome = OutcomeSaid(*text, kTexts)) return OpenedSignatureFile{*outcome, {}};
     return OpenedSignatureFile{SignatureFileOutcome::Opened, *text};
 }

@@ -39,6 +39,24 @@ struct OpenedSignatureFile {
     QString inkText;  // with Opened only
 };
 
+// How one signature record of a document read with the key at hand.
+enum class SignatureRecordOutcome {
+    Opened,         // the record opened to its fields; valid says whether they are unchanged
+    CannotLoadKey,  // the key file cannot be read (none beside the program, or a broken one)
+    KeyNotPrivate,  // a public key cannot open a record
+    KeyNotValid,    // the key gives no cipher
+    Undecoded,      // the record does not open to its fields with this key (another key pair sealed it)
+};
+// The three queries' answers for one record; each is empty when its export
+// is missing. With an outcome other than Opened, date and security hold no
+// field of the record (an outcome text or undecoded bytes), never to be shown.
+struct SignatureRecordReading {
+    SignatureRecordOutcome outcome = SignatureRecordOutcome::Opened;
+    SigningText date;
+    SigningText security;
+    SigningInt valid;
+};
+
 class CSigningLibrary {
 public:
     CSigningLibrary() = default;
@@ -88,6 +106,11 @@ public:
     // Preset null: failure comes back as a null or an empty text.
     SigningText EncryptSignatureFile(const QString& inkText, const QString& keyFile);
     SigningText DecryptSignatureFile(const QString& record, const QString& keyFile);
+    // GetSignatureDate, GetSignatureChecksum and IsSignatureValid for one
+    // record, with what their answers mean told apart here, where the
+    // library's texts and the record's shape are known.
+    SignatureRecordReading ReadSignatureRecord(const QString& pdf, int record, const QString& password,
+                                               const QString& keyFile);
     // DecryptSignatureFile with its outcome told apart here, where the
     // library's texts are known; empty as the export's result is.
     std::optional<OpenedSignatureFile> OpenSignatureFile(const QString& record, const QString& keyFile);

@@ -398,8 +398,8 @@ bool CToolController::WritePending()
 bool CToolController::WriteOrTell(ToolWindow window)
 {
     if (Apply(window, true)) return true;
-    // A protected document has said why already.
-    if (m_lastOutcome != EditOutcome::Refused)
+    // A protected document, or an export that failed, has said why already.
+    if (m_lastOutcome != EditOutcome::Refused && m_lastOutcome != EditOutcome::Failed)
         m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
     return false;
 }

@@ -210,7 +210,7 @@ private:
     // window hides and its rectangle goes; the tool stays.
     void LetGoByWindow(ToolWindow window);
     // Apply, and the user told when what they chose to keep could not be
-    // written (a protected document tells for itself).
+    // written (a protected document and a failed export tell for themselves).
     bool WriteOrTell(ToolWindow window);
     ToolEditPlace PlaceOf(ToolWindow window) const;
 

@@ -170,6 +170,11 @@ void CChildView::ShowLibraryWarning(const QString& text)
     quorvix::QuorvixMessageBox(this, text, win::MB_OK | win::MB_ICONWARNING);
 }
 
+void CChildView::OnPrint()
+{
+    if (Print() == PrintResult::Failed) ShowDocumentMessage(QStringLiteral("VD66"), win::MB_OK | win::MB_ICONWARNING);
+}
+
 // ----------------------------------------------- the page area of the concerns
 
 bool CChildView::MoveToPage(int page)

@@ -132,7 +132,9 @@ private:
     static std::span<const CmdMapEntry<CChildView>> ToolCommandMap();
 
     // --- commands that go straight to the page view (ChildView.cpp) ---
-    void OnPrint() { Print(); }
+    // A print that did not come about is told: the printer or the disk
+    // took not all of it.
+    void OnPrint();
     // The text of the page or of every page, saved where the user says
     // (ChildViewPageText.cpp); a text that cannot be written is told.
     void OnSavePageText();

@@ -423,11 +423,52 @@ TEST(PrintFileSuggestion, IsTheDocumentsNameInTheDocumentsFolder)
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+// A print to a file the disk cannot take (here: a file-size limit, as a
+// full disk) is a failure: no file of the print's own is left behind, and a
+// file of that name keeps its bytes.
+TEST_F(PageViewTest, APrintTheDiskCannotTakeFailsAndLeavesOnlyWhatWasThere)
+{
+    const QStringList before = QDir(folder.QPath()).entryList(QDir::Files | QDir::Hidden);
+    struct Case {
+        const char* what;
+        QString target;
+        QByteArray existing;  // empty: no file of that name
+    };
+    const Case cases[] = {
+        {"a new file", folder.QPath("printed.pdf"), {}},
+        {"over a file the user has", folder.QPath("kept.pdf"), "the user's own bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.existing.isEmpty()) WriteFile(c.target, c.existing);
+        answers.pdfPath = c.target;
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.IsSet());
+            EXPECT_EQ(view.Print(), CPagrelo::PrintResult::Failed);
+        }
+        if (c.existing.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(c.target));
+        } else {
+            EXPECT_EQ(ReadFile(c.target), c.existing);
+            QFile::remove(c.target);
+        }
+        EXPECT_EQ(QDir(folder.QPath()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+    // A folder that is not there takes nothing either.
+    answers.pdfPath = folder.QPath("gone/printed.pdf");
+    EXPECT_EQ(view.Print(), CPagrelo::PrintResult::Failed);
+}
+
 TEST_F(PageViewTest, PrintsEveryPageToAPdfFileThroughThePrinter)
 {
-    EXPECT_FALSE(view.Print());  // the user cancels the printer dialog
+    using Result = CPagrelo::PrintResult;
+    EXPECT_EQ(view.Print(), Result::Cancelled);  // the user cancels the printer dialog
     answers.pdfPath = folder.QPath("printed.pdf");
-    ASSERT_TRUE(view.Print());
+    // A file of that name is replaced once the print is complete.
+    WriteFile(answers.pdfPath, "an older file");
+    ASSERT_EQ(view.Print(), Result::Printed);
+    EXPECT_EQ(fixtures::QpdfCheck(answers.pdfPath.toStdString()), "");
     QString error;
     const auto printed = pageview::PageDocument::FromFile(answers.pdfPath, &error);
     ASSERT_TRUE(printed) << error.toStdString();
@@ -624,7 +665,7 @@ TEST_P(BrokenFiles, LeaveTheViewEmptyWithAReason)
     view.ZoomIn();
     EXPECT_FALSE(view.FindTextA("x"));
     EXPECT_FALSE(view.CopyAsBitmap());
-    EXPECT_FALSE(view.Print());
+    EXPECT_EQ(view.Print(), CPagrelo::PrintResult::Cancelled);
     EXPECT_FALSE(view.IsBusy());
     view.grab();
 }

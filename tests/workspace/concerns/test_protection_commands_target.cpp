@@ -326,7 +326,7 @@ TEST_F(ProtectionTargetTest, ValidateReadsAProtectedDocumentWithItsPassword)
 {
     fake->results["IsDocumentProtected"] = 1;
     fake->texts["GetSignatureDate"] = "14.12.2026";
-    fake->texts["GetSignatureChecksum"] = "TAG";
+    fake->texts["GetSignatureChecksum"] = "ABCDEFGHIJKLMNOPQRSTUVWXY";
     fake->results["IsSignatureValid"] = 1;
     // The fake counts two signatures only with the password.
     fake->onCall = [this](const FakeCall& call) {
@@ -354,12 +354,19 @@ TEST_F(ProtectionTargetTest, ValidateReadsAProtectedDocumentWithItsPassword)
     target->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     EXPECT_TRUE(boxes.Asked().empty());
 
-    // An unprotected document is read at once, without a password.
+    // An unprotected document is read at once, without a password; one the
+    // library cannot read is not said to hold no signature.
     boxes.Clear();
     fake->results["IsDocumentProtected"] = 0;
     const std::size_t titlesBefore = dialogs.Titles().size();
     target->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     EXPECT_EQ(dialogs.Titles().size(), titlesBefore);
+    EXPECT_EQ(AskedKeys(boxes, {"VD9", "VD68"}), QStringList{"VD68"});
+    EXPECT_EQ(boxes.Asked().back().flags, win::MB_OK | win::MB_ICONWARNING);
+    boxes.Clear();
+    fake->onCall = nullptr;
+    fake->results["GetSignaturesCount"] = 0;
+    target->OnCmdMsg(ID_VALIDATE_SIGNATURES);
     EXPECT_EQ(Asked(), QStringList{"VD9"});
 
     // Without the library or the count nothing is shown.

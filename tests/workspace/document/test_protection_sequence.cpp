@@ -172,10 +172,11 @@ TEST(ProtectionSequence, TheFlagsFollowTheWorkingCopy)
           [](ProtectionFixture& f) { ASSERT_EQ(f.document.Unprotect("pw"), EditOutcome::Applied); }},
          false,
          true},
+        // Back to the state saved last.
         {"protected, then undone",
          {edit, protect("pw"), [](ProtectionFixture& f) { ASSERT_TRUE(f.document.Undo()); }},
          false,
-         true},
+         false},
         {"protected, undone and redone",
          {edit, protect("pw"),
           [](ProtectionFixture& f) {

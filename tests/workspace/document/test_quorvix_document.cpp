@@ -168,6 +168,11 @@ TEST(QuorvixDocument, EachKindOfEditRecordsAsItsOutcomeSays)
             EXPECT_EQ(f.messages.keys[0], "VD23");
             EXPECT_EQ(f.messages.flags[0], win::MB_OK | win::MB_ICONINFORMATION);
             EXPECT_EQ(f.fake.calls.front().args, QStringList{f.document.GetWorkingCopy()});
+        } else if (c.outcome == EditOutcome::Failed) {
+            // After whatever the library said in its own terms, the user
+            // learns that the edit is not in the document.
+            EXPECT_EQ(f.messages.keys, std::vector<QString>{"VD65"});
+            EXPECT_EQ(f.messages.flags, std::vector<unsigned>{win::MB_OK | win::MB_ICONWARNING});
         } else {
             EXPECT_TRUE(f.messages.keys.empty());
         }
@@ -277,7 +282,7 @@ TEST(QuorvixDocument, OpeningStartsANewHistoryAndClearsTheFlagsItOwns)
     }
 }
 
-TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndKeepTheModifiedFlag)
+TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBack)
 {
     DocumentFixture f;
     EXPECT_FALSE(f.document.Undo());
@@ -286,10 +291,60 @@ TEST(QuorvixDocument, UndoAndRedoBringTheSnapshotsBackAndKeepTheModifiedFlag)
     EXPECT_TRUE(f.document.Undo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), kOpened);
     EXPECT_FALSE(f.document.History().CanUndo());
-    EXPECT_TRUE(f.document.IsModified());
     EXPECT_TRUE(f.document.Redo());
     EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), edited);
     EXPECT_FALSE(f.document.Redo());
+}
+
+// Modified means the working copy is not what was saved last: Undo past a
+// save makes it so, Redo back to the saved state undoes it, and a save
+// after an Undo makes that state the saved one.
+TEST(QuorvixDocument, TheModifiedFlagFollowsTheSavedStateThroughUndoAndRedo)
+{
+    DocumentFixture f;
+    using Run = std::function<void(CQuorvixDocument&)>;
+    const Run undo = [](CQuorvixDocument& d) { ASSERT_TRUE(d.Undo()); };
+    const Run redo = [](CQuorvixDocument& d) { ASSERT_TRUE(d.Redo()); };
+    const Run save = [](CQuorvixDocument& d) { d.SetModified(false); };
+    const Run ink = [](CQuorvixDocument& d) { ASSERT_EQ(d.Apply(EditOf(EditKind::Ink)), EditOutcome::Applied); };
+    struct Step {
+        const char* what;
+        Run run;
+        bool modified;
+    };
+    const Step steps[] = {
+        {"ink", ink, true},
+        {"undo to the document as opened", undo, false},
+        {"redo the ink", redo, true},
+        {"save with the ink", save, false},
+        {"undo past the save", undo, true},
+        {"redo back to the saved state", redo, false},
+        {"more ink", ink, true},
+        {"back to the saved state", undo, false},
+        {"back to the opened state", undo, true},
+        {"save after an undo", save, false},
+        {"redo to the ink saved before", redo, true},
+        {"all the way back", [](CQuorvixDocument& d) { ASSERT_TRUE(d.UndoToOldest()); }, false},
+        // The picture keeps a snapshot without its export: nothing changed.
+        {"a picture without its export",
+         [](CQuorvixDocument& d) {
+             dynamic_cast<FakeSigningLibrary&>(d.SigningLibrary()).missing.insert("InsertImage");
+             ASSERT_EQ(d.Apply(EditOf(EditKind::Picture)), EditOutcome::Skipped);
+         },
+         false},
+        // The history is a time line: Undo goes to the ink undone last.
+        {"undo across it", undo, true},
+        {"redo it", redo, false},
+        {"a protection", [](CQuorvixDocument& d) { ASSERT_EQ(d.Protect(""), EditOutcome::Applied); }, true},
+        {"told modified by a command", [](CQuorvixDocument& d) { d.SetModified(true); }, true},
+        {"then no state is the saved one", undo, true},
+    };
+    EXPECT_FALSE(f.document.IsModified());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run(f.document);
+        EXPECT_EQ(f.document.IsModified(), step.modified);
+    }
 }
 
 // "Signed" is what the working copy holds now: a signature undone is not in
@@ -319,7 +374,6 @@ TEST(QuorvixDocument, TheSignedFlagFollowsTheWorkingCopyThroughUndoAndRedo)
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(step.run(f.document));
         EXPECT_EQ(f.document.IsSigned(), step.isSigned);
-        EXPECT_TRUE(f.document.IsModified());
     }
     // An undone signature followed by another edit leaves that edit unsigned.
     ASSERT_TRUE(f.document.Undo());

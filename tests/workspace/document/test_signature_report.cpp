@@ -1,28 +1,37 @@
 // The signature report: its text for every count, for two signatures, for
-// long and short security texts, for missing queries and for texts that hold
-// markup, and the one-number formatting of translated patterns.
+// records the key at hand cannot open, for missing queries and for texts
+// that hold markup, and the one-number formatting of translated patterns.
 #include "FakeSigningLibrary.h"
+#include "KeyFileMaker.h"
 #include "LanguageTexts.h"
+#include "PdfFixtures.h"
 #include "RecordingDocumentMessages.h"
 #include "SignatureReport.h"
 #include "TestFolder.h"
+#include "VarnodocLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <random>
 
 using quorvix::FormatOneInteger;
 
 namespace {
 
-std::optional<quorvix::SignatureReport> Read(FakeSigningLibrary& fake, const QString& password = "pw")
+std::optional<quorvix::SignatureReport> Read(CSigningLibrary& library, const QString& pdf = "/w/tp.pdf",
+                                             const QString& password = "pw", const QString& keyFile = "/keys/k.pvk")
 {
-    return quorvix::BuildSignatureReport(fake, "/w/tp.pdf", password, "/keys/k.pvk",
+    return quorvix::BuildSignatureReport(library, pdf, password, keyFile,
                                          [](const QString& key) { return quorvix::BuiltInMessage(key); });
 }
 
-const QString kTag = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+const QString kTag = "ABCDEFGHIJKLMNOPQRSTUVW89";
+// The report of one signature that the key at hand cannot open.
+const QString kCannotCheck =
+    "Document contains 1 signatures:\n\nSignature 1:\nThis signature cannot be checked with the key beside the "
+    "program.\n\r\n";
 
 }  // namespace
 
@@ -38,7 +47,9 @@ TEST(SignatureReport, TellsEachSignatureAsTheQueriesAnswer)
     };
     const Case cases[] = {
         {"no signature", [](FakeSigningLibrary& f) { f.results["GetSignaturesCount"] = 0; }, none},
-        {"unreadable document", [](FakeSigningLibrary& f) { f.results["GetSignaturesCount"] = -1; }, none, false},
+        // It may well hold signatures: it is not said to hold none.
+        {"unreadable document", [](FakeSigningLibrary& f) { f.results["GetSignaturesCount"] = -1; },
+         "The document could not be read, so its signatures cannot be shown.", false},
         {"count missing", [](FakeSigningLibrary& f) { f.missing.insert("GetSignaturesCount"); }, std::nullopt},
         {"two signatures", [](FakeSigningLibrary&) {},
          "Document contains 2 signatures:\n\n"
@@ -54,23 +65,57 @@ TEST(SignatureReport, TellsEachSignatureAsTheQueriesAnswer)
              "\r\nSignature Data was modified.\n\r\n"
              "Signature 2:\nDate: 14.12.2026 10:15\r\nSignature Security: " +
              kTag + "\r\nSignature Data was modified.\n\r\n"},
-        {"security text of 40 characters",
+        // What the key at hand cannot open is neither checked nor modified,
+        // and none of what the queries gave for it is shown.
+        {"no key file beside the program",
          [](FakeSigningLibrary& f) {
              f.results["GetSignaturesCount"] = 1;
              f.results["IsSignatureValid"] = 0;
-             f.texts["GetSignatureChecksum"] = QString(40, 'e');
+             f.texts["GetSignatureDate"] = "Cannot load the key.";
+             f.texts["GetSignatureChecksum"] = "Cannot load the key.";
          },
-         "Document contains 1 signatures:\n\nSignature 1:\nDate: 14.12.2026 10:15\r\nSignature Security: " +
-             QString(40, 'e') + "\r\nSignature Data was modified.\n\r\n"},
-        // A longer text is no tag: INVALID, and no validity line.
-        {"security text of 41 characters",
+         kCannotCheck},
+        {"a public key",
          [](FakeSigningLibrary& f) {
              f.results["GetSignaturesCount"] = 1;
              f.results["IsSignatureValid"] = 0;
-             f.texts["GetSignatureChecksum"] = QString(41, 'e');
+             f.texts["GetSignatureDate"] = "The key is not private. Cannot extract the data.";
+             f.texts["GetSignatureChecksum"] = "The key is not private. Cannot extract the data.";
          },
-         "Document contains 1 signatures:\n\nSignature 1:\nDate: 14.12.2026 10:15\r\nSignature Security: "
-         "INVALID\r\n\r\n"},
+         kCannotCheck},
+        {"an empty key",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = 1;
+             f.texts["GetSignatureChecksum"] = "BlowFish Key is not valid.";
+         },
+         kCannotCheck},
+        // Another key pair decrypts the record to noise.
+        {"a security text that is no tag",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = 1;
+             f.results["IsSignatureValid"] = 0;
+             f.texts["GetSignatureDate"] = "";
+             f.texts["GetSignatureChecksum"] = QString::fromUtf8("\x01\xc3\xa9k\xef\xbf\xbdQ");
+         },
+         kCannotCheck},
+        {"a tag one character short",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = 1;
+             f.texts["GetSignatureChecksum"] = kTag.chopped(1);
+         },
+         kCannotCheck},
+        {"a tag in small letters",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = 1;
+             f.texts["GetSignatureChecksum"] = kTag.toLower();
+         },
+         kCannotCheck},
+        {"a date that is no text",
+         [](FakeSigningLibrary& f) {
+             f.results["GetSignaturesCount"] = 1;
+             f.texts["GetSignatureDate"] = QString::fromUtf8("14.12\x02\x7f");
+         },
+         kCannotCheck},
         {"validity missing",
          [](FakeSigningLibrary& f) {
              f.results["GetSignaturesCount"] = 1;
@@ -121,12 +166,58 @@ TEST(SignatureReport, QueriesEachSignatureWithThePasswordAndKeyFile)
 {
     FakeSigningLibrary fake;
     fake.results["GetSignaturesCount"] = 2;
-    Read(fake, "secret");
+    Read(fake, "/w/tp.pdf", "secret");
     ASSERT_EQ(fake.CallNames(),
               (QStringList{"GetSignaturesCount", "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid",
                            "GetSignatureDate", "GetSignatureChecksum", "IsSignatureValid"}));
     EXPECT_EQ(fake.calls[0].args, (QStringList{"/w/tp.pdf", "secret"}));
     EXPECT_EQ(fake.calls[4].args, (QStringList{"/w/tp.pdf", "2", "secret", "/keys/k.pvk"}));
+}
+
+// A record sealed with one key pair, read with the real library: only that
+// key checks it; no key, another pair's private key or its own public key
+// say it cannot be checked, never that it was changed, and show none of
+// what the record decrypts to without its key.
+TEST(SignatureReport, OnlyTheSigningKeyChecksARecordOfTheRealLibrary)
+{
+    TestFolder dir;
+    std::mt19937_64 random(47);
+    const std::vector<uint8_t> signer = keygen::RandomMaterial(random);
+    const std::vector<uint8_t> other = keygen::RandomMaterial(random);
+    const QString signerKey = dir.QPath("signer.pvk"), otherKey = dir.QPath("other.pvk"),
+                  publicKey = dir.QPath("signer.pbk");
+    ASSERT_TRUE(keygen::WriteKeyFile(signerKey.toStdString(), keygen::MakePrivateKeyFile(signer)));
+    ASSERT_TRUE(keygen::WriteKeyFile(otherKey.toStdString(), keygen::MakePrivateKeyFile(other)));
+    ASSERT_TRUE(keygen::WriteKeyFile(publicKey.toStdString(),
+                                     keygen::MakePublicKeyFile(keygen::KeyOfPrivateMaterial(signer), random)));
+
+    CVarnodocLibrary library(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName);
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    const QString signedPdf = dir.QPath("signed.pdf");
+    ASSERT_EQ(library.InsertInk(dir.QPath("in.pdf"), signedPdf, 1, 1, "x20y20l0x80y60l0c0n2l0", "Zelvoran Quorvix",
+                                "14.12.2026 10:15:00", signerKey),
+              1);
+
+    const std::optional<quorvix::SignatureReport> checked = Read(library, signedPdf, "", signerKey);
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(checked->m_strText.startsWith(
+        "Document contains 1 signatures:\n\nSignature 1:\nDate: 14.12.2026 10:15:00\r\nSignature Security: "))
+        << checked->m_strText.toStdString();
+    EXPECT_TRUE(checked->m_strText.endsWith("\r\nSignature Data was not modified.\n\r\n"));
+
+    for (const QString& key : {QString(), dir.QPath("missing.pvk"), otherKey, publicKey}) {
+        const std::optional<quorvix::SignatureReport> report = Read(library, signedPdf, "", key);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->m_strText, kCannotCheck) << key.toStdString();
+    }
+
+    // Pages the library refuses (a page tree that holds itself): the
+    // document is not said to hold no signature.
+    fixtures::WriteDeepPageTree(dir.Path("loop.pdf"), 3, fixtures::PageTreeShape::Loop);
+    const std::optional<quorvix::SignatureReport> damaged = Read(library, dir.QPath("loop.pdf"), "", signerKey);
+    ASSERT_TRUE(damaged);
+    EXPECT_FALSE(damaged->m_bReadable);
+    EXPECT_EQ(damaged->m_strText, "The document could not be read, so its signatures cannot be shown.");
 }
 
 TEST(SignatureReport, FormatsOnlyTheFirstIntegerOfAPattern)

@@ -2,6 +2,7 @@
 // relies on (with the fake), and the real module loaded from the program
 // folder.
 #include "FakeSigningLibrary.h"
+#include "FileSizeLimit.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
 #include "PdfFixtures.h"
@@ -272,5 +273,47 @@ TEST(SigningBinding, TheLibrarysWarningsGoToTheDocumentsMessagesAndOpenNoBoxOfTh
     ASSERT_EQ(messages.warnings.size(), 1u);
     EXPECT_TRUE(messages.warnings[0].startsWith("Common exception occurred: [")) << messages.warnings[0].toStdString();
     EXPECT_TRUE(messages.keys.empty());
+    EXPECT_TRUE(recorder.Asked().empty());
+}
+
+// A temporary folder that cannot take the output (here: a file-size limit, as
+// a full disk): the library's box says what failed in its terms, and the
+// program's own message follows it; the document is as it was.
+TEST(SigningBinding, AnEditTheTemporaryFolderCannotTakeIsToldInTheProgramsWordsAfterTheLibrarysBox)
+{
+    class InOrder : public IDocumentMessages {
+    public:
+        int ShowDocumentMessage(const QString& key, unsigned) override
+        {
+            told << "message " + key;
+            return win::IDOK;
+        }
+        void ShowLibraryWarning(const QString& text) override { told << "library " + text; }
+        QStringList told;
+    } messages;
+    MessageBoxRecorder recorder(win::IDOK);
+    TestFolder dir;
+    fixtures::WritePdf(dir.Path("in.pdf"), {});
+    CQuorvixDocument document(messages, dir.QPath());
+    document.SetSigningLibrary(
+        std::make_unique<CVarnodocLibrary>(QString::fromStdString(ProgramDir()) + "/" + CVarnodocLibrary::kFileName));
+    ASSERT_TRUE(document.Open(dir.QPath("in.pdf")));
+    const QByteArray opened = ReadFile(document.GetWorkingCopy());
+    DocumentEdit edit;
+    edit.m_kind = EditKind::Text;
+    edit.m_write = [](CSigningLibrary& library, const QString& in, const QString& out) {
+        return library.InsertText(in, out, 10, 10, 80, 20, "Arial", 12, 0, 0, 0, 1, "note", "Zelvoran Quorvix");
+    };
+    ASSERT_TRUE(document.LoadSigningLibrary());
+    {
+        FileSizeLimit limit(256);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_EQ(document.Apply(edit), EditOutcome::Failed);
+    }
+    ASSERT_EQ(messages.told.size(), 2) << messages.told.join('\n').toStdString();
+    EXPECT_TRUE(messages.told[0].startsWith("library Common exception occurred: [")) << messages.told[0].toStdString();
+    EXPECT_EQ(messages.told[1], "message VD65");
+    EXPECT_EQ(ReadFile(document.GetWorkingCopy()), opened);
+    EXPECT_FALSE(document.IsModified());
     EXPECT_TRUE(recorder.Asked().empty());
 }

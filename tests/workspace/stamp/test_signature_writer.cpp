@@ -167,7 +167,11 @@ TEST(SignatureWriter, InkThatIsNotWrittenGetsNoLines)
         EXPECT_TRUE(f.Calls("InsertText").empty()) << c.what;
         EXPECT_EQ(ReadFile(f.document.GetWorkingCopy()), "%PDF-1.4 document\n") << c.what;
         EXPECT_FALSE(f.document.IsSigned() || f.document.IsModified()) << c.what;
-        EXPECT_EQ(f.messages.keys.size(), c.outcome == SignatureOutcome::Refused ? 1u : 0u) << c.what;
+        // A refusal says why; ink the library could not write is told too.
+        const std::vector<QString> told = c.outcome == SignatureOutcome::Refused     ? std::vector<QString>{"VD23"}
+                                          : c.outcome == SignatureOutcome::InkFailed ? std::vector<QString>{"VD65"}
+                                                                                     : std::vector<QString>{};
+        EXPECT_EQ(f.messages.keys, told) << c.what;
     }
 }
 

@@ -472,10 +472,13 @@ TEST_F(ApplyTest, AFailingExportKeepsTheContentAndTheBytes)
         EXPECT_EQ(ReadFile(Working()), m_original);
         EXPECT_FALSE(m_view->Document().IsModified());
         EXPECT_EQ(m_view->Document().History().GetSize(), snapshots);
-        // Each accept icon says the work stayed in its window.
-        ASSERT_EQ(m_boxes.size(), 2u);
-        for (const win::MessageBoxRequest& box : m_boxes)
-            EXPECT_EQ(box.text, quorvix::BuiltInMessage(QStringLiteral("TW1")));
+        // Each of the three is told that it did not go in.
+        ASSERT_EQ(m_boxes.size(), 3u);
+        for (const win::MessageBoxRequest& box : m_boxes) {
+            EXPECT_TRUE(box.text.startsWith("The change could not be written into the document"))
+                << box.text.toStdString();
+            EXPECT_EQ(box.flags, win::MB_OK | win::MB_ICONWARNING);
+        }
         m_boxes.clear();
     }
 }

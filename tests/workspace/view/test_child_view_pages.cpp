@@ -204,7 +204,11 @@ protected:
     }
     // The ink question, and the protection message after it when Yes met a
     // protected document.
-    static size_t Boxes(InkAnswer answer) { return answer == InkAnswer::YesButProtected ? 2 : 1; }
+    // The question, and after a Yes that cannot write, why.
+    static size_t Boxes(InkAnswer answer)
+    {
+        return answer == InkAnswer::YesButProtected || answer == InkAnswer::YesButInsertFails ? 2 : 1;
+    }
     static int InsertInkCallsFor(InkAnswer answer)
     {
         return answer == InkAnswer::No || answer == InkAnswer::Cancel || answer == InkAnswer::YesButProtected ? 0 : 1;

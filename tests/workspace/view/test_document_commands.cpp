@@ -133,10 +133,11 @@ TEST_F(DocumentCommandsTest, OpenEditUndoRedoRestoreTheBytes)
     EXPECT_EQ(Working(), opened);
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_TRUE(Enabled(ID_EDIT_REDO));
-    // Undo and Redo change no flag.
-    EXPECT_TRUE(view.Document().IsModified());
+    // Back to the document as opened: nothing to save.
+    EXPECT_FALSE(view.Document().IsModified());
     view.OnCmdMsg(ID_EDIT_REDO);
     EXPECT_EQ(Working(), edited);
+    EXPECT_TRUE(view.Document().IsModified());
     EXPECT_FALSE(Enabled(ID_EDIT_REDO));
     // The library got the working copy in and the output copy out.
     ASSERT_EQ(fake->calls.size(), 1u);
@@ -161,7 +162,11 @@ TEST_F(DocumentCommandsTest, AFailedOrSkippedEditLeavesTheWorkingCopyAndRecordsN
     EXPECT_FALSE(view.Document().IsModified());
     EXPECT_EQ(view.Document().History().GetSize(), 1);
     EXPECT_EQ(Working(), opened);
-    EXPECT_TRUE(boxes.empty());
+    // Only the write that failed is told.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "The change could not be written into the document, which has been left as it was.\nThe temporary "
+              "folder may be full.");
 }
 
 TEST_F(DocumentCommandsTest, OpeningStartsANewHistoryAndAFailedOpenKeepsTheDocument)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QLineEdit>
+#include <QPrinter>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,21 @@ struct DocumentState {
     bool isProtected = false;
 
     bool operator==(const DocumentState&) const = default;
+};
+
+// The printer dialog answered with a PDF file at path.
+class PrintToFile : public CPagreloDialogs {
+public:
+    explicit PrintToFile(QString path) : m_path(std::move(path)) {}
+    bool AskPrinter(QWidget*, QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_path);
+        return true;
+    }
+
+private:
+    QString m_path;
 };
 
 class FailureMessagesTest : public FramedViewTest {
@@ -134,6 +150,10 @@ TEST_F(FailureMessagesTest, EachFailureIsToldAndChangesNothing)
          [this] { view->OnCmdMsg(ID_VALIDATE_SIGNATURES); }, "The password is wrong."},
         {"Validate with the password cancelled ends quietly", [] {}, [this] { view->OnCmdMsg(ID_VALIDATE_SIGNATURES); },
          ""},
+        // Said where nothing else would tell: the printer's file is not there.
+        {"Print to a file that cannot be written",
+         [this] { view->SetDialogs(std::make_unique<PrintToFile>(folder.QPath("gone/printed.pdf"))); },
+         [this] { view->OnCmdMsg(ID_FILE_PRINT); }, "The document was not printed."},
         {"Find a text that is not there", [this] { typed = "zebra"; }, [this] { view->OnCmdMsg(ID_EDIT_FIND); },
          "The text \"zebra\" was not found in the document.", win::MB_ICONINFORMATION},
         // The copy handed over goes again: nobody will read it.

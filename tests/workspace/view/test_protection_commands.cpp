@@ -154,8 +154,8 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         bool sign;
         std::vector<Step> steps;
         bool offered;  // Save as PDF offers protection
-        // A protection or its removal is a change; Undo and Redo alone
-        // leave the modified flag as they found it.
+        // A protection or its removal is a change; Undo and Redo make one
+        // exactly when they leave the state saved last.
         bool changed = true;
     };
     const Step redo = [](CChildView& v, FakeSigningLibrary&) { v.OnCmdMsg(ID_EDIT_REDO); };
@@ -163,10 +163,10 @@ TEST_F(ProtectionCommandsTest, ProtectionIsAChangeAndItsFlagFollowsTheWorkingCop
         {"protect", false, {protect}, false},
         {"sign, protect", true, {protect}, false},
         {"sign, protect, unprotect", true, {protect, unprotect}, true},
-        {"sign, protect, undo", true, {protect, undo}, true},
+        {"sign, protect, undo", true, {protect, undo}, true, false},
         {"sign, protect, undo, redo", true, {protect, undo, redo}, false},
         // The file would hold no signature: nothing to protect.
-        {"sign, undo", true, {undo}, false, false},
+        {"sign, undo", true, {undo}, false},
         {"sign, undo, redo", true, {undo, redo}, true, false},
     };
     for (const Case& c : cases) {

@@ -166,8 +166,8 @@ TEST_F(RealProtectionTest, DecliningTheOfferSealsWithoutEncrypting)
 }
 
 // A document whose page tree the library refuses as damaged is still shown;
-// Validate Signatures tells the library's warning and then finds no
-// signature, and the program goes on.
+// Validate Signatures tells the library's warning and then that the document
+// could not be read (it may hold signatures), and the program goes on.
 TEST_F(RealProtectionTest, ValidatingADocumentWithADamagedPageTreeTellsWhatWasFound)
 {
     const QString damaged = folder.QPath("damaged.pdf");
@@ -176,7 +176,8 @@ TEST_F(RealProtectionTest, ValidatingADocumentWithADamagedPageTreeTellsWhatWasFo
     ASSERT_TRUE(SettleView(*view));
     boxes.clear();
     view->OnCmdMsg(ID_VALIDATE_SIGNATURES);
-    EXPECT_EQ(boxes, (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD9")}));
+    EXPECT_EQ(boxes,
+              (QStringList{"Common exception occurred: [3202][open_pdi_document]", view->GetLangString("VD68")}));
 }
 
 // A password longer than the library keeps: the field keeps what the library

@@ -380,9 +380,12 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         std::vector<QString> boxes;
         bool inkTried = true;  // InsertInk was called
     };
+    const QString notWritten =
+        "The change could not be written into the document, which has been left as it was.\nThe temporary folder may "
+        "be full.";
     const Case cases[] = {
-        {"InsertInk fails", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, {}},
-        {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); }, {}},
+        {"InsertInk fails", [](FakeSigningLibrary& l) { l.results["InsertInk"] = 0; }, {notWritten}},
+        {"InsertInk throws", [](FakeSigningLibrary& l) { l.throwing.insert("InsertInk"); }, {notWritten}},
         {"document protected",
          [](FakeSigningLibrary& l) { l.results["IsDocumentProtected"] = 1; },
          {"The opened document is protected.\nPlease unprotect it before continue."},
