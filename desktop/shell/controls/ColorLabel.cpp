@@ -2,8 +2,11 @@
 
 #include "IconResources.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -60,6 +63,14 @@ void CColorLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), quorvix::ColorFromColorRef(m_color));
     if (HasIcon()) painter.drawPixmap(QRect(0, 0, kIconSide, kIconSide), m_icon);
+    if (hasFocus()) {
+        // The style's focus mark, inside the edge, on the swatch's colour.
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(2, 2, -2, -2);
+        option.backgroundColor = quorvix::ColorFromColorRef(m_color);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 void CColorLabel::mousePressEvent(QMouseEvent* event)
@@ -83,4 +94,17 @@ void CColorLabel::mouseReleaseEvent(QMouseEvent* event)
     if (HasIcon()) setCursor(m_hCursorHover);
     if (rect().contains(event->position().toPoint())) emit clicked();
     event->accept();
+}
+
+void CColorLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        // Taken here, so Enter opens the chooser and does not end the dialog.
+        event->accept();
+        if (!event->isAutoRepeat()) emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
