@@ -178,9 +178,6 @@ bool CDocumentFiles::BeginOpening(const QString& path, qint64 maxBytes, quorvix:
 {
     quorvix::FileDescriptor fd = quorvix::OpenRegularFile(quorvix::Native(path).toStdString(), maxBytes, error);
     if (!fd.IsOpen()) return false;
-    // What a save over this document left beside it when a run ended in
-    // the middle of it.
-    quorvix::RemoveAbandonedReplacements(quorvix::Native(path).toStdString());
     // The check reads the open file under a name of its own, so what it
     // accepts is what the copy will take, whatever the name points to later.
     if (check && !check(QFile::decodeName(quorvix::DescriptorName(fd.Get()).c_str()))) return false;
