@@ -5,8 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 namespace {
 
@@ -64,12 +63,13 @@ void CColorLabel::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), quorvix::ColorFromColorRef(m_color));
     if (HasIcon()) painter.drawPixmap(QRect(0, 0, kIconSide, kIconSide), m_icon);
     if (hasFocus()) {
-        // The style's focus mark, inside the edge, on the swatch's colour.
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(2, 2, -2, -2);
-        option.backgroundColor = quorvix::ColorFromColorRef(m_color);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        // A dotted frame inside the edge, white on a dark swatch and black on
+        // a light one: the style's own mark vanishes on some colours.
+        const QColor color = quorvix::ColorFromColorRef(m_color);
+        QPen pen(color.lightness() < 128 ? Qt::white : Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
 }
 

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -500,11 +501,19 @@ TEST_F(SettingsDialog, TabReachesTheColourSwatchesAndSpaceOrEnterOpensTheChooser
         ASSERT_NE(swatch, nullptr);
         const uint32_t before = swatch->GetColor();
 
-        // A focus mark: the swatch looks otherwise with the focus than without.
+        // A focus mark that stands out from the swatch's colour, and only
+        // while it has the focus.
+        const int swatchLightness = quorvix::ColorFromColorRef(before).lightness();
+        const auto standsOut = [swatchLightness](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (std::abs(image.pixelColor(x, y).lightness() - swatchLightness) > 100) return true;
+            return false;
+        };
         dialog.OkButton()->setFocus(Qt::TabFocusReason);
-        const QImage unfocused = swatch->grab().toImage();
+        EXPECT_FALSE(standsOut(swatch->grab().toImage()));
         FocusOnItsPage(dialog, swatch);
-        EXPECT_NE(swatch->grab().toImage(), unfocused);
+        EXPECT_TRUE(standsOut(swatch->grab().toImage()));
 
         ModalAnswerer chooser([](QDialog& d) {
             dynamic_cast<QColorDialog&>(d).setCurrentColor(QColor(0x12, 0x34, 0x56));
