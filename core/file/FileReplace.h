@@ -59,6 +59,11 @@ private:
     std::string m_target;     // the file replaced, links followed
     std::string m_temporary;  // the new file while it is written
     FileDescriptor m_file;
+    // A second descriptor of the new file, holding its lock until the
+    // rename is done, so no cleanup takes it for an abandoned one between
+    // the close and the rename.
+    FileDescriptor m_lock;
+    int m_pendingSlot = -1;  // where a signal handler finds the new file
     Keep m_keep;
     std::error_code m_error;
 };
@@ -73,5 +78,17 @@ std::error_code ReplaceFile(const std::string& target, const FileWriter& write, 
 // Replaces target with these bytes.
 std::error_code ReplaceFile(const std::string& target, std::string_view bytes, Keep keep = Keep::Durable,
                             mode_t newMode = 0666);
+
+// Removes the new files of every replacement in progress in this process,
+// so that a process that ends now leaves none of them beside their targets.
+// Safe in a signal handler: it only reads paths kept when the replacements
+// began and unlinks them. A replacement whose new file is gone fails.
+void RemovePendingReplacements() noexcept;
+
+// Removes the new files that replacements of target left beside it when
+// their process ended in the middle (killed, crashed, the power gone). Only
+// this user's plain files named as a replacement of this very target are
+// taken, and only when no replacement still holds them.
+void RemoveAbandonedReplacements(const std::string& target);
 
 }  // namespace quorvix

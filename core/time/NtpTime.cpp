@@ -53,6 +53,25 @@ CNtpTime CNtpTime::FromTimePoint(std::chrono::system_clock::time_point t)
     return CNtpTime(seconds, MsToFraction(static_cast<uint32_t>(ms - unixSeconds * 1000)));
 }
 
+std::chrono::system_clock::time_point CNtpTime::ToTimePoint(std::chrono::system_clock::time_point clock) const
+{
+    constexpr int64_t kEra = int64_t{1} << 32;
+    constexpr int64_t kNearChange = 24 * 60 * 60;
+    const int64_t now =
+        FloorDiv(std::chrono::duration_cast<std::chrono::milliseconds>(clock.time_since_epoch()).count(), 1000) +
+        kUnixEpochSeconds;
+    const int64_t era = FloorDiv(now, kEra);
+    const auto distance = [now](int64_t seconds) { return seconds > now ? seconds - now : now - seconds; };
+    int64_t seconds = era * kEra + GetSeconds();
+    for (const int64_t other : {era - 1, era + 1}) {
+        const int64_t candidate = other * kEra + GetSeconds();
+        if (distance(candidate) <= kNearChange && distance(candidate) < distance(seconds)) seconds = candidate;
+    }
+    const auto fraction = std::chrono::nanoseconds((uint64_t{GetFraction()} * 1000000000u) >> 32);
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(seconds - kUnixEpochSeconds) + fraction));
+}
+
 CNtpTime CNtpTime::FromSystemTime(const SYSTEMTIME& st)
 {
     const int64_t days = DayNumber(st.wYear, st.wMonth, st.wDay) - kJulianDay1900;

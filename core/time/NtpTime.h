@@ -37,6 +37,12 @@ public:
     static CNtpTime Now();
     // A point of the system clock, reduced to its era (seconds kept to 32 bits).
     static CNtpTime FromTimePoint(std::chrono::system_clock::time_point t);
+    // The whole time this value stands for, which names no era of its own:
+    // taken in the era of clock, or in the next or the previous one when that
+    // puts it within a day of clock (a clock near an era's change), so a
+    // count from an era's start is never read as a time in an era that the
+    // clock is years away from.
+    std::chrono::system_clock::time_point ToTimePoint(std::chrono::system_clock::time_point clock) const;
 
     static CNtpTime FromSystemTime(const SYSTEMTIME& st);
     SYSTEMTIME ToSystemTime() const;

@@ -25,9 +25,10 @@ constexpr int kServerMode = 4;
 
 }  // namespace
 
-SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& sent, const CNtpTime& destination,
-                              SntpResult& result)
+SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& sent,
+                              std::chrono::system_clock::time_point destinationClock, SntpResult& result)
 {
+    const CNtpTime destination = CNtpTime::FromTimePoint(destinationClock);
     if (bytes.size() < kSntpRequestSize) return SntpReplyError::kTooShort;
     const uint8_t flags = bytes[0];
     const int leap = flags >> 6;
@@ -49,6 +50,11 @@ SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& se
     // The server echoes our transmit time: anything else answers another
     // request, or none.
     if (originate != sent) return SntpReplyError::kOriginateMismatch;
+    // A count from an era's start that the nearest era leaves before this
+    // program existed is a clock never set, or set back: no time at all.
+    const auto earliest = EarliestServerTime();
+    if (receive.ToTimePoint(destinationClock) < earliest || transmit.ToTimePoint(destinationClock) < earliest)
+        return SntpReplyError::kBeforeBuild;
 
     result.m_nLeapIndicator = leap;
     result.m_nStratum = stratum;
@@ -56,7 +62,11 @@ SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& se
     result.m_receiveTime = receive;
     result.m_transmitTime = transmit;
     result.m_destinationTime = destination;
+    // Differences modulo the era: true ones while the server's times lie
+    // within 68 years of the local clock, as every time after the build does
+    // of a clock that was ever set.
     result.m_dLocalClockOffset = (receive.Difference(originate) + transmit.Difference(destination)) / 2.0;
+    result.m_destinationClock = destinationClock;
     return SntpReplyError::kNone;
 }
 
@@ -196,12 +206,11 @@ bool CSntpClient::GetServerTime(std::string_view host, SntpResult& result, uint1
     }
     SntpResult parsed;
     m_replyError = ParseSntpReply(std::span<const uint8_t>(reply, static_cast<std::size_t>(received)), sent,
-                                  CNtpTime::FromTimePoint(destinationClock), parsed);
+                                  destinationClock, parsed);
     if (m_replyError != SntpReplyError::kNone) {
         m_nLastError = se::kNoRecovery;
         return false;
     }
-    parsed.m_destinationClock = destinationClock;
     result = parsed;
     m_nLastError = se::kNone;
     return true;

@@ -47,13 +47,20 @@ enum class SntpReplyError {
     kNoTransmitTime,  // none, or less than a second past the start of the era
     kNoReceiveTime,   // the same, for the receive time
     kOriginateMismatch,
+    kBeforeBuild,  // the receive or transmit time is earlier than this program's build
 };
 
+// No time server's time earlier than this can be right: the time of the
+// newest change of the source this program was built from. A server whose
+// clock was never set answers with one.
+std::chrono::system_clock::time_point EarliestServerTime();
+
 // Reads a reply to the request sent at `sent` that became readable at
-// `destination`. Fills `result` (the destination clock is the caller's) only
-// when the reply passes every check.
-SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& sent, const CNtpTime& destination,
-                              SntpResult& result);
+// `destination` (the local clock). Fills `result` only when the reply passes
+// every check. The server's times are taken in the era nearest the local
+// clock (CNtpTime::ToTimePoint).
+SntpReplyError ParseSntpReply(std::span<const uint8_t> bytes, const CNtpTime& sent,
+                              std::chrono::system_clock::time_point destination, SntpResult& result);
 
 // The 48-byte request carrying `transmit` as its transmit time.
 void BuildSntpRequest(const CNtpTime& transmit, uint8_t (&packet)[kSntpRequestSize]);

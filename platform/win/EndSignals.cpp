@@ -1,5 +1,8 @@
 #include "EndSignals.h"
 
+#include "FileReplace.h"
+#include "TempFolder.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -22,7 +25,13 @@ volatile std::sig_atomic_t g_requested = 0;
 void OnSignal(int signal)
 {
     if (g_requested) {
-        // Asked twice: whatever the program is doing, it ends now.
+        // Asked twice: whatever the program is doing, it ends now, and
+        // leaves neither the half-written new file of a save beside its
+        // document nor its private folder. The first request does not touch
+        // them: the save it interrupts finishes before the program ends in
+        // order, and the user's document is then the one they saved.
+        quorvix::RemovePendingReplacements();
+        RemoveTempFolderAtOnce();
         std::signal(signal, SIG_DFL);
         ::raise(signal);
         return;

@@ -2,7 +2,9 @@
 // The requests to end a program that arrive as signals: SIGTERM (a logout,
 // a shutdown, kill), SIGINT (Ctrl+C) and SIGHUP (a closed terminal). The
 // handler only notes the request; the program hears it on its own thread,
-// where it can end in order. A second signal ends the process at once.
+// where it can end in order. A second signal ends the process at once,
+// removing first the new files of replacements in progress and the private
+// temporary folder.
 #include <functional>
 
 class QObject;

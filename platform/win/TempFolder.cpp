@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace win {
 namespace {
@@ -19,6 +23,36 @@ namespace {
 const QString kPrefix = QStringLiteral("quorvix-");
 constexpr char kLockName[] = ".lock";
 constexpr int kAttempts = 8;
+
+// The folder's path where a signal handler can read it.
+char g_folderPath[PATH_MAX];
+std::atomic<bool> g_folderKept{false};
+
+void KeepForSignals(const QByteArray& folder)
+{
+    if (folder.size() >= PATH_MAX) return;
+    std::memcpy(g_folderPath, folder.constData(), std::size_t(folder.size()) + 1);
+    g_folderKept.store(true, std::memory_order_release);
+}
+
+// One pass over the folder, unlinking what it finds (an empty folder in it
+// too); true when it unlinked something.
+bool UnlinkEntries(int folder)
+{
+    bool removed = false;
+    alignas(dirent64) char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
+        if (got <= 0) return removed;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            if (::unlinkat(folder, name, 0) == 0 || ::unlinkat(folder, name, AT_REMOVEDIR) == 0) removed = true;
+        }
+    }
+}
 
 bool LockBlocking(int fd)
 {
@@ -50,12 +84,14 @@ public:
             if (::fstat(lock.Get(), &st) != 0 || st.st_nlink == 0) continue;
             m_lock = std::move(lock);
             m_path = QFile::decodeName(folder) + '/';
+            KeepForSignals(folder);
         }
     }
     ~PrivateFolder()
     {
         // Removed while the lock is still held, so no other start takes it
         // half-removed for a killed run's.
+        g_folderKept.store(false, std::memory_order_release);
         if (!m_path.isEmpty()) QDir(m_path).removeRecursively();
     }
     PrivateFolder(const PrivateFolder&) = delete;
@@ -76,6 +112,18 @@ QString TempFolder()
     // ends normally.
     static PrivateFolder folder;
     return folder.Path();
+}
+
+void RemoveTempFolderAtOnce() noexcept
+{
+    if (!g_folderKept.load(std::memory_order_acquire)) return;
+    const int folder = ::open(g_folderPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return;
+    // Unlinking while reading may skip entries: read again from the start
+    // until a pass finds nothing more to remove.
+    for (int pass = 0; pass < 8 && UnlinkEntries(folder); ++pass) ::lseek(folder, 0, SEEK_SET);
+    ::close(folder);
+    ::rmdir(g_folderPath);
 }
 
 void RemoveAbandonedTempFolders(const QString& parent)

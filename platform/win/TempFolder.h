@@ -13,6 +13,11 @@ namespace win {
 // it cannot be made.
 QString TempFolder();
 
+// Removes the private folder with what is in it, now, for a process that a
+// signal is about to end. Safe in a signal handler: no lock, no memory, only
+// calls on a path kept when the folder was made. Nothing when none was made.
+void RemoveTempFolderAtOnce() noexcept;
+
 // Removes the private folders under parent that belong to this user and
 // whose lock no live process holds. Folders of other users, folders still in
 // use and anything that is no such folder are left alone.

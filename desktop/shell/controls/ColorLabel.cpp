@@ -2,8 +2,10 @@
 
 #include "IconResources.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -60,6 +62,15 @@ void CColorLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), quorvix::ColorFromColorRef(m_color));
     if (HasIcon()) painter.drawPixmap(QRect(0, 0, kIconSide, kIconSide), m_icon);
+    if (hasFocus()) {
+        // A dotted frame inside the edge, white on a dark swatch and black on
+        // a light one: the style's own mark vanishes on some colours.
+        const QColor color = quorvix::ColorFromColorRef(m_color);
+        QPen pen(color.lightness() < 128 ? Qt::white : Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
 }
 
 void CColorLabel::mousePressEvent(QMouseEvent* event)
@@ -83,4 +94,17 @@ void CColorLabel::mouseReleaseEvent(QMouseEvent* event)
     if (HasIcon()) setCursor(m_hCursorHover);
     if (rect().contains(event->position().toPoint())) emit clicked();
     event->accept();
+}
+
+void CColorLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        // Taken here, so Enter opens the chooser and does not end the dialog.
+        event->accept();
+        if (!event->isAutoRepeat()) emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

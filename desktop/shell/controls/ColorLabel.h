@@ -3,6 +3,8 @@
 // in its top left corner. Settings pages use it as colour swatches, the tool
 // windows as small icon buttons. It does not act on a click itself: it only
 // tells its owner, as a static control with the notify style tells its dialog.
+// A label given the keyboard focus (its owner gives it a focus policy) shows
+// a focus mark and tells of Space and Enter as of a click.
 #include <QColor>
 #include <QCursor>
 #include <QPixmap>
@@ -29,13 +31,15 @@ public:
     bool HasIcon() const { return !m_icon.isNull(); }
 
 signals:
-    // The left button went down and up again over the label.
+    // The left button went down and up again over the label, or Space or
+    // Enter was pressed while it had the focus.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Redraw();

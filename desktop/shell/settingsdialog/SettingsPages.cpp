@@ -67,6 +67,9 @@ CColorLabel* Swatch(QWidget* parent, int id)
 {
     auto* swatch = Named(new CColorLabel(parent), id);
     swatch->setFixedSize(48, 22);
+    // Reached with Tab as every other control of a page; Space or Enter
+    // opens the chooser as a click does.
+    swatch->setFocusPolicy(Qt::StrongFocus);
     swatch->SetColor(0);
     return swatch;
 }
@@ -174,7 +177,9 @@ CDrawPage::CDrawPage(QWidget* parent)
     layout->addStretch();
 
     // The keyboard walks the page as it reads, top to bottom.
-    setTabOrder(m_penWidth, select);
+    setTabOrder(m_penColor, m_penWidth);
+    setTabOrder(m_penWidth, m_fontColor);
+    setTabOrder(m_fontColor, select);
     setTabOrder(select, m_saveInkAuto);
     SetControlTexts(*this, quorvix::Language(quorvix::kEnglish), kDrawTexts);
     connect(m_penColor, &CColorLabel::clicked, this, &CDrawPage::OnPenColor);
@@ -306,7 +311,8 @@ CSignaturePage::CSignaturePage(QWidget* parent)
     setTabOrder(m_insertIdentificator, m_signatureId);
     setTabOrder(m_signatureId, m_insertText);
     setTabOrder(m_insertText, m_signatureText);
-    setTabOrder(m_signatureText, select);
+    setTabOrder(m_signatureText, m_signColor);
+    setTabOrder(m_signColor, select);
     SetControlTexts(*this, quorvix::Language(quorvix::kEnglish), kSignatureTexts);
     connect(m_signColor, &CColorLabel::clicked, this, &CSignaturePage::OnSignColor);
     OnInitDialog();

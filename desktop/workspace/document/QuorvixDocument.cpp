@@ -1,5 +1,6 @@
 #include "QuorvixDocument.h"
 
+#include "FileReplace.h"
 #include "HandOverCopy.h"
 #include "MessageBoxCodes.h"
 #include "PageDocument.h"
@@ -7,6 +8,7 @@
 #include "VarnodocLibrary.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -103,6 +105,9 @@ bool CQuorvixDocument::Load(const QString& path, OpeningCopy copy, bool afresh)
         if (m_openError == OutsideFileError::None) m_openError = OutsideFileError::Unreadable;
         return false;
     }
+    // What a save over this document left beside it when a run ended in
+    // the middle of it (the document read ahead at start as well).
+    quorvix::RemoveAbandonedReplacements(QFile::encodeName(path).toStdString());
     m_bOpeningShown = copy == OpeningCopy::AfterShowing;
     m_bOpeningAfresh = afresh;
     // The history of the document before is of no use once another is on

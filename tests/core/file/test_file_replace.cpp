@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <functional>
 #include <string>
@@ -128,4 +129,66 @@ TEST(FileReplace, ANewFileDroppedUncommittedIsGone)
     }
     EXPECT_EQ(ReadFile(dir.Path("old.txt")), kOld);
     EXPECT_EQ(Names(dir.Path()), QStringList{"old.txt"});
+}
+
+// The name a replacement of "doc.pdf" gives its new file: a start finds the
+// leftovers of a document by it, so it stays the same from build to build.
+constexpr char kDocReplacing[] = ".replacing-246dde79-";
+
+TEST(FileReplace, AStartRemovesOnlyWhatAKilledSaveOfItsDocumentLeft)
+{
+    TestFolder dir;
+    WriteFile(dir.Path("doc.pdf"), kOld);
+    WriteFile(dir.Path("keep.txt"), kOld);
+    const std::string killed = std::string(kDocReplacing) + "0123456789ab";
+    WriteFile(dir.Path(killed), kNew);
+    // Names that are not a replacement of doc.pdf, and what is no plain file.
+    const char* others[] = {
+        ".replacing-4fd11d19-0123456789ab",      // another document's
+        ".replacing-246dde79-0123456789a",       // one digit short
+        ".replacing-246dde79-0123456789AB",      // not as it is written
+        ".replacing-246dde79-0123456789ab.pdf",  // something more
+        ".replacing-0123456789ab",               // no document named
+    };
+    for (const char* name : others) WriteFile(dir.Path(name), kNew);
+    ASSERT_EQ(::mkdir(dir.Path(std::string(kDocReplacing) + "aaaaaaaaaaaa").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("keep.txt", dir.Path(std::string(kDocReplacing) + "bbbbbbbbbbbb").c_str()), 0);
+
+    // A save of the document that is still going on.
+    const QStringList made = Names(dir.Path());
+    quorvix::FileReplacement live(dir.Path("doc.pdf"));
+    ASSERT_FALSE(live.Write(kNew));
+    QStringList before = Names(dir.Path());
+    QStringList added = before;
+    for (const QString& name : made) added.removeOne(name);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\.replacing-246dde79-[0-9a-f]{12}$").match(added[0]).hasMatch())
+        << "the new file is named after its document: " << added[0].toStdString();
+
+    quorvix::RemoveAbandonedReplacements(dir.Path("doc.pdf"));
+
+    before.removeOne(QString::fromStdString(killed));
+    EXPECT_EQ(Names(dir.Path()), before);
+    EXPECT_EQ(ReadFile(dir.Path("keep.txt")), kOld);
+    EXPECT_FALSE(live.Commit());
+    EXPECT_EQ(ReadFile(dir.Path("doc.pdf")), kNew);
+}
+
+TEST(FileReplace, ANewFileRemovedForAnEndingProcessFailsItsReplacement)
+{
+    TestFolder dir;
+    WriteFile(dir.Path("old.txt"), kOld);
+    quorvix::FileReplacement file(dir.Path("old.txt"));
+    ASSERT_FALSE(file.Write(kNew));
+    ASSERT_EQ(Names(dir.Path()).size(), 2);
+
+    quorvix::RemovePendingReplacements();
+
+    EXPECT_EQ(Names(dir.Path()), QStringList{"old.txt"});
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFile(dir.Path("old.txt")), kOld);
+    // A replacement that ended is no longer pending.
+    ASSERT_FALSE(quorvix::ReplaceFile(dir.Path("new.txt"), kNew));
+    quorvix::RemovePendingReplacements();
+    EXPECT_EQ(ReadFile(dir.Path("new.txt")), kNew);
 }

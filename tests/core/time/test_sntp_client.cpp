@@ -66,6 +66,12 @@ TEST(SntpClient, RefusesEveryReplyThatFailsTheClientChecks)
         {"stratum 0", [](Bytes& r) { r[1] = 0; }, SntpReplyError::kBadStratum},
         {"leap indicator 3", [](Bytes& r) { r[0] = 0xE4; }, SntpReplyError::kUnsynchronized},
         {"originate not ours", [](Bytes& r) { r[31] ^= 1; }, SntpReplyError::kOriginateMismatch},
+        {"a clock never set, five seconds past an era's start",
+         [](Bytes& r) {
+             CNtpTime(5, 0).ToBytes(r.data() + 32);
+             CNtpTime(5, 0).ToBytes(r.data() + 40);
+         },
+         SntpReplyError::kBeforeBuild},
     };
     for (const Case& c : cases) {
         FakeSntpServer server([&](const Bytes& request) -> std::optional<Bytes> {
@@ -114,14 +120,30 @@ TEST(SntpClient, FailsAtOnceWhenNothingListensOnThePort)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
+using std::chrono::system_clock;
+
+// The local clock at whole NTP seconds (of any era, counted from 1900).
+system_clock::time_point ClockAt(int64_t ntpSeconds)
+{
+    return system_clock::time_point(std::chrono::seconds(ntpSeconds - CNtpTime::kUnixEpochSeconds));
+}
+
+// A day after this program's build: the time the tests' exchanges happen at.
+int64_t ADayAfterTheBuild()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(quorvix::EarliestServerTime().time_since_epoch()).count() +
+           CNtpTime::kUnixEpochSeconds + 24 * 3600;
+}
+
 // The one function that reads reply bytes, fed broken replies directly.
 TEST(SntpReply, ParsesOnlyWellFormedServerReplies)
 {
-    const CNtpTime sent(3918636429u, 0x12345678u);
-    const CNtpTime destination(3918636430u, 0);
+    const auto seconds = static_cast<uint32_t>(ADayAfterTheBuild());
+    const CNtpTime sent(seconds, 0x12345678u);
+    const system_clock::time_point destination = ClockAt(seconds + 1);
     Bytes request(48, 0);
     sent.ToBytes(request.data() + 40);
-    const Bytes good = GoodReply(request, CNtpTime(3918636439u, 0x12345678u));
+    const Bytes good = GoodReply(request, CNtpTime(seconds + 10, 0x12345678u));
 
     struct Case {
         const char* name;
@@ -165,8 +187,47 @@ TEST(SntpReply, ParsesOnlyWellFormedServerReplies)
     ASSERT_EQ(quorvix::ParseSntpReply(good, sent, destination, result), SntpReplyError::kNone);
     // ((receive - originate) + (transmit - destination)) / 2: (10 + 9.07...) / 2
     EXPECT_NEAR(result.m_dLocalClockOffset, (19.0 + CNtpTime::FractionToSeconds(0x12345678u)) / 2, 1e-9);
-    EXPECT_EQ(result.m_destinationTime, destination);
-    EXPECT_EQ(result.m_transmitTime, CNtpTime(3918636439u, 0x12345678u));
+    EXPECT_EQ(result.m_destinationTime, CNtpTime::FromTimePoint(destination));
+    EXPECT_EQ(result.m_destinationClock, destination);
+    EXPECT_EQ(result.m_transmitTime, CNtpTime(seconds + 10, 0x12345678u));
+}
+
+// A server's time names no era: it is taken in the local clock's, or in the
+// next or the one before when the clock is near that change, and a time that
+// then lies before this program's build counts as no answer.
+TEST(SntpReply, TakesTheEraNearTheLocalClockAndNothingBeforeTheBuild)
+{
+    constexpr int64_t kEra = int64_t{1} << 32;
+    const int64_t build = ADayAfterTheBuild() - 24 * 3600;
+    const int64_t eraChange = kEra;  // 7 February 2036 06:28:16 UTC
+    struct Case {
+        const char* what;
+        int64_t local;   // the local clock, NTP seconds counted from 1900
+        int64_t server;  // the server's receive and transmit time, the same
+        bool believed;   // else refused as before the build
+    };
+    const Case cases[] = {
+        {"a server an hour ahead", build + 86400, build + 86400 + 3600, true},
+        {"a server five seconds past an era's start", build + 86400, 5, false},
+        {"the same in a later year", eraChange - 86400 * 365, 5, false},
+        {"a server set back before the build", build + 86400, build - 60, false},
+        {"a local clock left at 1 January 2000", 3155673600, build + 86400, true},
+        {"the server just past the era change, the clock just before", eraChange - 10, eraChange + 4, true},
+        {"the server just before the era change, the clock just past", eraChange + 10, eraChange - 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNtpTime sent = CNtpTime::FromTimePoint(ClockAt(c.local));
+        Bytes request(48, 0);
+        sent.ToBytes(request.data() + 40);
+        const Bytes reply = GoodReply(request, CNtpTime(static_cast<uint32_t>(c.server), 0));
+        SntpResult result;
+        const SntpReplyError error = quorvix::ParseSntpReply(reply, sent, ClockAt(c.local), result);
+        EXPECT_EQ(error, c.believed ? SntpReplyError::kNone : SntpReplyError::kBeforeBuild);
+        if (c.believed) {
+            EXPECT_NEAR(result.m_dLocalClockOffset, double(c.server - c.local), 1e-6);
+        }
+    }
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,4 +127,76 @@ TEST(TempFolder, OnlyFoldersWhoseLockIsFreeAreRemoved)
     // This process's own folder holds its lock too.
     win::RemoveAbandonedTempFolders(QDir::tempPath());
     EXPECT_TRUE(QFileInfo(win::TempFolder()).isDir());
+}
+
+// A save is in progress when the program is asked to end: the document keeps
+// its old bytes or takes the whole new ones, and nothing of the save or of
+// the program's private folder stays behind.
+TEST(EndSignals, ASaveAskedToEndLeavesNothingBehind)
+{
+    struct Case {
+        const char* what;
+        int requests;
+        bool finishes;  // the save goes on after the first signal
+        const char* document;
+    };
+    const Case cases[] = {
+        {"asked twice, in the middle of the copy", 2, false, "old"},
+        {"asked once: the save ends first", 1, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir work;
+        const QString documents = work.path() + "/documents";
+        const QString temp = work.path() + "/tmp";
+        ASSERT_TRUE(QDir().mkpath(documents) && QDir().mkpath(temp));
+        const QString document = documents + "/doc.pdf";
+        {
+            QFile old(document);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", temp);
+        probe.setProcessEnvironment(environment);
+        QStringList arguments{document};
+        if (c.finishes) arguments << "finish";
+        probe.start(QUORVIX_END_SIGNALS_PROBE, arguments);
+        ASSERT_TRUE(probe.waitForStarted());
+        const auto nextLine = [&probe] {
+            while (!probe.canReadLine() && probe.waitForReadyRead(10000)) {
+            }
+            return QString::fromLocal8Bit(probe.readLine()).trimmed();
+        };
+        const QString privateFolder = nextLine();
+        ASSERT_TRUE(privateFolder.startsWith(temp)) << privateFolder.toStdString();
+        ASSERT_TRUE(QFileInfo(privateFolder).isDir());
+        ASSERT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        for (int i = 0; i < c.requests; ++i) {
+            ASSERT_EQ(::kill(probe.processId(), SIGTERM), 0);
+            if (i + 1 < c.requests || c.finishes) {
+                ASSERT_EQ(nextLine(), "asked");
+            }
+        }
+        ASSERT_TRUE(probe.waitForFinished(10000));
+        if (c.finishes) {
+            EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(probe.exitCode(), 0);
+        } else {
+            EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit);
+        }
+
+        EXPECT_EQ(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"doc.pdf"});
+        QFile result(document);
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        const QByteArray bytes = result.readAll();
+        if (c.document)
+            EXPECT_EQ(bytes, QByteArray(c.document));
+        else
+            EXPECT_EQ(bytes, QByteArray(2 << 20, 'n'));
+        EXPECT_FALSE(QFileInfo::exists(privateFolder));
+    }
 }

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -354,19 +355,21 @@ TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
          [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, cancelled},
         {"Esc on a check box", Qt::Key_Escape,
          [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.DrawPage(), 1008); }, cancelled},
-        {"Return where the focus is at first", Qt::Key_Return,
-         [](CSettingsDlg&) { return QApplication::focusWidget(); }, ok},
+        {"Return on a list", Qt::Key_Return,
+         [](CSettingsDlg& d) -> QWidget* { return Control<QComboBox>(*d.DrawPage(), 404); }, ok},
         {"Return in an edit", Qt::Key_Return,
          [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.TimeStampPage(), 1015); }, ok},
         {"Enter in an edit", Qt::Key_Enter,
          [](CSettingsDlg& d) -> QWidget* { return Control<QLineEdit>(*d.SignaturePage(), 1014); }, ok},
         {"Return on a check box", Qt::Key_Return,
          [](CSettingsDlg& d) -> QWidget* { return Control<QCheckBox>(*d.PicturePage(), 1023); }, ok},
-        {"Return on a list", Qt::Key_Return,
-         [](CSettingsDlg& d) -> QWidget* { return Control<QComboBox>(*d.DrawPage(), 404); }, ok},
         {"Return on the tabs", Qt::Key_Return, [](CSettingsDlg& d) -> QWidget* { return d.TabCtrl()->TabBar(); }, ok},
         {"Return on Select Font", Qt::Key_Return,
          [](CSettingsDlg& d) -> QWidget* { return Control<QPushButton>(*d.SignaturePage(), 1021); }, open},
+        {"Return on a colour swatch, where the focus is at first", Qt::Key_Return,
+         [](CSettingsDlg&) { return QApplication::focusWidget(); }, open},
+        {"Enter on a colour swatch", Qt::Key_Enter,
+         [](CSettingsDlg& d) -> QWidget* { return Control<CColorLabel>(*d.SignaturePage(), 409); }, open},
     };
     for (const Case& c : cases) {
         Store().clear();
@@ -380,7 +383,7 @@ TEST_F(SettingsDialog, EscCancelsAndEnterPressesOkFromATabOrAPage)
         EXPECT_EQ(dialog.isVisible(), c.result == open) << c.what;
         EXPECT_EQ(dialog.result(), c.result == open ? 0 : c.result) << c.what;
         EXPECT_EQ(Store().allKeys().size(), c.result == ok ? 17 : 0) << c.what;
-        // The button's own Enter opened its chooser instead.
+        // The control's own Enter opened its chooser instead.
         EXPECT_EQ(fonts.Titles().size(), c.result == open ? 1u : 0u) << c.what;
     }
 
@@ -410,7 +413,7 @@ TEST_F(SettingsDialog, TabWalksThePageThenOkCancelAndTheTabs)
     CSettingsDlg dialog(English());
     ShowActive(dialog);
     // The first page's first control has the focus when the dialog opens.
-    EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(*dialog.DrawPage(), 404));
+    EXPECT_EQ(QApplication::focusWidget(), Control<CColorLabel>(*dialog.DrawPage(), 408));
     QTabBar* strip = dialog.TabCtrl()->TabBar();
     for (int tab = 0; tab < dialog.TabCtrl()->GetItemCount(); ++tab) {
         SCOPED_TRACE(tab);
@@ -448,6 +451,81 @@ TEST_F(SettingsDialog, TabWalksThePageThenOkCancelAndTheTabs)
         std::vector<QWidget*> reversed(forward.rbegin() + 1, forward.rend());
         reversed.push_back(dialog.OkButton());
         EXPECT_EQ(backward, reversed);
+    }
+}
+
+// The colour swatches are on the keyboard's walk through a page where they
+// stand, show that they have the focus, and open the colour chooser with
+// Space or Enter; the chosen colour is the swatch's.
+TEST_F(SettingsDialog, TabReachesTheColourSwatchesAndSpaceOrEnterOpensTheChooser)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(CSettingsDlg&)> page;
+        int from;               // the control the walk starts at
+        std::vector<int> walk;  // the controls Tab reaches next, in order
+        int swatch;             // the one a key then opens
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Draw page, pen colour",
+         [](CSettingsDlg& d) -> QWidget* { return d.DrawPage(); },
+         408,
+         {404, 409, 1021, 1008},
+         408,
+         Qt::Key_Space},
+        {"Signature page",
+         [](CSettingsDlg& d) -> QWidget* { return d.SignaturePage(); },
+         1011,
+         {409, 1021},
+         409,
+         Qt::Key_Space},
+        {"Draw page, text colour, Return",
+         [](CSettingsDlg& d) -> QWidget* { return d.DrawPage(); },
+         404,
+         {409},
+         409,
+         Qt::Key_Return},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSettingsDlg dialog(English());
+        ShowActive(dialog);
+        QWidget& page = *c.page(dialog);
+        FocusOnItsPage(dialog, page.findChild<QWidget*>(QString::number(c.from)));
+        for (int id : c.walk) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::number(id));
+        }
+        auto* swatch = Control<CColorLabel>(page, c.swatch);
+        ASSERT_NE(swatch, nullptr);
+        const uint32_t before = swatch->GetColor();
+
+        // A focus mark that stands out from the swatch's colour, and only
+        // while it has the focus.
+        const int swatchLightness = quorvix::ColorFromColorRef(before).lightness();
+        const auto standsOut = [swatchLightness](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (std::abs(image.pixelColor(x, y).lightness() - swatchLightness) > 100) return true;
+            return false;
+        };
+        dialog.OkButton()->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(standsOut(swatch->grab().toImage()));
+        FocusOnItsPage(dialog, swatch);
+        EXPECT_TRUE(standsOut(swatch->grab().toImage()));
+
+        ModalAnswerer chooser([](QDialog& d) {
+            dynamic_cast<QColorDialog&>(d).setCurrentColor(QColor(0x12, 0x34, 0x56));
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(swatch, c.key);
+        ASSERT_EQ(chooser.Titles().size(), 1u);
+        EXPECT_EQ(swatch->GetColor(), 0x563412u);
+        EXPECT_NE(swatch->GetColor(), before);
+        // The key opened the chooser and did not end the dialog.
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(Store().allKeys().isEmpty());
     }
 }
 

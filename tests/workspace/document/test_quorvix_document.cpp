@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -548,4 +550,36 @@ TEST(QuorvixDocument, TheDocumentNamedAtStartIsReadAheadAndShownFromThatReading)
         EXPECT_FALSE(quorvix::TakeReadAhead(dir.QPath("named.pdf")));
     }
     EXPECT_FALSE(quorvix::TakeReadAhead(dir.QPath("named.pdf")));
+}
+
+// A save over a document that a killed run left half-written beside it goes
+// when the document is opened again, however it is opened; the new file of
+// another document's save stays.
+TEST(QuorvixDocument, OpeningRemovesWhatAKilledSaveOfItLeftBesideIt)
+{
+    struct Case {
+        const char* what;
+        bool readAhead;  // the document named at start
+    };
+    const Case cases[] = {{"File Open", false}, {"the document named at start", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder dir;
+        fixtures::WritePdf(dir.Path("named.pdf"), fixtures::FixtureSpec());
+        const QString leftover = dir.QPath(".replacing-3b9a0cb6-0123456789ab");  // of named.pdf
+        const QString another = dir.QPath(".replacing-827eb0c0-0123456789ab");   // of next.pdf
+        WriteFile(leftover, "half a save");
+        WriteFile(another, "half a save");
+        const QByteArray name = QFile::encodeName(dir.QPath("named.pdf"));
+        char program[] = "quorvix";
+        char* argv[] = {program, const_cast<char*>(name.constData()), nullptr};
+
+        RecordingDocumentMessages messages;
+        std::optional<quorvix::CReadAheadScope> scope;
+        if (c.readAhead) scope.emplace(2, argv, 96.0);
+        CQuorvixDocument document(messages, dir.QPath());
+        ASSERT_TRUE(c.readAhead ? document.OpenByName(dir.QPath("named.pdf")) : document.Open(dir.QPath("named.pdf")));
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_TRUE(QFileInfo::exists(another));
+    }
 }

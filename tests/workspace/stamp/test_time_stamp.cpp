@@ -176,8 +176,8 @@ TEST(TimeStamp, ServersAnswerGivesTheWorldTimeInUtc)
         const char* line;
     };
     const Case cases[] = {
-        {sys_days{2024y / March / 5} + 10h, CNtpTime(3918636429u, CNtpTime::MsToFraction(400)),
-         "Tuesday, March 05, 2024 14:07:09 GMT (World Time)", "05.03.2024 14:07:09 GMT \\ Lab 3"},
+        {sys_days{2035y / March / 6} + 10h, CNtpTime(4265791629u, CNtpTime::MsToFraction(400)),
+         "Tuesday, March 06, 2035 14:07:09 GMT (World Time)", "06.03.2035 14:07:09 GMT \\ Lab 3"},
         // Our clock just before the NTP era ends, the server's just after.
         {sys_days{2036y / February / 7} + 6h + 28min + 10s, CNtpTime(4, 0),
          "Thursday, February 07, 2036 06:28:20 GMT (World Time)", "07.02.2036 06:28:20 GMT \\ Lab 3"},
@@ -241,7 +241,7 @@ TEST(TimeStamp, AServerWithAnUnsetClockCountsAsOneThatDoesNotAnswer)
 TEST(TimeStamp, RefusedReplyCanBeRetriedUntilTheServerAnswersWell)
 {
     std::atomic<int> requests{0};
-    const CNtpTime serverTime(3918636429u, 0);
+    const CNtpTime serverTime(4265791629u, 0);  // 06.03.2035 14:07:09 UTC, after the build
     FakeSntpServer server([&](const Bytes& request) -> std::optional<Bytes> {
         Bytes reply = GoodReply(request, serverTime);
         if (++requests == 1) reply[1] = 0;  // a kiss of death first
@@ -249,11 +249,11 @@ TEST(TimeStamp, RefusedReplyCanBeRetriedUntilTheServerAnswersWell)
     });
     QuestionScript questions({win::IDYES});
     WaitDialogs waits;
-    FixedClock clock(sys_days{2024y / March / 5} + 14h);
+    FixedClock clock(sys_days{2035y / March / 6} + 14h);
     CTimeStamp stamp;
     const TimeStampLines lines = stamp.Take(nullptr, RequestFor(server.Port()));
     EXPECT_EQ(questions.Asked().size(), 1u);
-    EXPECT_EQ(lines.m_strTimeStampLine.toStdString(), "05.03.2024 14:07:09 GMT");
+    EXPECT_EQ(lines.m_strTimeStampLine.toStdString(), "06.03.2035 14:07:09 GMT");
 }
 
 TEST(WorldTimeDlg, ShowsAMovingGreySegmentAndCannotBeClosedByTheUser)

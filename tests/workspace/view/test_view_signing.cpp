@@ -332,11 +332,11 @@ TEST_F(SigningTest, SettingsChooseTheLinesWritten)
 
 TEST_F(SigningTest, TimeServersAnswerStampsTheSignature)
 {
-    const quorvix::CNtpTime serverTime(3918636429u, 0);  // 05.03.2024 14:07:09 UTC
+    const quorvix::CNtpTime serverTime(4265791629u, 0);  // 06.03.2035 14:07:09 UTC, after the build
     sntptest::FakeSntpServer server([&](const sntptest::Bytes& request) -> std::optional<sntptest::Bytes> {
         return sntptest::GoodReply(request, serverTime);
     });
-    const std::chrono::system_clock::time_point serverNow = std::chrono::sys_days{std::chrono::March / 5 / 2024} +
+    const std::chrono::system_clock::time_point serverNow = std::chrono::sys_days{std::chrono::March / 6 / 2035} +
                                                             std::chrono::hours(14) + std::chrono::minutes(7) +
                                                             std::chrono::seconds(9);
     ASSERT_EQ(quorvix::CNtpTime::FromTimePoint(serverNow).GetSeconds(), serverTime.GetSeconds());
