@@ -3,6 +3,7 @@
 // of records uses these same tables: changing any entry makes every record and
 // public key file written before unreadable. A golden test freezes them.
 #include "varnodoc/KeyFile.h"
+#include "varnodoc/RecordTag.h"
 
 #include <cstdint>
 #include <string_view>
@@ -10,8 +11,8 @@
 namespace varnodoc {
 
 // Positions in the 64-byte SHA-512 digest that give the 25 tag characters.
-inline constexpr uint32_t kTagIndexTable[25] = {11, 19, 21, 4, 56, 2,  15, 10, 43, 5,  62, 52, 35,
-                                                3,  41, 51, 1, 7,  46, 39, 44, 36, 58, 33, 26};
+inline constexpr uint32_t kTagIndexTable[kRecordTagLength] = {11, 19, 21, 4, 56, 2,  15, 10, 43, 5,  62, 52, 35,
+                                                              3,  41, 51, 1, 7,  46, 39, 44, 36, 58, 33, 26};
 
 // Tag characters when no usable 36-character key is at hand.
 inline constexpr std::string_view kBuiltInTagAlphabet = "V8297OHFJRCUYQD5MEX3INTW1KSGPL0Z6A4B";
@@ -21,7 +22,6 @@ inline constexpr std::string_view kKeySubstitutionTable = "3FCZELQOIW4PDX80T2U5A
 inline constexpr uint8_t kKeyCodeBase = 21;
 
 inline constexpr std::size_t kKeyLength = 36;
-inline constexpr std::size_t kTagLength = 25;
 
 // Key file layout (its size: varnodoc/KeyFile.h).
 inline constexpr std::size_t kPublicKeyOffset = 11;

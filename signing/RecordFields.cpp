@@ -51,7 +51,7 @@ std::string PickSignatureChecksum(std::string_view plaintext)
         const auto at = rest.find(kFieldSeparator);
         if (at != std::string_view::npos) rest.remove_prefix(at + kFieldSeparator.size());
     }
-    return std::string(rest.substr(0, std::min(rest.size(), kSignatureTagLength)));
+    return std::string(rest.substr(0, std::min(rest.size(), kRecordTagLength)));
 }
 
 std::string SignatureTaggedText(std::string_view plaintext)

@@ -2,12 +2,12 @@
 // Picking the fields of an opened document record (header line, "::", ink
 // text, "::", kind, "::", tag). Damaged records give the results the queries
 // have always given for them, so these rules are kept exactly.
+#include "varnodoc/RecordTag.h"
+
 #include <string>
 #include <string_view>
 
 namespace varnodoc {
-
-inline constexpr std::size_t kSignatureTagLength = 25;
 
 // The header line: the text before the first "::", empty without one.
 std::string PickSignatureDate(std::string_view plaintext);
