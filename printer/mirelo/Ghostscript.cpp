@@ -22,6 +22,7 @@
 #include "DeviceSettings.h"
 #include "FullDisk.h"
 #include "JobCancel.h"
+#include "JobFiles.h"
 
 namespace quorvix::printer {
 
@@ -102,6 +103,7 @@ constexpr int kChildConverted = 0;
 constexpr int kChildFailed = 1;
 constexpr int kChildNoInterpreter = 2;
 constexpr int kChildNoSpace = 3;
+constexpr int kChildNoScratchSpace = 4;
 
 volatile sig_atomic_t g_pastSizeLimit = 0;
 
@@ -129,7 +131,7 @@ void StopConversion(pid_t child)
     }
 }
 
-int ConvertHere(const std::vector<std::string>& arguments)
+int ConvertHere(const std::vector<std::string>& arguments, const std::string& scratch)
 {
     struct sigaction noted {};
     noted.sa_handler = NotePastSizeLimit;
@@ -145,6 +147,8 @@ int ConvertHere(const std::vector<std::string>& arguments)
     errno = 0;
     const int ran = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
     const int ranError = errno;
+    // Seen while the interpreter's scratch files still take their room.
+    const bool scratchFull = IsFolderFull(scratch);
     // Some devices write a blank page for a job that printed none.
     int pages = -1;
     const bool counted = gsapi_get_param(instance, "PageCount", &pages, gs_spt_int) >= 0;
@@ -157,7 +161,8 @@ int ConvertHere(const std::vector<std::string>& arguments)
     gsapi_delete_instance(instance);
     const bool ok = (ran == 0 || ran == gs_error_Quit) && closed >= 0 && (!counted || pages > 0);
     if (ok && !cutShort) return kChildConverted;
-    return cutShort || RanOutOfSpace(ranError) || messages.NamedNoSpace() ? kChildNoSpace : kChildFailed;
+    if (!cutShort && !RanOutOfSpace(ranError) && !messages.NamedNoSpace()) return kChildFailed;
+    return scratchFull ? kChildNoScratchSpace : kChildNoSpace;
 }
 
 // The conversion's end must reach waitpid even when Mirelo was started with
@@ -214,6 +219,8 @@ Conversion WaitForConversion(pid_t child, std::chrono::milliseconds timeLimit)
             return Conversion::NoInterpreter;
         case kChildNoSpace:
             return Conversion::NoSpace;
+        case kChildNoScratchSpace:
+            return Conversion::NoScratchSpace;
         default:
             return Conversion::Failed;
     }
@@ -259,7 +266,7 @@ Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono
     // Left to itself the interpreter takes the shared temporary folder (all
     // of /tmp without TMPDIR) as its scratch place, and -dSAFER leaves that
     // open to the job for reading, replacing and deleting.
-    const QTemporaryDir scratch(QDir::tempPath() + "/mirelo-XXXXXX");
+    const QTemporaryDir scratch(QString::fromStdString(InterpreterTempFolder()) + "/mirelo-XXXXXX");
     if (!scratch.isValid()) {
         std::fprintf(stderr, "mirelo: no private temporary folder for the conversion\n");
         return Conversion::Failed;
@@ -288,9 +295,14 @@ Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono
         if (getppid() != parent) _exit(kChildFailed);
 #endif
         setenv("TMPDIR", scratchPath.c_str(), 1);
-        _exit(ConvertHere(arguments));
+        _exit(ConvertHere(arguments, scratchPath));
     }
     return WaitForConversion(child, timeLimit);
+}
+
+std::string InterpreterTempFolder()
+{
+    return QFile::encodeName(QDir::tempPath()).toStdString();
 }
 
 }  // namespace quorvix::printer

@@ -48,13 +48,15 @@ std::string WhyNotWhole(const std::string& job)
 
 // Why a conversion made no output, in words. A job cut short by a full disk
 // is not its driver's fault: where the interpreter did not say why, the
-// folder that its output filled does.
+// folder that its output filled does. The folder named is the full one, the
+// output's or else the interpreter's scratch place.
 std::string WhyNotConverted(Conversion result, bool outputFolderFull, const std::string& output)
 {
     const std::string lead = "Can not convert the printing job: ";
     const std::error_code noSpace = std::make_error_code(std::errc::no_space_on_device);
     if (result == Conversion::NoSpace || (outputFolderFull && result != Conversion::TimedOut))
         return lead + WriteFailureText(noSpace, output);
+    if (result == Conversion::NoScratchSpace) return lead + WriteFailureText(noSpace, InterpreterTempFolder() + "/");
     return kErrorText;
 }
 

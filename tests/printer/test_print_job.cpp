@@ -319,6 +319,25 @@ TEST_F(PrintJobTest, AFailureThatFilledTheFolderIsToldAsAFullDisk)
     }
 }
 
+// The interpreter keeps its scratch files in the temporary folder, which may
+// be full while the output's folder has room: the full one is named.
+TEST_F(PrintJobTest, AFullTemporaryFolderIsNamedAsTheFullOne)
+{
+    const std::string temp = m_root.Path("temp");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temp)));
+    const SmallFileSystem small(temp, "64k");
+    if (!small.WhyNot().empty()) GTEST_SKIP() << small.WhyNot();
+    FillUp(temp + "/filler");
+    const ScopedEnvironment tmpdir("TMPDIR", temp);
+    Configure(FormatPdf);
+    const Outcome outcome = Run(kTwoPageJob);
+    EXPECT_EQ(outcome.exitCode, kJobFailed);
+    EXPECT_TRUE(outcome.started.empty());
+    EXPECT_EQ(outcome.errors,
+              std::vector<std::string>{"Can not convert the printing job: there is no space left in " + temp + "/"});
+    EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
+}
+
 TEST_F(PrintJobTest, NoInterpreterEndsTheJobSilently)
 {
     Configure(FormatPdf);
