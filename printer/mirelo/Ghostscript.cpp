@@ -16,25 +16,68 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #include "DeviceSettings.h"
 #include "FullDisk.h"
 #include "JobCancel.h"
+#include "JobFiles.h"
 
 namespace quorvix::printer {
 
 namespace {
 
 // The job is already a file, so the interpreter reads nothing from standard
-// input, and its messages go to standard error: a back end's standard output
-// may belong to the spooler.
+// input.
 int GSDLLCALL NoInput(void*, char*, int)
 {
     return 0;
 }
 
-int GSDLLCALL ToStandardError(void*, const char* text, int length)
+// What the interpreter says goes to standard error, as a back end's standard
+// output may belong to the spooler. It is also read for the reason of a
+// failed write: the interpreter turns that failure into an error of its own
+// (/ioerror, or another) and names the system's reason only in its error
+// report ("Last OS error: No space left on device"), clearing it after.
+class InterpreterMessages {
+public:
+    void Take(const char* text, int length)
+    {
+        for (int i = 0; i < length; ++i) {
+            if (text[i] != '\n') {
+                if (m_line.size() < kLineStart) m_line += text[i];
+                continue;
+            }
+            if (m_line.starts_with(kReasonLead) && NamesNoSpace(m_line.substr(std::strlen(kReasonLead))))
+                m_namedNoSpace = true;
+            m_line.clear();
+        }
+    }
+    bool NamedNoSpace() const { return m_namedNoSpace; }
+
+private:
+    static constexpr const char* kReasonLead = "Last OS error: ";
+    // Enough of a line for the lead and the system's words.
+    static constexpr std::size_t kLineStart = 160;
+
+    // The report gives the reason in the system's own words.
+    static bool NamesNoSpace(const std::string& reason)
+    {
+        for (int number = 1; number < 256; ++number) {
+            const std::error_code error(number, std::generic_category());
+            if (quorvix::IsNoSpace(error) && reason == error.message()) return true;
+        }
+        return false;
+    }
+
+    std::string m_line;
+    bool m_namedNoSpace = false;
+};
+
+int GSDLLCALL PassMessages(void* messages, const char* text, int length)
 {
+    static_cast<InterpreterMessages*>(messages)->Take(text, length);
     int done = 0;
     while (done < length) {
         const ssize_t written = write(2, text + done, static_cast<std::size_t>(length - done));
@@ -60,6 +103,7 @@ constexpr int kChildConverted = 0;
 constexpr int kChildFailed = 1;
 constexpr int kChildNoInterpreter = 2;
 constexpr int kChildNoSpace = 3;
+constexpr int kChildNoScratchSpace = 4;
 
 volatile sig_atomic_t g_pastSizeLimit = 0;
 
@@ -68,10 +112,9 @@ extern "C" void NotePastSizeLimit(int)
     g_pastSizeLimit = 1;
 }
 
-// The interpreter turns a failed write into an error of its own, which does
-// not say why; a job cut short by a full disk must not be blamed on its
-// driver. A write past the file-size limit is only noted, and fails as it
-// would without the note.
+// A job cut short by a full disk must not be blamed on its driver. A write
+// past the file-size limit is only noted, and fails as it would without the
+// note.
 bool RanOutOfSpace(int error)
 {
     return g_pastSizeLimit != 0 || quorvix::IsNoSpace({error, std::generic_category()});
@@ -88,32 +131,38 @@ void StopConversion(pid_t child)
     }
 }
 
-int ConvertHere(const std::vector<std::string>& arguments)
+int ConvertHere(const std::vector<std::string>& arguments, const std::string& scratch)
 {
     struct sigaction noted {};
     noted.sa_handler = NotePastSizeLimit;
     sigemptyset(&noted.sa_mask);
     sigaction(SIGXFSZ, &noted, nullptr);
+    InterpreterMessages messages;
     void* instance = nullptr;
-    if (gsapi_new_instance(&instance, nullptr) < 0) return kChildNoInterpreter;
-    gsapi_set_stdio(instance, NoInput, ToStandardError, ToStandardError);
+    if (gsapi_new_instance(&instance, &messages) < 0) return kChildNoInterpreter;
+    gsapi_set_stdio(instance, NoInput, PassMessages, PassMessages);
     std::vector<std::string> texts = arguments;
     std::vector<char*> argv;
     for (auto& text : texts) argv.push_back(text.data());
     errno = 0;
     const int ran = gsapi_init_with_args(instance, static_cast<int>(argv.size()), argv.data());
     const int ranError = errno;
+    // Seen while the interpreter's scratch files still take their room.
+    const bool scratchFull = IsFolderFull(scratch);
     // Some devices write a blank page for a job that printed none.
     int pages = -1;
     const bool counted = gsapi_get_param(instance, "PageCount", &pages, gs_spt_int) >= 0;
-    // Some devices write their output only when closed.
+    // Some devices write their output, or its end, only when closed; a write
+    // that fails then leaves its reason in errno, and the results say nothing
+    // of it: the output is cut all the same.
     errno = 0;
     const int closed = gsapi_exit(instance);
-    const int closeError = errno;
+    const bool cutShort = RanOutOfSpace(errno);
     gsapi_delete_instance(instance);
     const bool ok = (ran == 0 || ran == gs_error_Quit) && closed >= 0 && (!counted || pages > 0);
-    if (ok) return kChildConverted;
-    return RanOutOfSpace(ranError) || RanOutOfSpace(closeError) ? kChildNoSpace : kChildFailed;
+    if (ok && !cutShort) return kChildConverted;
+    if (!cutShort && !RanOutOfSpace(ranError) && !messages.NamedNoSpace()) return kChildFailed;
+    return scratchFull ? kChildNoScratchSpace : kChildNoSpace;
 }
 
 // The conversion's end must reach waitpid even when Mirelo was started with
@@ -170,6 +219,8 @@ Conversion WaitForConversion(pid_t child, std::chrono::milliseconds timeLimit)
             return Conversion::NoInterpreter;
         case kChildNoSpace:
             return Conversion::NoSpace;
+        case kChildNoScratchSpace:
+            return Conversion::NoScratchSpace;
         default:
             return Conversion::Failed;
     }
@@ -215,7 +266,7 @@ Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono
     // Left to itself the interpreter takes the shared temporary folder (all
     // of /tmp without TMPDIR) as its scratch place, and -dSAFER leaves that
     // open to the job for reading, replacing and deleting.
-    const QTemporaryDir scratch(QDir::tempPath() + "/mirelo-XXXXXX");
+    const QTemporaryDir scratch(QString::fromStdString(InterpreterTempFolder()) + "/mirelo-XXXXXX");
     if (!scratch.isValid()) {
         std::fprintf(stderr, "mirelo: no private temporary folder for the conversion\n");
         return Conversion::Failed;
@@ -244,9 +295,14 @@ Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono
         if (getppid() != parent) _exit(kChildFailed);
 #endif
         setenv("TMPDIR", scratchPath.c_str(), 1);
-        _exit(ConvertHere(arguments));
+        _exit(ConvertHere(arguments, scratchPath));
     }
     return WaitForConversion(child, timeLimit);
+}
+
+std::string InterpreterTempFolder()
+{
+    return QFile::encodeName(QDir::tempPath()).toStdString();
 }
 
 }  // namespace quorvix::printer

@@ -17,12 +17,14 @@ std::vector<std::string> GhostscriptArguments(uint32_t format, const std::string
                                               const std::string& jobPath);
 
 enum class Conversion {
-    NoInterpreter,  // no instance could be created
-    Failed,         // the interpreter reported an error, or printed no page
-    NoSpace,        // a file could not be written for lack of space (a full
-                    // disk or quota, or the file-size limit)
-    TimedOut,       // still running at the time limit, and stopped
-    Cancelled,      // stopped because the job was cancelled
+    NoInterpreter,   // no instance could be created
+    Failed,          // the interpreter reported an error, or printed no page
+    NoSpace,         // a file could not be written for lack of space (a full
+                     // disk or quota, or the file-size limit)
+    NoScratchSpace,  // as NoSpace, where the interpreter's scratch place,
+                     // in InterpreterTempFolder(), was full
+    TimedOut,        // still running at the time limit, and stopped
+    Cancelled,       // stopped because the job was cancelled
     Converted,
 };
 
@@ -33,5 +35,8 @@ enum class Conversion {
 // -dSAFER it may then touch nothing but the job, its output, that folder and
 // its own resources.
 Conversion RunGhostscript(const std::vector<std::string>& arguments, std::chrono::milliseconds timeLimit);
+
+// The folder that holds the interpreter's private scratch folder.
+std::string InterpreterTempFolder();
 
 }  // namespace quorvix::printer

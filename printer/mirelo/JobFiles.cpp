@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,6 +110,12 @@ bool IsFileNotEmpty(const std::string& path)
     const quorvix::FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     return file.IsOpen() && fstat(file.Get(), &info) == 0 && info.st_size != 0;
+}
+
+bool IsFolderFull(const std::string& path)
+{
+    struct statvfs info {};
+    return statvfs(path.c_str(), &info) == 0 && info.f_bavail == 0;
 }
 
 }  // namespace quorvix::printer

@@ -33,4 +33,9 @@ std::error_code CopyJob(int inputFd, const std::string& path);
 // True when the file opens for reading and is not empty.
 bool IsFileNotEmpty(const std::string& path);
 
+// True when the file system that holds the file or folder has no room left,
+// as after a write there failed for want of space. The blocks it keeps for
+// root count as taken: nobody else can write there either.
+bool IsFolderFull(const std::string& path);
+
 }  // namespace quorvix::printer

@@ -46,6 +46,20 @@ std::string WhyNotWhole(const std::string& job)
     return {};
 }
 
+// Why a conversion made no output, in words. A job cut short by a full disk
+// is not its driver's fault: where the interpreter did not say why, the
+// folder that its output filled does. The folder named is the full one, the
+// output's or else the interpreter's scratch place.
+std::string WhyNotConverted(Conversion result, bool outputFolderFull, const std::string& output)
+{
+    const std::string lead = "Can not convert the printing job: ";
+    const std::error_code noSpace = std::make_error_code(std::errc::no_space_on_device);
+    if (result == Conversion::NoSpace || (outputFolderFull && result != Conversion::TimedOut))
+        return lead + WriteFailureText(noSpace, output);
+    if (result == Conversion::NoScratchSpace) return lead + WriteFailureText(noSpace, InterpreterTempFolder() + "/");
+    return kErrorText;
+}
+
 }  // namespace
 
 int RunJob(const JobContext& context)
@@ -102,20 +116,16 @@ int RunJob(const JobContext& context)
                                       ? context.convert(GhostscriptArguments(settings.Format, *output, *job),
                                                         std::chrono::seconds(settings.ConversionTimeLimit))
                                       : Conversion::NoInterpreter;
+        // Seen before the job copy goes, which frees room of its own.
+        const bool folderFull = IsFolderFull(*output);
         unlink(job->c_str());
         if (result == Conversion::Cancelled || CancelRequested()) return EndCancelled({*output});
         if (result == Conversion::NoInterpreter) return kJobFailed;
-        if (result == Conversion::NoSpace) {
-            unlink(output->c_str());
-            ShowError(context, "Can not convert the printing job: " +
-                                   WriteFailureText(std::make_error_code(std::errc::no_space_on_device), *output));
-            return kJobFailed;
-        }
         // A failed or stopped conversion may have written part of a
         // document; nobody is to take it for the job's result.
         if (result != Conversion::Converted || !IsFileNotEmpty(*output)) {
             unlink(output->c_str());
-            ShowError(context, kErrorText);
+            ShowError(context, WhyNotConverted(result, folderFull, *output));
             return kJobFailed;
         }
         // Each page of a PNG job becomes a picture file of its own; the

@@ -21,6 +21,7 @@
 
 #include "FileSizeLimit.h"
 #include "SessionUser.h"
+#include "SmallFileSystem.h"
 #include "TestFolder.h"
 #include "Wait.h"
 
@@ -230,6 +231,55 @@ TEST_F(MireloProgramTest, AJobPastTheFileSizeLimitFailsAsOnAFullDisk)
                   std::string::npos)
             << said;
         EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/out dir"));
+        EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
+    }
+}
+
+// A real file system that is full: the spool folder is a small tmpfs that
+// holds the job but none of its output (or, kept as it came, not even the
+// job). Each format fails with the full folder named, and leaves it empty.
+TEST_F(MireloProgramTest, AFullFileSystemIsToldAndLeftAsItWas)
+{
+    const std::string folder = m_dir + "/out dir";
+    const SmallFileSystem small(folder, "256k");
+    if (!small.WhyNot().empty()) GTEST_SKIP() << small.WhyNot();
+
+    // Ten A4 pages of coloured lines and a line of text each, in a job of a
+    // few hundred bytes: several megabytes as pictures, some 400 KB as a PDF.
+    std::string job =
+        "%!PS-Adobe-3.0\n%%Pages: 10\n%%EndComments\n/Helvetica findfont 14 scalefont setfont\n"
+        "/pg { /n exch def 0 1 3000 { /i exch def\n"
+        "  i 37 mul 595 mod i 53 mul 842 mod moveto i 71 mul 595 mod i 29 mul 842 mod lineto\n"
+        "  i 7 mod 7 div i 11 mod 11 div i 13 mod 13 div setrgbcolor stroke } for\n"
+        "  0 setgray 72 72 moveto (Page ) show n 10 string cvs show showpage } def\n";
+    for (int page = 1; page <= 10; ++page)
+        job += "%%Page: " + std::to_string(page) + " " + std::to_string(page) + "\n" + std::to_string(page) + " pg\n";
+    job += "%%Trailer\n%%EOF\n";
+    std::string large = job;
+    large.insert(large.find("%%Trailer"), std::string(300 * 1024, ' ') + "\n");
+    struct Case {
+        const char* name;
+        const char* format;
+        const std::string& job;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Png", "0", job, "Can not convert the printing job: "},
+        {"Tiff", "1", job, "Can not convert the printing job: "},
+        {"Pdf", "2", job, "Can not convert the printing job: "},
+        {"KeptAsItCame", "3", large, "Can not copy the printing job: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.format);
+        EXPECT_EQ(RunMirelo(c.job), 0);
+        const std::string said = ReadFile(StandardErrorFile());
+        EXPECT_NE(said.find(std::string("mirelo: Printing: ") + c.said + "there is no space left in " + folder + "/\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("printers driver"), std::string::npos) << said;
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
         EXPECT_TRUE(std::filesystem::is_empty(m_dir + "/tmp"));
         EXPECT_FALSE(std::filesystem::exists(m_dir + "/args"));
     }

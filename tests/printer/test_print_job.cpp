@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@
 #include "JobFiles.h"
 #include "PrintJob.h"
 #include "PrinterTestSupport.h"
+#include "SmallFileSystem.h"
 #include "TestFolder.h"
 
 using namespace quorvix::printer;
@@ -235,17 +237,45 @@ TEST_F(PrintJobTest, ACutCopyFailsTheJob)
     }
 }
 
+// A conversion that runs out of space says so, whether the interpreter meets
+// it on a page or only when it finishes the document, and leaves nothing.
 TEST_F(PrintJobTest, AFullDiskWhileConvertingIsNotBlamedOnTheDriver)
 {
-    // The job copy fits; no output of it does.
-    const rlim_t limit = sizeof kTwoPageJob + 64;
-    for (const uint32_t format : {FormatPng, FormatTiff, FormatPdf}) {
-        SCOPED_TRACE(format);
-        Configure(format);
-        WriteFile(Input(), kTwoPageJob);
+    // Twenty pages of text: each is written out small as it ends, and the
+    // document's fonts and cross-reference only when it closes.
+    const QByteArray textPages =
+        "%!PS\n/Helvetica findfont 10 scalefont setfont\n"
+        "1 1 20 { /p exch def 0 1 39 { /l exch def 20 800 l 18 mul sub moveto (Line ) show l 3 string cvs show\n"
+        "( of page ) show p 3 string cvs show ( with some words on it) show } for showpage } for\n";
+    // Every write fails there for want of space, as on a full file system.
+    // The TIFF device must seek in its output, which that device can not.
+    const std::string fullDevice = "/dev/full";
+    struct Case {
+        const char* name;
+        uint32_t format;
+        QByteArray job;
+        rlim_t sizeLimit;  // RLIM_INFINITY: the output on the full device instead
+    };
+    const Case cases[] = {
+        {"PngPastTheSizeLimit", FormatPng, kTwoPageJob, sizeof kTwoPageJob + 64},
+        {"TiffPastTheSizeLimit", FormatTiff, kTwoPageJob, sizeof kTwoPageJob + 64},
+        {"PdfPastTheSizeLimit", FormatPdf, kTwoPageJob, sizeof kTwoPageJob + 64},
+        {"PngOnAFullDevice", FormatPng, kTwoPageJob, RLIM_INFINITY},
+        {"PdfOnAFullDevice", FormatPdf, kTwoPageJob, RLIM_INFINITY},
+        {"PdfWhosePagesFitButNotItsEnd", FormatPdf, textPages, 10 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure(c.format);
+        WriteFile(Input(), c.job);
         Outcome outcome;
-        {
-            const FileSizeLimit full(limit);
+        if (c.sizeLimit == RLIM_INFINITY) {
+            outcome = RunInput([&fullDevice](Args args, std::chrono::milliseconds timeLimit) {
+                args[args.size() - 2] = "-sOutputFile=" + fullDevice;
+                return RunGhostscript(args, timeLimit);
+            });
+        } else {
+            const FileSizeLimit full(c.sizeLimit);
             ASSERT_TRUE(full.IsSet());
             outcome = RunInput();
         }
@@ -256,6 +286,56 @@ TEST_F(PrintJobTest, AFullDiskWhileConvertingIsNotBlamedOnTheDriver)
                                            Folder().toStdString() + "/"});
         EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
     }
+}
+
+// However the interpreter fails, even without a word of why, an output that
+// filled its folder tells of the full folder, not of the driver. A job
+// stopped at its time limit was stopped for that.
+TEST_F(PrintJobTest, AFailureThatFilledTheFolderIsToldAsAFullDisk)
+{
+    const SmallFileSystem small(Folder().toStdString(), "64k");
+    if (!small.WhyNot().empty()) GTEST_SKIP() << small.WhyNot();
+    struct Case {
+        const char* name;
+        Conversion result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"Failed", Conversion::Failed,
+         "Can not convert the printing job: there is no space left in " + Folder().toStdString() + "/"},
+        {"TimedOut", Conversion::TimedOut, kErrorText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure(FormatPdf);
+        const Outcome outcome = Run(kTwoPageJob, [&c](const Args& args, std::chrono::milliseconds) {
+            FillUp(args[args.size() - 2].substr(std::strlen("-sOutputFile=")));
+            return c.result;
+        });
+        EXPECT_EQ(outcome.exitCode, kJobFailed);
+        EXPECT_TRUE(outcome.started.empty());
+        EXPECT_EQ(outcome.errors, std::vector<std::string>{c.error});
+        EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
+    }
+}
+
+// The interpreter keeps its scratch files in the temporary folder, which may
+// be full while the output's folder has room: the full one is named.
+TEST_F(PrintJobTest, AFullTemporaryFolderIsNamedAsTheFullOne)
+{
+    const std::string temp = m_root.Path("temp");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temp)));
+    const SmallFileSystem small(temp, "64k");
+    if (!small.WhyNot().empty()) GTEST_SKIP() << small.WhyNot();
+    FillUp(temp + "/filler");
+    const ScopedEnvironment tmpdir("TMPDIR", temp);
+    Configure(FormatPdf);
+    const Outcome outcome = Run(kTwoPageJob);
+    EXPECT_EQ(outcome.exitCode, kJobFailed);
+    EXPECT_TRUE(outcome.started.empty());
+    EXPECT_EQ(outcome.errors,
+              std::vector<std::string>{"Can not convert the printing job: there is no space left in " + temp + "/"});
+    EXPECT_TRUE(Files(Folder()).isEmpty()) << Files(Folder()).join(' ').toStdString();
 }
 
 TEST_F(PrintJobTest, NoInterpreterEndsTheJobSilently)
