@@ -7,9 +7,6 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 namespace quorvix {
@@ -119,21 +116,10 @@ PictureRead ReadPictureFile(const std::string& path, QByteArray* bytesRead)
     if (!QtFormatFor(suffix) && !MagickSuffixes().contains(suffix.toLower())) return {{}, PictureRefusal::UnknownKind};
     // Read once: what was measured is what is decoded, whatever the name
     // points to by then.
+    QByteArray bytes;
     OutsideFileError error = OutsideFileError::None;
-    std::int64_t size = 0;
-    FileDescriptor file = OpenRegularFile(path, kMaxPictureFileBytes, &error, &size);
-    if (!file.IsOpen())
+    if (!ReadFileBytes(path, kMaxPictureFileBytes, bytes, &error))
         return {{}, error == OutsideFileError::TooLarge ? PictureRefusal::FileTooLarge : PictureRefusal::Unreadable};
-    if (size <= 0) return {{}, PictureRefusal::Unreadable};
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, std::size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR) continue;
-        // A file that shrank while being read is not the file that was measured.
-        if (got <= 0) return {{}, PictureRefusal::Unreadable};
-        done += got;
-    }
     if (bytesRead) *bytesRead = bytes;
     return ReadPictureBytes(bytes, suffix);
 }
