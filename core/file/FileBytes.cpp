@@ -91,22 +91,15 @@ std::string DescriptorName(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes)
+bool ReadAll(int fd, void* data, std::size_t size)
 {
-    std::int64_t size = 0;
-    FileDescriptor file = OpenRegularFile(path, maxBytes, nullptr, &size);
-    if (!file.IsOpen() || size <= 0) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, bytes, size);
         if (got < 0 && errno == EINTR) continue;
-        // A file that shrank while being read is not the file that was measured.
-        if (got <= 0) {
-            bytes.clear();
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
     }
     return true;
 }

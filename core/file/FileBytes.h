@@ -39,7 +39,7 @@ private:
 // this one list.
 enum class OutsideFileError {
     None,
-    Unreadable,      // missing, or no access
+    Unreadable,      // missing, no access, or no bytes to read
     NotRegular,      // a FIFO, device, socket or folder
     TooLarge,        // larger than maxBytes
     Missing,         // no file of that name (told by whoever looked the name up)
@@ -68,8 +68,27 @@ bool SyncToDisk(int fd);
 // file's own name points to by then.
 std::string DescriptorName(int fd);
 
-// false when the file cannot be read, is no regular file, is empty or is
-// larger than maxBytes.
-bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, std::string& bytes);
+// Reads exactly size bytes; false when a read fails or the file ends first.
+bool ReadAll(int fd, void* data, std::size_t size);
+
+// The whole file read into bytes (a std::string, or any container of chars
+// with resize and data): false, with bytes empty, when the file cannot be
+// read, is no regular file, is empty, is larger than maxBytes or shrinks
+// while it is read. error, when given, gets the reason; an empty or shrunk
+// file counts as Unreadable.
+template <class Bytes>
+bool ReadFileBytes(const std::string& path, std::int64_t maxBytes, Bytes& bytes, OutsideFileError* error = nullptr)
+{
+    std::int64_t size = 0;
+    const FileDescriptor file = OpenRegularFile(path, maxBytes, error, &size);
+    if (file.IsOpen() && size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        // A file that shrank while being read is not the file that was measured.
+        if (ReadAll(file.Get(), bytes.data(), bytes.size())) return true;
+    }
+    if (file.IsOpen() && error) *error = OutsideFileError::Unreadable;
+    bytes.clear();
+    return false;
+}
 
 }  // namespace quorvix

@@ -1,5 +1,6 @@
 #include "PictureRead.h"
 
+#include "CutPicture.h"
 #include "FileBytes.h"
 #include "PictureMagick.h"
 
@@ -7,10 +8,8 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
+#include <string_view>
 
 namespace quorvix {
 
@@ -37,6 +36,11 @@ const char* QtFormatFor(const QString& suffix)
     return nullptr;
 }
 
+std::string_view View(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
 PictureRead ReadWithQt(const QByteArray& bytes, const char* format)
 {
     QBuffer buffer;
@@ -53,6 +57,8 @@ PictureRead ReadWithQt(const QByteArray& bytes, const char* format)
     // decoding; the picture is refused before its pixels are decoded.
     const QSize size = reader.size();
     if (size.isValid() && !WithinPictureBounds(size.width(), size.height())) return {{}, PictureRefusal::TooLarge};
+    // Some of Qt's readers fill what a cut file lacks and call it read.
+    if (IsCutShort(format, View(bytes))) return {{}, PictureRefusal::Damaged};
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) return {{}, PictureRefusal::Damaged};
     if (!WithinPictureBounds(picture.width(), picture.height())) return {{}, PictureRefusal::TooLarge};
@@ -105,7 +111,10 @@ PictureRead ReadPictureBytes(const QByteArray& bytes, const QString& suffix)
     if (!format) return ReadMagickPicture(bytes, suffix);
     PictureRead read = ReadWithQt(bytes, format);
     // Targa files without the 2.0 footer, which Qt's reader does not take.
-    if (read.refusal == PictureRefusal::Damaged && MagickSuffixes().contains(suffix.toLower()))
+    // One that it takes and finds cut short is not handed on: the coder
+    // would read the footer as the last of its pixels.
+    if (read.refusal == PictureRefusal::Damaged && MagickSuffixes().contains(suffix.toLower()) &&
+        !IsCutShort(format, View(bytes)))
         return ReadMagickPicture(bytes, suffix);
     return read;
 }
@@ -119,21 +128,10 @@ PictureRead ReadPictureFile(const std::string& path, QByteArray* bytesRead)
     if (!QtFormatFor(suffix) && !MagickSuffixes().contains(suffix.toLower())) return {{}, PictureRefusal::UnknownKind};
     // Read once: what was measured is what is decoded, whatever the name
     // points to by then.
+    QByteArray bytes;
     OutsideFileError error = OutsideFileError::None;
-    std::int64_t size = 0;
-    FileDescriptor file = OpenRegularFile(path, kMaxPictureFileBytes, &error, &size);
-    if (!file.IsOpen())
+    if (!ReadFileBytes(path, kMaxPictureFileBytes, bytes, &error))
         return {{}, error == OutsideFileError::TooLarge ? PictureRefusal::FileTooLarge : PictureRefusal::Unreadable};
-    if (size <= 0) return {{}, PictureRefusal::Unreadable};
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, std::size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR) continue;
-        // A file that shrank while being read is not the file that was measured.
-        if (got <= 0) return {{}, PictureRefusal::Unreadable};
-        done += got;
-    }
     if (bytesRead) *bytesRead = bytes;
     return ReadPictureBytes(bytes, suffix);
 }

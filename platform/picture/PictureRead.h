@@ -34,7 +34,7 @@ enum class PictureRefusal {
     Unreadable,    // missing, no access, empty, or no plain file
     FileTooLarge,  // more bytes than kMaxPictureFileBytes
     TooLarge,      // declares more pixels than the bounds allow
-    Damaged,       // not what its extension says, or broken
+    Damaged,       // not what its extension says, broken, or cut short
     TooSlow,       // its decoder was given up
 };
 

@@ -182,17 +182,27 @@ TEST(InsertImage, PictureThatCannotBeLoadedLeavesTheOutputAsItWas)
     const auto input = Checksum(dir.Path("in.pdf"));
     SavePicture(dir, "pic.png", 20, 10);
     WriteFile(dir.Path("cut.png"), ReadFile(dir.Path("pic.png")).substr(0, 40));
+    // A bitmap header that declares 8000 x 8000 pixels of 24 bits, and 12
+    // bytes of them.
+    WriteFile(
+        dir.Path("cut.bmp"),
+        QByteArray::fromHex("424d420000000000000036000000"                                                      // file
+                            "28000000401f0000401f000001001800000000000000000000000000000000000000000000000000"  // info
+                            "808080808080808080808080")
+            .toStdString());
     struct Case {
         ImageCall call;
         const char* out;
         int result;
+        const char* reason;  // told when the result is 0
     } cases[] = {
-        {{.picture = "missing.png", .page = 2}, "out.pdf", 0},
-        {{.picture = "cut.png", .page = 2}, "out.pdf", 0},
-        {{.picture = "pic.png", .gifMask = 1, .page = 2}, "out.pdf", 0},  // no GIF
-        {{.picture = "missing.png", .page = 1}, "in.pdf", 0},
-        {{.picture = "missing.png", .page = 4}, "out.pdf", 1},  // never loaded
-        {{.picture = "missing.png", .page = 0}, "out.pdf", 1},
+        {{.picture = "missing.png", .page = 2}, "out.pdf", 0, "the file cannot be read"},
+        {{.picture = "cut.png", .page = 2}, "out.pdf", 0, "not a picture of the kind its extension names"},
+        {{.picture = "cut.bmp", .page = 2}, "out.pdf", 0, "not a picture of the kind its extension names"},
+        {{.picture = "pic.png", .gifMask = 1, .page = 2}, "out.pdf", 0, "does not end in .gif"},
+        {{.picture = "missing.png", .page = 1}, "in.pdf", 0, "the file cannot be read"},
+        {{.picture = "missing.png", .page = 4}, "out.pdf", 1, nullptr},  // never loaded
+        {{.picture = "missing.png", .page = 0}, "out.pdf", 1, nullptr},
     };
     BoxRecorder boxes;
     for (const Case& c : cases) {
@@ -200,13 +210,18 @@ TEST(InsertImage, PictureThatCannotBeLoadedLeavesTheOutputAsItWas)
         WriteFile(dir.Path("out.pdf"), "old output");
         const auto before = Checksum(dir.Path(c.out));
         const int files = static_cast<int>(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size());
+        const size_t told = BoxRecorder::Boxes().size();
         EXPECT_EQ(Insert(dir, c.call, "in.pdf", c.out), c.result);
         EXPECT_EQ(Checksum(dir.Path("in.pdf")), input);
         EXPECT_EQ(QDir(dir.QPath()).entryList(QDir::Files | QDir::Hidden).size(), files);
         if (c.result == 0) {
             EXPECT_EQ(Checksum(dir.Path(c.out)), before);
+            // The picture that could not be loaded told why, once.
+            ASSERT_EQ(BoxRecorder::Boxes().size(), told + 1);
+            EXPECT_NE(BoxRecorder::Boxes().back().find(c.reason), std::string::npos) << BoxRecorder::Boxes().back();
             continue;
         }
+        EXPECT_EQ(BoxRecorder::Boxes().size(), told);
         const auto facts = fixtures::ReadPdf(dir.Path("out.pdf"));
         EXPECT_EQ(facts.pages, 3);
         EXPECT_EQ(facts.info.at("Signature1"), "record-1-AbCdEfGhIjKl");
@@ -214,8 +229,6 @@ TEST(InsertImage, PictureThatCannotBeLoadedLeavesTheOutputAsItWas)
         EXPECT_EQ(fixtures::QpdfCheck(dir.Path("out.pdf")), "");
         for (int page = 0; page < 3; ++page) EXPECT_EQ(AddedContent(dir.Path("out.pdf"), page), "");
     }
-    // Each picture that could not be loaded told why, once.
-    EXPECT_EQ(BoxRecorder::Boxes().size(), 4u);
 }
 
 TEST(InsertImage, AlphaStaysTransparentOverThePage)

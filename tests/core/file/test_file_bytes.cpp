@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 TEST(FileBytes, OpensOnlyRegularFilesWithinTheirBound)
 {
@@ -21,35 +23,41 @@ TEST(FileBytes, OpensOnlyRegularFilesWithinTheirBound)
     ASSERT_EQ(::symlink("/dev/zero", dir.Path("zero.pdf").c_str()), 0);
     ASSERT_EQ(::mkdir(dir.Path("folder.pdf").c_str(), 0700), 0);
 
+    using quorvix::OutsideFileError;
     struct Case {
         const char* name;
         std::int64_t maxBytes;
-        quorvix::OutsideFileError error;
-        bool readsBytes;
+        OutsideFileError error;
+        OutsideFileError readError;  // None: the bytes are read
     };
     const Case cases[] = {
-        {"doc.pdf", 1024, quorvix::OutsideFileError::None, true},
-        {"doc.pdf", 15, quorvix::OutsideFileError::None, true},
-        {"doc.pdf", 14, quorvix::OutsideFileError::TooLarge, false},
+        {"doc.pdf", 1024, OutsideFileError::None, OutsideFileError::None},
+        {"doc.pdf", 15, OutsideFileError::None, OutsideFileError::None},
+        {"doc.pdf", 14, OutsideFileError::TooLarge, OutsideFileError::TooLarge},
         // An empty file opens, but holds no bytes to read.
-        {"empty.pdf", 1024, quorvix::OutsideFileError::None, false},
-        {"fifo.pdf", 1024, quorvix::OutsideFileError::NotRegular, false},
-        {"zero.pdf", 1024, quorvix::OutsideFileError::NotRegular, false},
-        {"folder.pdf", 1024, quorvix::OutsideFileError::NotRegular, false},
-        {"missing.pdf", 1024, quorvix::OutsideFileError::Unreadable, false},
+        {"empty.pdf", 1024, OutsideFileError::None, OutsideFileError::Unreadable},
+        {"fifo.pdf", 1024, OutsideFileError::NotRegular, OutsideFileError::NotRegular},
+        {"zero.pdf", 1024, OutsideFileError::NotRegular, OutsideFileError::NotRegular},
+        {"folder.pdf", 1024, OutsideFileError::NotRegular, OutsideFileError::NotRegular},
+        {"missing.pdf", 1024, OutsideFileError::Unreadable, OutsideFileError::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto started = std::chrono::steady_clock::now();
-        quorvix::OutsideFileError error = quorvix::OutsideFileError::Unreadable;
+        OutsideFileError error = OutsideFileError::Unreadable;
         const quorvix::FileDescriptor fd = quorvix::OpenRegularFile(dir.Path(c.name), c.maxBytes, &error);
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(fd.IsOpen(), c.error == quorvix::OutsideFileError::None);
-        std::string bytes;
-        EXPECT_EQ(quorvix::ReadFileBytes(dir.Path(c.name), c.maxBytes, bytes), c.readsBytes);
-        if (c.readsBytes) {
-            EXPECT_EQ(bytes, "%PDF-1.4 twelve");
-        }
+        EXPECT_EQ(fd.IsOpen(), c.error == OutsideFileError::None);
+        const bool readsBytes = c.readError == OutsideFileError::None;
+        std::string bytes = "left from before";
+        EXPECT_EQ(quorvix::ReadFileBytes(dir.Path(c.name), c.maxBytes, bytes), readsBytes);
+        EXPECT_EQ(bytes, readsBytes ? "%PDF-1.4 twelve" : "");
+        // The same read tells why it read nothing.
+        std::vector<char> told;
+        error = OutsideFileError::Damaged;
+        EXPECT_EQ(quorvix::ReadFileBytes(dir.Path(c.name), c.maxBytes, told, &error), readsBytes);
+        EXPECT_EQ(error, c.readError);
+        EXPECT_EQ(std::string(told.begin(), told.end()), readsBytes ? "%PDF-1.4 twelve" : "");
         // Neither call waits for a writer nor reads a device.
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }

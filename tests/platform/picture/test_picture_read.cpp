@@ -1,5 +1,6 @@
 // Picture files from outside: each through the reader its suffix names, and
 // the files refused, with their reasons, before or while decoding.
+#include "CutPicture.h"
 #include "Jpeg2000Header.h"
 #include "PictureRead.h"
 #include "TestFolder.h"
@@ -7,12 +8,17 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,17 +39,34 @@ QByteArray TwoColours(const char* coder, const char* left, const char* right)
     return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
 }
 
+// Numbers as the headers of picture files store them.
+QByteArray Little(uint32_t v, int bytes)
+{
+    QByteArray number;
+    for (int i = 0; i < bytes; ++i) number.append(char((v >> (8 * i)) & 0xFF));
+    return number;
+}
+
+QByteArray Big(uint32_t v, int bytes)
+{
+    QByteArray number;
+    for (int i = bytes - 1; i >= 0; --i) number.append(char((v >> (8 * i)) & 0xFF));
+    return number;
+}
+
+// The header of a grey Sun raster whose pixels take length bytes.
+QByteArray SunRasterHeader(uint32_t width, uint32_t height, uint32_t length)
+{
+    QByteArray sun;
+    for (const uint32_t v : {0x59A66A95u, width, height, 8u, length, 1u, 0u, 0u}) sun += Big(v, 4);
+    return sun;
+}
+
 // A grey Sun raster one pixel high: too wide for the library to write.
 QByteArray WideSunRaster(int width)
 {
-    QByteArray sun;
-    const auto put = [&sun](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) sun.append(char((v >> shift) & 0xFF));
-    };
     const int row = width + width % 2;  // rows are padded to 16 bits
-    for (const uint32_t v : {0x59A66A95u, uint32_t(width), 1u, 8u, uint32_t(row), 1u, 0u, 0u}) put(v);
-    sun.append(QByteArray(row, char(0x80)));
-    return sun;
+    return SunRasterHeader(uint32_t(width), 1, uint32_t(row)) + QByteArray(row, char(0x80));
 }
 
 // A drawing of 40 x 10 pixels.
@@ -115,6 +138,144 @@ bool Near(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
            std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// Pictures that a header of a few bytes declares, with a few bytes of
+// pixels behind it.
+const QByteArray kFewPixels(12, char(0x80));
+
+// 24 bits a pixel, uncompressed.
+QByteArray BitmapHeader(uint32_t width, uint32_t height)
+{
+    return "BM" + Little(66, 4) + Little(0, 4) + Little(54, 4) + Little(40, 4) + Little(width, 4) + Little(height, 4) +
+           Little(1, 2) + Little(24, 2) + QByteArray(24, '\0') + kFewPixels;
+}
+
+// Two colours, and the codes for a clear, one pixel and the end.
+QByteArray GifHeader(uint32_t width, uint32_t height)
+{
+    const QByteArray size = Little(width, 2) + Little(height, 2);
+    return "GIF89a" + size + QByteArray("\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0", 14) + size +
+           QByteArray("\0\x02\x02\x4c\x01\0;", 7);
+}
+
+// Three planes of 8 bits, run-length coded.
+QByteArray PcxHeader(uint32_t width, uint32_t height)
+{
+    return QByteArray("\x0a\x05\x01\x08\0\0\0\0", 8) + Little(width - 1, 2) + Little(height - 1, 2) + Little(72, 2) +
+           Little(72, 2) + QByteArray(49, '\0') + "\x03" + Little(width, 2) + Little(1, 2) + QByteArray(58, '\0') +
+           QByteArray("\xc2\x80\xc2\x80\xc2\x80", 6);
+}
+
+QByteArray PgxHeader(uint32_t width, uint32_t height)
+{
+    return "PG ML +8 " + QByteArray::number(width) + " " + QByteArray::number(height) + "\n" + kFewPixels;
+}
+
+QByteArray PnmHeader(uint32_t width, uint32_t height)
+{
+    return "P6\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n255\n" + kFewPixels;
+}
+
+QByteArray TargaFooter()
+{
+    return Little(0, 4) + Little(0, 4) + QByteArray("TRUEVISION-XFILE.\0", 18);
+}
+
+// 24 bits a pixel, uncompressed, top row first.
+QByteArray TargaHeader(uint32_t width, uint32_t height)
+{
+    return QByteArray("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + Little(width, 2) + Little(height, 2) + "\x18\x20" +
+           kFewPixels;
+}
+
+// One strip of grey, 8 bits a pixel, uncompressed.
+QByteArray TiffHeader(uint32_t width, uint32_t height)
+{
+    const struct {
+        uint32_t tag, type, value;
+    } entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                   {259, 3, 1},     {262, 3, 1},      {273, 4, 122},
+                   {277, 3, 1},     {278, 4, height}, {279, 4, width * height}};
+    QByteArray tiff = QByteArray("II*\0", 4) + Little(8, 4) + Little(9, 2);
+    for (const auto& e : entries) tiff += Little(e.tag, 2) + Little(e.type, 2) + Little(1, 4) + Little(e.value, 4);
+    return tiff + Little(0, 4) + kFewPixels;
+}
+
+// A JPEG 2000 file whose codestream and header box declare another size
+// than its pixels have, in a single tile.
+QByteArray WithJpeg2000Size(QByteArray jpeg2000, uint32_t width, uint32_t height)
+{
+    const qsizetype siz = jpeg2000.indexOf("\xff\x51");
+    EXPECT_GT(siz, 0);
+    const QByteArray size = Big(width, 4) + Big(height, 4);
+    jpeg2000.replace(siz + 6, 8, size).replace(siz + 22, 8, size);
+    const qsizetype ihdr = jpeg2000.indexOf("ihdr");
+    if (ihdr >= 0) jpeg2000.replace(ihdr + 4, 8, Big(height, 4) + Big(width, 4));
+    return jpeg2000;
+}
+
+// A JPEG file whose frame header declares another size than its pixels have.
+QByteArray WithJpegFrameSize(QByteArray jpeg, uint32_t width, uint32_t height)
+{
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    EXPECT_GT(frame, 0);
+    return jpeg.replace(frame + 5, 4, Big(height, 2) + Big(width, 2));
+}
+
+// The same for a PNG file's header chunk, with its check value.
+QByteArray WithPngSize(QByteArray png, uint32_t width, uint32_t height)
+{
+    png.replace(16, 8, Big(width, 4) + Big(height, 4));
+    const auto crc = ::crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17);
+    return png.replace(29, 4, Big(uint32_t(crc), 4));
+}
+
+// A picture written by Qt's own writer, which does not meet the library's
+// handlers of the TIFF library that both use.
+QByteArray QtWritten(const QImage& picture, const char* format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(picture));
+    return buffer.data();
+}
+
+QImage QtTwoColours(const QColor& left, const QColor& right)
+{
+    QImage picture(40, 10, QImage::Format_RGB32);
+    picture.fill(right);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) picture.setPixelColor(x, y, left);
+    return picture;
+}
+
+// Noise in that many colours, the same each time.
+QImage Noise(int width, int height, int colours)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int v = int(seed >> 16) % colours;
+            picture.setPixel(x, y, qRgb(v * 37 % 256, v * 91 % 256, v * 13 % 256));
+        }
+    return picture;
+}
+
+// The picture written by the library's coder, with what the writer is told first.
+QByteArray MagickWritten(const QImage& picture, const char* coder,
+                         const std::function<void(Magick::Image&)>& tell = nullptr)
+{
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image(size_t(picture.width()), size_t(picture.height()), "BGRA", Magick::CharPixel,
+                        picture.constBits());
+    if (tell) tell(image);
+    Magick::Blob blob;
+    image.write(&blob, coder);
+    return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
 }
 
 class PictureReadTest : public ::testing::Test {
@@ -319,6 +480,137 @@ TEST_F(PictureReadTest, RefusesWhatIsNoPlainFileOrTooLarge)
     ASSERT_TRUE(large.resize(quorvix::kMaxPictureFileBytes + 1));
     large.close();
     EXPECT_EQ(quorvix::ReadPictureFile(large.fileName()).refusal, PictureRefusal::FileTooLarge);
+}
+
+// Every kind the picture chooser offers, whole, cut short, and as a header
+// of a few bytes that declares millions of pixels. Some of the readers fill
+// what is missing with black and call it a picture; none may.
+TEST_F(PictureReadTest, RefusesEveryKindWhoseDataEndsBeforeItsPicture)
+{
+    const QByteArray tga = TwoColours("TGA", "blue", "yellow");
+    const struct {
+        const char* name;
+        QByteArray whole;
+        const char* left;
+        const char* right;
+        QByteArray header;  // declares 8000 x 8000 pixels, or 4000 x 4000 where the library reads
+        int unneeded = 0;   // bytes at the end that no reader goes on to
+    } kinds[] = {
+        {"picture.bmp", TwoColours("BMP", "red", "blue"), "red", "blue", BitmapHeader(8000, 8000)},
+        {"picture.gif", TwoColours("GIF", "red", "blue"), "red", "blue", GifHeader(8000, 8000), 2},  // end, trailer
+        {"picture.jp2", TwoColours("JP2", "red", "blue"), "red", "blue",
+         WithJpeg2000Size(TwoColours("JP2", "red", "blue"), 4000, 4000)},
+        {"picture.jpc", TwoColours("J2K", "red", "blue"), "red", "blue",
+         WithJpeg2000Size(TwoColours("J2K", "red", "blue"), 4000, 4000)},
+        {"picture.jpg", TwoColours("JPEG", "red", "blue"), "red", "blue",
+         WithJpegFrameSize(TwoColours("JPEG", "red", "blue"), 8000, 8000)},
+        {"picture.pcx", TwoColours("PCX", "red", "blue"), "red", "blue", PcxHeader(4000, 4000)},
+        {"picture.pgx", TwoColours("PGX", "white", "black"), "white", "black", PgxHeader(4000, 4000)},
+        {"picture.png", TwoColours("PNG", "red", "blue"), "red", "blue",
+         WithPngSize(TwoColours("PNG", "red", "blue"), 8000, 8000), 12},  // the end chunk
+        {"picture.pnm", TwoColours("PPM", "red", "blue"), "red", "blue", PnmHeader(8000, 8000)},
+        {"picture.ras", TwoColours("SUN", "red", "blue"), "red", "blue",
+         SunRasterHeader(4000, 4000, 4000 * 4000) + kFewPixels},
+        {"no footer.tga", tga, "blue", "yellow", TargaHeader(4000, 4000)},
+        {"footer.tga", tga + TargaFooter(), "blue", "yellow", TargaHeader(8000, 8000) + TargaFooter()},
+        {"picture.tif", QtWritten(QtTwoColours(Qt::red, Qt::blue), "tiff"), "red", "blue", TiffHeader(8000, 8000)},
+    };
+    for (const auto& k : kinds) {
+        const QString name = QString::fromLatin1(k.name);
+        {
+            SCOPED_TRACE(std::string(k.name) + ", whole");
+            const QImage picture = quorvix::ReadPictureFile(Write(name, k.whole)).picture;
+            ASSERT_EQ(picture.size(), QSize(40, 10));
+            EXPECT_TRUE(Near(picture.pixelColor(5, 5), QColor(QString::fromLatin1(k.left))));
+            EXPECT_TRUE(Near(picture.pixelColor(35, 5), QColor(QString::fromLatin1(k.right))));
+        }
+        // A Targa file keeps its footer however its pixels end.
+        const bool footer = k.whole.endsWith(TargaFooter());
+        const auto cut = [&](qsizetype length) {
+            return footer ? k.whole.left(length - TargaFooter().size()) + TargaFooter() : k.whole.left(length);
+        };
+        const struct {
+            const char* how;
+            QByteArray bytes;
+        } damaged[] = {
+            {"cut in half", cut(k.whole.size() / 2)},
+            {"its last eighth cut off", cut(k.whole.size() - k.whole.size() / 8)},
+            {"its last pixel cut off", cut(k.whole.size() - k.unneeded - 4)},
+            {"a header declaring more", k.header},
+        };
+        for (const auto& d : damaged) {
+            SCOPED_TRACE(std::string(k.name) + ", " + d.how);
+            const quorvix::PictureRead read = quorvix::ReadPictureFile(Write(name, d.bytes));
+            EXPECT_TRUE(read.picture.isNull()) << "read as " << read.picture.width() << " x " << read.picture.height();
+            EXPECT_EQ(read.refusal, quorvix::PictureRefusal::Damaged);
+        }
+    }
+}
+
+// The kinds that Qt's readers would fill, in the forms their files take: the
+// whole file is read, and a file cut anywhere in its pixels is told from its
+// bytes alone, whatever its readers never need at its end aside.
+TEST(CutPicture, TellsAFileCutAnywhereInItsPixels)
+{
+    const struct {
+        const char* name;
+        const char* format;
+        QByteArray bytes;
+        int unneeded;  // bytes at the end that no reader goes on to
+    } cases[] = {
+        {"24 bits.bmp", "bmp", QtWritten(Noise(37, 23, 256), "bmp"), 0},
+        {"with masks.bmp", "bmp", MagickWritten(Noise(37, 23, 256), "BMP"), 0},
+        {"short header.bmp", "bmp", MagickWritten(Noise(37, 23, 256), "BMP2"), 0},
+        {"one bit.bmp", "bmp",
+         MagickWritten(Noise(37, 23, 2), "BMP3", [](Magick::Image& image) { image.type(Magick::BilevelType); }), 0},
+        {"run-length.bmp", "bmp",
+         MagickWritten(Noise(61, 47, 16), "BMP3",
+                       [](Magick::Image& image) {
+                           image.type(Magick::PaletteType);
+                           image.compressType(Magick::RLECompression);
+                       }),
+         2},  // the end code
+        // Enough colours to fill the table of codes and start it again.
+        {"noise.gif", "gif", MagickWritten(Noise(128, 64, 256), "GIF"), 4},  // the last code, end, trailer
+        {"interlaced.gif", "gif",
+         MagickWritten(Noise(61, 47, 2), "GIF",
+                       [](Magick::Image& image) { image.interlaceType(Magick::LineInterlace); }),
+         4},
+        {"baseline.jpg", "jpeg", MagickWritten(Noise(61, 47, 256), "JPEG"), 0},
+        {"subsampled.jpg", "jpeg", QtWritten(Noise(61, 47, 256), "jpeg"), 0},
+        {"grey.jpg", "jpeg",
+         MagickWritten(Noise(61, 47, 256), "JPEG", [](Magick::Image& image) { image.type(Magick::GrayscaleType); }), 0},
+        {"progressive.jpg", "jpeg",
+         MagickWritten(Noise(61, 47, 256), "JPEG",
+                       [](Magick::Image& image) { image.interlaceType(Magick::PlaneInterlace); }),
+         0},
+        {"footer.tga", "tga", MagickWritten(Noise(37, 23, 256), "TGA") + TargaFooter(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view whole(c.bytes.constData(), size_t(c.bytes.size()));
+        EXPECT_FALSE(
+            quorvix::ReadPictureBytes(c.bytes, QFileInfo(QString::fromLatin1(c.name)).suffix()).picture.isNull());
+        EXPECT_FALSE(quorvix::IsCutShort(c.format, whole));
+        const bool footer = c.bytes.endsWith(TargaFooter());
+        const size_t keep = footer ? size_t(TargaFooter().size()) : 0;
+        // From the first bytes that name the kind, or its whole header.
+        for (size_t length = footer ? 18 : 6; length + keep + c.unneeded < whole.size(); ++length) {
+            const std::string bytes =
+                std::string(whole.substr(0, length)) + std::string(whole.substr(whole.size() - keep));
+            if (!quorvix::IsCutShort(c.format, bytes)) {
+                ADD_FAILURE() << "whole when cut to " << length << " of " << whole.size() << " bytes";
+                break;
+            }
+        }
+    }
+    // Bytes that are not such a picture are their reader's to refuse.
+    EXPECT_FALSE(quorvix::IsCutShort("bmp", "GIF89a"));
+    EXPECT_FALSE(quorvix::IsCutShort("jpeg", "BM"));
+    // Codes of 0 bits give no pixels: Qt would show the background alone.
+    QByteArray noCodes = GifHeader(40, 10);
+    noCodes[29] = 0;
+    EXPECT_TRUE(quorvix::IsCutShort("gif", std::string_view(noCodes.constData(), size_t(noCodes.size()))));
 }
 
 }  // namespace
