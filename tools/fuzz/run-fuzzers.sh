@@ -2,9 +2,10 @@
 # Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
 # and UBSan on): the ink text readers, the base64 decoder, record opening, the
 # time server's reply, the kit's option lists, the device link's line reader,
-# the language files and the routing table behind the adapter list.
+# the language files, the routing table behind the adapter list and the check
+# that tells a picture cut short.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config.
+# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config cut_picture.
 # Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
@@ -12,7 +13,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config cut_picture)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -37,6 +38,13 @@ sources=(
 )
 includes=(-I"$here/core/ink" -I"$here/core/text" -I"$here/core/file" -I"$here/core/digest" -I"$here/core/link" -I"$here/core/time" -I"$here/signing" -I"$here/signing/include" -I"$here/tools/keygen" -I"$here/platform/pdfkit/include" -I"$here/platform/netif" -I"$here/core/seam")
 
+# The build time that the time server's reply is checked against, made as
+# CMake makes it.
+mkdir -p "$out/include"
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 1796083200)}
+printf '#pragma once\n#define QUORVIX_SOURCE_EPOCH %s\n' "$epoch" > "$out/include/SourceEpoch.h"
+includes+=(-I"$out/include")
+
 status=0
 for target in "${targets[@]}"; do
   mkdir -p "$out/$target/corpus"
@@ -47,6 +55,8 @@ for target in "${targets[@]}"; do
     || extra=(-fPIC -I"$here/desktop/shell/language" "$here/desktop/shell/language/IniReader.cpp" $(pkg-config --cflags --libs Qt6Core))
   [ "$target" != signature_config ] \
     || extra=(-I"$here/desktop/workspace/stamp" "$here/desktop/workspace/stamp/SignatureConfig.cpp")
+  [ "$target" != cut_picture ] \
+    || extra=(-I"$here/platform/picture" "$here/platform/picture/CutPicture.cpp")
   echo "== $target: building"
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" "${sources[@]}" "${extra[@]}" -o "$out/$target/fuzzer"
