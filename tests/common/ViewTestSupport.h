@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers for tests of the document view: its timers, the settings it
-// reads, and the tool it is in, all reached as the program reaches them.
+// reads, the tool it is in and the boxes dragged over its page, all reached as
+// the program reaches them.
 #include "ChildView.h"
 #include "DrawPreview.h"
+#include "PointerInput.h"
 #include "SignaturePreview.h"
 
 #include <QSettings>
@@ -11,6 +13,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 // The view's timer of that id runs (the view names each "ViewTimer" and its id).
 inline bool IsViewTimerArmed(const CChildView& view, int id)
@@ -95,4 +98,25 @@ inline void ChooseTool(CChildView& view, int tool)
         default:
             break;
     }
+}
+
+// Drags a box over the shown page with the tool in force, as the user does
+// with the mouse: from its top left corner to its bottom right one, in
+// millimetres from the page's top left corner.
+inline void DragBoxOnPage(CChildView& view, const quorvix::MmRect& rc)
+{
+    const double perMm = 72.0 / 25.4;
+    const double height = view.Layout().pagePoints.height();
+    auto at = [&](int x, int y) { return view.PageToView({x * perMm, height - y * perMm}).toPoint(); };
+    testinput::Stroke(*view.viewport(), {at(rc.left, rc.top), at(rc.right, rc.bottom), at(rc.right, rc.bottom)});
+}
+
+// A signature written into the window with the mouse: a zigzag of one stroke
+// across its drawing area.
+inline void WriteZigzag(CSignaturePreview& window)
+{
+    std::vector<QPoint> points{{20, 40}};
+    for (int i = 1; i <= 8; ++i) points.emplace_back(20 + 20 * i, i % 2 ? 80 : 40);
+    points.emplace_back(180, 60);
+    testinput::Stroke(window, points);
 }

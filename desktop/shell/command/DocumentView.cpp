@@ -5,6 +5,7 @@
 
 bool IDocumentView::SaveModified(QWidget* parent, const QString& question)
 {
+    if (!SettleToolWork()) return false;
     if (!HasUnsavedWork()) return true;
     const int answer = quorvix::QuorvixMessageBox(parent, question, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) return false;

@@ -30,11 +30,17 @@ public:
     virtual bool HasPendingContent() const = 0;
     // Edits not yet saved: applied ones, or work still in the tool windows.
     bool HasUnsavedWork() const { return IsModified() || HasPendingContent(); }
+    // Before the question about the whole document: work in a tool window
+    // that has a question of its own (a signature, a picture) is asked about
+    // with it; Yes writes it into the document, No lets it go. False when
+    // the user cancelled or what Yes was to write could not be written.
+    virtual bool SettleToolWork() { return true; }
     // Asks question (Yes, No, Cancel) before unsaved work would be lost, by
-    // closing the program, opening another document or ending the session:
-    // Yes saves (SaveOnClose), No lets the work go. True when the caller may
-    // go on; false after Cancel or a save that did not happen, which leaves
-    // everything as it was. Without unsaved work nothing is asked.
+    // closing the program, opening another document or ending the session,
+    // once the tool windows have asked their own (SettleToolWork): Yes saves
+    // (SaveOnClose), No lets the work go. True when the caller may go on;
+    // false after Cancel or a save that did not happen, which leaves
+    // everything else as it was. Without unsaved work nothing is asked.
     bool SaveModified(QWidget* parent, const QString& question);
 
     virtual QString GetWorkingCopyPath() const = 0;

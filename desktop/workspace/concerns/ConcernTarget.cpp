@@ -30,6 +30,9 @@ void CConcernTarget::OnUpdateDocumentCommand(CCmdUI& cmdUI)
 
 bool CConcernTarget::PromptSaveChanges()
 {
+    // A signature or picture has its own question first; one written on
+    // Yes is an edit the document question then asks about.
+    if (!Tools().SettleBeforeDocumentCommand()) return false;
     if (!Document().IsModified() && !Tools().HasPendingContent()) return true;
     const int answer = Message(QStringLiteral("VD3"), win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
     if (answer == win::IDCANCEL) return false;

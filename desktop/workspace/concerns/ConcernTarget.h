@@ -41,7 +41,8 @@ struct ConcernParts {
 
 class CConcernTarget : public CCmdTarget {
 public:
-    // Asks whether edits not in the saved document yet go in first (Yes
+    // Asks about a signature or picture in its window with its own question,
+    // then whether edits not in the saved document yet go in first (Yes
     // writes what every tool window holds, No leaves it there). False when
     // the user chose Cancel or what Yes was to write could not be written,
     // which ends the command; the caller redraws the page.

@@ -176,10 +176,10 @@ void CDocumentCommands::OnFileSaveAsPdf()
                       quorvix::OFN_HIDEREADONLY | quorvix::OFN_OVERWRITEPROMPT, kSaveFilter, &Window());
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.m_ofn.lpstrInitialDir = folder;
     if (dlg.DoModal() != quorvix::kBrowseOk) return;
-    // A signature or picture shown over its box is in the file only once
-    // written: the user says which, as at the end of the program; Cancel
-    // saves nothing.
-    if (!Tools().AskBeforeSaving({ToolWindow::Signature, ToolWindow::Picture})) return;
+    // A signature or picture over its box, shown or hidden, is in the file
+    // only once written: the user says which, as at the end of the program;
+    // Cancel saves nothing.
+    if (!Tools().SettleBeforeDocumentCommand()) return;
 
     // A failed save leaves the document modified, so closing still asks.
     if (SaveDocumentAs(dlg.GetPathName()) == SaveResult::Saved) {

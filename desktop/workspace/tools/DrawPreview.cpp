@@ -75,7 +75,7 @@ void CDrawPreview::EmptyContent()
     update();
 }
 
-std::optional<DocumentEdit> CDrawPreview::MakeEdit(const ToolEditPlace& place)
+ToolEdit CDrawPreview::MakeEdit(const ToolEditPlace& place)
 {
     const QString inkText = GetInkText();
     if (inkText.isEmpty()) return std::nullopt;

@@ -41,7 +41,7 @@ public:
     // page shown.
     QWidget& Widget() override { return *this; }
     void EmptyContent() override;
-    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    ToolEdit MakeEdit(const ToolEditPlace& place) override;
     void ReloadSettings(const quorvix::ViewSettings& settings) override { LoadPenSettings(settings); }
 
     quorvix::CStrokeList& GetStrokes() { return m_content.strokes; }

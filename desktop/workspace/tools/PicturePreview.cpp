@@ -108,7 +108,7 @@ QString CPicturePreview::ExportPng(float zoom)
     return m_strExportPath;
 }
 
-std::optional<DocumentEdit> CPicturePreview::MakeEdit(const ToolEditPlace& place)
+ToolEdit CPicturePreview::MakeEdit(const ToolEditPlace& place)
 {
     auto png = std::make_shared<const TemporaryPicture>(ExportPng(place.zoom));
     if (png->Path().isEmpty()) return std::nullopt;
@@ -196,18 +196,11 @@ void CPicturePreview::resizeEvent(QResizeEvent* event)
     m_btnAccept->setGeometry(x, 30, 24, 24);
 }
 
-void CPicturePreview::Dismiss()
-{
-    // A picture out of sight would be written unseen later: it goes with
-    // the box.
-    hide();
-    ClearPicture();
-    if (m_onDismiss) m_onDismiss();
-}
-
 void CPicturePreview::keyPressEvent(QKeyEvent* event)
 {
-    // Enter and Escape end the box as they end a dialog. While a picture is
+    // Enter and Escape end the box as they end a dialog: it hides, and the
+    // picture and its box stay the user's work, shown again by the Picture
+    // tool and asked about before anything would lose it. While a picture is
     // read, Escape gives up the reading alone.
     switch (event->key()) {
         case Qt::Key_Escape:
@@ -215,11 +208,11 @@ void CPicturePreview::keyPressEvent(QKeyEvent* event)
                 StopReading();
                 return;
             }
-            Dismiss();
+            hide();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            Dismiss();
+            hide();
             return;
         default:
             QWidget::keyPressEvent(event);

@@ -47,15 +47,13 @@ public:
 
     // What accepting does; without a handler (no view) nothing happens.
     void SetAcceptHandler(std::function<void()> handler) { m_onAccept = std::move(handler); }
-    // What runs once Escape or Enter has let the picture go and hidden the box.
-    void SetDismissHandler(std::function<void()> handler) { m_onDismiss = std::move(handler); }
 
     // The tool window: the chosen picture is its content, inserted at its
     // rectangle's corner at the size it shows there. The PNG the edit
     // inserts lives as long as the edit.
     QWidget& Widget() override { return *this; }
     void EmptyContent() override { ClearPicture(); }
-    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    ToolEdit MakeEdit(const ToolEditPlace& place) override;
     void ReloadSettings(const quorvix::ViewSettings& settings) override { LoadSettings(settings); }
 
     const QImage& GetPicture() const { return m_content.picture; }
@@ -73,7 +71,6 @@ protected:
 private:
     void OnPictureRead(const QString& path, const QImage& picture);
     void StopReading();
-    void Dismiss();
 
     CColorLabel* m_btnOpen = nullptr;
     CColorLabel* m_btnAccept = nullptr;
@@ -83,6 +80,5 @@ private:
     PictureContent& m_content;
     QString m_strExportPath;
     std::function<void()> m_onAccept;
-    std::function<void()> m_onDismiss;
     quorvix::PictureReading m_reading;
 };

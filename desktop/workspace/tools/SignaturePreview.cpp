@@ -146,7 +146,7 @@ void CSignaturePreview::OnClose()
     hide();
 }
 
-std::optional<DocumentEdit> CSignaturePreview::MakeEdit(const ToolEditPlace& place)
+ToolEdit CSignaturePreview::MakeEdit(const ToolEditPlace& place)
 {
     // No box on the page, no place for the signature or its lines.
     if (place.rect.IsRectEmpty()) return std::nullopt;
@@ -162,8 +162,12 @@ std::optional<DocumentEdit> CSignaturePreview::MakeEdit(const ToolEditPlace& pla
     request.m_nPage = place.page;
     request.m_rcSignature = place.rect;
     request.m_lines = place.signing.m_lines;
-    return quorvix::MakeSignatureEdit(std::move(request), place.signing.m_stamp, place.signing.m_warn,
-                                      place.signing.m_textOf);
+    std::optional<DocumentEdit> edit = quorvix::MakeSignatureEdit(std::move(request), place.signing.m_stamp,
+                                                                  place.signing.m_warn, place.signing.m_textOf);
+    if (edit) return std::move(*edit);
+    // No key file to seal it with: the refusal has said why and that the
+    // strokes are kept.
+    return place.signing.m_warn ? ToolEdit::Told() : ToolEdit(std::nullopt);
 }
 
 void CSignaturePreview::Clear()

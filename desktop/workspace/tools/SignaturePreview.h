@@ -72,7 +72,7 @@ public:
     // write nothing.
     bool HasPendingContent() const { return m_content.HoldsContent(); }
     void EmptyContent() override;
-    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    ToolEdit MakeEdit(const ToolEditPlace& place) override;
 
     quorvix::CStrokeList& GetStrokes() { return m_content.strokes; }
     const quorvix::CStrokeList& GetStrokes() const { return m_content.strokes; }

@@ -202,7 +202,7 @@ QStringList CTextPreview::ShownLines(const quorvix::MmRect& rc) const
     return lines;
 }
 
-std::optional<DocumentEdit> CTextPreview::MakeEdit(const ToolEditPlace& place)
+ToolEdit CTextPreview::MakeEdit(const ToolEditPlace& place)
 {
     if (GetText().isEmpty()) return std::nullopt;
     // The library takes the line breaks of the system's edit controls.

@@ -47,7 +47,7 @@ public:
     // of the settings into its rectangle.
     QWidget& Widget() override { return *this; }
     void EmptyContent() override { SetText(QString()); }
-    std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) override;
+    ToolEdit MakeEdit(const ToolEditPlace& place) override;
     void ReloadSettings(const quorvix::ViewSettings&) override { LoadFontSettings(); }
 
     QTextEdit* GetEdit() const { return m_edit; }

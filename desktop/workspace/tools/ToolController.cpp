@@ -28,6 +28,11 @@ struct ToolWindowRules {
     bool hiddenUntilDragged;
     // Yes in a question shows the page again.
     bool showsPageAfterYes;
+    // Asked about with its own question before a command on the whole
+    // document, shown or hidden, so that Yes is known to write it: a
+    // signature is sealed with its record and time stamp, and a picture may
+    // lie hidden over its box. Ink and text go in with the document's Yes.
+    bool asksBeforeDocumentCommands;
     // Only hidden after settling, and emptied and parked only when its
     // content was let go; the others after every answer but Cancel.
     bool tidiesOnlyDiscarded;
@@ -53,6 +58,7 @@ const ToolWindowRules& RulesOf(ToolWindow window)
                                       .liesOverShownPage = true,
                                       .hiddenUntilDragged = false,
                                       .showsPageAfterYes = true,
+                                      .asksBeforeDocumentCommands = false,
                                       .tidiesOnlyDiscarded = true,
                                       .reloadsOnOpen = false,
                                       .writesOnlyShown = false,
@@ -66,6 +72,7 @@ const ToolWindowRules& RulesOf(ToolWindow window)
                                        .liesOverShownPage = false,
                                        .hiddenUntilDragged = true,
                                        .showsPageAfterYes = true,
+                                       .asksBeforeDocumentCommands = false,
                                        .tidiesOnlyDiscarded = false,
                                        .reloadsOnOpen = false,
                                        .writesOnlyShown = true,
@@ -79,6 +86,7 @@ const ToolWindowRules& RulesOf(ToolWindow window)
                                             .liesOverShownPage = false,
                                             .hiddenUntilDragged = false,
                                             .showsPageAfterYes = false,
+                                            .asksBeforeDocumentCommands = true,
                                             .tidiesOnlyDiscarded = false,
                                             .reloadsOnOpen = false,
                                             .writesOnlyShown = true,
@@ -92,6 +100,7 @@ const ToolWindowRules& RulesOf(ToolWindow window)
                                           .liesOverShownPage = false,
                                           .hiddenUntilDragged = false,
                                           .showsPageAfterYes = false,
+                                          .asksBeforeDocumentCommands = true,
                                           .tidiesOnlyDiscarded = false,
                                           .reloadsOnOpen = true,
                                           .writesOnlyShown = false,
@@ -216,7 +225,6 @@ void CToolController::Make(ToolWindow window)
         case ToolWindow::Picture: {
             auto picture = std::make_unique<CPicturePreview>(parent, m_picture, m_host.Settings());
             picture->SetAcceptHandler([this] { WriteOrTell(ToolWindow::Picture); });
-            picture->SetDismissHandler([this] { LetGoByWindow(ToolWindow::Picture); });
             slot = std::move(picture);
             break;
         }
@@ -253,17 +261,6 @@ void CToolController::EmptyRects(std::optional<ToolWindow> except)
         IToolWindow* tool = Window(window);
         if (tool && !RulesOf(window).liesOverShownPage) ParkToolWindow(tool->Widget());
     }
-}
-
-void CToolController::LetGoByWindow(ToolWindow window)
-{
-    // What the user no longer sees is never written later.
-    EmptyContent(window);
-    if (IToolWindow* tool = Window(window)) {
-        tool->Widget().hide();
-        ParkToolWindow(tool->Widget());
-    }
-    Model(window).rect.SetRectEmpty();
 }
 
 void CToolController::ReloadSettings()
@@ -351,8 +348,10 @@ void CToolController::EraseInk()
 // ---------------------------------------------------------------- settling
 //
 // A window's content is written on Yes even while the window is hidden (a
-// signature closed with Esc, ink hidden by the Hand tool): the user said Yes.
-// When Yes could not write it (a protected document, a failing export), the
+// signature closed with Esc, a picture with Escape or Enter, ink hidden by
+// the Hand tool): the user said Yes. Every Yes writes through WriteOrTell:
+// when it could not write the content (a protected document, a failing
+// export, a picture's file that cannot be made), the user learns why, the
 // command ends there and the window keeps its content, as after Cancel.
 
 bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
@@ -372,7 +371,7 @@ bool CToolController::Settle(ToolWindow window, PendingOccasion occasion)
             // Ink lies over the page shown, the other windows over the page
             // they were drawn on.
             const int page = rules.liesOverShownPage ? m_host.ShownPage() : EditPage() - 1;
-            if (!Apply(window, true)) return false;
+            if (!WriteOrTell(window)) return false;
             if (rules.showsPageAfterYes) m_host.ShowEditedPage(window, page);
         }
     }
@@ -398,20 +397,20 @@ bool CToolController::WritePending()
 bool CToolController::WriteOrTell(ToolWindow window)
 {
     if (Apply(window, true)) return true;
-    // A protected document, or an export that failed, has said why already.
-    if (m_lastOutcome != EditOutcome::Refused && m_lastOutcome != EditOutcome::Failed)
-        m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
+    // One box for one failure: a protected document, an export that failed
+    // and a signature without a key file have said why already.
+    if (!m_bFailureTold) m_messages.ShowDocumentMessage(kNotWritten, win::MB_OK | win::MB_ICONWARNING);
     return false;
 }
 
-bool CToolController::AskBeforeSaving(std::initializer_list<ToolWindow> windows)
+bool CToolController::SettleBeforeDocumentCommand()
 {
-    for (ToolWindow window : windows) {
-        if (!HasPendingContent(window)) continue;
-        const int answer = m_messages.ShowDocumentMessage(QString::fromLatin1(RulesOf(window).question),
-                                                          win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-        if (answer == win::IDCANCEL) return false;
-        if (answer == win::IDYES && !WriteOrTell(window)) return false;
+    for (ToolWindow window : kToolWindows) {
+        if (!RulesOf(window).asksBeforeDocumentCommands || !HasPendingContent(window)) continue;
+        if (!Settle(window)) return false;
+        // Written or let go, the box goes with it: the tool stays, waiting
+        // for a new one.
+        Model(window).rect.SetRectEmpty();
     }
     return true;
 }
@@ -445,7 +444,7 @@ ToolEditPlace CToolController::PlaceOf(ToolWindow window) const
 
 bool CToolController::Apply(ToolWindow window, bool evenHidden)
 {
-    m_lastOutcome.reset();
+    m_bFailureTold = false;
     // The edit is made by the window, which knows how its content shows.
     if (!Window(window)) {
         if (!Content(window).HoldsContent()) return true;
@@ -458,10 +457,14 @@ bool CToolController::Apply(ToolWindow window, bool evenHidden)
     // not wait for it.
     m_document.LoadSigningLibrary();
     const ToolEditPlace place = PlaceOf(window);
-    const std::optional<DocumentEdit> edit = tool->MakeEdit(place);
-    if (!edit) return !HasPendingContent(window);
-    const EditOutcome outcome = m_document.Apply(*edit);
-    m_lastOutcome = outcome;
+    const ToolEdit made = tool->MakeEdit(place);
+    if (!made.edit) {
+        m_bFailureTold = made.told;
+        return !HasPendingContent(window);
+    }
+    const EditOutcome outcome = m_document.Apply(*made.edit);
+    // The document tells of a protected working copy and a failed export.
+    m_bFailureTold = outcome == EditOutcome::Refused || outcome == EditOutcome::Failed;
     // An edit the document refuses or whose export fails leaves the window
     // with its content, so the user can try again.
     if (outcome != EditOutcome::Applied && outcome != EditOutcome::Skipped) return false;

@@ -5,11 +5,11 @@
 // holds that is not in the document yet is asked about before anything
 // would lose or misplace it (another tool, a view tool, a page command,
 // another document, the end of the program, a hand-over); Yes writes it on
-// the page it was made on, No lets it go, Cancel ends the command. The
-// tool's Cancel and the picture window's own Escape let it go without a
-// question; the signature window's close only hides it, and its strokes
-// stay work to ask about. The view shows the windows and places them over
-// the page. What each window holds lies in a model here (ToolContent.h) that
+// the page it was made on, No lets it go, Cancel ends the command. Only the
+// tool's Cancel lets it go without a question; the signature window's close
+// and Esc, and the picture window's Escape and Enter, only hide the window,
+// and what it holds stays work to ask about. The view shows the windows and
+// places them over the page. What each window holds lies in a model here (ToolContent.h) that
 // the window shows and edits.
 #include "ToolContent.h"
 #include "ToolWindow.h"
@@ -18,7 +18,6 @@
 #include <QSize>
 
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -129,8 +128,8 @@ public:
     // question on a tool change while the settings say so); Yes writes it,
     // No lets it go. The window ends hidden, emptied and parked, except the
     // ink window, which is only hidden unless its ink was let go. False when
-    // the user answered Cancel, or Yes could not write the content (the
-    // window keeps it): the command ends there.
+    // the user answered Cancel, or Yes could not write the content (the user
+    // told why, the window keeps it): the command ends there.
     bool Settle(ToolWindow window, PendingOccasion occasion = PendingOccasion::ToolChange);
     // Every window in turn, but except.
     bool SettleAll(PendingOccasion occasion, std::optional<ToolWindow> except = std::nullopt);
@@ -139,12 +138,15 @@ public:
     // window's pending content is written. False, with the user told and the
     // content kept, when one could not be written: the command ends there.
     bool WritePending();
-    // Saving the document as it stands: the work of the windows named that
-    // the saved file would leave out is asked about, each window with its
-    // own question. Yes writes it where it shows; No leaves it out of the
-    // file and in its window, to go on with. False on Cancel, or when Yes
-    // could not write it (the user told, the work kept): nothing is saved.
-    bool AskBeforeSaving(std::initializer_list<ToolWindow> windows);
+    // A command on the whole document (saving it, handing it over,
+    // protecting it, another document, the end of the program), before the
+    // document's own question: a signature or picture, shown or hidden, is
+    // asked about with its own question, so that Yes is known to write it.
+    // Yes writes it under its box, No lets it go; either way the window
+    // hides and its box goes. False on Cancel, which keeps it, or when Yes
+    // could not write it (the user told, the work kept): the command ends.
+    // Ink and text wait for the document's question.
+    bool SettleBeforeDocumentCommand();
     // The zoom changes: the ink window's points are page points only at the
     // zoom they were drawn at, so its ink is asked about as for a page move
     // and the window closes (the hand tool follows the pen). False when the
@@ -206,11 +208,9 @@ private:
     // Every rectangle but except's goes, and the windows that lay over them
     // wait parked.
     void EmptyRects(std::optional<ToolWindow> except = std::nullopt);
-    // The window let its content go itself (the picture's Escape): the
-    // window hides and its rectangle goes; the tool stays.
-    void LetGoByWindow(ToolWindow window);
     // Apply, and the user told when what they chose to keep could not be
-    // written (a protected document and a failed export tell for themselves).
+    // written, once: a protected document, a failed export and a signature
+    // without a key file tell for themselves.
     bool WriteOrTell(ToolWindow window);
     ToolEditPlace PlaceOf(ToolWindow window) const;
 
@@ -233,6 +233,6 @@ private:
         int page;
     };
     std::optional<RectangleDrag> m_drag;
-    // How the last edit Apply handed the document ended; none when it made none.
-    std::optional<EditOutcome> m_lastOutcome;
+    // The last Apply wrote nothing, and the user was told why already.
+    bool m_bFailureTold = false;
 };

@@ -10,6 +10,7 @@
 #include "ViewSettings.h"
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -29,6 +30,24 @@ struct ToolEditPlace {
     quorvix::SignatureSigning signing;
 };
 
+// What a window makes of its content for the document: the edit, or none
+// (nothing to write, or it could not be made), and then whether the window
+// has told the user why already.
+struct ToolEdit {
+    ToolEdit(DocumentEdit made) : edit(std::move(made)) {}
+    ToolEdit(std::nullopt_t) {}
+    // No edit, and the user has been told why.
+    static ToolEdit Told()
+    {
+        ToolEdit none(std::nullopt);
+        none.told = true;
+        return none;
+    }
+
+    std::optional<DocumentEdit> edit;
+    bool told = false;
+};
+
 class IToolWindow {
 public:
     virtual ~IToolWindow() = default;
@@ -39,8 +58,8 @@ public:
     // its place and visibility.
     virtual void EmptyContent() = 0;
     // The edit that writes the content into the document at place; none
-    // when there is nothing to write.
-    virtual std::optional<DocumentEdit> MakeEdit(const ToolEditPlace& place) = 0;
+    // when there is nothing to write or it cannot be made.
+    virtual ToolEdit MakeEdit(const ToolEditPlace& place) = 0;
     // Takes the settings the view last read, after the settings dialog's OK.
     virtual void ReloadSettings(const quorvix::ViewSettings& /*settings*/) {}
 };

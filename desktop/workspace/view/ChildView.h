@@ -70,6 +70,7 @@ public:
     bool SaveOnClose() override { return m_documentCommands.SaveOnClose(); }
     bool IsModified() const override { return m_document.IsModified(); }
     bool HasPendingContent() const override { return m_tools.HasPendingContent(); }
+    bool SettleToolWork() override { return m_tools.SettleBeforeDocumentCommand(); }
     QString GetWorkingCopyPath() const override { return m_document.GetWorkingCopy(); }
     void DeleteOutputCopy() override { m_document.DeleteOutputCopy(); }
     void ArmOverlayTimer() override;

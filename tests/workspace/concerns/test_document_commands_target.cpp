@@ -354,11 +354,11 @@ TEST_F(DocumentCommandsTargetTest, SaveAsWritesTheWorkingCopyAndRemembersItsFold
     EXPECT_NE(asked[2].initialFolder, folder.QPath("out"));
 }
 
-// A signature or picture shown over its box is in the saved file only once
-// written: Save as PDF asks about each with its own question. Yes writes it
-// before the copy, No saves without it and leaves it in its window, Cancel
-// saves nothing.
-TEST_F(DocumentCommandsTargetTest, SaveAsPdfAsksAboutAShownSignatureOrPicture)
+// A signature or picture over its box, shown or hidden, is in the saved file
+// only once written: Save as PDF asks about each with its own question. Yes
+// writes it before the copy, No saves without it and lets it go, Cancel
+// saves nothing and keeps it.
+TEST_F(DocumentCommandsTargetTest, SaveAsPdfAsksAboutASignatureOrPictureShownOrHidden)
 {
     struct Case {
         ToolWindow window;
@@ -373,45 +373,50 @@ TEST_F(DocumentCommandsTargetTest, SaveAsPdfAsksAboutAShownSignatureOrPicture)
     };
     const QString target = folder.QPath("saved.pdf");
     for (const Case& c : cases) {
-        for (int answer : {win::IDYES, win::IDNO, win::IDCANCEL}) {
-            SCOPED_TRACE(testing::Message() << c.write << ", answer " << answer);
-            DocumentBench d;
-            d.Opened(first);
-            CToolController& tools = d.bench.tools;
-            ASSERT_TRUE(tools.OpenRectangleTool(c.window));
-            tools.StartRectangle(c.window, {20, 30}, 0);
-            tools.GrowRectangle(c.window, {100, 60});
-            if (c.window == ToolWindow::Signature) {
-                quorvix::AppendNewStroke(tools.SignatureModel().strokes, 2, 0)->m_pointArray = {{10, 10}, {20, 20}};
-            } else {
-                QImage red(40, 20, QImage::Format_RGB32);
-                red.fill(Qt::red);
-                tools.PictureModel().picture = red;
-            }
-            ASSERT_TRUE(tools.HasPendingContent(c.window));
-            d.fake.calls.clear();
-            QFile::remove(target);
-            boxes.Clear();
-            // The signature written, the protection offer follows: declined.
-            boxes.AnswerWith([answer](const win::MessageBoxRequest& request) {
-                return (request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL ? answer : win::IDNO;
-            });
-            chooser.AnswerWith(target);
+        for (bool hidden : {false, true})
+            for (int answer : {win::IDYES, win::IDNO, win::IDCANCEL}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.write << (hidden ? ", hidden" : ", shown") << ", answer " << answer);
+                DocumentBench d;
+                d.Opened(first);
+                CToolController& tools = d.bench.tools;
+                ASSERT_TRUE(tools.OpenRectangleTool(c.window));
+                tools.StartRectangle(c.window, {20, 30}, 0);
+                tools.GrowRectangle(c.window, {100, 60});
+                if (c.window == ToolWindow::Signature) {
+                    quorvix::AppendNewStroke(tools.SignatureModel().strokes, 2, 0)->m_pointArray = {{10, 10}, {20, 20}};
+                } else {
+                    QImage red(40, 20, QImage::Format_RGB32);
+                    red.fill(Qt::red);
+                    tools.PictureModel().picture = red;
+                }
+                if (hidden) tools.Window(c.window)->Widget().hide();
+                ASSERT_TRUE(tools.HasPendingContent(c.window));
+                d.fake.calls.clear();
+                QFile::remove(target);
+                boxes.Clear();
+                // The signature written, the protection offer follows: declined.
+                boxes.AnswerWith([answer](const win::MessageBoxRequest& request) {
+                    return (request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL ? answer : win::IDNO;
+                });
+                chooser.AnswerWith(target);
 
-            d.commands.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
-            ASSERT_FALSE(boxes.Asked().empty());
-            EXPECT_EQ(boxes.Asked()[0].text, c.question);
-            EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
-            EXPECT_EQ(boxes.Asked().size(), answer == win::IDYES && c.window == ToolWindow::Signature ? 2u : 1u);
-            EXPECT_EQ(d.fake.CallNames().count(c.write), answer == win::IDYES ? 1 : 0);
-            EXPECT_EQ(tools.HasPendingContent(c.window), answer != win::IDYES);
-            if (answer == win::IDCANCEL) {
-                EXPECT_FALSE(QFile::exists(target));
-                continue;
+                d.commands.OnCmdMsg(ID_FILE_SAVE_AS_PDF);
+                ASSERT_FALSE(boxes.Asked().empty());
+                EXPECT_EQ(boxes.Asked()[0].text, c.question);
+                EXPECT_EQ(boxes.Asked()[0].flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+                EXPECT_EQ(boxes.Asked().size(), answer == win::IDYES && c.window == ToolWindow::Signature ? 2u : 1u);
+                EXPECT_EQ(d.fake.CallNames().count(c.write), answer == win::IDYES ? 1 : 0);
+                EXPECT_EQ(tools.HasPendingContent(c.window), answer == win::IDCANCEL);
+                // The bench's page is never on screen: the window's own state tells.
+                EXPECT_EQ(!tools.Window(c.window)->Widget().isHidden(), answer == win::IDCANCEL && !hidden);
+                if (answer == win::IDCANCEL) {
+                    EXPECT_FALSE(QFile::exists(target));
+                    continue;
+                }
+                EXPECT_EQ(ReadFile(target), d.Working());
+                EXPECT_FALSE(d.bench.document.IsModified());
             }
-            EXPECT_EQ(ReadFile(target), d.Working());
-            EXPECT_FALSE(d.bench.document.IsModified());
-        }
     }
 }
 

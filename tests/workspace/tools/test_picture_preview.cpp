@@ -455,23 +455,24 @@ TEST_F(PicturePreviewTest, AFitTooSmallToHoldAPixelWritesNoFile)
     EXPECT_TRUE(QDir(win::TempFolder()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
 }
 
-// Out of sight, a picture would be written unseen later: Enter and Escape
-// end the box and the picture with it, and its owner hears of it.
-TEST_F(PicturePreviewTest, EnterAndEscapeHideTheBoxAndLetThePictureGo)
+// Enter and Escape end the box as they end a dialog: it hides, and the
+// picture stays, to be shown again or asked about.
+TEST_F(PicturePreviewTest, EnterAndEscapeHideTheBoxAndKeepThePicture)
 {
     m_page.show();
-    for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
         PictureContent content;
         CPicturePreview overlay(&m_page, content, quorvix::ReadViewSettings({}));
-        int dismissed = 0;
-        overlay.SetDismissHandler([&] { ++dismissed; });
         overlay.setGeometry(10, 10, 230, 150);
         overlay.show();
         Choose(overlay, Write(QStringLiteral("wide.png"), TwoColours(), "PNG"));
         QTest::keyClick(&overlay, key);
         EXPECT_FALSE(overlay.isVisible());
-        EXPECT_FALSE(overlay.HasPicture());
-        EXPECT_EQ(dismissed, 1);
+        EXPECT_TRUE(overlay.HasPicture());
+        EXPECT_EQ(content.picture.size(), QSize(400, 100));
+        overlay.show();
+        EXPECT_EQ(overlay.GetPicture().size(), QSize(400, 100));
     }
 }
 

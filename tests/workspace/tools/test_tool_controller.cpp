@@ -6,6 +6,7 @@
 #include "ColorLabel.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
+#include "FileSizeLimit.h"
 #include "InkText.h"
 #include "MessageBox.h"
 #include "PageMillimetres.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ public:
 
 class RecordingHost final : public IToolHost {
 public:
+    explicit RecordingHost(Questions& questions) : m_questions(questions) {}
+
     QWidget& ToolWindowParent() override { return page; }
     int ShownPage() const override { return shownPage; }
     float ShownZoom() const override { return 1.0f; }
@@ -69,7 +73,10 @@ public:
     {
         quorvix::SignatureSigning signing;
         // A signature is sealed only with a key file.
-        signing.m_strKeyFile = QStringLiteral("/keys/signer.pvk");
+        signing.m_strKeyFile = keyFile;
+        // What the signing road tells the user, among the questions and
+        // messages in the order told.
+        signing.m_warn = [this](const QString&) { m_questions.asked.push_back("signing warning"); };
         signing.m_lines.m_bInsertTimeStamp = true;
         signing.m_stamp = [](quorvix::SignatureRequest& request) {
             request.m_strSigningHeader = QStringLiteral("header");
@@ -81,8 +88,12 @@ public:
     QWidget page;
     int shownPage = 0;
     quorvix::ViewSettings settings;
+    QString keyFile = QStringLiteral("/keys/signer.pvk");
     // The windows whose edit the view was asked to show, in turn.
     std::vector<ToolWindow> shown;
+
+private:
+    Questions& m_questions;
 };
 
 // The rectangle the text, signature and picture windows are dragged over.
@@ -162,8 +173,26 @@ protected:
     Questions questions;
     CQuorvixDocument document{questions, dir.QPath()};
     FakeSigningLibrary& fake = UseFakeLibrary(document);
-    RecordingHost host;
+    RecordingHost host{questions};
     CToolController tools{host, document, questions};
+
+    // What a command on the whole document asks (File Open, Exit, Save as
+    // PDF, E-Mail, View, Protect), as those commands ask it: a signature or
+    // picture with its own question, then the document's question ("Save
+    // changes?") while edits are pending, the one just written on Yes among
+    // them. Yes writes the work, No lets it go with the document, Cancel
+    // leaves everything. True when the document went.
+    bool LeaveTheDocument()
+    {
+        if (!tools.SettleBeforeDocumentCommand()) return false;
+        if (document.IsModified() || tools.HasPendingContent()) {
+            questions.asked.push_back("MD1");
+            if (questions.answer == Cancel) return false;
+            if (questions.answer == Yes && !tools.WritePending()) return false;
+        }
+        tools.LeaveDocument();
+        return true;
+    }
 };
 
 const char* NameOf(ToolWindow window)
@@ -204,53 +233,51 @@ std::vector<std::string> WrittenBy(ToolWindow window)
     return {NameOf(window)};
 }
 
-// What the document's own question ("Save changes?") does when a document
-// opens or the program ends: Yes writes the work, No lets it go with the
-// document, Cancel leaves everything.
-void DocumentQuestion(CToolController& tools, Questions& questions)
+// What a command on the whole document asks about a window's work: a
+// signature or picture by its own question, then the document's question
+// for what Yes wrote; ink and text by the document's question alone.
+std::vector<std::string> DocumentCommandQuestions(ToolWindow window, int answer)
 {
-    if (!tools.HasPendingContent()) return;
-    questions.asked.push_back("MD1");
-    if (questions.answer == Cancel) return;
-    if (questions.answer == Yes && !tools.WritePending()) return;
-    tools.LeaveDocument();
+    if (window != ToolWindow::Signature && window != ToolWindow::Picture) return {"MD1"};
+    if (answer == Yes) return {QuestionOf(window), "MD1"};
+    return {QuestionOf(window)};
 }
 
 struct Event {
     const char* name;
-    std::function<void(CToolController&, Questions&, ToolWindow)> run;
-    // The question asked for the window; empty for its own question.
-    std::function<std::string(ToolWindow)> question;
+    std::function<void(ToolWindow)> run;
+    // The questions asked for the window, by the answer given to each.
+    std::function<std::vector<std::string>(ToolWindow, int)> questions;
     // The tool after Yes and No.
     std::function<int(ToolWindow)> modeAfter;
 };
 
 TEST_F(ToolControllerTest, EveryWindowAsksOnEveryEventAndDoesWhatTheAnswerSays)
 {
-    const auto own = [](ToolWindow window) { return QuestionOf(window); };
+    const auto own = [](ToolWindow window, int) { return std::vector<std::string>{QuestionOf(window)}; };
     const Event events[] = {
         {"another tool",
-         [](CToolController& t, Questions&, ToolWindow w) {
+         [this](ToolWindow w) {
              if (w == ToolWindow::Ink)
-                 t.OpenRectangleTool(ToolWindow::Text);
+                 tools.OpenRectangleTool(ToolWindow::Text);
              else
-                 t.OpenInk(CToolController::InkMode::Draw, QSize(600, 800));
+                 tools.OpenInk(CToolController::InkMode::Draw, QSize(600, 800));
          },
          own, [](ToolWindow w) { return w == ToolWindow::Ink ? Mode::TOOL_TEXT : Mode::TOOL_INK; }},
-        {"Hand", [](CToolController& t, Questions&, ToolWindow) { t.TakeViewTool(Mode::TOOL_HAND); }, own,
+        {"Hand", [this](ToolWindow) { tools.TakeViewTool(Mode::TOOL_HAND); }, own,
          [](ToolWindow) { return Mode::TOOL_HAND; }},
-        {"Loupe", [](CToolController& t, Questions&, ToolWindow) { t.TakeViewTool(Mode::TOOL_LOUPE); }, own,
+        {"Loupe", [this](ToolWindow) { tools.TakeViewTool(Mode::TOOL_LOUPE); }, own,
          [](ToolWindow) { return Mode::TOOL_LOUPE; }},
-        {"Select", [](CToolController& t, Questions&, ToolWindow) { t.TakeViewTool(Mode::TOOL_SELECT); }, own,
+        {"Select", [this](ToolWindow) { tools.TakeViewTool(Mode::TOOL_SELECT); }, own,
          [](ToolWindow) { return Mode::TOOL_SELECT; }},
         {"page move",
-         [](CToolController& t, Questions&, ToolWindow) {
-             if (t.SettleAll(PendingOccasion::PageMove)) t.LeavePage();
+         [this](ToolWindow) {
+             if (tools.SettleAll(PendingOccasion::PageMove)) tools.LeavePage();
          },
-         [](ToolWindow w) { return w == ToolWindow::Ink ? std::string("VD18") : QuestionOf(w); },
+         [](ToolWindow w, int) { return std::vector<std::string>{w == ToolWindow::Ink ? "VD18" : QuestionOf(w)}; },
          [](ToolWindow) { return Mode::TOOL_HAND; }},
-        {"open or exit", [](CToolController& t, Questions& q, ToolWindow) { DocumentQuestion(t, q); },
-         [](ToolWindow) { return std::string("MD1"); }, [](ToolWindow) { return Mode::TOOL_HAND; }},
+        {"open or exit", [this](ToolWindow) { LeaveTheDocument(); }, DocumentCommandQuestions,
+         [](ToolWindow) { return Mode::TOOL_HAND; }},
     };
     for (ToolWindow window : kToolWindows) {
         for (const Event& event : events) {
@@ -264,9 +291,10 @@ TEST_F(ToolControllerTest, EveryWindowAsksOnEveryEventAndDoesWhatTheAnswerSays)
                 questions.asked.clear();
                 questions.answer = answer;
                 host.shown.clear();
+                document.SetModified(false);
 
-                event.run(tools, questions, window);
-                EXPECT_EQ(questions.asked, std::vector<std::string>{event.question(window)});
+                event.run(window);
+                EXPECT_EQ(questions.asked, event.questions(window, answer));
                 if (answer == Cancel) {
                     // Nothing written, nothing lost, nothing moved.
                     EXPECT_TRUE(Written().empty());
@@ -339,9 +367,11 @@ void TypeKey(QWidget& window, int key)
 
 // The window's own tool chosen again, its own keys and icons, and a click
 // beside its box leave its work where it lies and ask nothing: only a drag
-// that makes a box moves it there, and it stays work that the next question
-// is about, written on Yes under the box it lies in. Only the picture's
-// Escape and Enter let it go, and nothing hidden is written later.
+// that makes a box moves it there. Shown or hidden (the signature's close
+// icon and Esc, the picture's Escape and Enter), it stays work that the next
+// tool, page move or command on the document asks about by its own
+// question: Yes writes it under the box it lies in, No lets it go, Cancel
+// keeps it as it was.
 TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
 {
     const quorvix::MmRect moved{40, 80, 120, 110};
@@ -350,98 +380,124 @@ TEST_F(ToolControllerTest, AWindowKeepsItsWorkUntilItIsAskedAbout)
         const char* name;
         std::vector<ToolWindow> windows;
         std::function<void(CToolController&, ToolWindow)> run;
-        bool kept;
         bool shown;
         quorvix::MmRect rect;
-        // Asked about when the program ends, not at the next tool.
-        bool atExit = false;
     };
     const Case cases[] = {
-        {"its own tool again", boxed, [](CToolController& t, ToolWindow w) { t.OpenRectangleTool(w); }, true, true,
-         kBox},
+        {"its own tool again", boxed, [](CToolController& t, ToolWindow w) { t.OpenRectangleTool(w); }, true, kBox},
         {"its own tool again, then a drag", boxed,
          [&](CToolController& t, ToolWindow w) {
              t.OpenRectangleTool(w);
              t.StartRectangle(w, QPoint(moved.left, moved.top), 0);
              t.GrowRectangle(w, QPoint(moved.right, moved.bottom));
          },
-         true, true, moved},
+         true, moved},
         {"a click beside the box", boxed,
-         [](CToolController& t, ToolWindow w) { t.StartRectangle(w, QPoint(150, 200), 0); }, true, true, kBox},
+         [](CToolController& t, ToolWindow w) { t.StartRectangle(w, QPoint(150, 200), 0); }, true, kBox},
         {"a drag that makes no box", boxed,
          [](CToolController& t, ToolWindow w) {
              t.StartRectangle(w, QPoint(150, 200), 0);
              t.GrowRectangle(w, QPoint(140, 190));
          },
-         true, true, kBox},
+         true, kBox},
         {"the signature's close icon",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow) { t.Signature()->Button(CSignaturePreview::IDC_CLOSE)->clicked(); },
-         true,
          false,
          kBox},
         {"Esc in the signature window",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow) { TypeKey(*t.Signature(), Qt::Key_Escape); },
-         true,
          false,
-         kBox,
-         true},
-        {"Esc in the signature window, then Signature again",
+         kBox},
+        {"Escape in the picture window",
+         {ToolWindow::Picture},
+         [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Escape); },
+         false,
+         kBox},
+        {"Enter in the picture window",
+         {ToolWindow::Picture},
+         [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Return); },
+         false,
+         kBox},
+        // Hidden, then its tool again: it shows over its box, and a drag
+        // moves it.
+        {"Esc, then Signature again",
          {ToolWindow::Signature},
          [](CToolController& t, ToolWindow w) {
              TypeKey(*t.Signature(), Qt::Key_Escape);
              t.OpenRectangleTool(w);
          },
          true,
-         true,
          kBox},
-        {"Escape in the picture window",
+        {"Escape, then Picture again, then a drag",
          {ToolWindow::Picture},
-         [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Escape); },
-         false,
-         false,
-         {}},
-        {"Enter in the picture window",
-         {ToolWindow::Picture},
-         [](CToolController& t, ToolWindow) { TypeKey(*t.Picture(), Qt::Key_Return); },
-         false,
-         false,
-         {}},
+         [&](CToolController& t, ToolWindow w) {
+             TypeKey(*t.Picture(), Qt::Key_Escape);
+             t.OpenRectangleTool(w);
+             t.StartRectangle(w, QPoint(moved.left, moved.top), 0);
+             t.GrowRectangle(w, QPoint(moved.right, moved.bottom));
+         },
+         true,
+         moved},
+    };
+    struct Later {
+        const char* name;
+        std::function<void()> run;
+        std::function<std::vector<std::string>(ToolWindow, int)> questions;
+    };
+    const auto own = [](ToolWindow window, int) { return std::vector<std::string>{QuestionOf(window)}; };
+    const Later laters[] = {
+        {"a tool change", [this] { tools.TakeViewTool(Mode::TOOL_HAND); }, own},
+        {"a page move",
+         [this] {
+             if (tools.SettleAll(PendingOccasion::PageMove)) tools.LeavePage();
+         },
+         own},
+        {"a command on the document", [this] { LeaveTheDocument(); }, DocumentCommandQuestions},
     };
     for (const Case& c : cases) {
         for (ToolWindow window : c.windows) {
-            SCOPED_TRACE(testing::Message() << NameOf(window) << ", " << c.name);
-            tools.CloseAll();
-            GiveWork(window);
-            const int mode = tools.ToolMode();
-            fake.calls.clear();
-            questions.asked.clear();
-            questions.answer = Yes;
+            for (const Later& later : laters) {
+                for (int answer : {Yes, No, Cancel}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << NameOf(window) << ", " << c.name << ", " << later.name << ", answer " << answer);
+                    tools.CloseAll();
+                    document.SetModified(false);
+                    GiveWork(window);
+                    const int mode = tools.ToolMode();
+                    fake.calls.clear();
+                    questions.asked.clear();
+                    questions.answer = answer;
 
-            c.run(tools, window);
-            EXPECT_TRUE(questions.asked.empty());
-            EXPECT_TRUE(Written().empty());
-            EXPECT_EQ(tools.HasPendingContent(window), c.kept);
-            EXPECT_EQ(tools.IsShown(window), c.shown);
-            EXPECT_EQ(tools.ToolMode(), mode);
-            if (c.kept) {
-                EXPECT_EQ(tools.Rect(window), c.rect);
-            }
+                    c.run(tools, window);
+                    EXPECT_TRUE(questions.asked.empty());
+                    EXPECT_TRUE(Written().empty());
+                    EXPECT_TRUE(tools.HasPendingContent(window));
+                    EXPECT_EQ(tools.IsShown(window), c.shown);
+                    EXPECT_EQ(tools.ToolMode(), mode);
+                    EXPECT_EQ(tools.Rect(window), c.rect);
 
-            if (c.atExit)
-                DocumentQuestion(tools, questions);
-            else
-                ASSERT_TRUE(tools.TakeViewTool(Mode::TOOL_HAND));
-            if (c.kept) {
-                EXPECT_EQ(questions.asked, std::vector<std::string>{c.atExit ? "MD1" : QuestionOf(window)});
-                EXPECT_EQ(Written(), WrittenBy(window));
-                for (const std::string& page : WrittenPages()) EXPECT_EQ(page, "1");
-            } else {
-                EXPECT_TRUE(questions.asked.empty());
-                EXPECT_TRUE(Written().empty());
+                    later.run();
+                    EXPECT_EQ(questions.asked, later.questions(window, answer));
+                    if (answer == Cancel) {
+                        EXPECT_TRUE(Written().empty());
+                        EXPECT_TRUE(tools.HasPendingContent(window));
+                        EXPECT_EQ(tools.IsShown(window), c.shown);
+                        EXPECT_EQ(tools.Rect(window), c.rect);
+                        EXPECT_EQ(tools.ToolMode(), mode);
+                        continue;
+                    }
+                    if (answer == Yes) {
+                        EXPECT_EQ(Written(), WrittenBy(window));
+                        for (const std::string& page : WrittenPages()) EXPECT_EQ(page, "1");
+                    } else {
+                        EXPECT_TRUE(Written().empty());
+                    }
+                    EXPECT_FALSE(tools.HasPendingContent());
+                    EXPECT_FALSE(tools.IsShown(window));
+                }
             }
-            EXPECT_FALSE(tools.HasPendingContent());
         }
     }
 }
@@ -468,6 +524,10 @@ TEST_F(ToolControllerTest, ASignatureGoesWhereItsBoxIsWithItsLinesUnderIt)
     EXPECT_EQ(tools.Signature()->geometry(), QRect(0, 0, 1, 1));
 }
 
+// Every road by which the user says to keep work (the document's Yes, Yes
+// at a tool change, a page move, a zoom or a command on the document, and
+// the window's accept icon) writes it through one path: when it cannot be
+// written the user is told once, the work stays and the command ends.
 TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
 {
     struct Case {
@@ -475,6 +535,9 @@ TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
         std::function<void(FakeSigningLibrary&)> arrange;
         std::vector<std::string> told;
         std::vector<ToolWindow> windows;
+        // The temporary folder takes no file: the picture's own PNG cannot
+        // be made.
+        bool fullTemporaryFolder = false;
     };
     const std::vector<ToolWindow> every(std::begin(kToolWindows), std::end(kToolWindows));
     const Case cases[] = {
@@ -486,34 +549,78 @@ TEST_F(ToolControllerTest, WorkThatCannotBeWrittenStaysAndTheUserIsTold)
          [](FakeSigningLibrary& f) { f.missing.insert("InsertInk"); },
          {"TW1"},
          {ToolWindow::Signature}},
+        {"no room for the picture's file", [](FakeSigningLibrary&) {}, {"TW1"}, {ToolWindow::Picture}, true},
+        // The refusal itself says that nothing was written and the strokes
+        // are kept: no second box.
+        {"no key file",
+         [this](FakeSigningLibrary&) { host.keyFile.clear(); },
+         {"signing warning"},
+         {ToolWindow::Signature}},
+    };
+    struct Road {
+        const char* name;
+        std::function<bool(ToolWindow)> run;
+        // The question asked before; none for the accept icon and the
+        // document's Yes, which were answered already.
+        std::function<std::string(ToolWindow)> question;
+        // The windows it reaches.
+        std::function<bool(ToolWindow)> reaches;
+    };
+    const auto all = [](ToolWindow) { return true; };
+    const auto own = [](ToolWindow w) { return QuestionOf(w); };
+    const auto pageMove = [](ToolWindow w) { return w == ToolWindow::Ink ? std::string("VD18") : QuestionOf(w); };
+    const Road roads[] = {
+        {"the document's Yes", [this](ToolWindow) { return tools.WritePending(); },
+         [](ToolWindow) { return std::string(); }, all},
+        {"Yes at a tool change", [this](ToolWindow) { return tools.TakeViewTool(Mode::TOOL_HAND); }, own, all},
+        {"Yes at a page move", [this](ToolWindow) { return tools.SettleAll(PendingOccasion::PageMove); }, pageMove,
+         all},
+        {"Yes at a zoom", [this](ToolWindow) { return tools.LeaveZoom(); }, pageMove,
+         [](ToolWindow w) { return w == ToolWindow::Ink; }},
+        {"Yes before a command on the document", [this](ToolWindow) { return tools.SettleBeforeDocumentCommand(); },
+         own, [](ToolWindow w) { return w == ToolWindow::Signature || w == ToolWindow::Picture; }},
+        {"the accept icon",
+         [this](ToolWindow w) {
+             if (w == ToolWindow::Text) tools.Text()->OnAccept();
+             if (w == ToolWindow::Signature) tools.Signature()->OnAccept();
+             if (w == ToolWindow::Picture) tools.Picture()->OnAccept();
+             return false;
+         },
+         [](ToolWindow) { return std::string(); }, [](ToolWindow w) { return w != ToolWindow::Ink; }},
     };
     for (const Case& c : cases) {
         for (ToolWindow window : c.windows) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << NameOf(window));
-            FakeSigningLibrary& library = UseFakeLibrary(document);
-            c.arrange(library);
-            tools.CloseAll();
-            GiveWork(window);
-            questions.asked.clear();
-            EXPECT_FALSE(tools.WritePending());
-            EXPECT_EQ(questions.asked, c.told);
-            EXPECT_TRUE(tools.HasPendingContent(window));
-            // A tool change after Yes ends there too: the tool stays.
-            const int mode = tools.ToolMode();
-            questions.answer = Yes;
-            EXPECT_FALSE(tools.TakeViewTool(Mode::TOOL_HAND));
-            EXPECT_EQ(tools.ToolMode(), mode);
-            EXPECT_TRUE(tools.HasPendingContent(window));
-            // The window's own accept icon says so too, and the window stays
-            // shown with its work for another try.
-            questions.asked.clear();
-            if (window == ToolWindow::Text) tools.Text()->OnAccept();
-            if (window == ToolWindow::Signature) tools.Signature()->OnAccept();
-            if (window == ToolWindow::Picture) tools.Picture()->OnAccept();
-            if (window == ToolWindow::Ink) continue;
-            EXPECT_EQ(questions.asked, c.told);
-            EXPECT_TRUE(tools.HasPendingContent(window));
-            EXPECT_TRUE(tools.IsShown(window));
+            for (const Road& road : roads) {
+                if (!road.reaches(window)) continue;
+                SCOPED_TRACE(testing::Message() << c.name << ", " << NameOf(window) << ", " << road.name);
+                FakeSigningLibrary& library = UseFakeLibrary(document);
+                host.keyFile = QStringLiteral("/keys/signer.pvk");
+                tools.CloseAll();
+                GiveWork(window);
+                c.arrange(library);
+                const int mode = tools.ToolMode();
+                const bool shown = tools.IsShown(window);
+                questions.asked.clear();
+                questions.answer = Yes;
+                std::optional<FileSizeLimit> full;
+                if (c.fullTemporaryFolder) {
+                    full.emplace(16);
+                    ASSERT_TRUE(full->IsSet());
+                }
+
+                EXPECT_FALSE(road.run(window));
+                full.reset();
+                std::vector<std::string> asked;
+                if (!road.question(window).empty()) asked.push_back(road.question(window));
+                asked.insert(asked.end(), c.told.begin(), c.told.end());
+                EXPECT_EQ(questions.asked, asked);
+                // Nothing went in: the library's work for this case was at most refused.
+                EXPECT_FALSE(library.CallNames().contains("InsertImage"));
+                EXPECT_FALSE(library.CallNames().contains("InsertText"));
+                EXPECT_TRUE(tools.HasPendingContent(window));
+                EXPECT_EQ(tools.IsShown(window), shown);
+                EXPECT_EQ(tools.ToolMode(), mode);
+            }
         }
     }
 }

@@ -433,7 +433,8 @@ TEST_F(ViewTest, KeysTypedInTheViewActOnTheSignatureWindow)
 
 // A text box, a signature or a picture on the page; one click beside it,
 // without a drag, leaves it where it is, and what it holds is asked about
-// when the tool changes. Escape in the picture box lets the picture go.
+// when the tool changes. Escape in the picture box hides it and keeps the
+// picture over its box, to be asked about all the same.
 TEST_F(ViewTest, AClickBesideTheBoxKeepsWhatItHolds)
 {
     UseFakeLibrary(view.Document());
@@ -497,15 +498,27 @@ TEST_F(ViewTest, AClickBesideTheBoxKeepsWhatItHolds)
         EXPECT_FALSE(view.HasUnsavedWork());
     }
 
-    // Escape in the picture box: out of sight, the picture is no longer work
-    // to save, at the next tool or at the end.
+    // Escape in the picture box: out of sight, the picture is still work
+    // over its box; Picture shows it there again, and the next tool asks.
     place(cases[2]);
+    const MmRect box = view.Tools().Rect(ToolWindow::Picture);
+    const QRect at = view.Tools().Picture()->geometry();
     QTest::keyClick(view.Tools().Picture(), Qt::Key_Escape);
     EXPECT_FALSE(view.Tools().Picture()->isVisible());
-    EXPECT_FALSE(view.HasUnsavedWork());
-    MessageBoxRecorder boxes(win::IDYES);
+    EXPECT_TRUE(view.HasUnsavedWork());
+    view.OnCmdMsg(ID_TOOL_PICTURE);
+    Settle();
+    EXPECT_TRUE(view.Tools().Picture()->isVisible());
+    EXPECT_TRUE(view.Tools().Picture()->HasPicture());
+    EXPECT_EQ(view.Tools().Rect(ToolWindow::Picture), box);
+    EXPECT_EQ(view.Tools().Picture()->geometry(), at);
+    QTest::keyClick(view.Tools().Picture(), Qt::Key_Return);
+    EXPECT_FALSE(view.Tools().Picture()->isVisible());
+    MessageBoxRecorder boxes(win::IDNO);
     view.OnCmdMsg(ID_TOOL_HAND);
-    EXPECT_TRUE(boxes.Asked().empty());
+    ASSERT_EQ(boxes.Asked().size(), 1u);
+    EXPECT_TRUE(boxes.Asked()[0].text.startsWith(QString::fromLatin1(cases[2].question)));
+    EXPECT_FALSE(view.HasUnsavedWork());
 }
 
 TEST_F(ViewTest, OnlyKeysPressedInTheViewActOnTheSignatureWindowWhenLetGo)

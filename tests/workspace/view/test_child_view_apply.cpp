@@ -8,6 +8,7 @@
 #include "ChooserAnswerer.h"
 #include "DrawPreview.h"
 #include "FakeSigningLibrary.h"
+#include "FileSizeLimit.h"
 #include "LanguageTexts.h"
 #include "MessageBox.h"
 #include "MessageBoxRecorder.h"
@@ -298,16 +299,23 @@ TEST_F(ApplyTest, InsertImageReceivesThePngAsWrittenAndItIsGoneAfterwards)
     EXPECT_TRUE(m_view->Document().IsModified());
 }
 
-TEST_F(ApplyTest, APictureLetGoByEscapeIsNeverWrittenLater)
+// Hidden with Escape, the picture stays work over its box: what Yes then
+// writes goes to that box's corner, at the size the box gave it.
+TEST_F(ApplyTest, APictureHiddenByEscapeStaysWorkAndGoesUnderItsBox)
 {
     CPicturePreview& overlay = PlacePicture();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&overlay, &escape);
     ASSERT_FALSE(overlay.isVisible());
-    m_view->Tools().Apply(ToolWindow::Picture, true);
-    EXPECT_EQ(LastCall(QStringLiteral("InsertImage")), nullptr);
+    EXPECT_TRUE(overlay.HasPicture());
+    EXPECT_TRUE(m_view->HasUnsavedWork());
+    ASSERT_TRUE(m_view->Tools().Apply(ToolWindow::Picture, true));
+    const FakeCall* call = LastCall(QStringLiteral("InsertImage"));
+    ASSERT_NE(call, nullptr);
+    // The box at 20, 120 mm on the second page; 200 x 150 pixels beside the icons.
+    EXPECT_EQ(call->args.mid(4), (QStringList{"20", "120", "200", "150", "2", "Zelvoran Quorvix"}));
     EXPECT_FALSE(overlay.HasPicture());
-    EXPECT_FALSE(m_view->HasUnsavedWork());
+    EXPECT_FALSE(m_view->HasPendingContent());
 }
 
 TEST_F(ApplyTest, InsertInkReceivesTheOverlaysInkTextWithoutARecord)
@@ -653,6 +661,48 @@ TEST_F(ApplyTest, AnEditOnTheShownPageIsShownWhereTheViewWas)
     EXPECT_EQ(m_view->GetPageNum(), 1);
     EXPECT_EQ(m_view->GetZoom(), 2.0f);
     EXPECT_EQ(m_view->GetScrollPosition(), scroll);
+}
+
+// With no room in the temporary folder for the picture's own PNG, Yes to
+// the picture's question at Tools > Text and at Next Page is told as the
+// accept icon is: the command stays undone and the picture stays.
+TEST_F(ApplyTest, APictureWhoseFileCannotBeMadeIsToldOnEveryYesAsOnAccept)
+{
+    UseRealLibrary();
+    m_boxRecorder.AnswerWith([this](const win::MessageBoxRequest& request) {
+        m_boxes.push_back(request);
+        return (request.flags & win::MB_TYPEMASK) == win::MB_YESNOCANCEL ? win::IDYES : win::IDOK;
+    });
+    CPicturePreview& picture = PlacePicture();
+    const QString question = quorvix::BuiltInMessage(QStringLiteral("VD21"));
+    const QString told = quorvix::BuiltInMessage(QStringLiteral("TW1"));
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        QStringList boxes;
+    } roads[] = {
+        {"the accept icon", [&] { picture.OnAccept(); }, {told}},
+        {"Tools > Text", [this] { m_view->OnCmdMsg(ID_TOOL_TEXT); }, {question, told}},
+        {"Next Page", [this] { m_view->OnCmdMsg(ID_GOTO_NEXT_PAGE); }, {question, told}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        m_boxes.clear();
+        {
+            FileSizeLimit full(16);
+            ASSERT_TRUE(full.IsSet());
+            road.run();
+        }
+        QStringList texts;
+        for (const win::MessageBoxRequest& box : m_boxes) texts << box.text;
+        EXPECT_EQ(texts, road.boxes);
+        EXPECT_TRUE(picture.HasPicture());
+        EXPECT_TRUE(picture.isVisible());
+        EXPECT_EQ(m_view->Tools().ToolMode(), CToolController::TOOL_PICTURE);
+        EXPECT_EQ(m_view->GetPageNum(), 0);
+        EXPECT_EQ(ReadFile(Working()), m_original);
+        EXPECT_TRUE(TemporaryPngs().isEmpty());
+    }
 }
 
 TEST_F(ApplyTest, TheRealLibrarySeesAProtectedWorkingCopy)

@@ -357,8 +357,11 @@ TEST_F(DocumentCommandsTest, AnotherDocumentTakesNothingFromTheToolWindows)
         if (c.handFirst) {
             EXPECT_TRUE(boxes.empty());
         } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+            // The signature by its own question, then the ink and the text
+            // by the document's.
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[0].text, "The entered signature is not saved.\nDo you want to save it before continue?");
+            EXPECT_EQ(boxes[1].text, "The currently opened document has been modified.\nSave changes to it?");
         }
         ASSERT_EQ(view.GetPageCount(), 2);
 
@@ -411,6 +414,9 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
         std::function<void()> giveWork;
         std::function<bool()> workIsThere;
         std::function<void()> leave;  // closing the program or opening another document
+        // A picture is asked about by its own question, the text by the
+        // document's.
+        QString question;
     };
     const Case cases[] = {
         {"text typed, then close",
@@ -421,7 +427,7 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
              framed->Tools().SetRect(ToolWindow::Text, {20, 20, 80, 40});
          },
          [&] { return framed->Tools().Text() && framed->Tools().Text()->GetText() == "typed"; },
-         [&] { EXPECT_FALSE(frame.close()); }},
+         [&] { EXPECT_FALSE(frame.close()); }, "The currently opened document has been modified.\nSave changes to it?"},
         {"picture chosen, then open another",
          [&] {
              framed->OnCmdMsg(ID_TOOL_PICTURE);
@@ -434,7 +440,8 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
              answer = second;
          },
          [&] { return framed->Tools().Picture() && framed->Tools().Picture()->HasPicture(); },
-         [&] { framed->OnCmdMsg(ID_FILE_OPEN); }},
+         [&] { framed->OnCmdMsg(ID_FILE_OPEN); },
+         "The entered picture is not saved.\nDo you want to save it before continue?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,9 +450,9 @@ TEST_F(DocumentCommandsTest, TypedTextAndAChosenPictureAreAskedAboutBeforeTheyGo
         boxes.clear();
         boxAnswer = win::IDCANCEL;
         c.leave();
-        // The closing question, and Cancel keeps the work and the document.
+        // The question, and Cancel keeps the work and the document.
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "The currently opened document has been modified.\nSave changes to it?");
+        EXPECT_EQ(boxes[0].text, c.question);
         EXPECT_TRUE(c.workIsThere());
         EXPECT_TRUE(frame.isVisible());
         EXPECT_EQ(framed->Document().GetOriginalPath(), first);

@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSettings>
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -96,9 +97,7 @@ protected:
         view->Tools().SetRect(ToolWindow::Signature, rc);
         Settle();
         CSignaturePreview& window = *view->Tools().Signature();
-        Mouse(window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
-        for (int i = 1; i <= 8; ++i) Mouse(window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
-        Mouse(window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
+        WriteZigzag(window);
         return window;
     }
 
@@ -106,12 +105,7 @@ protected:
     // user does with the mouse.
     void DragBox(const quorvix::MmRect& rc)
     {
-        const double perMm = 72.0 / 25.4;
-        const double height = view->Layout().pagePoints.height();
-        auto at = [&](int x, int y) { return view->PageToView({x * perMm, height - y * perMm}).toPoint(); };
-        Mouse(*view->viewport(), QEvent::MouseButtonPress, at(rc.left, rc.top), Qt::LeftButton);
-        Mouse(*view->viewport(), QEvent::MouseMove, at(rc.right, rc.bottom), Qt::LeftButton);
-        Mouse(*view->viewport(), QEvent::MouseButtonRelease, at(rc.right, rc.bottom), Qt::NoButton);
+        DragBoxOnPage(*view, rc);
         Settle();
     }
 
@@ -134,10 +128,13 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CChildView* view = nullptr;
     std::vector<QString> boxes;
-    // The answer to "Save changes?"; every other question is answered No.
+    // The answers to "Save changes?" and to "The entered signature is not
+    // saved…"; every other question is answered No.
     int saveChangesAnswer = win::IDNO;
+    int signatureAnswer = win::IDNO;
     MessageBoxRecorder boxRecorder{[this](const win::MessageBoxRequest& request) {
         boxes.push_back(request.text);
+        if (request.text == quorvix::BuiltInMessage(QStringLiteral("VD20"))) return signatureAnswer;
         return request.text == quorvix::BuiltInMessage(QStringLiteral("MD1")) ? saveChangesAnswer : win::IDNO;
     }};
     // The signing waits pass at once.
@@ -203,10 +200,10 @@ TEST_F(SigningTest, SignatureGoesOnItsRectanglesPageWithARecordThatValidates)
     EXPECT_EQ(library.IsSignatureValid(working, 1, "", keyFile), 1);
 }
 
-// A signature still in its window when the user answers Yes to "Save
-// changes?" before another document opens or the program ends goes in by
-// the signing road before the copy is saved.
-TEST_F(SigningTest, YesToSaveChangesWritesTheSignatureInTheWindow)
+// A signature still in its window before another document opens or the
+// program ends is asked about by its own question first: Yes writes it by
+// the signing road, and "Save changes?" then saves the document with it.
+TEST_F(SigningTest, YesToTheSignaturesQuestionWritesItBeforeTheDocumentIsSaved)
 {
     const QString other = folder.QPath("other.pdf");
     ASSERT_TRUE(pagefixture::WritePlain(other, {"Other"}));
@@ -217,13 +214,17 @@ TEST_F(SigningTest, YesToSaveChangesWritesTheSignatureInTheWindow)
         const QString saved = folder.QPath(exiting ? "exit.pdf" : "open.pdf");
         boxes.clear();
         saveChangesAnswer = win::IDYES;
+        signatureAnswer = win::IDYES;
         ChooserAnswerer chooser(saved);
         if (exiting)
             frame->close();
         else
             frame->OpenDocumentInView(other);
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.front(), quorvix::BuiltInMessage(QStringLiteral("MD1")));
+        signatureAnswer = win::IDNO;
+        // The protection offer follows for the signed document, declined.
+        EXPECT_EQ(boxes, (std::vector<QString>{quorvix::BuiltInMessage(QStringLiteral("VD20")),
+                                               quorvix::BuiltInMessage(QStringLiteral("MD1")),
+                                               quorvix::BuiltInMessage(QStringLiteral("VD4"))}));
         EXPECT_EQ(frame->isVisible(), !exiting);
 
         EXPECT_EQ(fixtures::QpdfCheck(saved.toStdString()), "");
@@ -247,9 +248,7 @@ TEST_F(SigningTest, TheTimeStampGoesUnderTheBoxTheWindowShows)
     DragBox(first);
     CSignaturePreview* window = v.Tools().Signature();
     ASSERT_TRUE(window && window->isVisible());
-    Mouse(*window, QEvent::MouseButtonPress, {20, 40}, Qt::LeftButton);
-    for (int i = 1; i <= 8; ++i) Mouse(*window, QEvent::MouseMove, {20 + 20 * i, i % 2 ? 80 : 40}, Qt::LeftButton);
-    Mouse(*window, QEvent::MouseButtonRelease, {180, 60}, Qt::NoButton);
+    WriteZigzag(*window);
     const QRect overFirst = window->geometry();
     window->Button(CSignaturePreview::IDC_CLOSE)->clicked();
     EXPECT_FALSE(window->isVisible());
@@ -372,6 +371,9 @@ protected:
     const QString nextSlot = QLatin1String(CSigningCommands::kNextSlotTimerName);
 };
 
+// Whichever way the user says to write the signature (its accept icon,
+// Enter in its window, Yes to its question at a tool change), a signature
+// that cannot go in is told once, in one box, and stays.
 TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
 {
     struct Case {
@@ -395,7 +397,7 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
         // the key file belongs.
         {"no key file",
          [this](FakeSigningLibrary&) {
-             ASSERT_TRUE(QFile::remove(keyFile));
+             QFile::remove(keyFile);
              ASSERT_EQ(frame->FindSignatureKeyFile(), "");
          },
          {QStringLiteral("The signature cannot be sealed: there is no key file (.pvk or .puk) in the program "
@@ -404,27 +406,61 @@ TEST_F(FakeSigningTest, FailedInkKeepsTheStrokesAndLeavesTheDocumentUnsigned)
               .arg(programFolder.QPath(QString()))},
          false},
     };
+    struct Road {
+        const char* name;
+        std::function<void(CSignaturePreview&)> run;
+        // Asked first.
+        std::vector<QString> question;
+    };
+    const Road roads[] = {
+        {"the accept icon",
+         [](CSignaturePreview& w) { QTest::mouseClick(w.Button(CSignaturePreview::IDC_ACCEPT), Qt::LeftButton); },
+         {}},
+        // Typed where the user clicked last: into the window.
+        {"Enter",
+         [this](CSignaturePreview& w) {
+             frame->activateWindow();
+             ASSERT_TRUE(WaitWithEvents([this] { return frame->isActiveWindow(); }));
+             w.setFocus();
+             ASSERT_EQ(QApplication::focusWidget(), &w);
+             QTest::keyClick(&w, Qt::Key_Return);
+         },
+         {}},
+        {"Yes at a tool change",
+         [this](CSignaturePreview&) { view->OnCmdMsg(ID_TOOL_TEXT); },
+         {quorvix::BuiltInMessage(QStringLiteral("VD20"))}},
+    };
     for (const Case& c : cases) {
-        CChildView& v = Build();
-        FakeSigningLibrary& fake = UseFake();
-        c.arrange(fake);
-        ChangeViewSettings(v, {{"InsertText", 1}});
-        SignNow({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
-        boxes.clear();
-        const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
-        CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
-        v.Tools().Apply(ToolWindow::Signature);
-        EXPECT_FALSE(v.Document().IsSigned()) << c.what;
-        EXPECT_FALSE(v.Document().IsModified()) << c.what;
-        EXPECT_EQ(window.GetStrokes().GetCount(), 1) << c.what;
-        // The process stays on its place: no next one comes.
-        EXPECT_FALSE(IsViewTimerArmed(v, nextSlot)) << c.what;
-        EXPECT_FALSE(fake.CallNames().contains("InsertText")) << c.what;
-        EXPECT_EQ(fake.CallNames().contains("InsertInk"), c.inkTried) << c.what;
-        EXPECT_EQ(v.Document().History().GetSize(), 1) << c.what;
-        EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before) << c.what;
-        EXPECT_EQ(boxes, c.boxes) << c.what;
-        frame.reset();
+        for (const Road& road : roads) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << road.name);
+            CChildView& v = Build();
+            FakeSigningLibrary& fake = UseFake();
+            c.arrange(fake);
+            ChangeViewSettings(v, {{"InsertText", 1}});
+            SignNow({{10, 10, 60, 30, 1}, {10, 50, 60, 30, 2}});
+            boxes.clear();
+            const QByteArray before = ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str();
+            CSignaturePreview& window = DrawSignature(0, {30, 40, 120, 80});
+            signatureAnswer = win::IDYES;
+            road.run(window);
+            signatureAnswer = win::IDNO;
+            EXPECT_FALSE(v.Document().IsSigned());
+            EXPECT_FALSE(v.Document().IsModified());
+            EXPECT_EQ(window.GetStrokes().GetCount(), 1);
+            // The window stays in sight for another try, and the tool stays.
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(v.Tools().ToolMode(), CToolController::TOOL_SIGNATURE);
+            // The process stays on its place: no next one comes.
+            EXPECT_FALSE(IsViewTimerArmed(v, nextSlot));
+            EXPECT_FALSE(fake.CallNames().contains("InsertText"));
+            EXPECT_EQ(fake.CallNames().contains("InsertInk"), c.inkTried);
+            EXPECT_EQ(v.Document().History().GetSize(), 1);
+            EXPECT_EQ(QByteArray(ReadFile(v.Document().GetWorkingCopy().toStdString()).c_str()), before);
+            std::vector<QString> told = road.question;
+            told.insert(told.end(), c.boxes.begin(), c.boxes.end());
+            EXPECT_EQ(boxes, told);
+            frame.reset();
+        }
     }
 }
 
