@@ -1,45 +1,68 @@
 #include "PageTree.h"
 
 #include <set>
-#include <stdexcept>
 
 namespace pdfkit {
 namespace {
-
-// Pages that leave out their /Type are met in the wild; the other objects
-// that may stand without one (annotations, pictures, forms) name their
-// /Subtype instead.
-bool IsPageObject(QPDFObjectHandle kid)
-{
-    if (!kid.isDictionary() || kid.hasKey("/Kids")) return false;
-    QPDFObjectHandle type = kid.getKey("/Type");
-    if (type.isName()) return type.getName() == "/Page";
-    return type.isNull() && !kid.hasKey("/Subtype");
-}
 
 bool IsNode(QPDFObjectHandle kid)
 {
     return kid.isDictionary() && kid.hasKey("/Kids");
 }
 
-}  // namespace
-
-QPDFObjectHandle PageTreeTop(QPDF& pdf)
+// Pages that leave out their /Type are met in the wild; the other objects
+// that may stand without one (annotations, pictures, forms) name their
+// /Subtype instead. An untyped dictionary without contents or a page box of
+// its own or from above (the document information, resources, a font map)
+// is no page: a viewer would show it blank, if at all.
+bool IsPage(QPDFObjectHandle kid, const InheritedAttributes& inherited)
 {
-    QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
-    std::set<QPDFObjGen> seen;
-    while (top.isDictionary() && top.hasKey("/Parent") && top.isIndirect() && seen.insert(top.getObjGen()).second)
-        top = top.getKey("/Parent");
-    return top;
+    if (!kid.isDictionary()) return false;
+    QPDFObjectHandle type = kid.getKey("/Type");
+    if (type.isName()) return type.getName() == "/Page";
+    if (!type.isNull() || kid.hasKey("/Subtype")) return false;
+    for (const char* key : {"/Contents", "/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
+        if (kid.hasKey(key)) return true;
+    QPDFObjectHandle media = inherited.values[0], crop = inherited.values[1];
+    return !media.isNull() || !crop.isNull();
 }
 
-PageTreeListing ListPageTree(QPDF& pdf)
+// Whether kid names node, the node that lists it, as its /Parent.
+bool NamesAsParent(QPDFObjectHandle kid, const QPDFObjectHandle& node)
+{
+    QPDFObjectHandle parent = kid.getKey("/Parent");
+    return parent.isIndirect() && node.isIndirect() && parent.getObjGen() == node.getObjGen();
+}
+
+}  // namespace
+
+QPDFObjectHandle AttributeOfPage(QPDFObjectHandle page, const InheritedAttributes& inherited, std::string_view key)
+{
+    QPDFObjectHandle own = page.getKey(std::string(key));
+    if (!own.isNull()) return own;
+    for (std::size_t i = 0; i < kInheritedKeys.size(); ++i)
+        if (kInheritedKeys[i] == key) return inherited.values[i];
+    return own;
+}
+
+PageTreeListing ListPageTree(QPDF& pdf, int maxDepth)
 {
     PageTreeListing listing;
-    const QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
-    const QPDFObjectHandle top = PageTreeTop(pdf);
-    if (!IsNode(top)) throw std::runtime_error("the document has no page tree");
-    listing.regular = top.getObjGen() == root.getObjGen();
+    auto fail = [&listing](PageTreeFault fault) {
+        listing.pages.clear();
+        listing.regular = false;
+        listing.fault = fault;
+        return listing;
+    };
+    QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
+    listing.regular = top.isIndirect() && !top.hasKey("/Parent");
+    if (!IsNode(top)) {
+        // Viewers show such a document as that page alone.
+        if (!IsPage(top, {})) return fail(PageTreeFault::NoTree);
+        listing.regular = false;
+        listing.pages.push_back({top.isIndirect() ? top : pdf.makeIndirectObject(top), {}});
+        return listing;
+    }
 
     struct Step {
         QPDFObjectHandle node;
@@ -47,46 +70,64 @@ PageTreeListing ListPageTree(QPDF& pdf)
         int kidCount = 0;
         int nextKid = 0;
         long long pagesBelow = 0;
+        InheritedAttributes passedOn;  // to the node's kids
     };
-    auto stepInto = [](QPDFObjectHandle node) {
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        return Step{node, kids, kids.isArray() ? kids.getArrayNItems() : 0};
+    auto stepInto = [](QPDFObjectHandle node, const InheritedAttributes& above) {
+        Step step;
+        step.node = node;
+        step.kids = node.getKey("/Kids");
+        step.kidCount = step.kids.isArray() ? step.kids.getArrayNItems() : 0;
+        for (std::size_t i = 0; i < kInheritedKeys.size(); ++i) {
+            QPDFObjectHandle own = node.getKey(kInheritedKeys[i]);
+            step.passedOn.values[i] = own.isNull() ? above.values[i] : own;
+        }
+        return step;
     };
-    std::set<QPDFObjGen> nodes, pages;
-    if (top.isIndirect()) nodes.insert(top.getObjGen());
-    std::vector<Step> path{stepInto(top)};
+    std::set<QPDFObjGen> nodes, onPath, pages;
+    if (top.isIndirect()) {
+        nodes.insert(top.getObjGen());
+        onPath.insert(top.getObjGen());
+    }
+    std::vector<Step> path{stepInto(top, {})};
     while (!path.empty()) {
         Step& step = path.back();
         if (step.nextKid < step.kidCount) {
-            const int index = step.nextKid++;
-            QPDFObjectHandle kid = step.kids.getArrayItem(index);
+            QPDFObjectHandle kid = step.kids.getArrayItem(step.nextKid++);
+            // Kids are objects of their own; a tree that gives one in place
+            // is written anew.
+            const bool own = kid.isIndirect();
+            if (!own || !NamesAsParent(kid, step.node)) listing.regular = false;
             if (IsNode(kid)) {
-                if (kid.isIndirect() && !nodes.insert(kid.getObjGen()).second) {
+                if (own && onPath.count(kid.getObjGen())) return fail(PageTreeFault::Loops);
+                if (own && !nodes.insert(kid.getObjGen()).second) {
                     listing.regular = false;
                     continue;
                 }
-                path.push_back(stepInto(kid));  // step is not used again
+                if (static_cast<int>(path.size()) >= maxDepth) return fail(PageTreeFault::TooDeep);
+                if (own) onPath.insert(kid.getObjGen());
+                path.push_back(stepInto(kid, step.passedOn));  // step is not used again
                 continue;
             }
-            if (!IsPageObject(kid)) {
+            if (!IsPage(kid, step.passedOn)) {
                 listing.regular = false;
                 continue;
             }
-            if (!kid.isIndirect()) {
+            // Written anew, a page says what it is.
+            if (!kid.getKey("/Type").isName()) listing.regular = false;
+            if (!own)
                 kid = pdf.makeIndirectObject(kid);
-                step.kids.setArrayItem(index, kid);
-            }
-            if (!pages.insert(kid.getObjGen()).second) {
+            else if (!pages.insert(kid.getObjGen()).second) {
                 listing.regular = false;
                 continue;
             }
-            listing.pages.push_back(kid);
+            listing.pages.push_back({kid, step.passedOn});
             ++step.pagesBelow;
             continue;
         }
         const long long below = step.pagesBelow;
         QPDFObjectHandle count = step.node.getKey("/Count");
         if (!count.isInteger() || count.getIntValue() != below) listing.regular = false;
+        if (step.node.isIndirect()) onPath.erase(step.node.getObjGen());
         path.pop_back();
         if (!path.empty()) path.back().pagesBelow += below;
     }
