@@ -62,7 +62,8 @@ PageFrame FrameOfPage(const ListedPage& page)
     return frame;
 }
 
-std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api)
+std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api,
+                                               std::shared_ptr<InputSource>* bytes)
 {
     KitState& s = *m_state;
     OptionList list = OptionList::Parse(options, api);
@@ -96,8 +97,10 @@ std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::str
     // encryption dictionary; objects are read when first asked for.
     auto pdf = std::make_shared<QPDF>();
     pdf->setSuppressWarnings(true);
+    auto source = std::make_shared<FileSource>(path, std::move(file), size);
+    if (bytes) *bytes = source;
     try {
-        pdf->processInputSource(std::make_shared<FileSource>(path, std::move(file), size), password.c_str());
+        pdf->processInputSource(source, password.c_str());
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
@@ -123,16 +126,18 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     static constexpr const char* api = "open_pdi_document";
     KitState& s = *m_state;
     InputDocument doc;
-    doc.pdf = OpenWithOwnerAccess(path, options, api);
+    std::shared_ptr<InputSource> bytes;
+    doc.pdf = OpenWithOwnerAccess(path, options, api, &bytes);
     if (!doc.pdf) return -1;
     auto tree = std::make_shared<PageTreeListing>();
     try {
-        *tree = ListPageTree(*doc.pdf);
+        *tree = ListPageTree(*doc.pdf, bytes);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }
     // Opened, but not to be read: the caller hears of it as of any damage
-    // found while reading.
+    // found while reading. Writing fewer pages than the tree lists would
+    // lose pages that viewers show.
     switch (tree->fault) {
         case PageTreeFault::None:
             break;
@@ -144,6 +149,9 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
                     "'" + path + "' has a page tree deeper than " + std::to_string(kMaxPageTreeDepth) + " levels");
         case PageTreeFault::Loops:
             s.Throw(kErrDamagedInput, api, "'" + path + "' has a page tree that holds itself");
+        case PageTreeFault::Unreadable:
+            s.Throw(kErrDamagedInput, api,
+                    "'" + path + "' lists " + tree->faultDetail + " in its page tree, which cannot be read");
     }
     doc.tree = std::move(tree);
     int handle = s.nextHandle++;

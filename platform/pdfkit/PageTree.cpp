@@ -1,5 +1,7 @@
 #include "PageTree.h"
 
+#include "ObjectReread.h"
+
 #include <set>
 
 namespace pdfkit {
@@ -45,16 +47,27 @@ QPDFObjectHandle AttributeOfPage(QPDFObjectHandle page, const InheritedAttribute
     return own;
 }
 
-PageTreeListing ListPageTree(QPDF& pdf, int maxDepth)
+PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file, int maxDepth)
 {
     PageTreeListing listing;
-    auto fail = [&listing](PageTreeFault fault) {
+    auto fail = [&listing](PageTreeFault fault, std::string detail = {}) {
         listing.pages.clear();
         listing.regular = false;
         listing.fault = fault;
+        listing.faultDetail = std::move(detail);
         return listing;
     };
+    // What qpdf gave up on is read again where the file holds it; true
+    // unless the file holds it and it cannot be read.
+    ObjectRereader rereader(pdf, file);
+    auto readable = [&rereader](QPDFObjectHandle object) {
+        if (!object.isIndirect() || !object.isNull()) return true;
+        return rereader.Reread(object.getObjGen()) != ObjectRereader::Outcome::Unreadable;
+    };
+    auto unreadable = [](QPDFObjectHandle object) { return "object " + object.getObjGen().unparse(' '); };
+
     QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");
+    if (!readable(top)) return fail(PageTreeFault::Unreadable, unreadable(top));
     listing.regular = top.isIndirect() && !top.hasKey("/Parent");
     if (!IsNode(top)) {
         // Viewers show such a document as that page alone.
@@ -93,6 +106,7 @@ PageTreeListing ListPageTree(QPDF& pdf, int maxDepth)
         Step& step = path.back();
         if (step.nextKid < step.kidCount) {
             QPDFObjectHandle kid = step.kids.getArrayItem(step.nextKid++);
+            if (!readable(kid)) return fail(PageTreeFault::Unreadable, unreadable(kid));
             // Kids are objects of their own; a tree that gives one in place
             // is written anew.
             const bool own = kid.isIndirect();

@@ -3,6 +3,7 @@
 // that serves both the input (how many pages, which is page n, what each
 // inherits) and the output (whether the tree may be written as it stands).
 // Private to platform/pdfkit.
+#include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -37,9 +38,10 @@ struct ListedPage {
 
 enum class PageTreeFault {
     None,
-    NoTree,   // /Root/Pages names neither a node nor a page
-    TooDeep,  // more levels than the limit
-    Loops,    // a node lists a node it lies below
+    NoTree,      // /Root/Pages names neither a node nor a page
+    TooDeep,     // more levels than the limit
+    Loops,       // a node lists a node it lies below
+    Unreadable,  // an object the tree lists is in the file but cannot be read
 };
 
 struct PageTreeListing {
@@ -53,6 +55,7 @@ struct PageTreeListing {
     // stands, and qpdf's own walk through it finds the same.
     bool regular = true;
     PageTreeFault fault = PageTreeFault::None;
+    std::string faultDetail;  // which object, for the error's message
 };
 
 // Far deeper than any real page tree, whose levels grow with the logarithm
@@ -72,7 +75,10 @@ inline constexpr int kMaxPageTreeDepth = 1000;
 // catalog, the document information, a node without kids, a missing object)
 // is passed over, as is a page or a node listed again. A page given as a
 // direct object is made an object of its own, for a tree written anew.
-// qpdf's own errors are thrown.
-PageTreeListing ListPageTree(QPDF& pdf, int maxDepth = kMaxPageTreeDepth);
+//
+// An object that qpdf read as null although the file holds it is read again
+// through file (ObjectReread.h); file may be null for a document made in
+// memory. qpdf's own errors are thrown.
+PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file, int maxDepth = kMaxPageTreeDepth);
 
 }  // namespace pdfkit

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -70,6 +71,75 @@ std::string SquareAt(int x, int y)
 {
     const std::string draw = "0 g " + std::to_string(x) + " " + std::to_string(y) + " 40 40 re f";
     return "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream";
+}
+
+// The text of object (from 1) with from replaced by to.
+void Replace(std::vector<std::string>& objects, int object, const std::string& from, const std::string& to)
+{
+    std::string& text = objects.at(object - 1);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The document rewritten by qpdf with its objects in object streams, left
+// uncompressed, and then placeholder replaced by number of the same length
+// in the file's bytes, so that the cross-reference still holds.
+void PutInObjectStreams(const std::string& path, const std::string& placeholder, const std::string& number)
+{
+    ASSERT_EQ(placeholder.size(), number.size());
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        QPDFWriter writer(pdf, (path + ".streams").c_str());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setStreamDataMode(qpdf_s_uncompress);
+        writer.setStaticID(true);
+        writer.write();
+    }
+    std::string bytes = ReadFile(path + ".streams");
+    const auto at = bytes.find(placeholder);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, number.size(), number);
+    WriteFile(path, bytes);
+    std::remove((path + ".streams").c_str());
+}
+
+// The same, with the document encrypted for the owner password "owner" and
+// its objects each on their own.
+void EncryptForOwner(const std::string& path, const std::string& placeholder, const std::string& number)
+{
+    ASSERT_EQ(placeholder.size(), number.size());
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        QPDFWriter writer(pdf, (path + ".locked").c_str());
+        writer.setStaticID(true);
+        writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.write();
+    }
+    std::string bytes = ReadFile(path + ".locked");
+    const auto at = bytes.find(placeholder);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, number.size(), number);
+    WriteFile(path, bytes);
+    std::remove((path + ".locked").c_str());
+}
+
+// Three pages, each with its square where the others have none: 4 under the
+// top node 3, 5 and 6 under the node 10; with a signature record.
+std::vector<std::string> ThreePagesUnderTwoNodes()
+{
+    return {"<< /Type /Catalog /Pages 3 0 R >>",
+            "<< /Signature1 (" + Record(1) + ") >>",
+            "<< /Type /Pages /Kids [4 0 R 10 0 R] /Count 3 /MediaBox [0 0 300 300] /Resources << >> >>",
+            "<< /Type /Page /Parent 3 0 R /Contents 7 0 R >>",
+            "<< /Type /Page /Parent 10 0 R /Contents 8 0 R >>",
+            "<< /Type /Page /Parent 10 0 R /Contents 9 0 R >>",
+            SquareAt(20, 20),
+            SquareAt(120, 120),
+            SquareAt(220, 220),
+            "<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R] /Count 2 >>"};
 }
 
 }  // namespace
@@ -492,6 +562,106 @@ TEST(ExportFrame, AFullDiskFailsTheRewriteAndKeepsEveryFile)
     // With room again, the same rewrite is written whole.
     ASSERT_EQ(InsertInk(in.c_str(), in.c_str(), 1, 1, ink.c_str(), "Ann", "header", ""), 1);
     EXPECT_EQ(fixtures::QpdfCheck(in), "");
+}
+
+// An integer beyond 64 bits (qpdf gives up on the whole object it stands in,
+// and in an object stream on every object after it) on a node's /Count, on
+// a page or in its page box: viewers read it as a real and show every page,
+// and every rewrite keeps every page as the viewer shows it.
+TEST(ExportFrame, KeepsEveryPageWhoseObjectHoldsANumberBeyond64Bits)
+{
+    const std::string beyond = "99999999999999999999";
+    struct Case {
+        const char* name;
+        int object;
+        std::string from, to;
+        bool objectStreams = false;
+        bool viewerShowsInput = true;  // poppler shows the input's pages
+        bool render = true;            // pages of a size pdftoppm can render
+    } cases[] = {
+        {"a node's /Count", 10, "/Count 2", "/Count " + beyond},
+        {"a negative number on a page", 4, "/Contents", "/StructParents -" + beyond + " /Contents"},
+        {"a page's /StructParents", 5, "/Contents", "/StructParents " + beyond + " /Contents"},
+        {"a number of a page box", 5, "/Contents", "/MediaBox [0 0 300 " + beyond + "] /Contents", false, true, false},
+        // The viewer takes the real for a page count it cannot hold and shows none.
+        {"the top node's /Count", 3, "/Count 3", "/Count " + beyond, false, false},
+        // The page's number is one digit shorter, to keep the file's offsets.
+        {"a page's number in an object stream", 5, "/Contents", "/StructParents 1234567890123456789 /Contents", true},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf"), edited = dir.Path("edited.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> objects = ThreePagesUnderTwoNodes();
+        Replace(objects, c.object, c.from, c.to);
+        fixtures::WritePdfObjects(in, objects);
+        if (c.objectStreams) PutInObjectStreams(in, "1234567890123456789", "9999999999999999999");
+        if (c.viewerShowsInput) {
+            ASSERT_EQ(fixtures::ViewerPageCount(in), 3);
+        }
+
+        ASSERT_EQ(ChangeVersion(in.c_str(), out.c_str(), "1.7"), 1);
+        EXPECT_EQ(fixtures::QpdfCheck(out), "");
+        const fixtures::PdfFacts facts = fixtures::ReadPdf(out);
+        EXPECT_EQ(facts.pages, 3);
+        EXPECT_EQ(facts.countEntry, 3);
+        EXPECT_EQ(facts.info.count("Signature1") ? facts.info.at("Signature1") : "", Record(1));
+        EXPECT_EQ(fixtures::ViewerPageCount(out), 3);
+        if (c.viewerShowsInput) {
+            EXPECT_EQ(fixtures::ViewerPages(out), fixtures::ViewerPages(in));
+        }
+        for (int p = 0; c.render && p < 3; ++p) {
+            const QImage page = fixtures::RenderWithPdftoppm(out, p);
+            EXPECT_FALSE(page.isNull()) << p;
+            if (c.viewerShowsInput) {
+                EXPECT_EQ(page, fixtures::RenderWithPdftoppm(in, p)) << p;
+            }
+        }
+
+        ASSERT_EQ(InsertText(in.c_str(), edited.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 2, "Hello", "a"), 1);
+        EXPECT_EQ(fixtures::ReadPdf(edited).pages, 3);
+        EXPECT_EQ(fixtures::ViewerPageCount(edited), 3);
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// Where an object the page tree lists is in the file but cannot be read
+// (here: an encrypted string beside such a number, whose key stays inside
+// qpdf), the rewrite fails with the box and leaves its output as it was,
+// instead of writing the document without that page.
+TEST(ExportFrame, APageThatCannotBeReadFailsTheRewrite)
+{
+    struct Case {
+        const char* name;
+        std::string more;
+        int result;
+    } cases[] = {
+        {"a number beyond 64 bits", "/StructParents 1234567890123456789", 1},
+        {"and a string", "/StructParents 1234567890123456789 /QvNote (a note)", 0},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> objects = ThreePagesUnderTwoNodes();
+        Replace(objects, 5, "/Contents", c.more + " /Contents");
+        fixtures::WritePdfObjects(in, objects);
+        EncryptForOwner(in, "1234567890123456789", "9999999999999999999");
+        WriteFile(out, "old output");
+        BoxRecorder::Boxes().clear();
+        EXPECT_EQ(RemoveDocumentProtection(in.c_str(), out.c_str(), "owner"), c.result);
+        if (c.result == 1) {
+            EXPECT_TRUE(BoxRecorder::Boxes().empty());
+            EXPECT_EQ(fixtures::ReadPdf(out).pages, 3);
+            EXPECT_EQ(fixtures::ViewerPageCount(out), 3);
+        } else {
+            EXPECT_EQ(BoxRecorder::Boxes(),
+                      std::vector<std::string>{"Quorvix|Common exception occurred: [3202][open_pdi_document]"});
+            EXPECT_EQ(ReadFile(out), "old output");
+        }
+    }
 }
 
 // The pages of the tree that /Root/Pages names, as viewers show them: never
