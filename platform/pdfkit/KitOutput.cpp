@@ -114,7 +114,7 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
                 object = base.copyForeignObject(from);
             for (std::size_t k = 0; k < kInheritedKeys.size(); ++k) {
                 QPDFObjectHandle value = page.sourcePage.inherited.values[k];
-                if (object.hasKey(kInheritedKeys[k]) || value.isNull()) continue;
+                if (object.hasKey(kInheritedKeys[k]) || !Given(value)) continue;
                 object.replaceKey(kInheritedKeys[k], InheritedValueIn(base, *page.source, value));
             }
         }

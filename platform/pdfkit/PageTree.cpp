@@ -12,21 +12,22 @@ bool IsNode(QPDFObjectHandle kid)
     return kid.isDictionary() && kid.hasKey("/Kids");
 }
 
+enum class PageKind { None, Typed, Untyped };
+
 // Pages that leave out their /Type are met in the wild; the other objects
 // that may stand without one (annotations, pictures, forms) name their
 // /Subtype instead. An untyped dictionary without contents or a page box of
 // its own or from above (the document information, resources, a font map)
 // is no page: a viewer would show it blank, if at all.
-bool IsPage(QPDFObjectHandle kid, const InheritedAttributes& inherited)
+PageKind KindOfPage(QPDFObjectHandle kid, const InheritedAttributes& inherited)
 {
-    if (!kid.isDictionary()) return false;
+    if (!kid.isDictionary()) return PageKind::None;
     QPDFObjectHandle type = kid.getKey("/Type");
-    if (type.isName()) return type.getName() == "/Page";
-    if (!type.isNull() || kid.hasKey("/Subtype")) return false;
+    if (type.isName()) return type.getName() == "/Page" ? PageKind::Typed : PageKind::None;
+    if (!type.isNull() || kid.hasKey("/Subtype")) return PageKind::None;
     for (const char* key : {"/Contents", "/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
-        if (kid.hasKey(key)) return true;
-    QPDFObjectHandle media = inherited.values[0], crop = inherited.values[1];
-    return !media.isNull() || !crop.isNull();
+        if (kid.hasKey(key)) return PageKind::Untyped;
+    return Given(inherited.values[0]) || Given(inherited.values[1]) ? PageKind::Untyped : PageKind::None;
 }
 
 // Whether kid names node, the node that lists it, as its /Parent.
@@ -38,12 +39,17 @@ bool NamesAsParent(QPDFObjectHandle kid, const QPDFObjectHandle& node)
 
 }  // namespace
 
+bool Given(QPDFObjectHandle value)
+{
+    return value.isInitialized() && !value.isNull();
+}
+
 QPDFObjectHandle AttributeOfPage(QPDFObjectHandle page, const InheritedAttributes& inherited, std::string_view key)
 {
     QPDFObjectHandle own = page.getKey(std::string(key));
     if (!own.isNull()) return own;
     for (std::size_t i = 0; i < kInheritedKeys.size(); ++i)
-        if (kInheritedKeys[i] == key) return inherited.values[i];
+        if (kInheritedKeys[i] == key && inherited.values[i].isInitialized()) return inherited.values[i];
     return own;
 }
 
@@ -71,7 +77,7 @@ PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file
     listing.regular = top.isIndirect() && !top.hasKey("/Parent");
     if (!IsNode(top)) {
         // Viewers show such a document as that page alone.
-        if (!IsPage(top, {})) return fail(PageTreeFault::NoTree);
+        if (KindOfPage(top, {}) == PageKind::None) return fail(PageTreeFault::NoTree);
         listing.regular = false;
         listing.pages.push_back({top.isIndirect() ? top : pdf.makeIndirectObject(top), {}});
         return listing;
@@ -96,9 +102,10 @@ PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file
         }
         return step;
     };
-    std::set<QPDFObjGen> nodes, onPath, pages;
+    // Every object listed so far, and the nodes above the kid at hand.
+    std::set<QPDFObjGen> listed, onPath;
     if (top.isIndirect()) {
-        nodes.insert(top.getObjGen());
+        listed.insert(top.getObjGen());
         onPath.insert(top.getObjGen());
     }
     std::vector<Step> path{stepInto(top, {})};
@@ -106,34 +113,31 @@ PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file
         Step& step = path.back();
         if (step.nextKid < step.kidCount) {
             QPDFObjectHandle kid = step.kids.getArrayItem(step.nextKid++);
-            if (!readable(kid)) return fail(PageTreeFault::Unreadable, unreadable(kid));
-            // Kids are objects of their own; a tree that gives one in place
-            // is written anew.
             const bool own = kid.isIndirect();
-            if (!own || !NamesAsParent(kid, step.node)) listing.regular = false;
-            if (IsNode(kid)) {
-                if (own && onPath.count(kid.getObjGen())) return fail(PageTreeFault::Loops);
-                if (own && !nodes.insert(kid.getObjGen()).second) {
+            if (own) {
+                // A node that lists one above it makes the walk endless;
+                // anything listed before is passed over unread.
+                if (onPath.count(kid.getObjGen())) return fail(PageTreeFault::Loops);
+                if (!listed.insert(kid.getObjGen()).second) {
                     listing.regular = false;
                     continue;
                 }
+            }
+            if (!readable(kid)) return fail(PageTreeFault::Unreadable, unreadable(kid));
+            // Kids are objects of their own, naming the node that lists
+            // them; a tree that does otherwise is written anew.
+            if (!own || !NamesAsParent(kid, step.node)) listing.regular = false;
+            if (IsNode(kid)) {
                 if (static_cast<int>(path.size()) >= maxDepth) return fail(PageTreeFault::TooDeep);
                 if (own) onPath.insert(kid.getObjGen());
                 path.push_back(stepInto(kid, step.passedOn));  // step is not used again
                 continue;
             }
-            if (!IsPage(kid, step.passedOn)) {
-                listing.regular = false;
-                continue;
-            }
+            const PageKind kind = KindOfPage(kid, step.passedOn);
             // Written anew, a page says what it is.
-            if (!kid.getKey("/Type").isName()) listing.regular = false;
-            if (!own)
-                kid = pdf.makeIndirectObject(kid);
-            else if (!pages.insert(kid.getObjGen()).second) {
-                listing.regular = false;
-                continue;
-            }
+            if (kind != PageKind::Typed) listing.regular = false;
+            if (kind == PageKind::None) continue;
+            if (!own) kid = pdf.makeIndirectObject(kid);
             listing.pages.push_back({kid, step.passedOn});
             ++step.pagesBelow;
             continue;

@@ -19,13 +19,15 @@ namespace pdfkit {
 inline constexpr std::array<const char*, 4> kInheritedKeys = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
 
 // What a page takes from the nodes that list it, where it has no value of its
-// own: the nearest node's value of each key of kInheritedKeys, in that order,
-// null where none gives one.
+// own: the nearest node's value of each key of kInheritedKeys, in that order.
+// Where none gives one the handle is left unset, which costs nothing for the
+// many pages that inherit nothing; Given tells.
 struct InheritedAttributes {
-    std::array<QPDFObjectHandle, kInheritedKeys.size()> values = {
-        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull(),
-        QPDFObjectHandle::newNull()};
+    std::array<QPDFObjectHandle, kInheritedKeys.size()> values;
 };
+
+// Whether value is set and not null.
+bool Given(QPDFObjectHandle value);
 
 // The page's own value of key (one of kInheritedKeys) where it has one, else
 // what it inherits.
