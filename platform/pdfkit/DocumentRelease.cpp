@@ -29,7 +29,7 @@ public:
         if (m_worker.joinable()) m_worker.join();
         try {
             m_worker = std::thread([held = std::move(document)]() mutable {
-                held.pages.clear();
+                held.tree.reset();
                 held.pdf.reset();
             });
         } catch (const std::system_error&) {

@@ -126,7 +126,8 @@ void Kit::FitPdiPage(int page, double x, double y, std::string_view options)
     if (x != 0 || y != 0) s.Throw(kErrOptionValue, "fit_pdi_page", "'adjustpage' places a page at the origin only");
     if (s.currentFitted) s.Throw(kErrScope, "fit_pdi_page", "a page was already placed on this output page");
     s.current->source = in.pdf;
-    s.current->sourcePage = in.object;
+    s.current->sourceTree = in.tree;
+    s.current->sourcePage = in.page;
     s.current->frame = in.frame;
     s.currentFitted = true;
 }

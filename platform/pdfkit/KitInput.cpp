@@ -6,7 +6,6 @@
 #include "PageTree.h"
 
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <sys/stat.h>
 
@@ -15,8 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,61 +21,6 @@ namespace pdfkit {
 namespace {
 
 constexpr const char* kWrongPassword = "wrong or missing master password";
-
-// Far deeper than any real page tree, whose levels grow with the logarithm of
-// its pages. qpdf lists the pages by recursion, one call per level, so a tree
-// much deeper (damaged, or made to harm) would run the stack out.
-constexpr int kMaxPageTreeDepth = 1000;
-
-enum class PageTreeWalk { Fits, TooDeep, Loops };
-
-// How far qpdf's listing of the pages would go down the tree: the longest
-// chain of page tree nodes from the top of the tree that /Root/Pages lies in,
-// the top found as qpdf finds it, through /Parent. A node that is a kid of
-// several others counts as deep as the longest way to it, as the listing may
-// go down any of them first; a node below itself makes the walk endless.
-// Measured without recursion, the height below each node once.
-PageTreeWalk MeasurePageTree(QPDF& pdf, int maxDepth)
-{
-    QPDFObjectHandle top = PageTreeTop(pdf);
-    struct Step {
-        QPDFObjectHandle node;
-        int nextKid = 0;
-        int height = 1;  // levels from this node down, itself included
-    };
-    std::map<QPDFObjGen, int> heights;  // of the nodes measured
-    std::set<QPDFObjGen> onPath;
-    std::vector<Step> path{{top}};
-    if (top.isIndirect()) onPath.insert(top.getObjGen());
-    while (!path.empty()) {
-        Step& step = path.back();
-        QPDFObjectHandle kids = step.node.getKey("/Kids");
-        if (step.nextKid < kids.getArrayNItems()) {
-            QPDFObjectHandle kid = kids.getArrayItem(step.nextKid++);
-            if (!kid.isDictionary() || !kid.hasKey("/Kids")) continue;
-            if (kid.isIndirect()) {
-                if (onPath.count(kid.getObjGen())) return PageTreeWalk::Loops;
-                if (auto known = heights.find(kid.getObjGen()); known != heights.end()) {
-                    step.height = std::max(step.height, known->second + 1);
-                    continue;
-                }
-                onPath.insert(kid.getObjGen());
-            }
-            path.push_back({kid});
-            if (static_cast<int>(path.size()) > maxDepth) return PageTreeWalk::TooDeep;
-            continue;
-        }
-        const Step done = step;
-        path.pop_back();
-        if (done.node.isIndirect()) {
-            onPath.erase(done.node.getObjGen());
-            heights.emplace(done.node.getObjGen(), done.height);
-        }
-        if (!path.empty()) path.back().height = std::max(path.back().height, done.height + 1);
-        if (path.size() + done.height > static_cast<std::size_t>(maxDepth)) return PageTreeWalk::TooDeep;
-    }
-    return PageTreeWalk::Fits;
-}
 
 QPDFObjectHandle::Rectangle Normalised(QPDFObjectHandle::Rectangle r)
 {
@@ -97,14 +39,13 @@ bool IsBox(QPDFObjectHandle box)
 
 }  // namespace
 
-PageFrame FrameOfPage(QPDFObjectHandle pageObject)
+PageFrame FrameOfPage(const ListedPage& page)
 {
-    QPDFPageObjectHelper page(pageObject);
     PageFrame frame;  // US Letter where a page names no usable box, as viewers do
-    QPDFObjectHandle media = page.getAttribute("/MediaBox", false);
+    QPDFObjectHandle media = AttributeOfPage(page.object, page.inherited, "/MediaBox");
     QPDFObjectHandle::Rectangle box{0, 0, 612, 792};
     if (IsBox(media)) box = Normalised(media.getArrayAsRectangle());
-    QPDFObjectHandle crop = page.getAttribute("/CropBox", false);
+    QPDFObjectHandle crop = AttributeOfPage(page.object, page.inherited, "/CropBox");
     if (IsBox(crop)) {
         // The visible part is the CropBox clipped to the MediaBox.
         auto c = Normalised(crop.getArrayAsRectangle());
@@ -116,12 +57,13 @@ PageFrame FrameOfPage(QPDFObjectHandle pageObject)
     frame.lly = box.lly;
     frame.urx = box.urx;
     frame.ury = box.ury;
-    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+    QPDFObjectHandle rotate = AttributeOfPage(page.object, page.inherited, "/Rotate");
     if (rotate.isInteger()) frame.rotate = NormaliseRotate(rotate.getIntValue());
     return frame;
 }
 
-std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api)
+std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api,
+                                               std::shared_ptr<InputSource>* bytes)
 {
     KitState& s = *m_state;
     OptionList list = OptionList::Parse(options, api);
@@ -155,8 +97,10 @@ std::shared_ptr<QPDF> Kit::OpenWithOwnerAccess(const std::string& path, std::str
     // encryption dictionary; objects are read when first asked for.
     auto pdf = std::make_shared<QPDF>();
     pdf->setSuppressWarnings(true);
+    auto source = std::make_shared<FileSource>(path, std::move(file), size);
+    if (bytes) *bytes = source;
     try {
-        pdf->processInputSource(std::make_shared<FileSource>(path, std::move(file), size), password.c_str());
+        pdf->processInputSource(source, password.c_str());
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             s.Fail(true, kErrMasterPassword, api, std::string(kWrongPassword) + " for '" + path + "'");
@@ -182,21 +126,34 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     static constexpr const char* api = "open_pdi_document";
     KitState& s = *m_state;
     InputDocument doc;
-    doc.pdf = OpenWithOwnerAccess(path, options, api);
+    std::shared_ptr<InputSource> bytes;
+    doc.pdf = OpenWithOwnerAccess(path, options, api, &bytes);
     if (!doc.pdf) return -1;
-    PageTreeWalk walk = PageTreeWalk::Fits;
+    auto tree = std::make_shared<PageTreeListing>();
     try {
-        walk = MeasurePageTree(*doc.pdf, kMaxPageTreeDepth);
-        if (walk == PageTreeWalk::Fits) doc.pages = ListPageTree(*doc.pdf).pages;
+        *tree = ListPageTree(*doc.pdf, bytes);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }
     // Opened, but not to be read: the caller hears of it as of any damage
-    // found while reading.
-    if (walk == PageTreeWalk::TooDeep)
-        s.Throw(kErrDamagedInput, api,
-                "'" + path + "' has a page tree deeper than " + std::to_string(kMaxPageTreeDepth) + " levels");
-    if (walk == PageTreeWalk::Loops) s.Throw(kErrDamagedInput, api, "'" + path + "' has a page tree that holds itself");
+    // found while reading. Writing fewer pages than the tree lists would
+    // lose pages that viewers show.
+    switch (tree->fault) {
+        case PageTreeFault::None:
+            break;
+        case PageTreeFault::NoTree:
+            return s.Fail(true, kErrDamagedInput, api,
+                          "'" + path + "' has a broken page tree: the document has no page tree");
+        case PageTreeFault::TooDeep:
+            s.Throw(kErrDamagedInput, api,
+                    "'" + path + "' has a page tree deeper than " + std::to_string(kMaxPageTreeDepth) + " levels");
+        case PageTreeFault::Loops:
+            s.Throw(kErrDamagedInput, api, "'" + path + "' has a page tree that holds itself");
+        case PageTreeFault::Unreadable:
+            s.Throw(kErrDamagedInput, api,
+                    "'" + path + "' lists " + tree->faultDetail + " in its page tree, which cannot be read");
+    }
+    doc.tree = std::move(tree);
     int handle = s.nextHandle++;
     s.documents.emplace(handle, std::move(doc));
     return handle;
@@ -223,7 +180,7 @@ double Kit::GetPdiValue(std::string_view path, int document, int page, int)
     static constexpr const char* api = "get_pdi_value";
     KitState& s = *m_state;
     InputDocument& doc = s.Document(document, api);
-    if (path == "/Root/Pages/Count") return static_cast<double>(doc.pages.size());
+    if (path == "/Root/Pages/Count") return static_cast<double>(doc.tree->pages.size());
     if (path == "width" || path == "height") {
         InputPage& in = s.PageHandle(page, api);
         if (in.document != document) s.Throw(kErrBadHandle, api, "page handle belongs to another document");
@@ -257,14 +214,15 @@ int Kit::OpenPdiPage(int document, int pageNumber, std::string_view options)
     KitState& s = *m_state;
     InputDocument& doc = s.Document(document, api);
     OptionList::Parse(options, api).AllowOnly({});
-    if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > doc.pages.size())
+    if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > doc.tree->pages.size())
         return s.Fail(true, kErrPageNumber, api, "page " + std::to_string(pageNumber) + " does not exist");
     InputPage in;
     in.document = document;
     in.pdf = doc.pdf;
-    in.object = doc.pages[pageNumber - 1];
+    in.tree = doc.tree;
+    in.page = doc.tree->pages[pageNumber - 1];
     try {
-        in.frame = FrameOfPage(in.object);
+        in.frame = FrameOfPage(in.page);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "page " + std::to_string(pageNumber) + " unreadable: " + e.what());
     }

@@ -64,25 +64,37 @@ Encryption EncryptionFrom(const OptionList& list, KitState& s)
     return e;
 }
 
-// What a page may take from the nodes above it; a page of a flat tree holds
-// its own.
-constexpr const char* kInheritedKeys[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
+// A value that a page of source inherits there, as an object of base.
+QPDFObjectHandle InheritedValueIn(QPDF& base, QPDF& source, QPDFObjectHandle value)
+{
+    // A direct value is copied, since content placed later changes a page's own.
+    if (&source == &base) return value.isIndirect() ? value : value.shallowCopy();
+    // Another document's value comes over with what it refers to.
+    return base.copyForeignObject(value.isIndirect() ? value : source.makeIndirectObject(value.shallowCopy()));
+}
 
 // The page list of base as it should be written: the base's own pages where
 // they are used once, copies where used again, imports from other documents.
-// The input's tree is kept as it stands only while it holds nothing but its
-// pages, each once, under counts that tell the truth (viewers believe /Count,
-// and a false one hides pages that are there). Otherwise one new node lists
-// the pages, made in one pass: the old nodes, and whatever they listed that
-// is no page, are left behind untouched.
+// The input's tree, as its walk at open found it, is kept as it stands only
+// while it holds nothing but its pages, each once, under counts that tell the
+// truth (viewers believe /Count, and a false one hides pages that are there).
+// Otherwise one new node lists the pages, made in one pass: the old nodes,
+// and whatever they listed that is no page, are left behind untouched, and
+// each page takes over what it inherited on the walk, where viewers find it.
 void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPDFObjectHandle>& objects)
 {
-    const PageTreeListing original = ListPageTree(base);
-    bool identity = original.regular && original.pages.size() == pages.size();
+    const PageTreeListing* original = nullptr;
+    for (const OutputPage& page : pages)
+        if (page.source.get() == &base && page.sourceTree) {
+            original = page.sourceTree.get();
+            break;
+        }
+    bool identity = original && original->regular && original->pages.size() == pages.size();
     for (std::size_t i = 0; identity && i < pages.size(); ++i)
-        identity = pages[i].source.get() == &base && pages[i].sourcePage.getObjGen() == original.pages[i].getObjGen();
+        identity = pages[i].source.get() == &base &&
+                   pages[i].sourcePage.object.getObjGen() == original->pages[i].object.getObjGen();
     if (identity) {
-        objects = original.pages;
+        for (const ListedPage& page : original->pages) objects.push_back(page.object);
         return;
     }
     std::set<QPDFObjGen> used;
@@ -93,27 +105,24 @@ void RebuildPageTree(QPDF& base, std::vector<OutputPage>& pages, std::vector<QPD
                                                                      FormatPdfNumber(page.frame.urx) + " " +
                                                                      FormatPdfNumber(page.frame.ury) + "] >>"));
         } else {
-            const QPDFObjectHandle& from = page.sourcePage;
+            const QPDFObjectHandle& from = page.sourcePage.object;
             if (page.source.get() == &base && used.insert(from.getObjGen()).second)
                 object = from;
             else if (page.source.get() == &base)
                 object = QPDFPageObjectHelper(from).shallowCopyPage().getObjectHandle();
             else
                 object = base.copyForeignObject(from);
+            for (std::size_t k = 0; k < kInheritedKeys.size(); ++k) {
+                QPDFObjectHandle value = page.sourcePage.inherited.values[k];
+                if (object.hasKey(kInheritedKeys[k]) || !Given(value)) continue;
+                object.replaceKey(kInheritedKeys[k], InheritedValueIn(base, *page.source, value));
+            }
         }
         objects.push_back(object);
     }
     QPDFObjectHandle node = base.makeIndirectObject(QPDFObjectHandle::newDictionary());
     node.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
     for (QPDFObjectHandle& object : objects) {
-        // Taken through /Parent, as the page's frame was measured. A direct
-        // value is copied, since content placed later changes a page's own.
-        QPDFPageObjectHelper helper(object);
-        for (const char* key : kInheritedKeys) {
-            if (object.hasKey(key)) continue;
-            QPDFObjectHandle value = helper.getAttribute(key, false);
-            if (!value.isNull()) object.replaceKey(key, value.isIndirect() ? value : value.shallowCopy());
-        }
         object.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         object.replaceKey("/Parent", node);
     }
@@ -142,10 +151,11 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
                                      QPDFObjectHandle::Rectangle(0, 0, page.frame.Width(), page.frame.Height())));
     formDict.replaceKey("/Resources", resources);
 
-    QPDFPageObjectHelper helper(pageObject);
-    QPDFObjectHandle pageResources = helper.getAttribute("/Resources", true);
+    // Resources the page inherits become its own before they change.
+    QPDFObjectHandle pageResources = pageObject.getKey("/Resources");
     if (!pageResources.isDictionary()) {
-        pageResources = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle inherited = AttributeOfPage(pageObject, page.sourcePage.inherited, "/Resources");
+        pageResources = inherited.isDictionary() ? inherited.shallowCopy() : QPDFObjectHandle::newDictionary();
         pageObject.replaceKey("/Resources", pageResources);
     }
     QPDFObjectHandle xobjects = pageResources.getKey("/XObject");
@@ -160,6 +170,7 @@ void PlaceContent(KitState& s, QPDF& base, QPDFObjectHandle pageObject, const Ou
     while (xobjects.hasKey(name)) name += "x";
     xobjects.replaceKey(name, form);
 
+    QPDFPageObjectHelper helper(pageObject);
     helper.addPageContents(QPDFObjectHandle::newStream(&base, "q\n"), true);
     helper.addPageContents(
         QPDFObjectHandle::newStream(&base, "\nQ\nq\n" + page.frame.MatrixOperator() + name + " Do\nQ\n"), false);

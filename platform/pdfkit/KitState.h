@@ -6,6 +6,7 @@
 #include "pdfkit/PageFrame.h"
 
 #include "FileReplace.h"
+#include "PageTree.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -20,21 +21,24 @@ namespace pdfkit {
 
 struct InputDocument {
     std::shared_ptr<QPDF> pdf;
-    // The page objects of the page tree, read once, each page once
-    // (PageTree.h): kids that are no page and pages listed again are left out.
-    std::vector<QPDFObjectHandle> pages;
+    // The page tree walked once, when the document was opened (PageTree.h):
+    // kids that are no page and pages listed again are left out. The output
+    // pages taken from it share it, to write the tree.
+    std::shared_ptr<const PageTreeListing> tree;
 };
 
 struct InputPage {
     int document = 0;
     std::shared_ptr<QPDF> pdf;
-    QPDFObjectHandle object;
+    std::shared_ptr<const PageTreeListing> tree;
+    ListedPage page;
     PageFrame frame;
 };
 
 struct OutputPage {
     std::shared_ptr<QPDF> source;  // null for a page begun and never fitted
-    QPDFObjectHandle sourcePage;   // a page object of source
+    std::shared_ptr<const PageTreeListing> sourceTree;
+    ListedPage sourcePage;  // a page of source, with what it inherits there
     PageFrame frame;
     ContentBuilder content;
 };
@@ -123,7 +127,7 @@ void ReleaseDocument(InputDocument document);
 // would only make both wait for the memory allocator.
 void WaitForReleasedDocuments();
 
-PageFrame FrameOfPage(QPDFObjectHandle page);
+PageFrame FrameOfPage(const ListedPage& page);
 // A number of an option value ("0.50", "150.0"); KitError naming apiName otherwise.
 double OptionNumber(KitState& state, const std::string& word, const char* apiName);
 // Writes every font's subset, widths and ToUnicode map; before assembly.

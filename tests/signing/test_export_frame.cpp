@@ -3,6 +3,7 @@
 #include "ExportFrame.h"
 #include "ExportGuard.h"
 #include "FileSizeLimit.h"
+#include "InsertedContent.h"
 #include "PdfFixtures.h"
 #include "TestFolder.h"
 #include "pdfkit/Kit.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 using fixtures::FixturePage;
 using fixtures::FixtureSpec;
@@ -62,6 +64,82 @@ std::map<std::string, int> TypesWritten(const std::string& path)
         if (type.isName()) ++types[type.getName()];
     }
     return types;
+}
+
+// A content stream object that draws a black square of 40 points at (x, y).
+std::string SquareAt(int x, int y)
+{
+    const std::string draw = "0 g " + std::to_string(x) + " " + std::to_string(y) + " 40 40 re f";
+    return "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream";
+}
+
+// The text of object (from 1) with from replaced by to.
+void Replace(std::vector<std::string>& objects, int object, const std::string& from, const std::string& to)
+{
+    std::string& text = objects.at(object - 1);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The document rewritten by qpdf with its objects in object streams, left
+// uncompressed, and then placeholder replaced by number of the same length
+// in the file's bytes, so that the cross-reference still holds.
+void PutInObjectStreams(const std::string& path, const std::string& placeholder, const std::string& number)
+{
+    ASSERT_EQ(placeholder.size(), number.size());
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        QPDFWriter writer(pdf, (path + ".streams").c_str());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setStreamDataMode(qpdf_s_uncompress);
+        writer.setStaticID(true);
+        writer.write();
+    }
+    std::string bytes = ReadFile(path + ".streams");
+    const auto at = bytes.find(placeholder);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, number.size(), number);
+    WriteFile(path, bytes);
+    std::remove((path + ".streams").c_str());
+}
+
+// The same, with the document encrypted for the owner password "owner" and
+// its objects each on their own.
+void EncryptForOwner(const std::string& path, const std::string& placeholder, const std::string& number)
+{
+    ASSERT_EQ(placeholder.size(), number.size());
+    {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        QPDFWriter writer(pdf, (path + ".locked").c_str());
+        writer.setStaticID(true);
+        writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        writer.write();
+    }
+    std::string bytes = ReadFile(path + ".locked");
+    const auto at = bytes.find(placeholder);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, number.size(), number);
+    WriteFile(path, bytes);
+    std::remove((path + ".locked").c_str());
+}
+
+// Three pages, each with its square where the others have none: 4 under the
+// top node 3, 5 and 6 under the node 10; with a signature record.
+std::vector<std::string> ThreePagesUnderTwoNodes()
+{
+    return {"<< /Type /Catalog /Pages 3 0 R >>",
+            "<< /Signature1 (" + Record(1) + ") >>",
+            "<< /Type /Pages /Kids [4 0 R 10 0 R] /Count 3 /MediaBox [0 0 300 300] /Resources << >> >>",
+            "<< /Type /Page /Parent 3 0 R /Contents 7 0 R >>",
+            "<< /Type /Page /Parent 10 0 R /Contents 8 0 R >>",
+            "<< /Type /Page /Parent 10 0 R /Contents 9 0 R >>",
+            SquareAt(20, 20),
+            SquareAt(120, 120),
+            SquareAt(220, 220),
+            "<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R] /Count 2 >>"};
 }
 
 }  // namespace
@@ -185,22 +263,31 @@ TEST(ExportFrame, WritesEachListedPageOnceAndNothingElseAsAPage)
         return list;
     };
     // 4 to 6 are pages, using the font 7; 4 carries the annotation 8; 9 is a
-    // node without kids.
-    auto objects = [](const std::string& kids, int count) {
+    // node without kids; 10 to 12 are dictionaries with neither /Type nor
+    // /Subtype (resources, a font map, an empty one), as is the information
+    // 2; 13 is a page without /Type, with its contents 14; 15 is one with
+    // neither contents nor a box of its own, a page where a node gives it one.
+    auto objects = [](const std::string& kids, int count, const std::string& top = "") {
         auto page = [](int width, const std::string& more) {
             return "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 " + std::to_string(width) +
                    " 300] /Resources << /Font << /F1 7 0 R >> >>" + more + " >>";
         };
         return std::vector<std::string>{
             "<< /Type /Catalog /Pages 3 0 R >>",
-            "<< /Signature1 (a record of more than five characters) >>",
-            "<< /Type /Pages /Count " + std::to_string(count) + " /Kids [" + kids + "] >>",
+            "<< /Title (Lease) /Producer (Writer) /Signature1 (a record of more than five characters) >>",
+            "<< /Type /Pages /Count " + std::to_string(count) + " /Kids [" + kids + "]" + top + " >>",
             page(100, " /Annots [8 0 R]"),
             page(200, ""),
             page(300, ""),
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
             "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (note) >>",
             "<< /Type /Pages /Count 0 >>",
+            "<< /Font << /F1 7 0 R >> /ProcSet [/PDF /Text] >>",
+            "<< /F1 7 0 R >>",
+            "<< >>",
+            "<< /Parent 3 0 R /MediaBox [0 0 400 300] /Contents 14 0 R >>",
+            SquareAt(20, 20),
+            "<< /Parent 3 0 R /Resources << >> >>",
         };
     };
     struct Case {
@@ -213,6 +300,13 @@ TEST(ExportFrame, WritesEachListedPageOnceAndNothingElseAsAPage)
         {"the catalog, a font, an annotation, a node without kids and a missing object",
          objects(refs({1, 4, 7, 8, 9, 5, 99}), 2),
          {100, 200}},
+        {"the information, resources, a font map and an empty dictionary",
+         objects(refs({4, 2, 10, 11, 12, 5}), 2),
+         {100, 200}},
+        {"pages without /Type", objects(refs({13, 4}), 2), {400, 100}},
+        {"a page without /Type, its box from the node",
+         objects(refs({4, 15}), 2, " /MediaBox [0 0 500 300]"),
+         {100, 500}},
     };
     TestFolder dir;
     BoxRecorder boxes;
@@ -230,6 +324,7 @@ TEST(ExportFrame, WritesEachListedPageOnceAndNothingElseAsAPage)
         const std::map<std::string, int> expected{
             {"/Catalog", 1}, {"/Pages", 1}, {"/Page", pages}, {"/Font", 1}, {"/Annot", 1}};
         EXPECT_EQ(TypesWritten(dir.Path("out.pdf")), expected);
+        EXPECT_EQ(facts.info.count("Title"), 1u);
     }
     EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
@@ -307,6 +402,37 @@ TEST(ExportFrame, KitErrorsShowTheBoxOthersStayQuiet)
     EXPECT_EQ(BoxRecorder::Boxes().size(), 1u);
     EXPECT_EQ(ReadFile(dir.Path("out.pdf")), "old output");
     EXPECT_EQ(FilesIn(dir), 2);
+}
+
+// Documents of other producers, their pages turned and cropped, look as they
+// did after a rewrite and after text that draws nothing, page by page, as
+// pdftoppm renders them.
+TEST(ExportFrame, RealDocumentsKeepTheirPagesAsTheyLook)
+{
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string out = dir.Path("out.pdf");
+    for (const char* name : {"habibi-rotated.pdf", "imagemagick-lzw.pdf", "pdflatex-forms.pdf", "pdflatex-outline.pdf",
+                             "inline-image.pdf", "annotated_pdf.pdf"}) {
+        const std::string in = SourceDir() + "/tests/fixtures/" + name;
+        const std::vector<fixtures::ViewerPage> shown = fixtures::ViewerPages(in);
+        ASSERT_FALSE(shown.empty()) << name;
+        std::vector<QImage> looks;
+        for (int p = 0; p < static_cast<int>(shown.size()); ++p) looks.push_back(fixtures::RenderWithPdftoppm(in, p));
+        for (const char* exportName : {"ChangeVersion", "InsertText"}) {
+            SCOPED_TRACE(testing::Message() << name << " through " << exportName);
+            const int result =
+                exportName == std::string("ChangeVersion")
+                    ? ChangeVersion(in.c_str(), out.c_str(), "1.7")
+                    : InsertText(in.c_str(), out.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1, " ", "a");
+            ASSERT_EQ(result, 1);
+            EXPECT_EQ(fixtures::QpdfCheck(out), "");
+            EXPECT_EQ(fixtures::ViewerPages(out), shown);
+            for (int p = 0; p < static_cast<int>(shown.size()); ++p)
+                EXPECT_EQ(fixtures::RenderWithPdftoppm(out, p), looks[p]) << p;
+        }
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }
 
 TEST(ExportFrame, KeepsFormFieldValuesAndOutlinesOfRealDocuments)
@@ -436,4 +562,214 @@ TEST(ExportFrame, AFullDiskFailsTheRewriteAndKeepsEveryFile)
     // With room again, the same rewrite is written whole.
     ASSERT_EQ(InsertInk(in.c_str(), in.c_str(), 1, 1, ink.c_str(), "Ann", "header", ""), 1);
     EXPECT_EQ(fixtures::QpdfCheck(in), "");
+}
+
+// An integer beyond 64 bits (qpdf gives up on the whole object it stands in,
+// and in an object stream on every object after it) on a node's /Count, on
+// a page or in its page box: viewers read it as a real and show every page,
+// and every rewrite keeps every page as the viewer shows it.
+TEST(ExportFrame, KeepsEveryPageWhoseObjectHoldsANumberBeyond64Bits)
+{
+    const std::string beyond = "99999999999999999999";
+    struct Case {
+        const char* name;
+        int object;
+        std::string from, to;
+        bool objectStreams = false;
+        bool viewerShowsInput = true;  // poppler shows the input's pages
+        bool render = true;            // pages of a size pdftoppm can render
+    } cases[] = {
+        {"a node's /Count", 10, "/Count 2", "/Count " + beyond},
+        {"a negative number on a page", 4, "/Contents", "/StructParents -" + beyond + " /Contents"},
+        {"a page's /StructParents", 5, "/Contents", "/StructParents " + beyond + " /Contents"},
+        {"a number of a page box", 5, "/Contents", "/MediaBox [0 0 300 " + beyond + "] /Contents", false, true, false},
+        // The viewer takes the real for a page count it cannot hold and shows none.
+        {"the top node's /Count", 3, "/Count 3", "/Count " + beyond, false, false},
+        // The page's number is one digit shorter, to keep the file's offsets.
+        {"a page's number in an object stream", 5, "/Contents", "/StructParents 1234567890123456789 /Contents", true},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf"), edited = dir.Path("edited.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> objects = ThreePagesUnderTwoNodes();
+        Replace(objects, c.object, c.from, c.to);
+        fixtures::WritePdfObjects(in, objects);
+        if (c.objectStreams) PutInObjectStreams(in, "1234567890123456789", "9999999999999999999");
+        if (c.viewerShowsInput) {
+            ASSERT_EQ(fixtures::ViewerPageCount(in), 3);
+        }
+
+        ASSERT_EQ(ChangeVersion(in.c_str(), out.c_str(), "1.7"), 1);
+        EXPECT_EQ(fixtures::QpdfCheck(out), "");
+        const fixtures::PdfFacts facts = fixtures::ReadPdf(out);
+        EXPECT_EQ(facts.pages, 3);
+        EXPECT_EQ(facts.countEntry, 3);
+        EXPECT_EQ(facts.info.count("Signature1") ? facts.info.at("Signature1") : "", Record(1));
+        EXPECT_EQ(fixtures::ViewerPageCount(out), 3);
+        if (c.viewerShowsInput) {
+            EXPECT_EQ(fixtures::ViewerPages(out), fixtures::ViewerPages(in));
+        }
+        for (int p = 0; c.render && p < 3; ++p) {
+            const QImage page = fixtures::RenderWithPdftoppm(out, p);
+            EXPECT_FALSE(page.isNull()) << p;
+            if (c.viewerShowsInput) {
+                EXPECT_EQ(page, fixtures::RenderWithPdftoppm(in, p)) << p;
+            }
+        }
+
+        ASSERT_EQ(InsertText(in.c_str(), edited.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 2, "Hello", "a"), 1);
+        EXPECT_EQ(fixtures::ReadPdf(edited).pages, 3);
+        EXPECT_EQ(fixtures::ViewerPageCount(edited), 3);
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// Where an object the page tree lists is in the file but cannot be read
+// (here: an encrypted string beside such a number, whose key stays inside
+// qpdf), the rewrite fails with the box and leaves its output as it was,
+// instead of writing the document without that page.
+TEST(ExportFrame, APageThatCannotBeReadFailsTheRewrite)
+{
+    struct Case {
+        const char* name;
+        std::string more;
+        int result;
+    } cases[] = {
+        {"a number beyond 64 bits", "/StructParents 1234567890123456789", 1},
+        {"and a string", "/StructParents 1234567890123456789 /QvNote (a note)", 0},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> objects = ThreePagesUnderTwoNodes();
+        Replace(objects, 5, "/Contents", c.more + " /Contents");
+        fixtures::WritePdfObjects(in, objects);
+        EncryptForOwner(in, "1234567890123456789", "9999999999999999999");
+        WriteFile(out, "old output");
+        BoxRecorder::Boxes().clear();
+        EXPECT_EQ(RemoveDocumentProtection(in.c_str(), out.c_str(), "owner"), c.result);
+        if (c.result == 1) {
+            EXPECT_TRUE(BoxRecorder::Boxes().empty());
+            EXPECT_EQ(fixtures::ReadPdf(out).pages, 3);
+            EXPECT_EQ(fixtures::ViewerPageCount(out), 3);
+        } else {
+            EXPECT_EQ(BoxRecorder::Boxes(),
+                      std::vector<std::string>{"Quorvix|Common exception occurred: [3202][open_pdi_document]"});
+            EXPECT_EQ(ReadFile(out), "old output");
+        }
+    }
+}
+
+// The pages of the tree that /Root/Pages names, as viewers show them: never
+// those of a larger tree that its /Parent leads up to.
+TEST(ExportFrame, WritesThePagesOfTheTreeTheCatalogNames)
+{
+    // 3 lists the pages 6 and 7 and the node 4, which lists the page 5.
+    auto objects = [](int named) {
+        auto page = [](int parent, int width, int content) {
+            return "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 " + std::to_string(width) +
+                   " 300] /Contents " + std::to_string(content) + " 0 R >>";
+        };
+        return std::vector<std::string>{"<< /Type /Catalog /Pages " + std::to_string(named) + " 0 R >>",
+                                        "<< /Signature1 (" + Record(1) + ") >>",
+                                        "<< /Type /Pages /Kids [6 0 R 4 0 R 7 0 R] /Count 3 >>",
+                                        "<< /Type /Pages /Parent 3 0 R /Kids [5 0 R] /Count 1 >>",
+                                        page(4, 150, 8),
+                                        page(3, 250, 8),
+                                        page(3, 350, 8),
+                                        SquareAt(20, 20)};
+    };
+    struct Case {
+        const char* name;
+        int named;
+    } cases[] = {{"a node low in a larger tree", 4}, {"a page of a larger tree", 5}};
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WritePdfObjects(in, objects(c.named));
+        ASSERT_EQ(fixtures::ViewerPageCount(in), 1);
+        ASSERT_EQ(ChangeVersion(in.c_str(), out.c_str(), "1.7"), 1);
+        EXPECT_EQ(fixtures::QpdfCheck(out), "");
+        const fixtures::PdfFacts facts = fixtures::ReadPdf(out);
+        ASSERT_EQ(facts.pages, 1);
+        EXPECT_EQ(facts.countEntry, 1);
+        EXPECT_EQ(facts.cropBoxes[0].urx, 150);
+        EXPECT_EQ(fixtures::ViewerPages(out), fixtures::ViewerPages(in));
+        EXPECT_EQ(fixtures::RenderWithPdftoppm(out, 0), fixtures::RenderWithPdftoppm(in, 0));
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
+}
+
+// A page whose /Parent names another node than the one that lists it, or
+// none, shows what the nodes listing it give: their resources (its font),
+// page boxes and rotation. So does every rewrite of it, whether the tree is
+// kept or written anew, and text placed on it lands in the page it shows.
+TEST(ExportFrame, PagesTakeWhatTheNodesListingThemGive)
+{
+    auto objects = [](const std::string& parent, const std::string& kids) {
+        const std::string draw = "BT /F1 30 Tf 80 300 Td (Inherited) Tj ET 0 g 100 100 40 40 re f";
+        return std::vector<std::string>{
+            "<< /Type /Catalog /Pages 3 0 R >>",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+            "<< /Type /Pages /Kids [" + kids +
+                "] /Count 1 /Resources << /Font << /F1 2 0 R >> >> /MediaBox [0 0 400 600] /CropBox [50 50 350 500] "
+                "/Rotate 90 >>",
+            "<< /Type /Pages /Kids [] /Count 0 /MediaBox [0 0 595 842] /Resources << >> >>",
+            "<< /Type /Page " + parent + " /Contents 6 0 R >>",
+            "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream"};
+    };
+    struct Case {
+        const char* name;
+        std::string parent;
+        std::string kids;
+    } cases[] = {
+        {"another node as /Parent", "/Parent 4 0 R", "5 0 R"},
+        {"no /Parent", "", "5 0 R"},
+        // A kid that is no page has the tree written anew whatever else it holds.
+        {"another node as /Parent, beside a font", "/Parent 4 0 R", "5 0 R 2 0 R"},
+        {"no /Parent, beside a font", "", "5 0 R 2 0 R"},
+    };
+    TestFolder dir;
+    BoxRecorder boxes;
+    const std::string in = dir.Path("in.pdf"), out = dir.Path("out.pdf");
+    // Where the text lands on a page shown as large that holds its own box.
+    FixtureSpec plain;
+    plain.pages[0].media = {0, 0, 450, 300};
+    fixtures::WritePdf(in, plain);
+    ASSERT_EQ(InsertText(in.c_str(), out.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1, "Hello", "a"), 1);
+    const std::vector<FoundWord> placed = WordsOnPage(out, 0);
+    ASSERT_EQ(placed.size(), 1u);
+    const QRectF helloOnAPlainPage = placed[0].box;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::WritePdfObjects(in, objects(c.parent, c.kids));
+        const std::vector<fixtures::ViewerPage> shown = fixtures::ViewerPages(in);
+        ASSERT_EQ(shown, (std::vector<fixtures::ViewerPage>{{450, 300, 90}}));
+        const QImage looks = fixtures::RenderWithPdftoppm(in, 0);
+
+        ASSERT_EQ(ChangeVersion(in.c_str(), out.c_str(), "1.7"), 1);
+        EXPECT_EQ(fixtures::QpdfCheck(out), "");
+        EXPECT_EQ(fixtures::ViewerPages(out), shown);
+        EXPECT_EQ(fixtures::RenderWithPdftoppm(out, 0), looks);
+
+        // A blank draws nothing: the page looks as it did.
+        ASSERT_EQ(InsertText(in.c_str(), out.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1, " ", "a"), 1);
+        EXPECT_EQ(fixtures::ViewerPages(out), shown);
+        EXPECT_EQ(fixtures::RenderWithPdftoppm(out, 0), looks);
+
+        ASSERT_EQ(InsertText(in.c_str(), out.c_str(), 10, 20, 0, 0, "Arial", 12, 0, 0, 0, 1, "Hello", "a"), 1);
+        std::map<QString, QRectF> words;
+        for (const FoundWord& word : WordsOnPage(out, 0)) words[word.text] = word.box;
+        ASSERT_EQ(words.size(), 2u);
+        EXPECT_TRUE(words.count("Inherited"));
+        EXPECT_EQ(words["Hello"], helloOnAPlainPage);
+    }
+    EXPECT_TRUE(BoxRecorder::Boxes().empty());
 }

@@ -1,6 +1,8 @@
 #include "PdfFixtures.h"
 
 #include <poppler-qt6.h>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
@@ -202,6 +204,38 @@ QImage RenderPage(const std::string& path, int page, const std::string& password
     auto p = doc->page(page);
     if (!p) return {};
     return p->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage RenderWithPdftoppm(const std::string& path, int page)
+{
+    QTemporaryDir dir;
+    const QString number = QString::number(page + 1);
+    QProcess pdftoppm;
+    pdftoppm.start("pdftoppm", {"-r", "72", "-f", number, "-l", number, "-png", "-singlefile",
+                                QString::fromStdString(path), dir.filePath("page")});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
+    return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<ViewerPage> ViewerPages(const std::string& path)
+{
+    std::vector<ViewerPage> pages;
+    auto doc = Poppler::Document::load(QString::fromStdString(path));
+    if (!doc || doc->isLocked()) return pages;
+    for (int i = 0; i < doc->numPages(); ++i) {
+        auto page = doc->page(i);
+        if (!page) {
+            pages.push_back({-1, -1, -1});
+            continue;
+        }
+        const QSizeF size = page->pageSizeF();
+        const int turned = page->orientation() == Poppler::Page::Landscape    ? 90
+                           : page->orientation() == Poppler::Page::UpsideDown ? 180
+                           : page->orientation() == Poppler::Page::Seascape   ? 270
+                                                                              : 0;
+        pages.push_back({size.width(), size.height(), turned});
+    }
+    return pages;
 }
 
 }  // namespace fixtures

@@ -81,4 +81,17 @@ int ViewerPageCount(const std::string& path, const std::string& password = {});
 // Page (from 0) rendered by poppler at 72 dpi, as viewers show it.
 QImage RenderPage(const std::string& path, int page, const std::string& password = {});
 
+// Page (from 0) as pdftoppm renders it at 72 dpi, a program of its own; a
+// null image when it renders none.
+QImage RenderWithPdftoppm(const std::string& path, int page);
+
+struct ViewerPage {
+    double width = 0, height = 0;  // points, as shown
+    int orientation = 0;           // degrees the page is turned for showing
+    bool operator==(const ViewerPage&) const = default;
+};
+
+// The pages poppler shows; empty when it cannot open the file.
+std::vector<ViewerPage> ViewerPages(const std::string& path);
+
 }  // namespace fixtures

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+class InputSource;
 class QPDF;
 
 namespace pdfkit {
@@ -122,8 +123,10 @@ public:
 
 private:
     // The document read as far as its encryption, under the owner-access
-    // rule; null after the error is kept (or thrown).
-    std::shared_ptr<QPDF> OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api);
+    // rule; null after the error is kept (or thrown). bytes, when given,
+    // receives the file's bytes as qpdf reads them.
+    std::shared_ptr<QPDF> OpenWithOwnerAccess(const std::string& path, std::string_view options, const char* api,
+                                              std::shared_ptr<InputSource>* bytes = nullptr);
 
     std::unique_ptr<KitState> m_state;
 };
