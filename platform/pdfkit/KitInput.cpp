@@ -3,6 +3,7 @@
 
 #include "FileSource.h"
 #include "KitState.h"
+#include "ObjectReread.h"
 #include "PageTree.h"
 
 #include <qpdf/QPDFExc.hh>
@@ -129,6 +130,18 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     std::shared_ptr<InputSource> bytes;
     doc.pdf = OpenWithOwnerAccess(path, options, api, &bytes);
     if (!doc.pdf) return -1;
+    // The document information holds the signature records: a number qpdf
+    // cannot take there must not drop them from every rewrite unnoticed.
+    try {
+        QPDFObjectHandle info = doc.pdf->getTrailer().getKey("/Info");
+        if (info.isIndirect() && info.isNull() &&
+            ObjectRereader(*doc.pdf, bytes).Reread(info.getObjGen()) == ObjectRereader::Outcome::Unreadable)
+            s.Throw(kErrDamagedInput, api,
+                    "'" + path + "' holds document information in object " + info.getObjGen().unparse(' ') +
+                        ", which cannot be read");
+    } catch (const QPDFExc& e) {
+        return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has unreadable document information: " + e.what());
+    }
     auto tree = std::make_shared<PageTreeListing>();
     try {
         *tree = ListPageTree(*doc.pdf, bytes);

@@ -587,6 +587,10 @@ TEST(ExportFrame, KeepsEveryPageWhoseObjectHoldsANumberBeyond64Bits)
         {"the top node's /Count", 3, "/Count 3", "/Count " + beyond, false, false},
         // The page's number is one digit shorter, to keep the file's offsets.
         {"a page's number in an object stream", 5, "/Contents", "/StructParents 1234567890123456789 /Contents", true},
+        // The document information holds the signature records.
+        {"the document information", 2, "/Signature1", "/QvRevision " + beyond + " /Signature1"},
+        {"the document information in an object stream", 2, "/Signature1",
+         "/QvRevision 1234567890123456789 /Signature1", true},
     };
     TestFolder dir;
     BoxRecorder boxes;
@@ -634,11 +638,14 @@ TEST(ExportFrame, APageThatCannotBeReadFailsTheRewrite)
 {
     struct Case {
         const char* name;
-        std::string more;
+        int object;
+        std::string from, more;
         int result;
     } cases[] = {
-        {"a number beyond 64 bits", "/StructParents 1234567890123456789", 1},
-        {"and a string", "/StructParents 1234567890123456789 /QvNote (a note)", 0},
+        {"a number beyond 64 bits", 5, "/Contents", "/StructParents 1234567890123456789", 1},
+        {"and a string", 5, "/Contents", "/StructParents 1234567890123456789 /QvNote (a note)", 0},
+        // The signature records are strings.
+        {"in the document information", 2, "/Signature1", "/QvRevision 1234567890123456789", 0},
     };
     TestFolder dir;
     BoxRecorder boxes;
@@ -646,7 +653,7 @@ TEST(ExportFrame, APageThatCannotBeReadFailsTheRewrite)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> objects = ThreePagesUnderTwoNodes();
-        Replace(objects, 5, "/Contents", c.more + " /Contents");
+        Replace(objects, c.object, c.from, c.more + " " + c.from);
         fixtures::WritePdfObjects(in, objects);
         EncryptForOwner(in, "1234567890123456789", "9999999999999999999");
         WriteFile(out, "old output");
