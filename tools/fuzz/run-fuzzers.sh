@@ -2,10 +2,10 @@
 # Fuzzes the parsers of outside bytes with clang's libFuzzer (AddressSanitizer
 # and UBSan on): the ink text readers, the base64 decoder, record opening, the
 # time server's reply, the kit's option lists, the device link's line reader,
-# the language files, the routing table behind the adapter list and the check
-# that tells a picture cut short.
+# the language files, the routing table behind the adapter list, the check
+# that tells a picture cut short and the reader of objects qpdf gave up on.
 #   tools/fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config cut_picture.
+# Targets: ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config cut_picture object_reread.
 # Crashes are kept in build-fuzz/<target>/.
 # The seed corpus in tools/fuzz/corpus grows in build-fuzz, not in the sources.
 set -euo pipefail
@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config cut_picture)
+[ ${#targets[@]} -gt 0 ] || targets=(ink_text base64 record sntp_reply option_list device_line language_file route_table signature_config cut_picture object_reread)
 out=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 
 # clang and its libFuzzer runtime are only needed here, not for the build.
@@ -51,15 +51,23 @@ for target in "${targets[@]}"; do
   cp -n "$here/tools/fuzz/corpus/$target/"* "$out/$target/corpus/" 2>/dev/null || true
   # The language files' reader is the one target that needs Qt.
   extra=()
+  std=-std=c++20
+  shared=("${sources[@]}")
   [ "$target" != language_file ] \
     || extra=(-fPIC -I"$here/desktop/shell/language" "$here/desktop/shell/language/IniReader.cpp" $(pkg-config --cflags --libs Qt6Core))
   [ "$target" != signature_config ] \
     || extra=(-I"$here/desktop/workspace/stamp" "$here/desktop/workspace/stamp/SignatureConfig.cpp")
   [ "$target" != cut_picture ] \
     || extra=(-I"$here/platform/picture" "$here/platform/picture/CutPicture.cpp")
+  [ "$target" != object_reread ] \
+    || extra=(-I"$here/platform/pdfkit" -DPOINTERHOLDER_TRANSITION=4 "$here/platform/pdfkit/ObjectReread.cpp" $(pkg-config --cflags --libs libqpdf))
+  # It needs none of the other targets' sources, and clang's C++20 library
+  # mode refuses a vector of a type that qpdf's JSON header has not finished
+  # declaring yet.
+  [ "$target" != object_reread ] || { std=-std=c++17; shared=(); }
   echo "== $target: building"
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" "${sources[@]}" "${extra[@]}" -o "$out/$target/fuzzer"
+  clang++ "$std" -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    "${includes[@]}" "$here/tools/fuzz/${target}_fuzzer.cpp" ${shared[@]+"${shared[@]}"} "${extra[@]}" -o "$out/$target/fuzzer"
   echo "== $target: fuzzing for ${seconds}s"
   (cd "$out/$target" && ./fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 corpus) || status=1
 done
