@@ -130,12 +130,13 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     std::shared_ptr<InputSource> bytes;
     doc.pdf = OpenWithOwnerAccess(path, options, api, &bytes);
     if (!doc.pdf) return -1;
-    // The document information holds the signature records: a number qpdf
-    // cannot take there must not drop them from every rewrite unnoticed.
+    // What qpdf gave up on is read again where the file holds it: the page
+    // tree, and the document information, which holds the signature records
+    // that a number qpdf cannot take must not drop from every rewrite.
+    ObjectRereader rereader(*doc.pdf, bytes);
     try {
         QPDFObjectHandle info = doc.pdf->getTrailer().getKey("/Info");
-        if (info.isIndirect() && info.isNull() &&
-            ObjectRereader(*doc.pdf, bytes).Reread(info.getObjGen()) == ObjectRereader::Outcome::Unreadable)
+        if (!rereader.Readable(info))
             s.Throw(kErrDamagedInput, api,
                     "'" + path + "' holds document information in object " + info.getObjGen().unparse(' ') +
                         ", which cannot be read");
@@ -144,7 +145,7 @@ int Kit::OpenPdiDocument(const std::string& path, std::string_view options)
     }
     auto tree = std::make_shared<PageTreeListing>();
     try {
-        *tree = ListPageTree(*doc.pdf, bytes);
+        *tree = ListPageTree(*doc.pdf, rereader);
     } catch (const std::exception& e) {
         return s.Fail(true, kErrDamagedInput, api, "'" + path + "' has a broken page tree: " + e.what());
     }

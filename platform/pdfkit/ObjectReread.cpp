@@ -144,6 +144,12 @@ ObjectRereader::Outcome ObjectRereader::Reread(QPDFObjGen object)
     }
 }
 
+bool ObjectRereader::Readable(QPDFObjectHandle object)
+{
+    if (!object.isIndirect() || !object.isNull()) return true;
+    return Reread(object.getObjGen()) != Outcome::Unreadable;
+}
+
 ObjectRereader::Outcome ObjectRereader::RereadAt(QPDFObjGen object, qpdf_offset_t offset)
 {
     if (!m_file) return Outcome::Unreadable;

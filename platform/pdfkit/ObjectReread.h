@@ -55,6 +55,9 @@ public:
     // still unread, and put back what was changed in its earlier members.
     // Changes made to a member before the call are lost with it.
     Outcome Reread(QPDFObjGen object);
+    // object itself where qpdf read it, or read again where it is an
+    // indirect null; false only when the file holds it and it cannot be read.
+    bool Readable(QPDFObjectHandle object);
 
 private:
     Outcome RereadAt(QPDFObjGen object, qpdf_offset_t offset);

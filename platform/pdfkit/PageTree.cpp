@@ -53,7 +53,7 @@ QPDFObjectHandle AttributeOfPage(QPDFObjectHandle page, const InheritedAttribute
     return own;
 }
 
-PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file, int maxDepth)
+PageTreeListing ListPageTree(QPDF& pdf, ObjectRereader& rereader, int maxDepth)
 {
     PageTreeListing listing;
     auto fail = [&listing](PageTreeFault fault, std::string detail = {}) {
@@ -63,13 +63,7 @@ PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file
         listing.faultDetail = std::move(detail);
         return listing;
     };
-    // What qpdf gave up on is read again where the file holds it; true
-    // unless the file holds it and it cannot be read.
-    ObjectRereader rereader(pdf, file);
-    auto readable = [&rereader](QPDFObjectHandle object) {
-        if (!object.isIndirect() || !object.isNull()) return true;
-        return rereader.Reread(object.getObjGen()) != ObjectRereader::Outcome::Unreadable;
-    };
+    auto readable = [&rereader](QPDFObjectHandle object) { return rereader.Readable(object); };
     auto unreadable = [](QPDFObjectHandle object) { return "object " + object.getObjGen().unparse(' '); };
 
     QPDFObjectHandle top = pdf.getRoot().getKey("/Pages");

@@ -3,17 +3,17 @@
 // that serves both the input (how many pages, which is page n, what each
 // inherits) and the output (whether the tree may be written as it stands).
 // Private to platform/pdfkit.
-#include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pdfkit {
+
+class ObjectRereader;
 
 // What a page may take from the nodes above it.
 inline constexpr std::array<const char*, 4> kInheritedKeys = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
@@ -79,8 +79,7 @@ inline constexpr int kMaxPageTreeDepth = 1000;
 // direct object is made an object of its own, for a tree written anew.
 //
 // An object that qpdf read as null although the file holds it is read again
-// through file (ObjectReread.h); file may be null for a document made in
-// memory. qpdf's own errors are thrown.
-PageTreeListing ListPageTree(QPDF& pdf, const std::shared_ptr<InputSource>& file, int maxDepth = kMaxPageTreeDepth);
+// through rereader. qpdf's own errors are thrown.
+PageTreeListing ListPageTree(QPDF& pdf, ObjectRereader& rereader, int maxDepth = kMaxPageTreeDepth);
 
 }  // namespace pdfkit
