@@ -1,5 +1,7 @@
 #include "CutPicture.h"
 
+#include "PictureBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -9,31 +11,7 @@ namespace quorvix {
 namespace {
 
 using Bytes = std::string_view;
-
-std::uint32_t Byte(Bytes bytes, std::size_t at)
-{
-    return static_cast<unsigned char>(bytes[at]);
-}
-
-std::uint32_t Little16(Bytes bytes, std::size_t at)
-{
-    return Byte(bytes, at) | Byte(bytes, at + 1) << 8;
-}
-
-std::uint32_t Little32(Bytes bytes, std::size_t at)
-{
-    return Little16(bytes, at) | Little16(bytes, at + 2) << 16;
-}
-
-std::uint32_t Big16(Bytes bytes, std::size_t at)
-{
-    return Byte(bytes, at) << 8 | Byte(bytes, at + 1);
-}
-
-std::uint64_t Ceil(std::uint64_t a, std::uint64_t b)
-{
-    return (a + b - 1) / b;
-}
+using namespace picture_bytes;
 
 // Run-length rows, bottom row first, as pairs of bytes: a count and a colour,
 // or 0 and an escape (0 ends a row, 1 the picture, 2 jumps ahead by the next

@@ -1,30 +1,14 @@
 #include "Jpeg2000Header.h"
 
+#include "PictureBytes.h"
+
 #include <algorithm>
 
 namespace quorvix {
 
 namespace {
 
-std::uint32_t Byte(std::string_view bytes, std::size_t at)
-{
-    return static_cast<unsigned char>(bytes[at]);
-}
-
-std::uint32_t Word(std::string_view bytes, std::size_t at)
-{
-    return Byte(bytes, at) << 8 | Byte(bytes, at + 1);
-}
-
-std::uint32_t Long(std::string_view bytes, std::size_t at)
-{
-    return Word(bytes, at) << 16 | Word(bytes, at + 2);
-}
-
-std::uint64_t Ceil(std::uint64_t a, std::uint64_t b)
-{
-    return (a + b - 1) / b;
-}
+using namespace picture_bytes;
 
 struct Box {
     std::string_view type;
@@ -35,11 +19,11 @@ struct Box {
 std::optional<Box> BoxAt(std::string_view bytes)
 {
     if (bytes.size() < 8) return std::nullopt;
-    std::uint64_t length = Long(bytes, 0);
+    std::uint64_t length = Big32(bytes, 0);
     std::size_t header = 8;
     if (length == 1) {
         if (bytes.size() < 16) return std::nullopt;
-        length = std::uint64_t(Long(bytes, 8)) << 32 | Long(bytes, 12);
+        length = std::uint64_t(Big32(bytes, 8)) << 32 | Big32(bytes, 12);
         header = 16;
     } else if (length == 0) {
         length = bytes.size();  // the last box runs to the end
@@ -68,17 +52,17 @@ std::optional<Jpeg2000Size> ParseCodestreamSize(std::string_view bytes)
     // SOC, then SIZ with its fixed part: Lsiz Rsiz Xsiz Ysiz XOsiz YOsiz
     // XTsiz YTsiz XTOsiz YTOsiz Csiz, then three bytes a component.
     constexpr std::size_t kFixed = 4 + 38;
-    if (bytes.size() < kFixed || Word(bytes, 0) != 0xFF4F || Word(bytes, 2) != 0xFF51) return std::nullopt;
-    const std::uint32_t length = Word(bytes, 4);
-    const std::uint32_t xsiz = Long(bytes, 8);
-    const std::uint32_t ysiz = Long(bytes, 12);
-    const std::uint32_t xo = Long(bytes, 16);
-    const std::uint32_t yo = Long(bytes, 20);
-    const std::uint32_t xt = Long(bytes, 24);
-    const std::uint32_t yt = Long(bytes, 28);
-    const std::uint32_t xto = Long(bytes, 32);
-    const std::uint32_t yto = Long(bytes, 36);
-    const std::uint32_t components = Word(bytes, 40);
+    if (bytes.size() < kFixed || Big16(bytes, 0) != 0xFF4F || Big16(bytes, 2) != 0xFF51) return std::nullopt;
+    const std::uint32_t length = Big16(bytes, 4);
+    const std::uint32_t xsiz = Big32(bytes, 8);
+    const std::uint32_t ysiz = Big32(bytes, 12);
+    const std::uint32_t xo = Big32(bytes, 16);
+    const std::uint32_t yo = Big32(bytes, 20);
+    const std::uint32_t xt = Big32(bytes, 24);
+    const std::uint32_t yt = Big32(bytes, 28);
+    const std::uint32_t xto = Big32(bytes, 32);
+    const std::uint32_t yto = Big32(bytes, 36);
+    const std::uint32_t components = Big16(bytes, 40);
     if (components == 0 || length != 38 + 3 * components || bytes.size() < 4 + length) return std::nullopt;
     if (xo >= xsiz || yo >= ysiz || xt == 0 || yt == 0 || xto > xo || yto > yo) return std::nullopt;
     // The first tile must hold a part of the picture.
@@ -109,9 +93,9 @@ std::optional<Jpeg2000Size> ParseJp2Size(std::string_view bytes)
     if (const auto header = FindBox(bytes, "jp2h")) {
         const auto ihdr = FindBox(header->contents, "ihdr");
         if (!ihdr || ihdr->contents.size() < 14) return std::nullopt;
-        size->height = std::max(size->height, Long(ihdr->contents, 0));
-        size->width = std::max(size->width, Long(ihdr->contents, 4));
-        size->components = std::max(size->components, Word(ihdr->contents, 8));
+        size->height = std::max(size->height, Big32(ihdr->contents, 0));
+        size->width = std::max(size->width, Big32(ihdr->contents, 4));
+        size->components = std::max(size->components, Big16(ihdr->contents, 8));
     }
     return size;
 }
