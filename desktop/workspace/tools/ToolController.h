@@ -9,8 +9,8 @@
 // tool's Cancel lets it go without a question; the signature window's close
 // and Esc, and the picture window's Escape and Enter, only hide the window,
 // and what it holds stays work to ask about. The view shows the windows and
-// places them over the page. What each window holds lies in a model here (ToolContent.h) that
-// the window shows and edits.
+// places them over the page. What each window holds lies in a model here
+// (ToolContent.h) that the window shows and edits.
 #include "ToolContent.h"
 #include "ToolWindow.h"
 
