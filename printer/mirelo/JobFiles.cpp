@@ -75,7 +75,7 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 // line feed, and PostScript may carry binary data (fonts, pictures, binary
 // tokens) where any byte value stands: the job would reach Ghostscript cut or
 // corrupted, or be kept so.
-std::error_code CopyJob(int inputFd, const std::string& path)
+std::error_code CopyJob(int inputFd, const std::string& path, JobPageReader* pages)
 {
     quorvix::FileDescriptor out(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
     std::error_code error;
@@ -96,6 +96,7 @@ std::error_code CopyJob(int inputFd, const std::string& path)
             return error ? error : LastError();
         }
         if (got == 0) break;
+        if (pages) pages->Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         // After a failed write the input is still read to its end, so that
         // the port is not left writing to nobody.
         if (!error) error = WriteAll(out.Get(), std::string_view(buffer, static_cast<std::size_t>(got)));

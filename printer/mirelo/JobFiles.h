@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "JobPages.h"
+
 namespace quorvix::printer {
 
 // Milliseconds since the system started, cut to 32 bits as the names use them.
@@ -27,8 +29,9 @@ std::optional<std::string> CreateUniqueTempFile(const std::string& folder, const
 // constant memory. When the file can't be written the input is still read to
 // its end. The first failure of reading the input or of writing, flushing or
 // closing the copy, or operation_canceled when the job is cancelled first; a
-// copy counts only without one.
-std::error_code CopyJob(int inputFd, const std::string& path);
+// copy counts only without one. pages, when given, reads every byte copied,
+// so that the job is not read again to tell whether it came whole.
+std::error_code CopyJob(int inputFd, const std::string& path, JobPageReader* pages = nullptr);
 
 // True when the file opens for reading and is not empty.
 bool IsFileNotEmpty(const std::string& path);

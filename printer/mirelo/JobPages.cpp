@@ -1,11 +1,5 @@
 #include "JobPages.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "FileBytes.h"
 #include "TextNumber.h"
 
 namespace quorvix::printer {
@@ -18,8 +12,6 @@ constexpr std::string_view kTrailer = "%%Trailer";
 constexpr std::string_view kEndOfFile = "%%EOF";
 constexpr std::string_view kBeginDocument = "%%BeginDocument";
 constexpr std::string_view kEndDocument = "%%EndDocument";
-
-constexpr std::size_t kReadBuffer = 64 * 1024;
 
 bool StartsWith(std::string_view line, std::string_view start)
 {
@@ -81,29 +73,6 @@ std::optional<CutJob> FindCutJob(std::string_view job)
 {
     JobPageReader reader;
     reader.Feed(job);
-    return reader.Finish();
-}
-
-std::optional<CutJob> FindCutJobInFile(const std::string& path, std::error_code& error)
-{
-    error.clear();
-    const quorvix::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!file.IsOpen()) {
-        error = {errno, std::generic_category()};
-        return std::nullopt;
-    }
-    JobPageReader reader;
-    std::string buffer(kReadBuffer, '\0');
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = {errno, std::generic_category()};
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-    }
     return reader.Finish();
 }
 

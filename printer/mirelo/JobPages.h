@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace quorvix::printer {
 
@@ -44,8 +43,5 @@ private:
 
 // The pages missing from a job held in memory.
 std::optional<CutJob> FindCutJob(std::string_view job);
-
-// The pages missing from the job in a file; the reason when it can't be read.
-std::optional<CutJob> FindCutJobInFile(const std::string& path, std::error_code& error);
 
 }  // namespace quorvix::printer

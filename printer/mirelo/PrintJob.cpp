@@ -34,12 +34,10 @@ int EndCancelled(const std::vector<std::string>& files)
 }
 
 // Why a job copy is no whole job, in words; empty when nothing is missing.
-std::string WhyNotWhole(const std::string& job)
+// cut is what the pages read while the job was copied found missing.
+std::string WhyNotWhole(const std::string& job, const std::optional<CutJob>& cut)
 {
     if (!IsFileNotEmpty(job)) return "the job is empty.";
-    std::error_code error;
-    const auto cut = FindCutJobInFile(job, error);
-    if (error) return "the job can not be read: " + error.message();
     if (cut)
         return "the job was cut off: it announces " + std::to_string(cut->announced) + " pages and holds " +
                std::to_string(cut->held) + ".";
@@ -71,7 +69,8 @@ int RunJob(const JobContext& context)
         return kJobFailed;
     }
     // A cut copy would be converted, or kept, as if it were the whole job.
-    if (const std::error_code error = CopyJob(context.inputFd, *job)) {
+    JobPageReader jobPages;
+    if (const std::error_code error = CopyJob(context.inputFd, *job, &jobPages)) {
         unlink(job->c_str());
         if (error == std::errc::operation_canceled) return EndCancelled({});
         ShowError(context, "Can not copy the printing job: " + WriteFailureText(error, *job));
@@ -89,7 +88,7 @@ int RunJob(const JobContext& context)
     // Kept as it came, a job is never seen by the interpreter; and one cut
     // off between two pages it converts without a complaint. Either way the
     // pages that came would be handed off as the whole job.
-    if (const std::string notWhole = WhyNotWhole(*job); !notWhole.empty()) {
+    if (const std::string notWhole = WhyNotWhole(*job, jobPages.Finish()); !notWhole.empty()) {
         unlink(job->c_str());
         ShowError(context, "Can not handle printing job: " + notWhole);
         return kJobFailed;
