@@ -1,6 +1,7 @@
 #pragma once
 // Numbers read from a picture file's header, at offsets the caller has
-// checked lie within the bytes. Private to platform/picture.
+// checked lie within the bytes: for the picture readers here and the PDF
+// kit's reading of picture headers.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -119,11 +119,16 @@ PictureRead ReadPictureBytes(const QByteArray& bytes, const QString& suffix)
     return read;
 }
 
-PictureRead ReadPictureFile(const std::string& path, QByteArray* bytesRead)
+QString PictureSuffix(const std::string& path)
 {
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const std::size_t dot = name.find_last_of('.');
-    const QString suffix = dot == std::string::npos ? QString() : QString::fromStdString(name.substr(dot + 1));
+    return dot == std::string::npos ? QString() : QString::fromStdString(name.substr(dot + 1)).toLower();
+}
+
+PictureRead ReadPictureFile(const std::string& path, QByteArray* bytesRead)
+{
+    const QString suffix = PictureSuffix(path);
     // The name decides the reader: a name that names none is refused unread.
     if (!QtFormatFor(suffix) && !MagickSuffixes().contains(suffix.toLower())) return {{}, PictureRefusal::UnknownKind};
     // Read once: what was measured is what is decoded, whatever the name

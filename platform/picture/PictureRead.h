@@ -54,6 +54,9 @@ PictureRead ReadPictureBytes(const QByteArray& bytes, const QString& suffix);
 // no reader is refused unread. bytes, when given, gets the file's bytes as
 // they were decoded.
 PictureRead ReadPictureFile(const std::string& path, QByteArray* bytes = nullptr);
+// The extension of the file name that path ends in, in lower case, which
+// decides the reader; empty without one.
+QString PictureSuffix(const std::string& path);
 PictureRead ReadPictureFile(const QString& path);
 
 }  // namespace quorvix

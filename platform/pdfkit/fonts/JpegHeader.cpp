@@ -1,20 +1,10 @@
 #include "JpegHeader.h"
 
+#include "PictureBytes.h"
+
 namespace pdfkit {
 
-namespace {
-
-unsigned Byte(std::string_view bytes, size_t at)
-{
-    return static_cast<unsigned char>(bytes[at]);
-}
-
-unsigned Word(std::string_view bytes, size_t at)
-{
-    return Byte(bytes, at) << 8 | Byte(bytes, at + 1);
-}
-
-}  // namespace
+using namespace quorvix::picture_bytes;
 
 std::optional<JpegInfo> ParseJpegHeader(std::string_view bytes)
 {
@@ -34,14 +24,14 @@ std::optional<JpegInfo> ParseJpegHeader(std::string_view bytes)
         }
         if (marker == 0xD9 || marker == 0xDA)  // image end or scan start before any frame
             return std::nullopt;
-        const unsigned length = Word(bytes, at + 2);
+        const unsigned length = Big16(bytes, at + 2);
         if (length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
         if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
             if (length < 8) return std::nullopt;
             JpegInfo info;
             const unsigned precision = Byte(bytes, at + 4);
-            info.height = static_cast<int>(Word(bytes, at + 5));
-            info.width = static_cast<int>(Word(bytes, at + 7));
+            info.height = static_cast<int>(Big16(bytes, at + 5));
+            info.width = static_cast<int>(Big16(bytes, at + 7));
             info.components = static_cast<int>(Byte(bytes, at + 9));
             info.progressive = marker == 0xC2;
             if (precision != 8 || info.width == 0 || info.height == 0) return std::nullopt;

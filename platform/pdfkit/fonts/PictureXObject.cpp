@@ -82,10 +82,7 @@ QPDFObjectHandle PixelXObject(QPDF& pdf, const QImage& image)
 
 Picture LoadPicture(QPDF& pdf, const std::string& path, bool gifOnly)
 {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    const QString suffix =
-        dot == std::string::npos ? QString() : QString::fromStdString(name.substr(dot + 1)).toLower();
+    const QString suffix = quorvix::PictureSuffix(path);
     if (gifOnly && suffix != "gif")
         throw PictureRefused("a GIF picture is asked for and the file's name does not end in .gif");
     QByteArray bytes;
