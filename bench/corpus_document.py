@@ -1,7 +1,8 @@
-"""Long documents for the benches, made of the pages of a real document
-(tests/fixtures/pdflatex-4-pages.pdf, compressed as its producer wrote it).
-Each copy of it is taken as a file of its own, so no two pages share an
-object and the size grows with the page count as in a real long document."""
+"""Documents for the benches: long ones made of the pages of a real document
+(tests/fixtures/pdflatex-4-pages.pdf, compressed as its producer wrote it),
+each copy of it taken as a file of its own, so no two pages share an object
+and the size grows with the page count as in a real long document; and ones
+written object by object, to hold exactly what a bench needs."""
 import os
 import shutil
 import subprocess
@@ -28,3 +29,23 @@ def make_document(folder, pages, fixture=FIXTURE):
     subprocess.run(["qpdf", "--empty", "--pages", *names, "--", out], check=True)
     shutil.rmtree(parts)
     return out
+
+
+def write_objects(path, objects, version="1.4", info=None):
+    """Writes a PDF of these object bodies (bytes or text), numbered from 1,
+    1 the catalog; info, when given, numbers the document information."""
+    data = bytearray(b"%%PDF-%s\n" % version.encode())
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(data))
+        data += b"%d 0 obj\n%s\nendobj\n" % (number, body if isinstance(body, bytes) else body.encode())
+    xref = len(data)
+    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        data += b"%010d 00000 n \n" % offset
+    trailer = b"/Size %d /Root 1 0 R" % (len(objects) + 1)
+    if info is not None:
+        trailer += b" /Info %d 0 R" % info
+    data += b"trailer\n<< %s >>\nstartxref\n%d\n%%%%EOF\n" % (trailer, xref)
+    with open(path, "wb") as f:
+        f.write(data)

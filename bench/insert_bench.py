@@ -17,6 +17,9 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from corpus_document import write_objects  # noqa: E402
+
 PAGES = 2000
 
 
@@ -37,18 +40,7 @@ def make_document(path):
         kids.append(b"%d 0 R" % (number + 1))
         number += 2
     objects[2] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(kids), PAGES)
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = {}
-    for n in sorted(objects):
-        offsets[n] = len(out)
-        out += b"%d 0 obj\n%s\nendobj\n" % (n, objects[n])
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (number)
-    for n in range(1, number):
-        out += b"%010d 00000 n \n" % offsets[n]
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (number, xref)
-    with open(path, "wb") as f:
-        f.write(out)
+    write_objects(path, [objects[n] for n in range(1, number)])
 
 
 def make_png(path, width=1000, height=500):

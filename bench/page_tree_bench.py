@@ -16,26 +16,11 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from corpus_document import write_objects  # noqa: E402
 from rewrite_bench import measure_pair, RUNS  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-
-
-def write_objects(path, objects):
-    """A PDF of these objects, numbered from 1: 1 the catalog, 2 the information."""
-    data = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(data))
-        data += b"%d 0 obj\n%s\nendobj\n" % (number, body.encode())
-    xref = len(data)
-    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        data += b"%010d 00000 n \n" % offset
-    data += b"trailer\n<< /Size %d /Root 1 0 R /Info 2 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def page(parent):
@@ -59,10 +44,10 @@ def main():
         host = os.path.join(work, "rewrite_host")
         subprocess.check_call(["cc", "-O2", "-o", host, os.path.join(HERE, "rewrite_host.c"), "-ldl"])
         repeated = os.path.join(work, "repeated.pdf")
-        write_objects(repeated, head("5 0 R " * listed) + [page(3)])
+        write_objects(repeated, head("5 0 R " * listed) + [page(3)], info=2)
         many = os.path.join(work, "many.pdf")
-        write_objects(many, head(" ".join("%d 0 R" % (5 + i) for i in range(distinct))) +
-                      [page(3)] * distinct)
+        write_objects(many, head(" ".join("%d 0 R" % (5 + i) for i in range(distinct))) + [page(3)] * distinct,
+                      info=2)
         out = os.path.join(work, "out.pdf")
         cases = [("one page listed %d times" % listed, repeated), ("%d pages under /Count 1" % distinct, many)]
         print("best of %d runs" % RUNS)
